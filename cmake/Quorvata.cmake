@@ -1,0 +1,37 @@
+# qv_add_layer(<target> LIBS <deps...>): one static library per layer, from every .cpp below the
+# current source folder.
+function(qv_add_layer target)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(impl ${sources})
+  list(FILTER impl INCLUDE REGEX "\\.cpp$")
+  if(impl)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${L_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${L_LIBS})
+  endif()
+endfunction()
+
+# qv_add_tests(<name> LABELS <labels...> LIBS <libs...>): one GoogleTest program from every .cpp in
+# the current folder, each test registered with ctest under the given labels.
+function(qv_add_tests name)
+  cmake_parse_arguments(T "" "" "LABELS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE qv_testsupport ${T_LIBS} GTest::gtest)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_NEW_GBK=${QV_PROGRAM_DIR}/files/NEW.GBK;QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema"
+    DISCOVERY_TIMEOUT 60)
+  add_dependencies(${name} newgbk)
+endfunction()
