@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace fb {
+
+// Where and how to attach. The password is a secret: it goes only into the parameter block and is
+// never logged, shown or put into an error message.
+struct ConnectionParams {
+    // "path" or "server:path". A path without a server, or with "localhost:" / "127.0.0.1:", is a
+    // local archive opened by the embedded engine inside this process (which then holds the file
+    // exclusively); any other server is reached through the remote provider. A single letter before
+    // the colon ("C:\\...") is a drive, not a server.
+    QString database;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    QString role;
+    // Connection character set; the program always talks UTF8.
+    QString charset = QStringLiteral("UTF8");
+};
+
+// The database name split into its server and path parts.
+struct DatabaseLocation {
+    QString server; // empty for a local archive
+    QString path;
+    bool isLocal() const { return server.isEmpty(); }
+    // The name as the client library expects it: the path alone, or server + ":" + path.
+    QString connectionString() const;
+
+    static DatabaseLocation parse(const QString& database);
+};
+
+} // namespace fb

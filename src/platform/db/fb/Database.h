@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ConnectionParams.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace Firebird { class IAttachment; }
+
+namespace fb {
+
+// A user attached to a database, as MON$ATTACHMENTS lists it.
+struct AttachedUser {
+    qint64 attachmentId = 0;
+    QString user;
+    QString remoteAddress;   // empty for an embedded attachment
+    QString remoteProcess;
+    QDateTime since;
+    bool isCurrent = false;  // this very attachment
+};
+
+// One attachment to an archive. Transactions and statements made on it must be destroyed before it
+// is detached or destroyed. Not copyable; one thread at a time.
+class Database {
+public:
+    Database();
+    ~Database(); // detaches; an error is logged, never thrown
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Attaches with user, password, lc_ctype and SQL dialect 3. Throws fb::Error with the server's
+    // message (missing file, corrupt file, wrong password, ...). Attaching while attached throws.
+    void attach(const ConnectionParams& params);
+    // Creates the database file and stays attached to it.
+    void create(const ConnectionParams& params, int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
+    // Detaches; does nothing when not attached. Throws fb::Error when the server refuses (for
+    // instance while a transaction is still active); the attachment is then still held.
+    void detach();
+    // Drops the database file and detaches (used for scratch archives).
+    void drop();
+    bool isAttached() const { return m_attachment != nullptr; }
+
+    // The parameters of the current (or last) attach, without the password.
+    const ConnectionParams& params() const { return m_params; }
+    const DatabaseLocation& location() const { return m_location; }
+    // The database file as the server names it (isc_info_db_id), for instance the full local path.
+    QString fileName() const;
+    int pageSize() const;
+    // Every attachment to this database, this one included (isCurrent).
+    std::vector<AttachedUser> attachedUsers() const;
+
+    // The names of the COMPUTED BY columns of a table, read once per attachment.
+    const QSet<QString>& computedColumns(const QString& relation) const;
+
+    Firebird::IAttachment* handle() const { return m_attachment; }
+
+private:
+    void open(const ConnectionParams& params, bool create, int pageSize, const QString& defaultCharset);
+    void release() noexcept;
+
+    ConnectionParams m_params;
+    DatabaseLocation m_location;
+    Firebird::IAttachment* m_attachment = nullptr;
+    mutable QHash<QString, QSet<QString>> m_computed;
+};
+
+} // namespace fb

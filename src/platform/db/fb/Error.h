@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+namespace fb {
+
+// A failed call of the Firebird client, or a misuse of this wrapper (codes() is then empty).
+// Carries every ISC code of the status vector in order, the SQLCODE and the formatted message
+// lines; forms turn these into their own messages, data code only throws and catches.
+class Error : public std::runtime_error {
+public:
+    // ISC codes the forms map to messages.
+    static constexpr long UniqueKeyViolation = 335544349;  // attempt to store duplicate value in a unique index
+    static constexpr long PrimaryKeyViolation = 335544665; // violation of PRIMARY or UNIQUE KEY constraint
+    static constexpr long ForeignKeyViolation = 335544466; // violation of FOREIGN KEY constraint
+    static constexpr long RaisedException = 335544517;     // exception raised by a trigger or procedure
+
+    // message: the whole text (what()); lines: the same text as lines. exceptionText: for a raised
+    // PSQL exception, the exception's own message.
+    Error(const QString& message, std::vector<long> codes = {}, int sqlCode = 0, QStringList lines = {},
+          QString exceptionText = {});
+
+    // The ISC codes (isc_arg_gds entries) of the status vector, first to last.
+    const std::vector<long>& codes() const { return m_codes; }
+    bool hasCode(long code) const;
+    // The first code, or 0 for a wrapper error.
+    long code() const { return m_codes.empty() ? 0 : m_codes.front(); }
+    int sqlCode() const { return m_sqlCode; }
+    // The server's message, one entry per line as formatted by the client library.
+    const QStringList& messageLines() const { return m_lines; }
+    QString message() const { return m_lines.join(QLatin1Char('\n')); }
+
+    bool isDuplicateKey() const { return hasCode(UniqueKeyViolation) || hasCode(PrimaryKeyViolation); }
+    bool isForeignKey() const { return hasCode(ForeignKeyViolation); }
+    bool isRaisedException() const { return hasCode(RaisedException); }
+    // The message of a raised exception (the text given in CREATE EXCEPTION or EXCEPTION ... 'text'),
+    // empty when this is not a raised exception.
+    const QString& exceptionText() const { return m_exceptionText; }
+
+private:
+    std::vector<long> m_codes;
+    int m_sqlCode;
+    QStringList m_lines;
+    QString m_exceptionText;
+};
+
+} // namespace fb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace fb {
+
+struct BackupOptions {
+    bool metadataOnly = false;
+    bool garbageCollect = true;  // collect old record versions while reading
+    bool transportable = true;   // portable (XDR) format
+    bool verbose = true;         // progress lines for the callback
+};
+
+struct RestoreOptions {
+    bool replace = false;        // overwrite an existing database file (else the file must not exist)
+    int pageSize = 0;            // 0 = the page size stored in the backup
+    bool useAllSpace = false;    // fill data pages completely (no reserve for updates)
+    bool noShadow = true;        // drop shadow definitions
+    bool deactivateIndexes = false;
+    bool verbose = true;
+};
+
+struct ServiceParams {
+    QString server;              // empty: the embedded engine of this process (local archive)
+    QString user = QStringLiteral("SYSDBA");
+    QString password;            // only ever in the service parameter block
+};
+
+// Backup and restore through the Services API, in this process for a local archive (the embedded
+// engine holds the file exclusively, so a separate gbak could not open it) or on a server.
+// Each call attaches to the service manager, runs the task to its end and detaches. Success is what
+// the service reports: a failure throws fb::Error with the service's message even when an output
+// file was left behind. Blocking: callers run it on a worker thread.
+class Service {
+public:
+    using Progress = std::function<void(const QString& line)>;
+
+    explicit Service(ServiceParams params);
+
+    // database: a path on the service's machine; backupFile likewise.
+    void backup(const QString& database, const QString& backupFile, const BackupOptions& options = {},
+                const Progress& progress = {}) const;
+    void restore(const QString& backupFile, const QString& database, const RestoreOptions& options = {},
+                 const Progress& progress = {}) const;
+
+private:
+    ServiceParams m_params;
+};
+
+} // namespace fb
