@@ -1,7 +1,7 @@
 #include "TestArchive.h"
 
-#include "fb/Database.h"
-#include "fb/Transaction.h"
+#include "db/fb/Database.h"
+#include "db/fb/Transaction.h"
 
 #include <stdexcept>
 

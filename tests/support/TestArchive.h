@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fb/ConnectionParams.h"
+#include "db/fb/ConnectionParams.h"
 
 #include <QString>
 #include <QStringList>
