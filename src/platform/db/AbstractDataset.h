@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class AbstractDataset;
@@ -32,6 +33,23 @@ enum class FieldType {
 
 enum class FieldAlignment { Left, Right, Center };
 
+// The numbers are fixed: 4, 5 and 6 travel in the change messages between forms.
+enum class DatasetState { Inactive = 0, Prepared = 1, Search = 2, Browse = 3, Edit = 4, Insert = 5, Delete = 6 };
+
+// A data set refused an operation for a reason of its own (not the database's): a required field left
+// empty, a read-only field written, a post outside edit or insert. The text is the user's message.
+class DatasetError : public std::runtime_error {
+public:
+    explicit DatasetError(const QString& message, const QString& fieldName = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_fieldName(fieldName) {}
+    const QString& message() const { return m_message; }
+    const QString& fieldName() const { return m_fieldName; } // empty unless one field is the cause
+
+private:
+    QString m_message;
+    QString m_fieldName;
+};
+
 // One column of a data set. Field objects belong to their data set and stay the same objects across
 // close and reopen, so controls and documents may keep pointers to them.
 class Field {
@@ -57,6 +75,12 @@ public:
     // The text a grid or a document shows: displayFormat (FormatFloat / FormatDateTime form) when set,
     // else the general Italian form; NULL gives an empty text; an S/N boolean field shows its letter.
     QString displayText() const;
+
+    // The text a user edits: editFormat for numbers when set, else the display text without
+    // thousands separators; dates as dd/MM/yyyy.
+    QString editText() const;
+    // The caption of the field: displayLabel, else the name.
+    QString caption() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
     bool isNumeric() const;
     bool isBlob() const { return m_type == FieldType::Memo || m_type == FieldType::Blob || m_type == FieldType::Bytes; }
@@ -86,11 +110,32 @@ private:
 
 // The interface every data set offers: the database query (Dataset) and the in-memory one (MemDataset).
 // The template engine and the print layer see only this.
+//
+// Editing follows one state machine for both: edit(), insert() or append() open an edit buffer,
+// deleteRecord() marks the current record, post() writes (the subclass's writeRecord) and only then
+// returns to browse; a failed post keeps the state and the buffer. cancel() drops the buffer.
 class AbstractDataset : public QObject {
     Q_OBJECT
 public:
     explicit AbstractDataset(QObject* parent = nullptr) : QObject(parent) {}
     ~AbstractDataset() override;
+
+    DatasetState state() const { return m_state; }
+    // Edit, insert or delete: a post or cancel is pending.
+    bool isModifying() const;
+    // A field was changed since edit() / insert().
+    bool isModified() const { return m_modified; }
+
+    virtual void edit();
+    virtual void insert(); // a new record before the current one
+    virtual void append(); // a new record after the last one
+    virtual void deleteRecord(); // marks the current record; post() deletes it
+    virtual void post();
+    virtual void cancel();
+    // Posts when something changed, cancels an untouched edit or insert; nothing in browse.
+    void checkBrowseMode();
+    // append(), the values in field order (missing ones stay NULL), post().
+    void appendRecord(const QVariantList& values);
 
     // The component name (objectName) is the name documents use: "Aziende.RAGIONESOCIALE".
     QString name() const { return objectName(); }
@@ -119,15 +164,58 @@ public:
     Field* fieldByName(const QString& name) const;
     QStringList fieldNames() const;
 
-    // Current-record access used by Field.
-    virtual QVariant fieldValue(int index) const = 0;
-    virtual void setFieldValue(int index, const QVariant& value) = 0;
+    // Current-record access used by Field: the edit buffer while modifying, else the stored record.
+    virtual QVariant fieldValue(int index) const;
+    // Only in edit or insert; the value is converted to the field's type (upper case, blank as NULL
+    // applied). Throws DatasetError for a read-only field or outside edit/insert.
+    virtual void setFieldValue(int index, const QVariant& value);
+
+    // The value converted to what a field of this type stores: QString, int, qint64, double, bool,
+    // QDate, QTime, QDateTime, QString for memos, QByteArray for binary. Throws DatasetError when the
+    // value cannot be converted.
+    static QVariant convertValue(const Field& field, const QVariant& value);
+
+signals:
+    void stateChanged(DatasetState state);
+    // The current record changed: a move, a reopen, a post or cancel that changed what is shown.
+    void scrolled();
+    // A field of the edit buffer was set.
+    void fieldChanged(Field* field);
+    // Records appeared, disappeared or were re-read: views must reload.
+    void recordsReset();
+    // One stored record changed in place (0-based number).
+    void recordChanged(int recNo);
+    // A new record's buffer is ready: handlers may give it default values.
+    void newRecord();
+    void beforePost(DatasetState state);
+    void afterPost(DatasetState state);
+    void beforeDelete();
+    void afterDelete();
 
 protected:
     // Builds the field list once; later opens must keep the same Field objects.
     Field* addField(const QString& name, FieldType type, int size = 0, int scale = 0);
     void clearFields() { m_fields.clear(); }
 
+    void setState(DatasetState state);
+    // The stored value of the current record.
+    virtual QVariant storedValue(int index) const = 0;
+    // Writes the buffer (edit or insert) or removes the current record (delete); on success the subclass
+    // updates its records and the current position; on failure it throws and changes nothing.
+    virtual void writeRecord(DatasetState state, QVariantList& buffer) = 0;
+    // Called by insert()/append() before the buffer is filled; the subclass places its cursor.
+    virtual void prepareNewRecord(bool atEnd) { Q_UNUSED(atEnd); }
+    // Fills a new record's buffer beyond NULLs (master-link values, defaults). The base emits newRecord().
+    virtual void initNewRecord(QVariantList& buffer) { Q_UNUSED(buffer); emit newRecord(); }
+    // Refuses a post when a required field is NULL; the message names the field.
+    void checkRequired(const QVariantList& buffer) const;
+    QVariantList& buffer() { return m_buffer; }
+
 private:
+    void startNew(bool atEnd);
+
     std::vector<std::unique_ptr<Field>> m_fields;
+    DatasetState m_state = DatasetState::Inactive;
+    QVariantList m_buffer;
+    bool m_modified = false;
 };

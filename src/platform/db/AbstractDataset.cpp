@@ -1,0 +1,525 @@
+#include "AbstractDataset.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+// Stand-in for the Italian formatting of the core layer until it is available.
+namespace Formats {
+
+QString floatToStr(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (t.contains(QLatin1Char('e')))
+        return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString formatFloat(const QString& format, double v)
+{
+    const QString fmt = format.section(QLatin1Char(';'), 0, 0);
+    const qsizetype point = fmt.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(fmt.mid(point + 1).count(QLatin1Char('0')) + fmt.mid(point + 1).count(QLatin1Char('#')));
+    QString t = QLocale::c().toString(v, 'f', decimals);
+    if (fmt.contains(QLatin1Char(','))) {
+        QLocale l(QLocale::Italian);
+        t = l.toString(v, 'f', decimals);
+    } else
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString currToStr(double v)
+{
+    return QLocale(QLocale::Italian).toString(v, 'f', 2) + QStringLiteral(" €");
+}
+
+QString toQtFormat(const QString& f)
+{
+    QString q = f;
+    q.replace(QLatin1String("nn"), QLatin1String("%MIN%"));
+    q.replace(QLatin1String("mm"), QLatin1String("MM"));
+    q.replace(QLatin1String("%MIN%"), QLatin1String("mm"));
+    return q;
+}
+
+QString formatDateTime(const QString& format, const QDateTime& v)
+{
+    return v.toString(toQtFormat(format));
+}
+
+QString dateToStr(const QDate& v) { return v.toString(QStringLiteral("dd/MM/yyyy")); }
+QString timeToStr(const QTime& v) { return v.toString(QStringLiteral("hh:mm:ss")); }
+QString dateTimeToStr(const QDateTime& v)
+{
+    return v.time() == QTime(0, 0) ? dateToStr(v.date()) : dateToStr(v.date()) + QLatin1Char(' ') + timeToStr(v.time());
+}
+
+bool strToFloat(const QString& text, double& value)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    value = QLocale::c().toDouble(t, &ok);
+    return ok && !text.contains(QLatin1Char('.'));
+}
+
+bool strToDate(const QString& text, QDate& value)
+{
+    value = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
+    return value.isValid();
+}
+
+} // namespace Formats
+
+bool isStringType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+bool isBlank(const QVariant& value, FieldType type)
+{
+    return value.isNull() || (isStringType(type) && value.toString().trimmed().isEmpty());
+}
+
+// A Boolean field shows "S"/"N" like the archive's flag columns, unless its display format names
+// the two texts ("Sì;No").
+QString booleanText(bool value, const QString& displayFormat)
+{
+    const qsizetype split = displayFormat.indexOf(QLatin1Char(';'));
+    if (split >= 0)
+        return value ? displayFormat.left(split) : displayFormat.mid(split + 1);
+    return value ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// Numbers typed by a user come in the Italian form ("1.234,5"); values from code may use a point.
+bool textToDouble(const QString& text, double& value)
+{
+    if (Formats::strToFloat(text, value))
+        return true;
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+DatasetError conversionError(const Field& field, const QVariant& value)
+{
+    return DatasetError(QStringLiteral("\"%1\" non è un valore valido per il campo \"%2\".")
+                            .arg(value.toString(), field.caption()),
+                        field.name());
+}
+
+} // namespace
+
+Field::Field(AbstractDataset* owner, int index, QString name, FieldType type, int size, int scale)
+    : m_owner(owner), m_index(index), m_name(std::move(name)), m_type(type), m_size(size), m_scale(scale)
+{
+    alignment = isNumeric() ? FieldAlignment::Right : FieldAlignment::Left;
+}
+
+QVariant Field::value() const
+{
+    return m_owner->fieldValue(m_index);
+}
+
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+
+void Field::setValue(const QVariant& value)
+{
+    m_owner->setFieldValue(m_index, value);
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    switch (m_type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return Formats::floatToStr(v.toDouble());
+    case FieldType::Boolean:
+        return booleanText(v.toBool(), {});
+    case FieldType::Date:
+        return Formats::dateToStr(v.toDate());
+    case FieldType::Time:
+        return Formats::timeToStr(v.toTime());
+    case FieldType::DateTime:
+        return Formats::dateTimeToStr(v.toDateTime());
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+double Field::asFloat() const
+{
+    return value().toDouble();
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+QString Field::displayText() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    switch (m_type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Largeint:
+        return displayFormat.isEmpty() ? QString::number(v.toLongLong())
+                                       : Formats::formatFloat(displayFormat, v.toDouble());
+    case FieldType::Float:
+    case FieldType::Bcd:
+        return displayFormat.isEmpty() ? Formats::floatToStr(v.toDouble())
+                                       : Formats::formatFloat(displayFormat, v.toDouble());
+    case FieldType::Currency:
+        return displayFormat.isEmpty() ? Formats::currToStr(v.toDouble())
+                                       : Formats::formatFloat(displayFormat, v.toDouble());
+    case FieldType::Boolean:
+        return booleanText(v.toBool(), displayFormat);
+    case FieldType::Date:
+        return displayFormat.isEmpty() ? Formats::dateToStr(v.toDate())
+                                       : Formats::formatDateTime(displayFormat, QDateTime(v.toDate(), QTime(0, 0)));
+    case FieldType::Time:
+        return displayFormat.isEmpty() ? Formats::timeToStr(v.toTime())
+                                       : Formats::formatDateTime(displayFormat, QDateTime(QDate(1899, 12, 30), v.toTime()));
+    case FieldType::DateTime:
+        return displayFormat.isEmpty() ? Formats::dateTimeToStr(v.toDateTime())
+                                       : Formats::formatDateTime(displayFormat, v.toDateTime());
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
+    }
+}
+
+QString Field::editText() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (isNumeric() && !editFormat.isEmpty())
+        return Formats::formatFloat(editFormat, v.toDouble());
+    switch (m_type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return Formats::floatToStr(v.toDouble());
+    case FieldType::Date:
+        return Formats::dateToStr(v.toDate());
+    default:
+        return asString();
+    }
+}
+
+bool Field::isNumeric() const
+{
+    switch (m_type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Largeint:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+AbstractDataset::~AbstractDataset() = default;
+
+Field* AbstractDataset::findField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field* AbstractDataset::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return f;
+    throw std::runtime_error(QStringLiteral("%1: campo \"%2\" non trovato").arg(objectName(), name).toStdString());
+}
+
+QStringList AbstractDataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names << f->name();
+    return names;
+}
+
+Field* AbstractDataset::addField(const QString& name, FieldType type, int size, int scale)
+{
+    m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name, type, size, scale));
+    return m_fields.back().get();
+}
+
+bool AbstractDataset::isModifying() const
+{
+    return m_state == DatasetState::Edit || m_state == DatasetState::Insert || m_state == DatasetState::Delete;
+}
+
+void AbstractDataset::setState(DatasetState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void AbstractDataset::edit()
+{
+    if (m_state == DatasetState::Edit)
+        return;
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse || isEmpty())
+        throw DatasetError(QStringLiteral("Non c'è una registrazione da modificare."));
+    m_buffer.clear();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_buffer << storedValue(i);
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void AbstractDataset::insert()
+{
+    startNew(false);
+}
+
+void AbstractDataset::append()
+{
+    startNew(true);
+}
+
+void AbstractDataset::startNew(bool atEnd)
+{
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse)
+        throw DatasetError(QStringLiteral("Il data set \"%1\" non è aperto.").arg(objectName()));
+    prepareNewRecord(atEnd);
+    m_buffer = QVariantList(fieldCount());
+    m_modified = false;
+    setState(DatasetState::Insert);
+    initNewRecord(m_buffer);
+    emit scrolled();
+}
+
+void AbstractDataset::deleteRecord()
+{
+    checkBrowseMode();
+    if (m_state != DatasetState::Browse || isEmpty())
+        throw DatasetError(QStringLiteral("Non c'è una registrazione da cancellare."));
+    m_buffer.clear();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_buffer << storedValue(i);
+    m_modified = false;
+    setState(DatasetState::Delete);
+}
+
+void AbstractDataset::checkRequired(const QVariantList& buffer) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field* f = field(i);
+        if (f->required && !f->computed && isBlank(buffer.value(i), f->type()))
+            throw DatasetError(QStringLiteral("Il campo \"%1\" è obbligatorio: inserire un valore.").arg(f->caption()),
+                               f->name());
+    }
+}
+
+void AbstractDataset::post()
+{
+    const DatasetState posted = m_state;
+    if (!isModifying())
+        throw DatasetError(QStringLiteral("Non c'è una modifica da salvare."));
+    if (posted == DatasetState::Delete)
+        emit beforeDelete();
+    emit beforePost(posted);
+    if (posted != DatasetState::Delete)
+        checkRequired(m_buffer);
+    writeRecord(posted, m_buffer);
+    m_buffer.clear();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit scrolled();
+    if (posted == DatasetState::Delete)
+        emit afterDelete();
+    emit afterPost(posted);
+}
+
+void AbstractDataset::cancel()
+{
+    if (!isModifying())
+        return;
+    m_buffer.clear();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit scrolled();
+}
+
+void AbstractDataset::checkBrowseMode()
+{
+    if (m_state == DatasetState::Delete)
+        cancel();
+    else if (isModifying()) {
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void AbstractDataset::appendRecord(const QVariantList& values)
+{
+    append();
+    try {
+        for (int i = 0; i < values.size() && i < fieldCount(); ++i)
+            m_buffer[i] = convertValue(*field(i), values.at(i));
+        m_modified = true;
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
+QVariant AbstractDataset::fieldValue(int index) const
+{
+    if (isModifying())
+        return m_buffer.value(index);
+    if (m_state == DatasetState::Inactive || isEmpty())
+        return {};
+    return storedValue(index);
+}
+
+void AbstractDataset::setFieldValue(int index, const QVariant& value)
+{
+    Field* f = field(index);
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        throw DatasetError(QStringLiteral("Il data set \"%1\" non è in modifica.").arg(objectName()), f->name());
+    if (f->readOnly || f->computed)
+        throw DatasetError(QStringLiteral("Il campo \"%1\" non può essere modificato.").arg(f->caption()), f->name());
+    QVariant v = convertValue(*f, value);
+    if (isStringType(f->type()) && !v.isNull()) {
+        if (f->upperCase)
+            v = v.toString().toUpper();
+        if (f->blankAsNull && v.toString().trimmed().isEmpty())
+            v = QVariant();
+    }
+    m_buffer[index] = v;
+    m_modified = true;
+    emit fieldChanged(f);
+}
+
+QVariant AbstractDataset::convertValue(const Field& field, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString text = value.toString();
+    if (isText && text.trimmed().isEmpty() && !isStringType(field.type()) && field.type() != FieldType::Bytes
+        && field.type() != FieldType::Blob)
+        return {};
+    bool ok = true;
+    switch (field.type()) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : text;
+    case FieldType::Smallint:
+    case FieldType::Integer: {
+        const int i = isText ? text.trimmed().toInt(&ok) : value.toInt(&ok);
+        if (!ok)
+            throw conversionError(field, value);
+        return i;
+    }
+    case FieldType::Largeint: {
+        const qlonglong i = isText ? text.trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        if (!ok)
+            throw conversionError(field, value);
+        return i;
+    }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        double d = 0;
+        if (isText)
+            ok = textToDouble(text, d);
+        else
+            d = value.toDouble(&ok);
+        if (!ok)
+            throw conversionError(field, value);
+        return d;
+    }
+    case FieldType::Boolean:
+        if (isText) {
+            const QString t = text.trimmed().toUpper();
+            if (t == QLatin1String("S") || t == QLatin1String("TRUE") || t == QLatin1String("1"))
+                return true;
+            if (t == QLatin1String("N") || t == QLatin1String("FALSE") || t == QLatin1String("0"))
+                return false;
+            throw conversionError(field, value);
+        }
+        return value.toBool();
+    case FieldType::Date: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        QDate d;
+        if (isText) {
+            if (!Formats::strToDate(text, d))
+                d = QDate::fromString(text.trimmed(), Qt::ISODate);
+        } else
+            d = value.toDate();
+        if (!d.isValid())
+            throw conversionError(field, value);
+        return d;
+    }
+    case FieldType::Time: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().time();
+        const QTime t = isText ? QTime::fromString(text.trimmed(), Qt::ISODate) : value.toTime();
+        if (!t.isValid())
+            throw conversionError(field, value);
+        return t;
+    }
+    case FieldType::DateTime: {
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        QDateTime dt = value.toDateTime();
+        if (isText && !dt.isValid()) {
+            QDate d;
+            if (Formats::strToDate(text, d))
+                dt = QDateTime(d, QTime(0, 0));
+        }
+        if (!dt.isValid())
+            throw conversionError(field, value);
+        return dt;
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return isText ? text.toUtf8() : value.toByteArray();
+    case FieldType::Unknown:
+        break;
+    }
+    return value;
+}
