@@ -1,0 +1,420 @@
+#include "uFreeReporter.h"
+
+#include "Cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* const MsgNoClosingBracket = "Can't find a closing bracket \"}\". Check template!";
+const char* const MsgEndWithoutFor = "There is not corresponding {for} tag for a founded {end} tag.\rCheck template!";
+const char* const MsgForWithoutEnd = "Can't find a closing {end} for a {for} tag.\rCheck template!";
+const char* const MsgIfWithoutEndIf = "EndIf non trovato\rCheck template :)";
+const char* const MsgEndIfWithoutIf = "If non trovato\rCheck template :)";
+
+struct TagKind {
+    TPieceKind kind;
+    QString arg;
+};
+
+// Keywords match in any case; arguments keep the author's case.
+TagKind ClassifyTag(const QString& text)
+{
+    const QString lower = text.toLower();
+    if (lower.size() > 3 && lower.startsWith(QLatin1String("for")) && lower[3].unicode() <= 32)
+        return {TPieceKind::pkFor, text.mid(4).trimmed()};
+    if (lower == QLatin1String("end"))
+        return {TPieceKind::pkEnd, {}};
+    if (lower.startsWith(QLatin1String("if ")))
+        return {TPieceKind::pkIf, text.mid(3).trimmed()};
+    if (lower == QLatin1String("endif"))
+        return {TPieceKind::pkEndIf, {}};
+    if (lower.startsWith(QLatin1String("func ")))
+        return {TPieceKind::pkFunc, text.mid(5).trimmed()};
+    return {TPieceKind::pkValue, text};
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool EndsControlWord(char c)
+{
+    return c == ' ' || c == '\\' || c == '{' || c == '}' || static_cast<unsigned char>(c) < 32;
+}
+
+// escape: a value for the reader. Otherwise RTF that the program built: only what is not ASCII is
+// encoded, so that it reaches the reader whatever the document's code page.
+QByteArray RtfText(const QString& s, bool escape)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 0x80 && (!escape || (u >= 0x20 && u < 0x7F && u != '\\' && u != '{' && u != '}'))) {
+            out.append(char(u));
+            continue;
+        }
+        switch (u) {
+        case '\\':
+        case '{':
+        case '}':
+            out.append('\\').append(char(u));
+            continue;
+        case '\r':
+            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            [[fallthrough]];
+        case '\n':
+            out.append("\\line ");
+            continue;
+        case '\t':
+            out.append("\\tab ");
+            continue;
+        default:
+            break;
+        }
+        if (const int b = Cp1252::fromUnicode(s[i]); b >= 0)
+            out.append("\\'").append(Hex[b >> 4]).append(Hex[b & 15]);
+        else // RTF's \u takes a signed 16-bit number; surrogate pairs go as two
+            out.append("\\u").append(QByteArray::number(int(qint16(u)))).append('?');
+    }
+    return out;
+}
+
+} // namespace
+
+// The output file, written through a buffer: templates are cut into many small pieces.
+class TFreeReporter::Output {
+public:
+    explicit Output(const QString& fileName) : m_file(fileName), m_buffer(new char[Capacity])
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw std::runtime_error(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, m_file.errorString()).toStdString());
+    }
+    // After a failure the file keeps what was written until then.
+    ~Output()
+    {
+        if (m_file.isOpen() && m_used > 0 && m_file.write(m_buffer.get(), m_used) != m_used)
+            qWarning("Output \"%s\" left incomplete: %s", qPrintable(m_file.fileName()), qPrintable(m_file.errorString()));
+    }
+
+    void write(const char* data, qsizetype size)
+    {
+        if (m_used + size > Capacity)
+            flush();
+        if (size >= Capacity) {
+            writeThrough(data, size);
+            return;
+        }
+        std::memcpy(m_buffer.get() + m_used, data, size_t(size));
+        m_used += size;
+    }
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+
+    void close()
+    {
+        flush();
+        m_file.close();
+    }
+
+private:
+    static constexpr qsizetype Capacity = 256 * 1024;
+
+    void flush()
+    {
+        const qsizetype used = m_used;
+        m_used = 0;
+        writeThrough(m_buffer.get(), used);
+    }
+    void writeThrough(const char* data, qsizetype size)
+    {
+        if (size > 0 && m_file.write(data, size) != size)
+            throw std::runtime_error(QStringLiteral("Error writing file \"%1\". %2")
+                                         .arg(m_file.fileName(), m_file.errorString())
+                                         .toStdString());
+    }
+
+    QFile m_file;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
+};
+
+TFreeReporter::~TFreeReporter() = default;
+
+bool TFreeReporter::RenderToFile(const QString& templateFile, const QString& outputFile, QString& errorText)
+{
+    if (!QFileInfo(templateFile).isFile())
+        return false;
+    if (m_mode == TMode::Unset) {
+        const QString ext = templateFile.right(4).toLower();
+        m_mode = ext == QLatin1String(".rtf") || ext == QLatin1String(".doc") ? TMode::Rtf : TMode::Plain;
+    }
+    StartRun();
+    struct DropPieces {
+        std::vector<TPiece>& pieces;
+        ~DropPieces() { pieces.clear(); }
+    } dropPieces{m_pieces};
+
+    ParseTemplate(templateFile);
+    try {
+        Output out(outputFile);
+        RenderPieces(0, int(m_pieces.size()) - 1, out);
+        out.close();
+        return true;
+    } catch (const std::exception& e) {
+        errorText = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+void TFreeReporter::ParseTemplate(const QString& fileName)
+{
+    m_pieces.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    m_text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(
+            QStringLiteral("Error reading file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+
+    m_pieces.push_back({});
+    qsizetype pos = 0;
+    while (pos < m_text.size()) {
+        std::optional<FoundTag> tag = FindNextTag(pos);
+        if (!tag)
+            break;
+        m_pieces.push_back({tag->start, 0, tag->kind, tag->arg, -1});
+        if (tag->textStart < m_text.size())
+            m_pieces.push_back({tag->textStart, 0, TPieceKind::pkText, {}, -1});
+        pos = tag->searchFrom;
+    }
+    for (size_t i = 0; i < m_pieces.size(); ++i)
+        m_pieces[i].Length = (i + 1 < m_pieces.size() ? m_pieces[i + 1].Position : m_text.size()) - m_pieces[i].Position;
+
+    PairBlocks(TPieceKind::pkFor, TPieceKind::pkEnd, MsgEndWithoutFor, MsgForWithoutEnd);
+    PairBlocks(TPieceKind::pkIf, TPieceKind::pkEndIf, MsgEndIfWithoutIf, MsgIfWithoutEndIf);
+    CheckNesting();
+}
+
+std::optional<TFreeReporter::FoundTag> TFreeReporter::FindNextTag(qsizetype from)
+{
+    const qsizetype start = FindDelimiter(from, '{');
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype close = FindDelimiter(start + 2, '}');
+    if (close < 0)
+        throw TReporterException(QString::fromLatin1(MsgNoClosingBracket));
+
+    const qsizetype end = close + 2;
+    qsizetype textStart = end;
+    const QByteArrayView tagText(m_text.constData() + start + 2, close - start - 2);
+    QString plain;
+    if (m_mode == TMode::Rtf) {
+        const RtfTagParts parts = SplitRtfTag(tagText);
+        plain = parts.plain;
+        // The formatting becomes literal text after the tag: it is moved to the end of the tag's
+        // bytes, where the next text piece begins. The search goes on after the original "\}", so
+        // braces among the formatting never start a tag.
+        if (!parts.control.isEmpty()) {
+            textStart = end - parts.control.size();
+            std::memcpy(m_text.data() + textStart, parts.control.constData(), size_t(parts.control.size()));
+        }
+    } else {
+        plain = QString::fromUtf8(tagText);
+    }
+    TagKind kind = ClassifyTag(plain);
+    return FoundTag{start, textStart, end, kind.kind, std::move(kind.arg)};
+}
+
+// In RTF "\\" is an escaped backslash, so "\\{" opens a group and is no tag: a delimiter counts only
+// after an even run of backslashes. A plain template has no escapes.
+qsizetype TFreeReporter::FindDelimiter(qsizetype from, char brace) const
+{
+    const char needle[2] = {'\\', brace};
+    for (qsizetype i = m_text.indexOf(QByteArrayView(needle, 2), from); i >= 0;
+         i = m_text.indexOf(QByteArrayView(needle, 2), i + 1)) {
+        if (m_mode != TMode::Rtf)
+            return i;
+        qsizetype run = 0;
+        while (i - run - 1 >= 0 && m_text[i - run - 1] == '\\')
+            ++run;
+        if (run % 2 == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Each closing piece pairs with the nearest unpaired opening piece before it.
+void TFreeReporter::PairBlocks(TPieceKind open, TPieceKind close, const char* noOpen, const char* noClose)
+{
+    std::vector<int> unpaired;
+    for (int i = 0; i < int(m_pieces.size()); ++i) {
+        if (m_pieces[size_t(i)].Kind == open) {
+            unpaired.push_back(i);
+        } else if (m_pieces[size_t(i)].Kind == close) {
+            if (unpaired.empty())
+                throw TReporterException(QString::fromLatin1(noOpen));
+            m_pieces[size_t(i)].Match = unpaired.back();
+            m_pieces[size_t(unpaired.back())].Match = i;
+            unpaired.pop_back();
+        }
+    }
+    if (!unpaired.empty())
+        throw TReporterException(QString::fromLatin1(noClose));
+}
+
+// A for block and an if block that cross each other cannot be rendered sensibly: the inner block is
+// reported as not closed.
+void TFreeReporter::CheckNesting() const
+{
+    std::vector<int> open;
+    for (int i = 0; i < int(m_pieces.size()); ++i) {
+        const TPiece& piece = m_pieces[size_t(i)];
+        if (piece.Kind == TPieceKind::pkFor || piece.Kind == TPieceKind::pkIf) {
+            open.push_back(i);
+        } else if (piece.Kind == TPieceKind::pkEnd || piece.Kind == TPieceKind::pkEndIf) {
+            if (open.back() != piece.Match)
+                throw TReporterException(QString::fromLatin1(
+                    m_pieces[size_t(open.back())].Kind == TPieceKind::pkFor ? MsgForWithoutEnd : MsgIfWithoutEndIf));
+            open.pop_back();
+        }
+    }
+}
+
+TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
+{
+    RtfTagParts parts;
+    const qsizetype n = tagText.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = tagText[i];
+        if (static_cast<unsigned char>(c) < 32 || c == '{' || c == '}') {
+            parts.control.append(c);
+            ++i;
+        } else if (c == '\\' && i + 1 < n && tagText[i + 1] == '\'') {
+            // An escaped character (a non-breaking space, a curly quote, an accented letter) belongs
+            // to the text; an incomplete or malformed escape is dropped.
+            const int high = i + 2 < n ? HexDigit(tagText[i + 2]) : -1;
+            const int low = i + 3 < n ? HexDigit(tagText[i + 3]) : -1;
+            if (high >= 0 && low >= 0)
+                parts.plain.append(Cp1252::toUnicode(static_cast<unsigned char>(high * 16 + low)));
+            i = std::min(i + 4, n);
+        } else if (c == '\\') {
+            qsizetype j = i + 1;
+            while (j < n && !EndsControlWord(tagText[j]))
+                ++j;
+            parts.control.append(tagText.sliced(i, j - i));
+            if (j == n) {
+                // Written before the text that follows the tag: a blank keeps that text out of the word.
+                parts.control.append(' ');
+                i = j;
+            } else if (tagText[j] == '\\' || static_cast<unsigned char>(tagText[j]) < 32) {
+                i = j;
+            } else {
+                parts.control.append(tagText[j]);
+                i = j + 1;
+            }
+        } else {
+            parts.plain.append(Cp1252::toUnicode(static_cast<unsigned char>(c)));
+            ++i;
+        }
+    }
+    return parts;
+}
+
+QByteArray TFreeReporter::EscapeRtf(const QString& s)
+{
+    return RtfText(s, true);
+}
+
+// A block is a frame of its own: rendering it repeats from its first piece until its closing piece's
+// hook says it is finished, then the enclosing frame goes on after that closing piece. Frames are kept
+// in a list rather than on the call stack, so a deeply nested template cannot exhaust the stack.
+void TFreeReporter::RenderPieces(int from, int to, Output& out)
+{
+    struct Frame {
+        int from;
+        int to;
+    };
+    std::vector<Frame> frames{{from, to}};
+    int i = from;
+    auto leaveBlock = [&] {
+        const int opening = frames.back().from - 1;
+        frames.pop_back();
+        if (!frames.empty())
+            i = m_pieces[size_t(opening)].Match + 1;
+        return !frames.empty();
+    };
+
+    while (true) {
+        if (i > frames.back().to) {
+            if (!leaveBlock())
+                return;
+            continue;
+        }
+        const TPiece& piece = m_pieces[size_t(i)];
+        switch (piece.Kind) {
+        case TPieceKind::pkText:
+            out.write(m_text.constData() + piece.Position, piece.Length);
+            ++i;
+            break;
+        case TPieceKind::pkFor:
+        case TPieceKind::pkIf: {
+            const auto& hook = piece.Kind == TPieceKind::pkFor ? OnForTag : OnIfTag;
+            if (hook && hook(piece.Arg)) {
+                frames.push_back({i + 1, piece.Match});
+                ++i;
+            } else {
+                i = piece.Match + 1;
+            }
+            break;
+        }
+        case TPieceKind::pkValue:
+            WriteValue(GetTagValue(piece.Arg), out);
+            ++i;
+            break;
+        case TPieceKind::pkFunc:
+            if (OnFuncTag)
+                WriteValue(OnFuncTag(piece.Arg), out);
+            ++i;
+            break;
+        case TPieceKind::pkEnd:
+        case TPieceKind::pkEndIf: {
+            const auto& hook = piece.Kind == TPieceKind::pkEnd ? OnEndTag : OnEndIfTag;
+            if (!hook || hook()) {
+                if (!leaveBlock())
+                    return;
+            } else {
+                i = frames.back().from;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void TFreeReporter::WriteValue(const TagValue& value, Output& out) const
+{
+    if (value.text.isEmpty())
+        return;
+    if (m_mode == TMode::Rtf)
+        out.write(RtfText(value.text, !value.rtf));
+    else
+        out.write(value.text.toUtf8());
+}
