@@ -1,19 +1,80 @@
 #include "TestArchive.h"
 
 #include "db/fb/Database.h"
+#include "db/fb/Service.h"
 #include "db/fb/Transaction.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
-TestArchive::TestArchive(Source) { throw std::runtime_error("not implemented"); }
+namespace {
+
+QString newGbkPath() { return qEnvironmentVariable("QV_NEW_GBK"); }
+
+} // namespace
+
+TestArchive::TestArchive(Source source)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder for the test archive");
+    if (source == Source::NewGbk) {
+        if (!newGbkAvailable())
+            throw std::runtime_error("QV_NEW_GBK does not name a backup");
+        fb::Service(fb::ServiceParams{}).restore(newGbkPath(), path());
+        attach();
+    } else {
+        m_database = std::make_unique<fb::Database>();
+        m_database->create(params());
+        m_transaction = std::make_unique<fb::Transaction>(*m_database);
+    }
+}
+
 TestArchive::~TestArchive() = default;
-bool TestArchive::newGbkAvailable() { return false; }
+
+bool TestArchive::newGbkAvailable()
+{
+    const QString gbk = newGbkPath();
+    return !gbk.isEmpty() && QFileInfo(gbk).isFile();
+}
+
 QString TestArchive::path() const { return m_dir.filePath(QStringLiteral("TEST.GDB")); }
 QString TestArchive::folder() const { return m_dir.path(); }
-fb::ConnectionParams TestArchive::params() const { return {path()}; }
+
+fb::ConnectionParams TestArchive::params() const
+{
+    fb::ConnectionParams params;
+    params.database = path();
+    return params;
+}
+
 fb::Database& TestArchive::database() { return *m_database; }
 fb::Transaction& TestArchive::transaction() { return *m_transaction; }
-void TestArchive::run(const QString&) {}
-void TestArchive::run(const QStringList&) {}
-void TestArchive::detach() {}
-void TestArchive::attach() {}
+
+void TestArchive::run(const QString& statement)
+{
+    fb::Transaction transaction(*m_database);
+    transaction.execute(statement);
+    transaction.commit();
+}
+
+void TestArchive::run(const QStringList& statements)
+{
+    for (const QString& statement : statements)
+        run(statement);
+}
+
+void TestArchive::detach()
+{
+    m_transaction.reset();
+    if (m_database)
+        m_database->detach();
+    m_database.reset();
+}
+
+void TestArchive::attach()
+{
+    m_database = std::make_unique<fb::Database>();
+    m_database->attach(params());
+    m_transaction = std::make_unique<fb::Transaction>(*m_database);
+}

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-namespace Firebird { class IBlob; }
-
 namespace fb {
 
 class Transaction;

@@ -53,21 +53,20 @@ public:
     QString fileName() const;
     int pageSize() const;
     // Every attachment to this database, this one included (isCurrent).
-    std::vector<AttachedUser> attachedUsers() const;
+    std::vector<AttachedUser> attachedUsers();
 
     // The names of the COMPUTED BY columns of a table, read once per attachment.
-    const QSet<QString>& computedColumns(const QString& relation) const;
+    const QSet<QString>& computedColumns(const QString& relation);
 
     Firebird::IAttachment* handle() const { return m_attachment; }
 
 private:
     void open(const ConnectionParams& params, bool create, int pageSize, const QString& defaultCharset);
-    void release() noexcept;
 
     ConnectionParams m_params;
     DatabaseLocation m_location;
     Firebird::IAttachment* m_attachment = nullptr;
-    mutable QHash<QString, QSet<QString>> m_computed;
+    QHash<QString, QSet<QString>> m_computed;
 };
 
 } // namespace fb

@@ -10,7 +10,6 @@ struct BackupOptions {
     bool metadataOnly = false;
     bool garbageCollect = true;  // collect old record versions while reading
     bool transportable = true;   // portable (XDR) format
-    bool verbose = true;         // progress lines for the callback
 };
 
 struct RestoreOptions {
@@ -19,7 +18,6 @@ struct RestoreOptions {
     bool useAllSpace = false;    // fill data pages completely (no reserve for updates)
     bool noShadow = true;        // drop shadow definitions
     bool deactivateIndexes = false;
-    bool verbose = true;
 };
 
 struct ServiceParams {

@@ -58,8 +58,6 @@ public:
     Firebird::ITransaction* handle() const { return m_transaction; }
 
 private:
-    void release() noexcept;
-
     Database& m_database;
     TransactionOptions m_options;
     Firebird::ITransaction* m_transaction = nullptr;

@@ -1,0 +1,144 @@
+#include "Api.h"
+
+#include "Error.h"
+
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcFb, "qv.fb")
+
+namespace fb::api {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* const instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+
+Firebird::IUtil* util()
+{
+    static Firebird::IUtil* const instance = master()->getUtilInterface();
+    return instance;
+}
+
+namespace {
+
+// The message of a raised exception travels as the string argument of the isc_random entry that
+// follows isc_except (after the exception's number).
+QString raisedExceptionText(const intptr_t* v)
+{
+    bool afterExcept = false;
+    while (*v != isc_arg_end) {
+        const intptr_t arg = v[0];
+        if (arg == isc_arg_gds) {
+            if (afterExcept && v[1] == isc_random && v[2] == isc_arg_string)
+                return QString::fromUtf8(reinterpret_cast<const char*>(v[3]));
+            afterExcept = afterExcept || v[1] == isc_except;
+            v += 2;
+        } else if (arg == isc_arg_cstring) {
+            v += 3;
+        } else {
+            v += 2;
+        }
+    }
+    return {};
+}
+
+std::vector<long> gdsCodes(const intptr_t* v)
+{
+    std::vector<long> codes;
+    while (*v != isc_arg_end) {
+        if (v[0] == isc_arg_gds)
+            codes.push_back(long(v[1]));
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+QStringList messageLines(const intptr_t* v)
+{
+    QStringList lines;
+    char buffer[1024];
+    const ISC_STATUS* cursor = v;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
+        lines << QString::fromUtf8(buffer);
+    return lines;
+}
+
+} // namespace
+
+Error toError(Firebird::IStatus* status)
+{
+    const intptr_t* v = status->getErrors();
+    const QStringList lines = messageLines(v);
+    return Error(lines.join(QLatin1Char('\n')), gdsCodes(v), int(isc_sqlcode(v)), lines, raisedExceptionText(v));
+}
+
+Status::Status() : m_wrapper(master()->getStatus()) {}
+
+Status::~Status() { m_wrapper.dispose(); }
+
+void Status::check()
+{
+    if (!failed())
+        return;
+    Error error = toError(&m_wrapper);
+    m_wrapper.init();
+    throw error;
+}
+
+void Status::logFailure(const char* what) noexcept
+{
+    if (!failed())
+        return;
+    try {
+        qCWarning(lcFb).noquote() << what << toError(&m_wrapper).message();
+    } catch (...) {
+        qCWarning(lcFb) << what << "(the message could not be formatted)";
+    }
+    m_wrapper.init();
+}
+
+ParameterBlock::ParameterBlock(unsigned kind, unsigned char tag)
+    : m_builder(util()->getXpbBuilder(&m_status, kind, nullptr, 0))
+{
+    m_status.check();
+    if (tag != 0)
+        this->tag(tag);
+}
+
+ParameterBlock::~ParameterBlock() { m_builder->dispose(); }
+
+void ParameterBlock::tag(unsigned char tag)
+{
+    m_builder->insertTag(&m_status, tag);
+    m_status.check();
+}
+
+void ParameterBlock::integer(unsigned char tag, int value)
+{
+    m_builder->insertInt(&m_status, tag, value);
+    m_status.check();
+}
+
+void ParameterBlock::string(unsigned char tag, const QString& value)
+{
+    const QByteArray bytes = value.toUtf8();
+    m_builder->insertBytes(&m_status, tag, bytes.constData(), unsigned(bytes.size()));
+    m_status.check();
+}
+
+unsigned ParameterBlock::length()
+{
+    const unsigned n = m_builder->getBufferLength(&m_status);
+    m_status.check();
+    return n;
+}
+
+const unsigned char* ParameterBlock::buffer()
+{
+    const unsigned char* p = m_builder->getBuffer(&m_status);
+    m_status.check();
+    return p;
+}
+
+} // namespace fb::api
