@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 // Delphi-style formatting with an injected format set: the program always formats the Italian way,
@@ -21,6 +22,19 @@ struct FormatSettings {
     int currencyDecimals = 2;
     // 0 "€1", 1 "1€", 2 "€ 1", 3 "1 €" (the Delphi CurrencyFormat values).
     int currencyFormat = 3;
+    QStringList shortMonthNames = {QStringLiteral("gen"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
+                                   QStringLiteral("mag"), QStringLiteral("giu"), QStringLiteral("lug"), QStringLiteral("ago"),
+                                   QStringLiteral("set"), QStringLiteral("ott"), QStringLiteral("nov"), QStringLiteral("dic")};
+    QStringList longMonthNames = {QStringLiteral("gennaio"), QStringLiteral("febbraio"), QStringLiteral("marzo"),
+                                  QStringLiteral("aprile"), QStringLiteral("maggio"), QStringLiteral("giugno"),
+                                  QStringLiteral("luglio"), QStringLiteral("agosto"), QStringLiteral("settembre"),
+                                  QStringLiteral("ottobre"), QStringLiteral("novembre"), QStringLiteral("dicembre")};
+    // Sunday first, as the Delphi day numbers.
+    QStringList shortDayNames = {QStringLiteral("dom"), QStringLiteral("lun"), QStringLiteral("mar"), QStringLiteral("mer"),
+                                 QStringLiteral("gio"), QStringLiteral("ven"), QStringLiteral("sab")};
+    QStringList longDayNames = {QStringLiteral("domenica"), QStringLiteral("lunedì"), QStringLiteral("martedì"),
+                                QStringLiteral("mercoledì"), QStringLiteral("giovedì"), QStringLiteral("venerdì"),
+                                QStringLiteral("sabato")};
 
     static const FormatSettings& italian();
 };

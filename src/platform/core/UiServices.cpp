@@ -1,0 +1,100 @@
+#include "UiServices.h"
+
+#include "DesktopUi.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+UiServices* g_installed = nullptr;
+
+} // namespace
+
+UiServices::~UiServices() = default;
+
+UiServices& UiServices::instance()
+{
+    static DesktopUi desktop;
+    return g_installed ? *g_installed : desktop;
+}
+
+UiServices* UiServices::install(UiServices* ui)
+{
+    return std::exchange(g_installed, ui);
+}
+
+void UiServices::information(const QString& text, const QString& caption)
+{
+    message(text, caption, MessageKind::Information, UiButton::Ok);
+}
+
+void UiServices::warning(const QString& text, const QString& caption)
+{
+    message(text, caption, MessageKind::Warning, UiButton::Ok);
+}
+
+void UiServices::error(const QString& text, const QString& caption)
+{
+    message(text, caption, MessageKind::Error, UiButton::Ok);
+}
+
+UiButton UiServices::question(const QString& text, UiButtons buttons, const QString& caption, UiButton defaultButton)
+{
+    return message(text, caption, MessageKind::Confirmation, buttons, defaultButton);
+}
+
+QString UiServices::inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    QString value = defaultValue;
+    return inputQuery(caption, prompt, value) ? value : defaultValue;
+}
+
+bool UiServices::openFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    return openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool UiServices::openWebAddress(const QString& address)
+{
+    QString text = address.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return openUrl(url);
+}
+
+bool UiServices::sendMail(const QString& address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return false;
+    return openUrl(QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(text, "@"), QUrl::StrictMode));
+}
+
+bool UiServices::explore(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    return openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+Hourglass::Hourglass() : m_ui(UiServices::instance())
+{
+    m_ui.setHourglass(true);
+}
+
+Hourglass::~Hourglass()
+{
+    m_ui.setHourglass(false);
+}
