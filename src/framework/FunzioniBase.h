@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// The program parameters the main window keeps; forms copy them out, change fields and store the
+// copy back. A value type: a form never holds a reference into the main window's record.
+struct TParametriProgramma {
+    QString FileUltimaCopia;
+    QDateTime DataUltimaCopia;
+    QString CartellaCopie;       // empty: the BAK folder of the program
+    bool Debug = false;
+    std::uint8_t ModalitaFinestre = 0; // 0..5
+    bool FinestreMultiple = false;
+    bool NascondiBarreForm = false;
+    bool Toolbars = false;
+    QString Azienda;             // SIGLA of the current company
+    int Anno = 0;
+    int StatoLogin = 0;          // -1 while the login runs, 100 accepted, -100 refused
+    QString CartellaGBAK;
+
+    bool operator==(const TParametriProgramma&) const = default;
+};
