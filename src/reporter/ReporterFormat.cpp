@@ -14,9 +14,9 @@ QDateTime toDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-        return QDateTime(DayZero, value.toTime());
+        return QDateTime(DayZero, value.toTime(), Qt::UTC);
     case QMetaType::QDateTime:
         return value.toDateTime();
     default: {
@@ -27,7 +27,7 @@ QDateTime toDateTime(const QVariant& value)
             ++whole;
             msecs = 0;
         }
-        return QDateTime(DayZero.addDays(whole), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+        return QDateTime(DayZero.addDays(whole), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
     }
     }
 }
@@ -100,8 +100,18 @@ QString aggregateText(const Field& field, const QVariant& value)
 
 double dayNumber(const QVariant& value)
 {
-    const QDateTime dt = toDateTime(value);
-    return double(DayZero.daysTo(dt.date())) + double(dt.time().msecsSinceStartOfDay()) / MsecsPerDay;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return double(DayZero.daysTo(value.toDate()));
+    case QMetaType::QTime:
+        return double(value.toTime().msecsSinceStartOfDay()) / MsecsPerDay;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return double(DayZero.daysTo(dt.date())) + double(dt.time().msecsSinceStartOfDay()) / MsecsPerDay;
+    }
+    default:
+        return value.toDouble();
+    }
 }
 
 } // namespace ReporterFormat

@@ -16,7 +16,8 @@ QString fieldText(const Field& field);
 // format (else the edit format), dates by the display format, else the general forms. NULL gives "".
 QString aggregateText(const Field& field, const QVariant& value);
 
-// Date and time values take part in sums and averages as day numbers since 30/12/1899.
+// Date and time values take part in sums and averages as day numbers since 30/12/1899. Dates are
+// handled without time zone: a sum or an average is a calendar value, not an instant.
 double dayNumber(const QVariant& value);
 
 } // namespace ReporterFormat

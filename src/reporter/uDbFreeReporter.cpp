@@ -107,14 +107,14 @@ TagValue TDbFreeReporter::GetTagValue(const QString& tag)
     if (!tag.isEmpty() && !m_dataSets.empty()) {
         std::optional<QString> value = AggregateValue(tag);
         if (!value && !tag.contains(QLatin1Char('.'))) {
-            const QString name = tag.toLower();
-            if (name == QLatin1String("version"))
+            const auto is = [&tag](const char* name) { return tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+            if (is("version"))
                 value = QStringLiteral("2.0");
-            else if (name == QLatin1String("date"))
+            else if (is("date"))
                 value = Formats::dateToStr(Now().date());
-            else if (name == QLatin1String("time"))
+            else if (is("time"))
                 value = Formats::timeToStr(Now().time());
-            else if (name == QLatin1String("now"))
+            else if (is("now"))
                 value = Formats::dateTimeToStr(Now());
         } else if (!value) {
             value = FieldValue(tag);
@@ -132,6 +132,8 @@ TagValue TDbFreeReporter::GetTagValue(const QString& tag)
 // as an ordinary tag.
 std::optional<QString> TDbFreeReporter::AggregateValue(const QString& tag) const
 {
+    if (!tag.endsWith(QLatin1Char(')')))
+        return std::nullopt;
     const QString lower = tag.toLower();
     const qsizetype open = lower.indexOf(QLatin1Char('('));
     if (open < 0 || lower.indexOf(QLatin1Char(')')) != lower.size() - 1)

@@ -24,16 +24,17 @@ struct TagKind {
 // Keywords match in any case; arguments keep the author's case.
 TagKind ClassifyTag(const QString& text)
 {
-    const QString lower = text.toLower();
-    if (lower.size() > 3 && lower.startsWith(QLatin1String("for")) && lower[3].unicode() <= 32)
+    const auto startsWith = [&text](const char* word) { return text.startsWith(QLatin1String(word), Qt::CaseInsensitive); };
+    const auto is = [&text](const char* word) { return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (text.size() > 3 && startsWith("for") && text[3].unicode() <= 32)
         return {TPieceKind::pkFor, text.mid(4).trimmed()};
-    if (lower == QLatin1String("end"))
+    if (is("end"))
         return {TPieceKind::pkEnd, {}};
-    if (lower.startsWith(QLatin1String("if ")))
+    if (startsWith("if "))
         return {TPieceKind::pkIf, text.mid(3).trimmed()};
-    if (lower == QLatin1String("endif"))
+    if (is("endif"))
         return {TPieceKind::pkEndIf, {}};
-    if (lower.startsWith(QLatin1String("func ")))
+    if (startsWith("func "))
         return {TPieceKind::pkFunc, text.mid(5).trimmed()};
     return {TPieceKind::pkValue, text};
 }
@@ -188,8 +189,8 @@ void TFreeReporter::ParseTemplate(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    m_text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    m_text.resize(file.size());
+    if (file.read(m_text.data(), m_text.size()) != m_text.size())
         throw std::runtime_error(
             QStringLiteral("Error reading file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 
