@@ -18,6 +18,11 @@ const char* const AggregateNames[] = {"sum", "avg", "count", "min", "max"};
     throw TDbReporterException(message);
 }
 
+[[noreturn]] void failTag(const QString& tag)
+{
+    fail(QStringLiteral("Can't evaluate tag \"%1\".\rCheck template!").arg(tag));
+}
+
 bool isAggregatable(const Field& field)
 {
     return !field.isBlob();
@@ -96,6 +101,16 @@ AbstractDataset* TDbFreeReporter::FindDataSet(const QString& name) const
     return nullptr;
 }
 
+AbstractDataset* TDbFreeReporter::OpenDataSet(const QString& name) const
+{
+    AbstractDataset* dataSet = FindDataSet(name);
+    if (!dataSet)
+        fail(QStringLiteral("Can't find dataset \"%1\".\rCheck template!").arg(name));
+    if (!dataSet->isOpen())
+        fail(QStringLiteral("Can't retrieve data from closed dataset \"%1\"").arg(dataSet->name()));
+    return dataSet;
+}
+
 bool TDbFreeReporter::IsDataSetInCycle(const AbstractDataset* dataSet) const
 {
     return std::any_of(m_cycles.begin(), m_cycles.end(),
@@ -124,7 +139,7 @@ TagValue TDbFreeReporter::GetTagValue(const QString& tag)
     }
     TagValue value;
     if (!OnTag || !OnTag(tag, value))
-        fail(QStringLiteral("Can't evaluate tag \"%1\".\rCheck template!").arg(tag));
+        failTag(tag);
     return value;
 }
 
@@ -195,12 +210,7 @@ std::optional<QString> TDbFreeReporter::AggregateValue(const QString& tag) const
 std::optional<QString> TDbFreeReporter::FieldValue(const QString& tag) const
 {
     const qsizetype dot = tag.indexOf(QLatin1Char('.'));
-    const QString name = tag.left(dot);
-    AbstractDataset* dataSet = FindDataSet(name);
-    if (!dataSet)
-        fail(QStringLiteral("Can't find dataset \"%1\".\rCheck template!").arg(name));
-    if (!dataSet->isOpen())
-        fail(QStringLiteral("Can't retrieve data from closed dataset \"%1\"").arg(dataSet->name()));
+    const AbstractDataset* dataSet = OpenDataSet(tag.left(dot));
     const Field* field = dataSet->findField(tag.mid(dot + 1));
     if (!field)
         return std::nullopt;
@@ -216,7 +226,7 @@ bool TDbFreeReporter::EvaluateCondition(const QString& arg)
         condition = arg;
     bool result = false;
     if (!OnCondition(condition, result))
-        fail(QStringLiteral("Can't evaluate tag \"%1\".\rCheck template!").arg(condition));
+        failTag(condition);
     return result;
 }
 
@@ -245,12 +255,7 @@ TagValue TDbFreeReporter::CallFunction(const QString& name, const QString& args)
 bool TDbFreeReporter::OpenCycle(const QString& arg)
 {
     const qsizetype dot = arg.indexOf(QLatin1Char('.'));
-    const QString name = arg.left(dot);
-    AbstractDataset* dataSet = FindDataSet(name);
-    if (!dataSet)
-        fail(QStringLiteral("Can't find dataset \"%1\".\rCheck template!").arg(name));
-    if (!dataSet->isOpen())
-        fail(QStringLiteral("Can't retrieve data from closed dataset \"%1\"").arg(name));
+    AbstractDataset* dataSet = OpenDataSet(arg.left(dot));
     Field* groupField = nullptr;
     if (dot >= 0) {
         groupField = dataSet->findField(arg.mid(dot + 1));

@@ -78,6 +78,8 @@ private:
     TagValue FuncTag(const QString& arg);
 
     AbstractDataset* FindDataSet(const QString& name) const;
+    // The registered data set, which must be open.
+    AbstractDataset* OpenDataSet(const QString& name) const;
     bool IsDataSetInCycle(const AbstractDataset* dataSet) const;
     bool EnclosingGroupChanged(int cycle) const;
     void Accumulate(int cycle);

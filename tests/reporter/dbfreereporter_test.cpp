@@ -156,7 +156,7 @@ TEST_F(DbFreeReporterTest, DataErrorsStopTheRunWithTheirMessage)
         {"\\{Nessuno.NOME\\}", "Can't find dataset \"Nessuno\".\rCheck template!"},
         {"\\{for Nessuno\\}\\{end\\}", "Can't find dataset \"Nessuno\".\rCheck template!"},
         {"\\{chiuso.NOME\\}", "Can't retrieve data from closed dataset \"Chiuso\""},
-        {"\\{for chiuso\\}\\{end\\}", "Can't retrieve data from closed dataset \"chiuso\""},
+        {"\\{for chiuso\\}\\{end\\}", "Can't retrieve data from closed dataset \"Chiuso\""},
         {"\\{ignoto\\}", "Can't evaluate tag \"ignoto\".\rCheck template!"},
         {"\\{if ignota\\}\\{endif\\}", "Can't evaluate tag \"ignota\".\rCheck template!"},
         {"\\{if noto\\}\\{endif\\}", "Can't evaluate tag \"noto\".\rCheck template!"},
