@@ -7,8 +7,8 @@ out="$root/build-fuzz"
 mkdir -p "$out/corpus"
 
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src/reporter" $(pkg-config --cflags Qt6Core) \
-    "$root/bench/fuzz/reporter_fuzz.cpp" "$root/src/reporter/uFreeReporter.cpp" "$root/src/reporter/Cp1252.cpp" \
+    -I"$root/src/reporter" -I"$root/src/platform" $(pkg-config --cflags Qt6Core) \
+    "$root/bench/fuzz/reporter_fuzz.cpp" "$root/src/reporter/uFreeReporter.cpp" "$root/src/platform/core/TextEncoding.cpp" \
     $(pkg-config --libs Qt6Core) -o "$out/reporter_fuzz"
 
 # Seeds: the first byte chooses RTF (odd) or plain text (even).

@@ -1,6 +1,6 @@
 #include "uFreeReporter.h"
 
-#include "Cp1252.h"
+#include "core/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,8 +87,8 @@ QByteArray RtfText(const QString& s, bool escape)
         default:
             break;
         }
-        if (const int b = Cp1252::fromUnicode(s[i]); b >= 0)
-            out.append("\\'").append(Hex[b >> 4]).append(Hex[b & 15]);
+        if (const std::optional<char> b = TextEncoding::windows1252Byte(s[i]))
+            out.append("\\'").append(Hex[static_cast<unsigned char>(*b) >> 4]).append(Hex[*b & 15]);
         else // RTF's \u takes a signed 16-bit number; surrogate pairs go as two
             out.append("\\u").append(QByteArray::number(int(qint16(u)))).append('?');
     }
@@ -301,6 +301,7 @@ void TFreeReporter::CheckNesting() const
 TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
 {
     RtfTagParts parts;
+    QByteArray plain;
     const qsizetype n = tagText.size();
     qsizetype i = 0;
     while (i < n) {
@@ -314,7 +315,7 @@ TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
             const int high = i + 2 < n ? HexDigit(tagText[i + 2]) : -1;
             const int low = i + 3 < n ? HexDigit(tagText[i + 3]) : -1;
             if (high >= 0 && low >= 0)
-                parts.plain.append(Cp1252::toUnicode(static_cast<unsigned char>(high * 16 + low)));
+                plain.append(char(high * 16 + low));
             i = std::min(i + 4, n);
         } else if (c == '\\') {
             qsizetype j = i + 1;
@@ -332,10 +333,11 @@ TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
                 i = j + 1;
             }
         } else {
-            parts.plain.append(Cp1252::toUnicode(static_cast<unsigned char>(c)));
+            plain.append(c);
             ++i;
         }
     }
+    parts.plain = TextEncoding::fromWindows1252(plain);
     return parts;
 }
 
