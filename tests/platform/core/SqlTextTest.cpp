@@ -60,6 +60,7 @@ TEST(SqlText, AddConditionTable)
          "SELECT * FROM T WHERE (N = 'x ORDER BY y') AND (C = 1) FOR UPDATE"},
         {"SELECT A FROM T UNION SELECT A FROM U ORDER BY 1",
          "SELECT * FROM (SELECT A FROM T UNION SELECT A FROM U) QV_UNION WHERE (C = 1) ORDER BY 1"},
+        {"WITH X AS (SELECT A FROM T WHERE B = 1) SELECT A FROM X", "WITH X AS (SELECT A FROM T WHERE B = 1) SELECT A FROM X WHERE (C = 1)"},
     };
     for (const auto& [sql, expected] : cases) {
         SqlText text(sql);
@@ -114,6 +115,7 @@ TEST(SqlText, CountTable)
         {"SELECT FIRST 10 A FROM T ORDER BY A", "SELECT COUNT(*) FROM (SELECT FIRST 10 A FROM T ORDER BY A\n) QV_COUNT (C1)"},
         {"SELECT A FROM T ORDER BY A ROWS 5", "SELECT COUNT(*) FROM (SELECT 1 AS QV_N FROM T ORDER BY A ROWS 5\n) QV_COUNT"},
         {"SELECT A FROM T -- nota", "SELECT COUNT(*) FROM T -- nota"},
+        {"WITH X AS (SELECT A FROM T ORDER BY A) SELECT A FROM X ORDER BY A", "WITH X AS (SELECT A FROM T ORDER BY A) SELECT COUNT(*) FROM X"},
     };
     for (const auto& [sql, expected] : cases)
         EXPECT_EQ(SqlText(sql).countSql(), expected) << sql;
