@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -174,9 +175,8 @@ qint64 Field::asInteger() const
     return v.toLongLong();
 }
 
-QString Field::displayText() const
+QString Field::displayTextOf(const QVariant& v) const
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
     switch (m_type) {
@@ -274,6 +274,110 @@ Field* AbstractDataset::addField(const QString& name, FieldType type, int size, 
 {
     m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name, type, size, scale));
     return m_fields.back().get();
+}
+
+void AbstractDataset::requireOpen() const
+{
+    if (!isOpen())
+        throw DatasetError(QStringLiteral("Il data set \"%1\" è chiuso.").arg(objectName()));
+}
+
+void AbstractDataset::setCurrent(int row)
+{
+    const int old = m_current;
+    m_current = fetchedCount() == 0 ? -1 : std::clamp(row, 0, fetchedCount() - 1);
+    if (m_current != old)
+        emit scrolled();
+}
+
+void AbstractDataset::resetCursor()
+{
+    m_current = -1;
+    m_bof = true;
+    m_eof = fetchedCount() == 0;
+    setCurrent(0);
+}
+
+void AbstractDataset::first()
+{
+    requireOpen();
+    checkBrowseMode();
+    m_bof = true;
+    m_eof = isEmpty();
+    setCurrent(0);
+}
+
+void AbstractDataset::last()
+{
+    requireOpen();
+    checkBrowseMode();
+    fetchAll();
+    m_eof = true;
+    m_bof = isEmpty();
+    setCurrent(fetchedCount() - 1);
+}
+
+void AbstractDataset::next()
+{
+    requireOpen();
+    checkBrowseMode();
+    if (m_current + 1 >= fetchedCount() && canFetchMore())
+        fetchMore(1);
+    if (m_current + 1 < fetchedCount()) {
+        m_bof = m_eof = false;
+        setCurrent(m_current + 1);
+    } else
+        m_eof = true;
+}
+
+void AbstractDataset::prior()
+{
+    requireOpen();
+    checkBrowseMode();
+    if (m_current > 0) {
+        m_bof = m_eof = false;
+        setCurrent(m_current - 1);
+    } else
+        m_bof = true;
+}
+
+void AbstractDataset::setRecNo(int recNo)
+{
+    requireOpen();
+    checkBrowseMode();
+    while (recNo >= fetchedCount() && canFetchMore())
+        fetchMore(recNo + 1 - fetchedCount());
+    m_bof = m_eof = isEmpty();
+    setCurrent(recNo);
+}
+
+void AbstractDataset::moveBy(int distance)
+{
+    requireOpen();
+    checkBrowseMode();
+    const int target = m_current + distance;
+    if (distance > 0) {
+        while (target >= fetchedCount() && canFetchMore())
+            fetchMore(target + 1 - fetchedCount());
+        m_eof = target >= fetchedCount();
+        m_bof = false;
+    } else {
+        m_bof = target < 0;
+        m_eof = false;
+    }
+    setCurrent(target);
+}
+
+int AbstractDataset::recordCount()
+{
+    fetchAll();
+    return fetchedCount();
+}
+
+void AbstractDataset::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore(1000);
 }
 
 bool AbstractDataset::isModifying() const

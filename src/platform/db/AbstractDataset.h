@@ -74,7 +74,9 @@ public:
     qint64 asInteger() const;
     // The text a grid or a document shows: displayFormat (FormatFloat / FormatDateTime form) when set,
     // else the general Italian form; NULL gives an empty text; an S/N boolean field shows its letter.
-    QString displayText() const;
+    QString displayText() const { return displayTextOf(value()); }
+    // The same for a value of another record (a grid row, an aggregate).
+    QString displayTextOf(const QVariant& value) const;
 
     // The text a user edits: editFormat for numbers when set, else the display text without
     // thousands separators; dates as dd/MM/yyyy.
@@ -144,17 +146,33 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    virtual void first() = 0;
-    virtual void next() = 0;
-    virtual void prior() = 0;
-    virtual void last() = 0;
-    virtual bool eof() const = 0;
-    virtual bool bof() const = 0;
-    virtual bool isEmpty() const = 0;
-    // Number of records; a database query may have to fetch them all to answer.
-    virtual int recordCount() = 0;
+    // Moves while editing post a changed record first (an unchanged one is cancelled). Moving a
+    // closed data set throws DatasetError.
+    virtual void first();
+    virtual void next();
+    virtual void prior();
+    virtual void last();
+    // After next() at the last record (or on an empty set) / after prior() at the first or first().
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return fetchedCount() == 0; }
+    // Number of records; a database query fetches them all to answer.
+    int recordCount();
     // 0-based number of the current record, -1 when there is none.
-    virtual int recNo() const = 0;
+    int recNo() const { return m_current; }
+    // Moves to a 0-based record number, clamped to the records there are.
+    void setRecNo(int recNo);
+    // Moves by a number of records (negative backwards), stopping at either end.
+    void moveBy(int distance);
+
+    // Random access for views, without moving the current record: the records fetched so far
+    // (a database query fetches in pages as a view asks for them; open() fetches the first).
+    virtual int fetchedCount() const = 0;
+    virtual QVariant valueAt(int row, int column) = 0;
+    virtual bool canFetchMore() const { return false; }
+    // Fetches up to count further records; answers how many came.
+    virtual int fetchMore(int count) { Q_UNUSED(count); return 0; }
+    void fetchAll();
 
     int fieldCount() const { return int(m_fields.size()); }
     Field* field(int index) const { return m_fields.at(size_t(index)).get(); }
@@ -185,6 +203,8 @@ signals:
     void recordsReset();
     // One stored record changed in place (0-based number).
     void recordChanged(int recNo);
+    // Further records were fetched; fetchedCount() is now count.
+    void recordsFetched(int count);
     // A new record's buffer is ready: handlers may give it default values.
     void newRecord();
     void beforePost(DatasetState state);
@@ -198,6 +218,11 @@ protected:
     void clearFields() { m_fields.clear(); }
 
     void setState(DatasetState state);
+    void requireOpen() const;
+    // Makes a record current (clamped; -1 when there are none) and tells the views.
+    void setCurrent(int row);
+    // After an open or close: at the first record (if any), bof and eof as for first().
+    void resetCursor();
     // The stored value of the current record.
     virtual QVariant storedValue(int index) const = 0;
     // Writes the buffer (edit or insert) or removes the current record (delete); on success the subclass
@@ -218,4 +243,7 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     QVariantList m_buffer;
     bool m_modified = false;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
 };

@@ -1,7 +1,5 @@
 #include "MemDataset.h"
 
-#include <algorithm>
-
 MemDataset::MemDataset(QObject* parent) : AbstractDataset(parent) {}
 
 Field* MemDataset::defineField(const QString& name, FieldType type, int size, int scale)
@@ -18,8 +16,7 @@ void MemDataset::open()
     if (isOpen())
         return;
     setState(DatasetState::Browse);
-    m_current = -1;
-    first();
+    resetCursor();
     emit recordsReset();
 }
 
@@ -29,111 +26,47 @@ void MemDataset::close()
         return;
     cancel();
     setState(DatasetState::Inactive);
-    m_current = -1;
-    m_eof = m_bof = true;
+    resetCursor();
     emit recordsReset();
-}
-
-void MemDataset::requireOpen() const
-{
-    if (!isOpen())
-        throw DatasetError(QStringLiteral("Il data set \"%1\" è chiuso.").arg(objectName()));
-}
-
-void MemDataset::moveTo(int row)
-{
-    const int old = m_current;
-    m_current = m_rows.empty() ? -1 : std::clamp(row, 0, int(m_rows.size()) - 1);
-    if (m_current != old)
-        emit scrolled();
-}
-
-void MemDataset::first()
-{
-    requireOpen();
-    checkBrowseMode();
-    m_bof = true;
-    m_eof = m_rows.empty();
-    moveTo(0);
-}
-
-void MemDataset::last()
-{
-    requireOpen();
-    checkBrowseMode();
-    m_eof = true;
-    m_bof = m_rows.empty();
-    moveTo(int(m_rows.size()) - 1);
-}
-
-void MemDataset::next()
-{
-    requireOpen();
-    checkBrowseMode();
-    if (m_current + 1 < int(m_rows.size())) {
-        m_bof = m_eof = false;
-        moveTo(m_current + 1);
-    } else
-        m_eof = true;
-}
-
-void MemDataset::prior()
-{
-    requireOpen();
-    checkBrowseMode();
-    if (m_current > 0) {
-        m_bof = m_eof = false;
-        moveTo(m_current - 1);
-    } else
-        m_bof = true;
-}
-
-void MemDataset::setRecNo(int recNo)
-{
-    requireOpen();
-    checkBrowseMode();
-    m_bof = m_eof = m_rows.empty();
-    moveTo(recNo);
 }
 
 void MemDataset::clearRecords()
 {
     cancel();
     m_rows.clear();
-    m_current = -1;
-    m_eof = m_bof = true;
+    resetCursor();
     emit recordsReset();
-    emit scrolled();
 }
 
 QVariant MemDataset::storedValue(int index) const
 {
-    if (m_current < 0)
-        return {};
-    return m_rows[size_t(m_current)].value(index);
+    return recNo() < 0 ? QVariant() : m_rows[size_t(recNo())].value(index);
 }
 
 void MemDataset::writeRecord(DatasetState state, QVariantList& buffer)
 {
+    const int current = recNo();
     switch (state) {
     case DatasetState::Edit:
-        m_rows[size_t(m_current)] = buffer;
-        emit recordChanged(m_current);
+        m_rows[size_t(current)] = buffer;
+        emit recordChanged(current);
         return;
     case DatasetState::Insert:
-        if (m_appending || m_current < 0) {
+        if (m_appending || current < 0) {
             m_rows.push_back(buffer);
-            m_current = int(m_rows.size()) - 1;
-        } else
-            m_rows.insert(m_rows.begin() + m_current, buffer);
-        break;
+            emit recordsReset();
+            setCurrent(int(m_rows.size()) - 1);
+        } else {
+            m_rows.insert(m_rows.begin() + current, buffer);
+            emit recordsReset();
+        }
+        return;
     case DatasetState::Delete:
-        m_rows.erase(m_rows.begin() + m_current);
-        m_current = m_rows.empty() ? -1 : std::min(m_current, int(m_rows.size()) - 1);
-        break;
+        m_rows.erase(m_rows.begin() + current);
+        emit recordsReset();
+        setCurrent(current);
+        return;
     default:
         return;
     }
-    m_bof = m_eof = m_rows.empty();
-    emit recordsReset();
 }

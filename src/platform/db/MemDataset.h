@@ -16,17 +16,8 @@ public:
     void close() override;
     bool isOpen() const override { return state() != DatasetState::Inactive; }
 
-    void first() override;
-    void next() override;
-    void prior() override;
-    void last() override;
-    bool eof() const override { return m_eof; }
-    bool bof() const override { return m_bof; }
-    bool isEmpty() const override { return m_rows.empty(); }
-    int recordCount() override { return int(m_rows.size()); }
-    int recNo() const override { return m_current; }
-    // Moves to a 0-based record number, clamped to the records there are.
-    void setRecNo(int recNo);
+    int fetchedCount() const override { return isOpen() ? int(m_rows.size()) : 0; }
+    QVariant valueAt(int row, int column) override { return m_rows[size_t(row)].value(column); }
 
     void clearRecords();
 
@@ -36,12 +27,6 @@ protected:
     void prepareNewRecord(bool atEnd) override { m_appending = atEnd; }
 
 private:
-    void requireOpen() const;
-    void moveTo(int row);
-
     std::vector<QVariantList> m_rows;
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
     bool m_appending = false;
 };

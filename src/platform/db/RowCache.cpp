@@ -1,0 +1,203 @@
+#include "RowCache.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+namespace {
+
+// Layout of a packed row: [offset width: 1 byte][null bitmap][end offsets][values]. Offsets are
+// 2 bytes while the values fit in 64 KB, else 4.
+constexpr int kHeader = 1;
+
+template <typename T>
+void put(QByteArray& out, T v)
+{
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+T get(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void encode(QByteArray& out, FieldType type, const QVariant& v)
+{
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+        put<qint32>(out, v.toInt());
+        break;
+    case FieldType::Largeint:
+        put<qint64>(out, v.toLongLong());
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        put<double>(out, v.toDouble());
+        break;
+    case FieldType::Boolean:
+        out.append(v.toBool() ? '\1' : '\0');
+        break;
+    case FieldType::Date:
+        put<qint32>(out, qint32(v.toDate().toJulianDay()));
+        break;
+    case FieldType::Time:
+        put<qint32>(out, v.toTime().msecsSinceStartOfDay());
+        break;
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        put<qint32>(out, qint32(dt.date().toJulianDay()));
+        put<qint32>(out, dt.time().msecsSinceStartOfDay());
+        break;
+    }
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        out.append(v.toByteArray());
+        break;
+    default:
+        out.append(v.toString().toUtf8());
+        break;
+    }
+}
+
+QVariant decode(FieldType type, const char* p, int length)
+{
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+        return get<qint32>(p);
+    case FieldType::Largeint:
+        return get<qint64>(p);
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return get<double>(p);
+    case FieldType::Boolean:
+        return *p != 0;
+    case FieldType::Date:
+        return QDate::fromJulianDay(get<qint32>(p));
+    case FieldType::Time:
+        return QTime::fromMSecsSinceStartOfDay(get<qint32>(p));
+    case FieldType::DateTime:
+        return QDateTime(QDate::fromJulianDay(get<qint32>(p)), QTime::fromMSecsSinceStartOfDay(get<qint32>(p + 4)));
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return QByteArray(p, length);
+    default:
+        return QString::fromUtf8(p, length);
+    }
+}
+
+} // namespace
+
+RowCache::RowCache(std::vector<FieldType> types) : m_types(std::move(types)) {}
+
+void RowCache::reset(std::vector<FieldType> types)
+{
+    m_types = std::move(types);
+    clear();
+}
+
+void RowCache::clear()
+{
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_stale.clear();
+}
+
+QByteArray RowCache::pack(const QVariantList& values) const
+{
+    const int n = columnCount();
+    const int bitmap = (n + 7) / 8;
+    QByteArray data;
+    std::vector<quint32> ends(static_cast<size_t>(n));
+    QByteArray nulls(bitmap, '\0');
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = values.value(i);
+        if (v.isNull())
+            nulls[i / 8] = char(nulls[i / 8] | (1 << (i % 8)));
+        else
+            encode(data, m_types[size_t(i)], v);
+        ends[size_t(i)] = quint32(data.size());
+    }
+    const int width = data.size() < 0xFFFF ? 2 : 4;
+    QByteArray out;
+    out.reserve(kHeader + bitmap + width * n + data.size());
+    out.append(char(width));
+    out.append(nulls);
+    for (quint32 e : ends) {
+        if (width == 2)
+            put<quint16>(out, quint16(e));
+        else
+            put<quint32>(out, e);
+    }
+    out.append(data);
+    out.squeeze();
+    return out;
+}
+
+void RowCache::append(const QVariantList& values)
+{
+    m_rows.push_back(pack(values));
+    m_stale.push_back(false);
+}
+
+void RowCache::insert(int row, const QVariantList& values)
+{
+    m_rows.insert(m_rows.begin() + row, pack(values));
+    m_stale.insert(m_stale.begin() + row, false);
+}
+
+void RowCache::replace(int row, const QVariantList& values)
+{
+    m_rows[size_t(row)] = pack(values);
+    m_stale[size_t(row)] = false;
+}
+
+void RowCache::remove(int row)
+{
+    m_rows.erase(m_rows.begin() + row);
+    m_stale.erase(m_stale.begin() + row);
+}
+
+QVariant RowCache::value(int row, int column) const
+{
+    const QByteArray& r = m_rows[size_t(row)];
+    const char* p = r.constData();
+    if (p[kHeader + column / 8] & (1 << (column % 8)))
+        return {};
+    const int n = columnCount();
+    const int width = p[0];
+    const char* offsets = p + kHeader + (n + 7) / 8;
+    const char* values = offsets + width * n;
+    auto end = [&](int c) { return width == 2 ? int(get<quint16>(offsets + 2 * c)) : int(get<quint32>(offsets + 4 * c)); };
+    const int start = column == 0 ? 0 : end(column - 1);
+    return decode(m_types[size_t(column)], values + start, end(column) - start);
+}
+
+QVariantList RowCache::row(int row) const
+{
+    QVariantList values;
+    values.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c)
+        values << value(row, c);
+    return values;
+}
+
+void RowCache::markAllStale()
+{
+    std::fill(m_stale.begin(), m_stale.end(), true);
+}
+
+qint64 RowCache::bytesHeld() const
+{
+    // A QByteArray's heap block carries a header of about 24 bytes besides its data.
+    qint64 total = qint64(m_rows.capacity() * sizeof(QByteArray)) + qint64(m_stale.capacity() / 8);
+    for (const QByteArray& r : m_rows)
+        total += r.capacity() + 24;
+    return total;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AbstractDataset.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <vector>
+
+// The fetched rows of a data set, packed: one byte array per row holding a null bitmap, the end
+// offset of every column and the values in binary (numbers, dates) or UTF-8 (texts). A wide row
+// costs little more than its values, where a QVariantList would cost several times as much.
+class RowCache {
+public:
+    explicit RowCache(std::vector<FieldType> types = {});
+
+    void reset(std::vector<FieldType> types);
+    void clear();
+    int size() const { return int(m_rows.size()); }
+    int columnCount() const { return int(m_types.size()); }
+
+    void append(const QVariantList& values);
+    void insert(int row, const QVariantList& values);
+    void replace(int row, const QVariantList& values);
+    void remove(int row);
+
+    QVariant value(int row, int column) const;
+    QVariantList row(int row) const;
+
+    // Rows to be read again from the database before they are shown (changed elsewhere).
+    void markAllStale();
+    bool isStale(int row) const { return m_stale[size_t(row)]; }
+
+    // Bytes held for the rows (their arrays and the bookkeeping), for measurements.
+    qint64 bytesHeld() const;
+
+private:
+    QByteArray pack(const QVariantList& values) const;
+
+    std::vector<FieldType> m_types;
+    std::vector<QByteArray> m_rows;
+    std::vector<bool> m_stale;
+};
