@@ -292,10 +292,10 @@ void AbstractDataset::setCurrent(int row)
 
 void AbstractDataset::resetCursor()
 {
-    m_current = -1;
+    m_current = fetchedCount() == 0 ? -1 : 0;
     m_bof = true;
     m_eof = fetchedCount() == 0;
-    setCurrent(0);
+    emit scrolled();
 }
 
 void AbstractDataset::first()
@@ -470,6 +470,12 @@ void AbstractDataset::post()
     if (posted == DatasetState::Delete)
         emit afterDelete();
     emit afterPost(posted);
+}
+
+void AbstractDataset::resetBuffer()
+{
+    m_buffer.clear();
+    m_modified = false;
 }
 
 void AbstractDataset::cancel()

@@ -235,6 +235,9 @@ protected:
     // Refuses a post when a required field is NULL; the message names the field.
     void checkRequired(const QVariantList& buffer) const;
     QVariantList& buffer() { return m_buffer; }
+    const QVariantList& buffer() const { return m_buffer; }
+    // Drops the edit buffer without a state change (the subclass sets the state).
+    void resetBuffer();
 
 private:
     void startNew(bool atEnd);

@@ -16,8 +16,8 @@ void MemDataset::open()
     if (isOpen())
         return;
     setState(DatasetState::Browse);
-    resetCursor();
     emit recordsReset();
+    resetCursor();
 }
 
 void MemDataset::close()
@@ -26,16 +26,16 @@ void MemDataset::close()
         return;
     cancel();
     setState(DatasetState::Inactive);
-    resetCursor();
     emit recordsReset();
+    resetCursor();
 }
 
 void MemDataset::clearRecords()
 {
     cancel();
     m_rows.clear();
-    resetCursor();
     emit recordsReset();
+    resetCursor();
 }
 
 QVariant MemDataset::storedValue(int index) const

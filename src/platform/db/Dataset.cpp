@@ -1,0 +1,1015 @@
+#include "Dataset.h"
+
+#include "DataSource.h"
+#include "DbTransaction.h"
+#include "fb/Identifier.h"
+#include "core/SqlText.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+FieldType fieldType(const fb::Column& c)
+{
+    switch (c.kind) {
+    case fb::ColumnKind::Text: return c.charset == 1 ? FieldType::Bytes : FieldType::String;
+    case fb::ColumnKind::Smallint: return FieldType::Smallint;
+    case fb::ColumnKind::Integer: return FieldType::Integer;
+    case fb::ColumnKind::Bigint: return FieldType::Largeint;
+    case fb::ColumnKind::Numeric: return FieldType::Bcd;
+    case fb::ColumnKind::Float: return FieldType::Float;
+    case fb::ColumnKind::Date: return FieldType::Date;
+    case fb::ColumnKind::Time: return FieldType::Time;
+    case fb::ColumnKind::Timestamp: return FieldType::DateTime;
+    case fb::ColumnKind::Boolean: return FieldType::Boolean;
+    case fb::ColumnKind::TextBlob: return FieldType::Memo;
+    case fb::ColumnKind::BinaryBlob: return FieldType::Blob;
+    case fb::ColumnKind::Other: break;
+    }
+    return FieldType::Unknown;
+}
+
+bool isText(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
+
+// "T.COL" or "COL", each part quoted.
+QString quoteQualified(const QString& name)
+{
+    QStringList parts = name.split(QLatin1Char('.'));
+    for (QString& p : parts)
+        p = fb::quoteIdentifier(p.trimmed().toUpper());
+    return parts.join(QLatin1Char('.'));
+}
+
+QString bareName(const QString& name)
+{
+    return name.section(QLatin1Char('.'), -1).trimmed().toUpper();
+}
+
+// Criteria operators, longest first so that ">=" is not read as ">".
+const char* const kOperators[] = {">=", "<=", "<>", "=", ">", "<"};
+
+QString operatorWords(const QString& op)
+{
+    if (op == QLatin1String("starts")) return QStringLiteral("inizia per");
+    if (op == QLatin1String("=")) return QStringLiteral("uguale a");
+    if (op == QLatin1String("<>")) return QStringLiteral("diverso da");
+    if (op == QLatin1String(">=")) return QStringLiteral("maggiore o uguale a");
+    if (op == QLatin1String("<=")) return QStringLiteral("minore o uguale a");
+    if (op == QLatin1String(">")) return QStringLiteral("maggiore di");
+    return QStringLiteral("minore di");
+}
+
+bool sameValue(const QVariant& stored, const QVariant& wanted, bool partial)
+{
+    if (stored.isNull() || wanted.isNull())
+        return stored.isNull() && wanted.isNull();
+    if (stored.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString) {
+        const QString s = stored.toString();
+        const QString w = wanted.toString();
+        return partial ? s.startsWith(w, Qt::CaseInsensitive) : s.compare(w, Qt::CaseInsensitive) == 0;
+    }
+    return QVariant::compare(stored, wanted) == QPartialOrdering::Equivalent;
+}
+
+std::vector<int> sortedKeys(const QHash<int, QString>& criteria)
+{
+    std::vector<int> keys(criteria.keyBegin(), criteria.keyEnd());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+} // namespace
+
+QString DatasetSnapshot::countSql() const
+{
+    return SqlText(sql).countSql();
+}
+
+Dataset::Dataset(QObject* parent) : AbstractDataset(parent) {}
+
+Dataset::~Dataset()
+{
+    dropStatements();
+    if (m_transaction)
+        m_transaction->detach(this);
+}
+
+void Dataset::setTransaction(DbTransaction* transaction)
+{
+    if (transaction == m_transaction)
+        return;
+    close();
+    dropStatements();
+    if (m_transaction)
+        m_transaction->detach(this);
+    m_transaction = transaction;
+    if (transaction)
+        transaction->attach(this);
+}
+
+fb::Transaction& Dataset::tran() const
+{
+    if (!m_transaction)
+        throw DatasetError(QStringLiteral("Il data set \"%1\" non ha una transazione.").arg(objectName()));
+    return m_transaction->handle();
+}
+
+void Dataset::dropStatements()
+{
+    m_cursor.reset();
+    m_cursorOpen = false;
+    m_preparedSql.clear();
+}
+
+void Dataset::fail(const fb::Error& error)
+{
+    emit errorOccurred(error);
+    throw error;
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    close();
+    dropStatements();
+    m_sql = sql;
+    m_schema.reset();
+}
+
+QString Dataset::sqlFrom() const
+{
+    return SqlText(m_sql).section(SqlText::Section::From);
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+// --- links -------------------------------------------------------------------------------------
+
+void Dataset::setMasterSource(DataSource* master)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (master) {
+        connect(master, &DataSource::scrolled, this, &Dataset::onMasterMoved);
+        connect(master, &DataSource::recordsReset, this, &Dataset::onMasterMoved);
+        connect(master, &DataSource::stateChanged, this, &Dataset::onMasterMoved);
+    }
+}
+
+void Dataset::setMasterLinks(const QStringList& links)
+{
+    m_masterLinks.clear();
+    for (const QString& link : links) {
+        if (link.trimmed().isEmpty())
+            continue;
+        m_masterLinks.append({link.section(QLatin1Char('='), 0, 0).trimmed().toUpper(),
+                              bareName(link.section(QLatin1Char('='), 1))});
+    }
+}
+
+QString Dataset::masterParamName(const QString& column, int n)
+{
+    return QStringLiteral("MLNK_%1_%2").arg(bareName(column)).arg(n);
+}
+
+QVariantList Dataset::masterValues() const
+{
+    QVariantList values;
+    AbstractDataset* master = m_master ? m_master->dataset() : nullptr;
+    for (const MasterLink& link : m_masterLinks) {
+        Field* f = master && master->isOpen() ? master->findField(link.masterField) : nullptr;
+        values << (f ? f->value() : QVariant());
+    }
+    return values;
+}
+
+void Dataset::onMasterMoved()
+{
+    if (!m_open || m_masterLinks.isEmpty() || masterValues() == m_masterValues)
+        return;
+    // A change being typed is never thrown away: the re-query waits for its post or cancel.
+    if (isModifying() || state() == DatasetState::Search) {
+        m_masterPending = true;
+        return;
+    }
+    requery(false);
+}
+
+void Dataset::setKeyLinks(const QStringList& links)
+{
+    m_keyLinks.clear();
+    for (const QString& l : links)
+        if (!l.trimmed().isEmpty())
+            m_keyLinks << l.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+}
+
+void Dataset::setGeneratorLinks(const QStringList& links)
+{
+    m_generators.clear();
+    for (const QString& l : links)
+        if (l.contains(QLatin1Char('=')))
+            m_generators.append({bareName(l.section(QLatin1Char('='), 0, 0)), l.section(QLatin1Char('='), 1).trimmed().toUpper()});
+}
+
+QString Dataset::updateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    for (const QString& k : m_keyLinks)
+        if (k.contains(QLatin1Char('.')))
+            return k.section(QLatin1Char('.'), 0, 0);
+    for (const QString& r : m_columnRelations)
+        if (!r.isEmpty())
+            return r;
+    return {};
+}
+
+void Dataset::ensureSchema() const
+{
+    if (m_schema)
+        return;
+    const QString table = updateTable();
+    m_schema = std::make_unique<TableSchema>(table.isEmpty() ? TableSchema{} : TableSchema::read(tran(), table));
+}
+
+QStringList Dataset::keyFields() const
+{
+    QStringList names;
+    for (int i : keyIndexes())
+        names << field(i)->name();
+    return names;
+}
+
+std::vector<int> Dataset::keyIndexes() const
+{
+    ensureSchema();
+    const QString table = updateTable();
+    QStringList names;
+    for (const QString& k : m_keyLinks)
+        names << bareName(k);
+    if (names.isEmpty())
+        names = m_schema->primaryKey;
+    std::vector<int> indexes;
+    for (const QString& name : names) {
+        int found = -1;
+        for (int i = 0; i < fieldCount() && found < 0; ++i)
+            if (m_columnNames[size_t(i)] == name && m_columnRelations[size_t(i)] == table)
+                found = i;
+        if (found < 0)
+            if (Field* f = findField(name))
+                found = f->index();
+        if (found < 0)
+            return {};
+        indexes.push_back(found);
+    }
+    return indexes;
+}
+
+// --- ordering ----------------------------------------------------------------------------------
+
+void Dataset::setOrderingItemNo(int itemNo)
+{
+    if (itemNo == m_orderingItemNo)
+        return;
+    m_orderingItemNo = itemNo;
+    if (m_open) {
+        checkBrowseMode();
+        requery(true);
+    }
+}
+
+int Dataset::orderingItemForField(const QString& fieldName) const
+{
+    for (const QString& link : m_orderingLinks)
+        if (link.section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return link.section(QLatin1Char('='), 1).trimmed().toInt();
+    for (int i = 0; i < m_orderingItems.size(); ++i)
+        if (m_orderingItems[i].section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+QString Dataset::currentOrderBy() const
+{
+    const int n = std::abs(m_orderingItemNo);
+    if (n == 0 || n > m_orderingItems.size())
+        return {};
+    const QString body = m_orderingItems[n - 1].section(QLatin1Char('='), 1);
+    const QString ascending = body.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (m_orderingItemNo > 0)
+        return ascending;
+    const QString descending = body.section(QLatin1Char(';'), 1).trimmed();
+    return descending.isEmpty() ? ascending + QStringLiteral(" DESC") : descending;
+}
+
+// --- statement text ----------------------------------------------------------------------------
+
+QString Dataset::columnExpression(int index) const
+{
+    const QString& relation = m_columnRelations[size_t(index)];
+    const QString& name = m_columnNames[size_t(index)];
+    if (relation.isEmpty() || name.isEmpty())
+        throw DatasetError(QStringLiteral("Il campo \"%1\" è calcolato: non si può usare per cercare.").arg(field(index)->caption()),
+                           field(index)->name());
+    const QString from = sqlFrom();
+    static const QRegularExpression joined(QStringLiteral(R"(\bJOIN\b|,)"), QRegularExpression::CaseInsensitiveOption);
+    if (!joined.match(from).hasMatch())
+        return fb::quoteIdentifier(name);
+    // The table's alias in FROM, when it has one.
+    const QRegularExpression aliased(QStringLiteral(R"re((?:^|[\s,(])"?%1"?\s+(?:AS\s+)?("?[A-Za-z_][\w$]*"?))re")
+                                         .arg(QRegularExpression::escape(relation)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    static const QStringList notAliases = {"JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "NATURAL", "ON", "WHERE"};
+    const auto m = aliased.match(from);
+    if (m.hasMatch() && !notAliases.contains(m.captured(1).toUpper()))
+        return m.captured(1) + QLatin1Char('.') + fb::quoteIdentifier(name);
+    return fb::quoteIdentifier(relation) + QLatin1Char('.') + fb::quoteIdentifier(name);
+}
+
+Dataset::Criterion Dataset::parseCriterion(int index, const QString& typed) const
+{
+    const Field* f = field(index);
+    Criterion c;
+    c.text = typed.trimmed();
+    QString rest = c.text;
+    for (const char* op : kOperators) {
+        if (rest.startsWith(QLatin1String(op))) {
+            c.op = QLatin1String(op);
+            rest = rest.mid(int(qstrlen(op))).trimmed();
+            break;
+        }
+    }
+    if (rest.isEmpty())
+        return {};
+    if (isText(f->type())) {
+        if (c.op.isEmpty())
+            c.op = QStringLiteral("starts");
+        c.value = (c.op == QLatin1String("starts") || c.op == QLatin1String("=")) ? rest.toUpper() : rest;
+    } else {
+        if (c.op.isEmpty())
+            c.op = QStringLiteral("=");
+        c.value = convertValue(*f, rest);
+    }
+    return c;
+}
+
+Dataset::Built Dataset::build(const QHash<int, QString>& criteria) const
+{
+    Built b;
+    SqlText text(m_sql);
+    if (!m_sqlWhere.trimmed().isEmpty())
+        text.addCondition(m_sqlWhere);
+    const QVariantList master = masterValues();
+    for (int i = 0; i < m_masterLinks.size(); ++i) {
+        const QString name = masterParamName(m_masterLinks[i].column, i);
+        text.addCondition(quoteQualified(m_masterLinks[i].column) + QStringLiteral(" = :") + name);
+        b.values.insert(name, master[i]);
+    }
+    int n = 0;
+    for (int index : sortedKeys(criteria)) {
+        const Criterion c = parseCriterion(index, criteria.value(index));
+        if (c.op.isEmpty())
+            continue;
+        const QString name = QStringLiteral("QV_CRIT_%1").arg(n++);
+        const QString column = columnExpression(index);
+        if (c.op == QLatin1String("starts"))
+            text.addCondition(QStringLiteral("UPPER(%1) STARTING WITH :%2").arg(column, name));
+        else if (isText(field(index)->type()) && c.op == QLatin1String("="))
+            text.addCondition(QStringLiteral("UPPER(%1) = :%2").arg(column, name));
+        else
+            text.addCondition(QStringLiteral("%1 %2 :%3").arg(column, c.op, name));
+        b.values.insert(name, c.value);
+    }
+    const QString order = currentOrderBy();
+    if (!order.isEmpty())
+        text.setOrderBy(order);
+    b.sql = text.text();
+    return b;
+}
+
+void Dataset::bindAll(fb::Statement& st, const Built& built) const
+{
+    for (const QString& name : st.paramNames()) {
+        if (name.isEmpty())
+            continue;
+        st.setParam(name, built.values.contains(name) ? built.values.value(name) : m_params.value(name));
+    }
+}
+
+// --- opening and fetching ----------------------------------------------------------------------
+
+void Dataset::makeFields()
+{
+    const std::vector<fb::Column>& columns = m_cursor->columns();
+    bool same = fieldCount() == int(columns.size());
+    for (int i = 0; same && i < fieldCount(); ++i)
+        same = field(i)->name().compare(columns[size_t(i)].alias, Qt::CaseInsensitive) == 0;
+    m_columnNames.clear();
+    m_columnRelations.clear();
+    std::vector<FieldType> types;
+    for (const fb::Column& c : columns) {
+        m_columnNames.push_back(c.name);
+        m_columnRelations.push_back(c.relation);
+        types.push_back(fieldType(c));
+    }
+    m_rows.reset(types);
+    if (same)
+        return;
+    clearFields();
+    m_schema.reset();
+    ensureSchema();
+    const QString table = updateTable();
+    QSet<QString> filled;
+    for (const auto& g : m_generators)
+        filled.insert(g.first);
+    for (const MasterLink& l : m_masterLinks)
+        filled.insert(bareName(l.column));
+    for (const fb::Column& c : columns) {
+        Field* f = addField(c.alias, fieldType(c), c.charLength, -c.scale);
+        const bool own = !c.relation.isEmpty() && c.relation == table;
+        f->computed = c.computed || m_schema->computed.contains(c.name) || c.name.isEmpty();
+        f->readOnly = !own;
+        f->required = own && !filled.contains(c.name) && m_schema->isRequired(c.name);
+        f->displayWidth = c.charLength > 0 ? std::min(c.charLength, 40) : 10;
+    }
+}
+
+void Dataset::prepare()
+{
+    if (isPrepared())
+        return;
+    const Built b = build(m_criteria);
+    if (!m_cursor || m_preparedSql != b.sql) {
+        m_cursor.reset();
+        try {
+            m_cursor = std::make_unique<fb::Statement>(tran(), b.sql);
+        } catch (const fb::Error& e) {
+            fail(e);
+        }
+        m_preparedSql = b.sql;
+        makeFields();
+    }
+    setState(DatasetState::Prepared);
+}
+
+void Dataset::execute()
+{
+    const Built b = build(m_criteria);
+    try {
+        if (!m_cursor || m_preparedSql != b.sql) {
+            m_cursor.reset();
+            m_cursor = std::make_unique<fb::Statement>(tran(), b.sql);
+            m_preparedSql = b.sql;
+            makeFields();
+        }
+        bindAll(*m_cursor, b);
+        m_cursor->execute();
+    } catch (const fb::Error& e) {
+        m_cursorOpen = false;
+        fail(e);
+    }
+    m_cursorOpen = true;
+    m_masterValues = masterValues();
+    m_masterPending = false;
+    m_rows.clear();
+    fetchMore(1);
+}
+
+void Dataset::open()
+{
+    if (m_open)
+        return;
+    if (m_master && m_master->dataset() && !m_master->dataset()->isOpen())
+        m_master->dataset()->open();
+    emit beforeOpen();
+    execute();
+    m_open = true;
+    setState(DatasetState::Browse);
+    emit recordsReset();
+    resetCursor();
+}
+
+void Dataset::close()
+{
+    if (!isPrepared())
+        return;
+    if (isModifying() || state() == DatasetState::Search) {
+        resetBuffer();
+        setState(DatasetState::Browse);
+    }
+    if (m_cursor)
+        m_cursor->close();
+    m_cursorOpen = false;
+    m_open = false;
+    m_rows.clear();
+    setState(DatasetState::Inactive);
+    emit recordsReset();
+    resetCursor();
+}
+
+bool Dataset::isOpen() const
+{
+    return m_open;
+}
+
+void Dataset::requery(bool keepPosition)
+{
+    const QVariantList mark = keepPosition ? bookmark() : QVariantList();
+    execute();
+    emit recordsReset();
+    resetCursor();
+    if (!mark.isEmpty())
+        gotoBookmark(mark);
+}
+
+void Dataset::refresh()
+{
+    if (!m_open) {
+        open();
+        return;
+    }
+    checkBrowseMode();
+    requery(true);
+}
+
+void Dataset::invalidateRows()
+{
+    m_rows.markAllStale();
+    emit recordChanged(-1);
+    emit scrolled();
+}
+
+QVariantList Dataset::readRow(const fb::Statement& st) const
+{
+    QVariantList values;
+    values.reserve(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i)
+        values << st.value(i);
+    return values;
+}
+
+bool Dataset::canFetchMore() const
+{
+    return m_cursorOpen;
+}
+
+int Dataset::fetchMore(int count)
+{
+    int fetched = 0;
+    try {
+        while (m_cursorOpen && fetched < count) {
+            if (!m_cursor->fetch()) {
+                m_cursorOpen = false;
+                break;
+            }
+            m_rows.append(readRow(*m_cursor));
+            ++fetched;
+        }
+    } catch (const fb::Error& e) {
+        m_cursorOpen = false;
+        fail(e);
+    }
+    if (fetched > 0)
+        emit recordsFetched(fetchedCount());
+    return fetched;
+}
+
+std::unique_ptr<fb::Statement> Dataset::selectByKey(const QVariantList& key) const
+{
+    const std::vector<int> keys = keyIndexes();
+    if (keys.empty())
+        return nullptr;
+    SqlText text(m_sql);
+    QStringList conditions;
+    for (size_t k = 0; k < keys.size(); ++k)
+        conditions << QStringLiteral("%1 = :QV_KEY_%2").arg(columnExpression(keys[k])).arg(k);
+    text.addCondition(conditions.join(QStringLiteral(" AND ")));
+    text.setOrderBy(QString());
+    text.removeForUpdate();
+    auto st = std::make_unique<fb::Statement>(tran(), text.text());
+    Built b;
+    for (int k = 0; k < int(keys.size()); ++k)
+        b.values.insert(QStringLiteral("QV_KEY_%1").arg(k), key.value(k));
+    bindAll(*st, b);
+    st->execute();
+    return st;
+}
+
+void Dataset::rereadRow(int row) const
+{
+    try {
+        auto st = selectByKey(keyOf(row));
+        if (st && st->fetch())
+            m_rows.replace(row, readRow(*st));
+        else
+            m_rows.replace(row, m_rows.row(row)); // gone or no key: keep what was read
+    } catch (const fb::Error& e) {
+        // Called while painting: the old values stay and the error is logged.
+        qWarning("%s: re-reading a row failed: %s", qPrintable(objectName()), e.what());
+        m_rows.replace(row, m_rows.row(row));
+    }
+}
+
+QVariant Dataset::valueAt(int row, int column)
+{
+    if (m_rows.isStale(row))
+        rereadRow(row);
+    return m_rows.value(row, column);
+}
+
+QVariant Dataset::storedValue(int index) const
+{
+    const int row = recNo();
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    if (m_rows.isStale(row))
+        rereadRow(row);
+    return m_rows.value(row, index);
+}
+
+// --- positions ---------------------------------------------------------------------------------
+
+QVariantList Dataset::keyOf(int row) const
+{
+    const std::vector<int> keys = keyIndexes();
+    if (keys.empty())
+        return m_rows.row(row);
+    QVariantList key;
+    for (int k : keys)
+        key << m_rows.value(row, k);
+    return key;
+}
+
+QVariantList Dataset::bookmark() const
+{
+    return recNo() < 0 ? QVariantList() : keyOf(recNo());
+}
+
+bool Dataset::gotoBookmark(const QVariantList& mark)
+{
+    if (mark.isEmpty() || !m_open)
+        return false;
+    for (int row = 0; row < fetchedCount() || (canFetchMore() && fetchMore(256) > 0); ++row) {
+        const QVariantList key = keyOf(row);
+        bool same = key.size() == mark.size();
+        for (int k = 0; same && k < key.size(); ++k)
+            same = sameValue(key[k], mark[k], false) && key[k].isNull() == mark[k].isNull();
+        if (same) {
+            setRecNo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool partial)
+{
+    requireOpen();
+    std::vector<Field*> fields;
+    for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields.push_back(fieldByName(name.trimmed()));
+    for (int row = 0; row < fetchedCount() || (canFetchMore() && fetchMore(256) > 0); ++row) {
+        bool match = true;
+        for (size_t i = 0; match && i < fields.size(); ++i)
+            match = sameValue(valueAt(row, fields[i]->index()), values.value(int(i)), partial);
+        if (match) {
+            setRecNo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- editing -----------------------------------------------------------------------------------
+
+void Dataset::initNewRecord(QVariantList& buffer)
+{
+    const QVariantList master = masterValues();
+    for (int i = 0; i < m_masterLinks.size(); ++i) {
+        const QString column = bareName(m_masterLinks[i].column);
+        for (int f = 0; f < fieldCount(); ++f)
+            if (m_columnNames[size_t(f)] == column || field(f)->name().compare(column, Qt::CaseInsensitive) == 0) {
+                buffer[f] = master[i];
+                break;
+            }
+    }
+    AbstractDataset::initNewRecord(buffer);
+}
+
+QString Dataset::insertSql(const QVariantList& buffer, QVariantList& values, std::vector<int>& returned) const
+{
+    const QString table = updateTable();
+    QStringList columns;
+    for (int i = 0; i < fieldCount(); ++i) {
+        // NULLs are left out so that column defaults and triggers fill them.
+        if (m_columnRelations[size_t(i)] != table || field(i)->computed || buffer[i].isNull())
+            continue;
+        columns << fb::quoteIdentifier(m_columnNames[size_t(i)]);
+        values << buffer[i];
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 ").arg(fb::quoteIdentifier(table));
+    if (columns.isEmpty())
+        sql += QStringLiteral("DEFAULT VALUES");
+    else
+        sql += QStringLiteral("(%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")),
+                                                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    returned = keyIndexes();
+    QStringList keys;
+    for (int k : returned)
+        keys << fb::quoteIdentifier(m_columnNames[size_t(k)]);
+    if (!keys.isEmpty())
+        sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
+    return sql;
+}
+
+void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
+{
+    const QString table = updateTable();
+    if (table.isEmpty())
+        throw DatasetError(QStringLiteral("Il data set \"%1\" non si può modificare.").arg(objectName()));
+    const std::vector<int> keys = keyIndexes();
+    if (keys.empty() && state != DatasetState::Insert)
+        throw DatasetError(QStringLiteral("La tabella %1 non ha una chiave: impossibile salvare.").arg(table));
+    const int current = recNo();
+    auto keyCondition = [&](QVariantList& values) {
+        QStringList conditions;
+        for (int k : keys) {
+            conditions << fb::quoteIdentifier(m_columnNames[size_t(k)]) + QStringLiteral(" = ?");
+            values << m_rows.value(current, k);
+        }
+        return conditions.join(QStringLiteral(" AND "));
+    };
+    auto run = [&](const QString& sql, const QVariantList& values) {
+        auto st = std::make_unique<fb::Statement>(tran(), sql);
+        for (int i = 0; i < values.size(); ++i)
+            st->setParam(i, values[i]);
+        st->execute();
+        return st;
+    };
+    auto reread = [&](const QVariantList& key) {
+        auto st = selectByKey(key);
+        return st && st->fetch() ? readRow(*st) : buffer;
+    };
+    try {
+        switch (state) {
+        case DatasetState::Insert: {
+            for (const auto& [name, generator] : m_generators) {
+                Field* f = findField(name);
+                if (f && buffer[f->index()].isNull()) {
+                    auto st = run(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(fb::quoteIdentifier(generator)), {});
+                    if (st->fetch())
+                        buffer[f->index()] = convertValue(*f, st->value(0));
+                }
+            }
+            QVariantList values;
+            std::vector<int> returned;
+            auto st = run(insertSql(buffer, values, returned), values);
+            QVariantList key;
+            for (size_t k = 0; k < returned.size(); ++k)
+                key << (st->hasRow() ? st->value(int(k)) : buffer[returned[k]]);
+            const QVariantList row = reread(key);
+            m_transaction->posted();
+            const int at = (m_appending || current < 0) ? fetchedCount() : current;
+            m_rows.insert(at, row);
+            emit recordsReset();
+            setCurrent(at);
+            return;
+        }
+        case DatasetState::Edit: {
+            QStringList assignments;
+            QVariantList values;
+            for (int i = 0; i < fieldCount(); ++i) {
+                if (m_columnRelations[size_t(i)] != table || field(i)->computed)
+                    continue;
+                const QVariant old = m_rows.value(current, i);
+                if (old == buffer[i] && old.isNull() == buffer[i].isNull())
+                    continue;
+                assignments << fb::quoteIdentifier(m_columnNames[size_t(i)]) + QStringLiteral(" = ?");
+                values << buffer[i];
+            }
+            if (assignments.isEmpty())
+                return;
+            const QString where = keyCondition(values);
+            run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where), values);
+            QVariantList key;
+            for (int k : keys)
+                key << buffer[k];
+            const QVariantList row = reread(key);
+            m_transaction->posted();
+            m_rows.replace(current, row);
+            emit recordChanged(current);
+            return;
+        }
+        case DatasetState::Delete: {
+            QVariantList values;
+            const QString where = keyCondition(values);
+            run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(fb::quoteIdentifier(table), where), values);
+            m_transaction->posted();
+            m_rows.remove(current);
+            emit recordsReset();
+            setCurrent(current);
+            return;
+        }
+        default:
+            return;
+        }
+    } catch (const fb::Error& e) {
+        fail(e);
+    }
+}
+
+void Dataset::post()
+{
+    if (state() != DatasetState::Search) {
+        AbstractDataset::post();
+        if (m_masterPending)
+            onMasterMoved();
+        return;
+    }
+    const QHash<int, QString> criteria = typedCriteria();
+    for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
+        parseCriterion(it.key(), it.value()); // a value that is not valid refuses the search here
+    m_criteria = criteria;
+    resetBuffer();
+    setState(DatasetState::Browse);
+    requery(false);
+}
+
+void Dataset::cancel()
+{
+    if (state() != DatasetState::Search) {
+        AbstractDataset::cancel();
+        if (m_masterPending)
+            onMasterMoved();
+        return;
+    }
+    const bool hadCriteria = !m_criteria.isEmpty();
+    m_criteria.clear();
+    resetBuffer();
+    setState(DatasetState::Browse);
+    if (hadCriteria || m_masterPending)
+        requery(true);
+    else
+        emit scrolled();
+}
+
+QVariant Dataset::fieldValue(int index) const
+{
+    if (state() == DatasetState::Search)
+        return buffer().value(index);
+    return AbstractDataset::fieldValue(index);
+}
+
+void Dataset::setFieldValue(int index, const QVariant& value)
+{
+    if (state() != DatasetState::Search) {
+        AbstractDataset::setFieldValue(index, value);
+        return;
+    }
+    QString text;
+    if (value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    else if (value.typeId() == QMetaType::Bool)
+        text = value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    else
+        text = value.toString();
+    buffer()[index] = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    emit fieldChanged(field(index));
+}
+
+// --- search ------------------------------------------------------------------------------------
+
+void Dataset::enterSearch()
+{
+    if (!m_open)
+        open();
+    checkBrowseMode();
+    if (state() == DatasetState::Search)
+        return;
+    buffer() = QVariantList(fieldCount());
+    for (auto it = m_criteria.cbegin(); it != m_criteria.cend(); ++it)
+        buffer()[it.key()] = it.value();
+    setState(DatasetState::Search);
+    emit scrolled();
+}
+
+void Dataset::clearSearch()
+{
+    if (state() == DatasetState::Search) {
+        buffer() = QVariantList(fieldCount());
+        emit scrolled();
+        return;
+    }
+    if (m_criteria.isEmpty())
+        return;
+    m_criteria.clear();
+    if (m_open)
+        requery(true);
+}
+
+void Dataset::saveSearch()
+{
+    if (state() != DatasetState::Search) {
+        m_savedCriteria = m_criteria;
+        return;
+    }
+    m_savedCriteria = typedCriteria();
+}
+
+void Dataset::recallSearch()
+{
+    enterSearch();
+    buffer() = QVariantList(fieldCount());
+    for (auto it = m_savedCriteria.cbegin(); it != m_savedCriteria.cend(); ++it)
+        buffer()[it.key()] = it.value();
+    emit scrolled();
+}
+
+QStringList Dataset::searchCriteria() const
+{
+    QStringList lines;
+    for (int index : sortedKeys(m_criteria)) {
+        const Criterion c = parseCriterion(index, m_criteria.value(index));
+        if (c.op.isEmpty())
+            continue;
+        QString shown = c.text;
+        for (const char* op : kOperators)
+            if (shown.startsWith(QLatin1String(op))) {
+                shown = shown.mid(int(qstrlen(op))).trimmed();
+                break;
+            }
+        lines << QStringLiteral("%1 %2 «%3»").arg(field(index)->caption(), operatorWords(c.op), shown);
+    }
+    return lines;
+}
+
+QHash<int, QString> Dataset::typedCriteria() const
+{
+    QHash<int, QString> criteria;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (!buffer().value(i).isNull())
+            criteria.insert(i, buffer().value(i).toString());
+    return criteria;
+}
+
+int Dataset::searchCount()
+{
+    return count(snapshotOf(state() == DatasetState::Search ? typedCriteria() : m_criteria));
+}
+
+DatasetSnapshot Dataset::snapshotOf(const QHash<int, QString>& criteria) const
+{
+    const Built b = build(criteria);
+    DatasetSnapshot s;
+    s.sql = b.sql;
+    for (const QString& name : SqlText(b.sql).parameters()) {
+        const QString upper = name.toUpper();
+        if (s.paramNames.contains(upper))
+            continue;
+        s.paramNames << upper;
+        s.paramValues << (b.values.contains(upper) ? b.values.value(upper) : m_params.value(upper));
+    }
+    return s;
+}
+
+DatasetSnapshot Dataset::snapshot() const
+{
+    return snapshotOf(m_criteria);
+}
+
+int Dataset::count(const DatasetSnapshot& snapshot) const
+{
+    try {
+        fb::Statement st(tran(), snapshot.countSql());
+        for (int i = 0; i < snapshot.paramNames.size(); ++i)
+            st.setParam(snapshot.paramNames[i], snapshot.paramValues[i]);
+        st.execute();
+        return st.fetch() ? st.value(0).toInt() : 0;
+    } catch (const fb::Error& e) {
+        emit const_cast<Dataset*>(this)->errorOccurred(e);
+        throw;
+    }
+}
+
+int Dataset::countRows() const
+{
+    return count(snapshot());
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "AbstractDataset.h"
+#include "DataSource.h"
+#include "RowCache.h"
+#include "TableSchema.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace fb { class Error; class Statement; }
+class DbTransaction;
+
+// The statement a data set shows, with its search criteria and master-link conditions, and the
+// values of all its parameters: what a count or a print runs again.
+struct DatasetSnapshot {
+    QString sql;
+    QStringList paramNames;   // distinct, upper case
+    QVariantList paramValues; // in the order of paramNames
+
+    QString countSql() const;
+};
+
+// A database query over the object API: the query of an archive form, a lookup, a detail list.
+//
+// The SQL is a plain SELECT; the data set adds its own conditions to it (setSqlWhere, master links,
+// search criteria), each ANDed in parentheses, and replaces its ORDER BY with the current ordering
+// item. Every value travels as a parameter. Rows are fetched as they are needed (next(), a view's
+// fetchMore()); posts write the one table the key columns belong to and re-read the row, so that
+// values set by triggers show.
+class Dataset : public AbstractDataset {
+    Q_OBJECT
+public:
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    void setTransaction(DbTransaction* transaction);
+    DbTransaction* transaction() const { return m_transaction; }
+
+    // Setting the SQL closes the data set; the fields stay the same objects when the new
+    // statement has the same columns.
+    void setSql(const QString& sql);
+    const QString& sql() const { return m_sql; }
+    QString sqlFrom() const;
+    // A condition of the form's own, kept apart from the text's WHERE (which stays in force), as are
+    // master links and search criteria. Takes effect at the next open.
+    void setSqlWhere(const QString& condition) { m_sqlWhere = condition; }
+    const QString& sqlWhere() const { return m_sqlWhere; }
+
+    // Parameters by name (":NAME" in the text), without regard to case.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+
+    // "COL=TABLE.COL" lines: COL of this query equals the master's field COL. The master's
+    // movements re-query this one; its new records take the master's values.
+    void setMasterSource(DataSource* master);
+    DataSource* masterSource() const { return m_master; }
+    void setMasterLinks(const QStringList& links);
+    // The parameter that carries link n: MLNK_<COL>_<n>.
+    static QString masterParamName(const QString& column, int n);
+
+    // Key columns ("COL" or "TABLE.COL"); by default the primary key of the written table.
+    void setKeyLinks(const QStringList& links);
+    QStringList keyFields() const;
+    // "CODICE=GEN_X": a new record whose CODICE is NULL takes the next value of GEN_X when posted.
+    void setGeneratorLinks(const QStringList& links);
+    // The table posts write; by default the table of the key columns (the first table of FROM).
+    void setUpdateTable(const QString& table) { m_updateTable = table.toUpper(); }
+    QString updateTable() const;
+
+    // Ordering items "NAME=ORDER;DESCENDING ORDER" (descending part optional); the current item is
+    // a number from 1, negative for the descending variant, 0 for the text's own ORDER BY.
+    void setOrderingItems(const QStringList& items) { m_orderingItems = items; }
+    const QStringList& orderingItems() const { return m_orderingItems; }
+    // Re-queries an open data set keeping the current row.
+    void setOrderingItemNo(int itemNo);
+    int orderingItemNo() const { return m_orderingItemNo; }
+    // "FIELD=n" lines: which item a grid title orders by; else the item named after the field.
+    void setOrderingLinks(const QStringList& links) { m_orderingLinks = links; }
+    int orderingItemForField(const QString& fieldName) const;
+    QString currentOrderBy() const;
+
+    // Prepares the statement and builds the fields without fetching (state Prepared).
+    void prepare();
+    void open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool isPrepared() const { return state() != DatasetState::Inactive; }
+    // Re-runs the statement and returns to the current row (else the first).
+    void refresh();
+    // Marks every fetched row to be read again by its key when next shown; nothing re-runs.
+    void invalidateRows();
+
+    // Bookmarks are key values (the whole row where there is no key).
+    QVariantList bookmark() const;
+    bool gotoBookmark(const QVariantList& bookmark);
+    // Finds the first record whose fields ("A;B") equal the values, texts without regard to case
+    // (and as prefixes when partial); fetches as far as needed. False leaves the position alone.
+    bool locate(const QString& fieldNames, const QVariantList& values, bool partial = false);
+
+    int fetchedCount() const override { return m_rows.size(); }
+    QVariant valueAt(int row, int column) override;
+    bool canFetchMore() const override;
+    int fetchMore(int count) override;
+
+    // Search mode: enterSearch() shows the criteria in the bound controls, typed values are stored
+    // as texts, post() applies them (re-query), cancel() drops all criteria.
+    // A text is "starts with" for texts (case ignored), "equals" otherwise; a leading =, <>, >=,
+    // <=, > or < chooses the comparison.
+    void enterSearch();
+    void clearSearch();
+    void saveSearch();
+    void recallSearch();
+    bool hasSearchCriteria() const { return !m_criteria.isEmpty(); }
+    // One readable line per criterion: "Cognome inizia per «RO»".
+    QStringList searchCriteria() const;
+    // Rows that the criteria give: typed ones while searching, else the applied ones.
+    int searchCount();
+
+    DatasetSnapshot snapshot() const;
+    // Rows of the snapshot, counted by the server.
+    int countRows() const;
+
+    void post() override;
+    void cancel() override;
+    QVariant fieldValue(int index) const override;
+    void setFieldValue(int index, const QVariant& value) override;
+
+signals:
+    void beforeOpen();
+    // Every database error passes here before it is thrown to the caller.
+    void errorOccurred(const fb::Error& error);
+
+protected:
+    QVariant storedValue(int index) const override;
+    void writeRecord(DatasetState state, QVariantList& buffer) override;
+    void prepareNewRecord(bool atEnd) override { m_appending = atEnd; }
+    void initNewRecord(QVariantList& buffer) override;
+
+private:
+    friend class DbTransaction;
+    struct MasterLink {
+        QString column;      // this query's column, as written (may be qualified)
+        QString masterField;
+    };
+    struct Criterion {
+        QString op;          // =, <>, >=, <=, >, <, or "starts" for texts
+        QVariant value;      // typed value (upper case text for texts)
+        QString text;        // as typed
+    };
+    struct Built {
+        QString sql;
+        QHash<QString, QVariant> values; // the data set's own parameters
+    };
+
+    fb::Transaction& tran() const;
+    Built build(const QHash<int, QString>& criteria) const;
+    Criterion parseCriterion(int field, const QString& text) const;
+    QString columnExpression(int field) const;
+    QVariantList masterValues() const;
+    void bindAll(fb::Statement& st, const Built& built) const;
+    QHash<int, QString> typedCriteria() const;
+    DatasetSnapshot snapshotOf(const QHash<int, QString>& criteria) const;
+    int count(const DatasetSnapshot& snapshot) const;
+    void makeFields();
+    void execute();
+    void requery(bool keepPosition);
+    QVariantList readRow(const fb::Statement& st) const;
+    void rereadRow(int row) const;
+    std::unique_ptr<fb::Statement> selectByKey(const QVariantList& key) const;
+    QVariantList keyOf(int row) const;
+    std::vector<int> keyIndexes() const;
+    void ensureSchema() const;
+    void onMasterMoved();
+    void dropStatements();
+    [[noreturn]] void fail(const fb::Error& error);
+    QString insertSql(const QVariantList& buffer, QVariantList& values, std::vector<int>& returned) const;
+
+    QPointer<DbTransaction> m_transaction;
+    QString m_sql;
+    QString m_sqlWhere;
+    QHash<QString, QVariant> m_params;
+    QPointer<DataSource> m_master;
+    QList<MasterLink> m_masterLinks;
+    QVariantList m_masterValues;
+    bool m_masterPending = false;
+    QStringList m_keyLinks;
+    QList<QPair<QString, QString>> m_generators;
+    QString m_updateTable;
+    QStringList m_orderingItems;
+    QStringList m_orderingLinks;
+    int m_orderingItemNo = 0;
+    QHash<int, QString> m_criteria;
+    QHash<int, QString> m_savedCriteria;
+
+    std::unique_ptr<fb::Statement> m_cursor;
+    QString m_preparedSql;
+    std::vector<QString> m_columnNames; // field in its relation
+    std::vector<QString> m_columnRelations;
+    mutable RowCache m_rows;
+    mutable std::unique_ptr<TableSchema> m_schema;
+    bool m_cursorOpen = false;
+    bool m_open = false;
+    bool m_appending = false;
+};

@@ -1,0 +1,58 @@
+#include "DbTransaction.h"
+
+#include "Dataset.h"
+#include "fb/Transaction.h"
+
+#include <algorithm>
+
+DbTransaction::DbTransaction(fb::Database& database, QObject* parent)
+    : QObject(parent), m_transaction(std::make_unique<fb::Transaction>(database))
+{
+}
+
+DbTransaction::~DbTransaction()
+{
+    for (Dataset* ds : std::vector<Dataset*>(m_datasets))
+        ds->setTransaction(nullptr);
+}
+
+void DbTransaction::startTransaction()
+{
+    m_transaction->ensureStarted();
+    m_explicit = true;
+}
+
+void DbTransaction::commit()
+{
+    m_explicit = false;
+    if (m_transaction->isActive())
+        m_transaction->commitRetaining();
+}
+
+void DbTransaction::rollback()
+{
+    m_explicit = false;
+    if (!m_transaction->isActive())
+        return;
+    m_transaction->rollbackRetaining();
+    for (Dataset* ds : m_datasets)
+        if (ds->isOpen())
+            ds->refresh();
+}
+
+void DbTransaction::posted()
+{
+    if (!m_explicit)
+        m_transaction->commitRetaining();
+}
+
+void DbTransaction::attach(Dataset* dataset)
+{
+    if (std::find(m_datasets.begin(), m_datasets.end(), dataset) == m_datasets.end())
+        m_datasets.push_back(dataset);
+}
+
+void DbTransaction::detach(Dataset* dataset)
+{
+    m_datasets.erase(std::remove(m_datasets.begin(), m_datasets.end(), dataset), m_datasets.end());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+namespace fb { class Database; class Transaction; }
+class Dataset;
+
+// A form's transaction on the shared attachment. Each post of its data sets is committed at once
+// (commit retaining, so open cursors stay usable) unless the form started the transaction
+// explicitly with startTransaction(): then the posts wait for commit() or rollback().
+// The physical transaction stays open for the life of the form, as the data sets' cursors need it;
+// being read committed, it sees every commit of the others at once.
+class DbTransaction : public QObject {
+    Q_OBJECT
+public:
+    explicit DbTransaction(fb::Database& database, QObject* parent = nullptr);
+    ~DbTransaction() override; // the data sets on it lose their statements first
+
+    fb::Transaction& handle() const { return *m_transaction; }
+
+    void startTransaction();
+    bool isExplicit() const { return m_explicit; }
+    // End an explicit transaction (or commit pending work); the data sets keep their cursors.
+    void commit();
+    // Undoes everything since the last commit; the data sets on it re-read their rows.
+    void rollback();
+
+    // Called by a data set after a successful post.
+    void posted();
+
+    const std::vector<Dataset*>& datasets() const { return m_datasets; }
+
+private:
+    friend class Dataset;
+    void attach(Dataset* dataset);
+    void detach(Dataset* dataset);
+
+    std::unique_ptr<fb::Transaction> m_transaction;
+    std::vector<Dataset*> m_datasets;
+    bool m_explicit = false;
+};

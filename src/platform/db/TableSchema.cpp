@@ -1,0 +1,56 @@
+#include "TableSchema.h"
+
+#include "fb/Statement.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QStringList column(fb::Transaction& transaction, const QString& sql, const QString& table)
+{
+    fb::Statement st(transaction, sql);
+    st.setParam(QStringLiteral("T"), table);
+    st.execute();
+    QStringList values;
+    while (st.fetch())
+        values << st.value(0).toString().trimmed();
+    return values;
+}
+
+} // namespace
+
+TableSchema TableSchema::read(fb::Transaction& transaction, const QString& table)
+{
+    TableSchema s;
+    s.table = table;
+    s.primaryKey = column(transaction, QStringLiteral(
+        "SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
+        "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+        "WHERE c.RDB$RELATION_NAME = :T AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "ORDER BY s.RDB$FIELD_POSITION"), table);
+    const QStringList notNull = column(transaction, QStringLiteral(
+        "SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf "
+        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "WHERE rf.RDB$RELATION_NAME = :T AND f.RDB$COMPUTED_BLR IS NULL "
+        "AND COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1 "
+        "AND rf.RDB$DEFAULT_SOURCE IS NULL AND f.RDB$DEFAULT_SOURCE IS NULL"), table);
+    s.notNull = QSet<QString>(notNull.begin(), notNull.end());
+    const QStringList computed = column(transaction, QStringLiteral(
+        "SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf "
+        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "WHERE rf.RDB$RELATION_NAME = :T AND f.RDB$COMPUTED_BLR IS NOT NULL"), table);
+    s.computed = QSet<QString>(computed.begin(), computed.end());
+    // Types 1 and 3: BEFORE INSERT and BEFORE UPDATE; 17, 25, 27, 113: their combinations.
+    const QStringList sources = column(transaction, QStringLiteral(
+        "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = :T "
+        "AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND RDB$TRIGGER_TYPE IN (1, 3, 17, 25, 27, 113)"), table);
+    // An assignment starts a statement; "IF (NEW.X = ...)" is a comparison.
+    static const QRegularExpression assigned(QStringLiteral(R"re((?:^|;|\bBEGIN\b|\bTHEN\b|\bELSE\b|\bDO\b)\s*NEW\."?(\w+)"?\s*=)re"),
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const QString& source : sources) {
+        auto it = assigned.globalMatch(source);
+        while (it.hasNext())
+            s.triggerFilled.insert(it.next().captured(1).toUpper());
+    }
+    return s;
+}

@@ -1,0 +1,375 @@
+#include "DatasetFixture.h"
+
+#include "db/fb/Error.h"
+
+#include <QSignalSpy>
+
+#include <functional>
+
+namespace {
+
+struct TransitionCase {
+    const char* label;
+    std::function<void(Dataset&)> action;
+    DatasetState state;        // after the action
+    const char* archive;       // "CODICE|NOMINATIVO|DES_REPARTO" of every row afterwards
+    long errorCode;            // fb::Error expected from the action's last step, 0 for none
+};
+
+void PrintTo(const TransitionCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class DatasetTransitions : public DatasetFixture, public ::testing::WithParamInterface<TransitionCase> {};
+
+const char* const kUntouched = "1|ROSSI MARIO|UFFICIO;2|O'BRIEN SEAN|UFFICIO;3|100% SANO ANNA|UFFICIO;"
+                               "4|100X SANO LUCA|MAGAZZINO;5|BIANCHI ROSSA|MAGAZZINO";
+
+TEST_P(DatasetTransitions, LeaveTheStateAndTheArchiveAsExpected)
+{
+    const TransitionCase& c = GetParam();
+    auto ds = workers();
+    ds->open();
+    if (c.errorCode) {
+        try {
+            c.action(*ds);
+            FAIL() << "no error";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.hasCode(c.errorCode)) << e.what();
+        }
+    } else {
+        c.action(*ds);
+    }
+    EXPECT_EQ(ds->state(), c.state);
+    EXPECT_EQ(archiveRows("SELECT CODICE, NOMINATIVO, DES_REPARTO FROM LAVORATORI ORDER BY CODICE").join(';'),
+              QString::fromUtf8(c.archive));
+}
+
+void set(Dataset& ds, const char* name, const QVariant& v)
+{
+    ds.fieldByName(QString::fromLatin1(name))->setValue(v);
+}
+
+const TransitionCase kTransitions[] = {
+    {"edit_post",
+     [](Dataset& ds) { ds.edit(); set(ds, "NOME", "LUIGI"); set(ds, "C_REPARTO", 2); ds.post(); },
+     DatasetState::Browse,
+     "1|ROSSI LUIGI|MAGAZZINO;2|O'BRIEN SEAN|UFFICIO;3|100% SANO ANNA|UFFICIO;4|100X SANO LUCA|MAGAZZINO;5|BIANCHI ROSSA|MAGAZZINO",
+     0},
+    {"edit_cancel", [](Dataset& ds) { ds.edit(); set(ds, "NOME", "LUIGI"); ds.cancel(); }, DatasetState::Browse, kUntouched, 0},
+    {"insert_post",
+     [](Dataset& ds) { ds.append(); set(ds, "C_REPARTO", 2); set(ds, "COGNOME", "VERDI"); ds.post(); },
+     DatasetState::Browse,
+     "1|ROSSI MARIO|UFFICIO;2|O'BRIEN SEAN|UFFICIO;3|100% SANO ANNA|UFFICIO;4|100X SANO LUCA|MAGAZZINO;5|BIANCHI ROSSA|MAGAZZINO;101|VERDI |MAGAZZINO",
+     0},
+    {"insert_cancel", [](Dataset& ds) { ds.insert(); set(ds, "COGNOME", "VERDI"); ds.cancel(); }, DatasetState::Browse, kUntouched, 0},
+    {"delete_waits_for_post", [](Dataset& ds) { ds.deleteRecord(); }, DatasetState::Delete, kUntouched, 0},
+    {"delete_post",
+     [](Dataset& ds) { ds.setRecNo(1); ds.deleteRecord(); ds.post(); },
+     DatasetState::Browse,
+     "1|ROSSI MARIO|UFFICIO;3|100% SANO ANNA|UFFICIO;4|100X SANO LUCA|MAGAZZINO;5|BIANCHI ROSSA|MAGAZZINO",
+     0},
+    {"delete_cancel", [](Dataset& ds) { ds.deleteRecord(); ds.cancel(); }, DatasetState::Browse, kUntouched, 0},
+    {"trigger_exception_keeps_insert",
+     [](Dataset& ds) { ds.append(); set(ds, "C_REPARTO", 1); set(ds, "COGNOME", "VIETATO"); ds.post(); },
+     DatasetState::Insert, kUntouched, fb::Error::RaisedException},
+    {"duplicate_key_keeps_insert",
+     [](Dataset& ds) { ds.append(); set(ds, "CODICE", 1); set(ds, "C_REPARTO", 1); set(ds, "COGNOME", "DOPPIO"); ds.post(); },
+     DatasetState::Insert, kUntouched, fb::Error::PrimaryKeyViolation},
+    {"foreign_key_keeps_edit",
+     [](Dataset& ds) { ds.edit(); set(ds, "C_REPARTO", 99); ds.post(); },
+     DatasetState::Edit, kUntouched, fb::Error::ForeignKeyViolation},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, DatasetTransitions, ::testing::ValuesIn(kTransitions),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+using DatasetTest = DatasetFixture;
+
+TEST_F(DatasetTest, StateNumbersAreFixed)
+{
+    const std::pair<DatasetState, int> numbers[] = {
+        {DatasetState::Inactive, 0}, {DatasetState::Prepared, 1}, {DatasetState::Search, 2}, {DatasetState::Browse, 3},
+        {DatasetState::Edit, 4},     {DatasetState::Insert, 5},   {DatasetState::Delete, 6}};
+    for (auto [state, number] : numbers)
+        EXPECT_EQ(int(state), number);
+}
+
+TEST_F(DatasetTest, FailedPostKeepsTheTypedValuesAndASecondTrySucceeds)
+{
+    auto ds = workers();
+    ds->open();
+    QSignalSpy errors(ds.get(), &Dataset::errorOccurred);
+    ds->append();
+    set(*ds, "C_REPARTO", 1);
+    set(*ds, "COGNOME", "VIETATO");
+    set(*ds, "NOME", "PIERO");
+    EXPECT_THROW(ds->post(), fb::Error);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ds->fieldByName("COGNOME")->asString(), QStringLiteral("VIETATO"));
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("PIERO"));
+    set(*ds, "COGNOME", "PERMESSO");
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("NOMINATIVO")->asString(), QStringLiteral("PERMESSO PIERO"));
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM LAVORATORI WHERE COGNOME = 'VIETATO'"), QStringList{"0"});
+}
+
+TEST_F(DatasetTest, PostReadsBackWhatTriggersAndGeneratorsSet)
+{
+    auto ds = workers();
+    ds->open();
+    ds->append();
+    set(*ds, "C_REPARTO", 2);
+    set(*ds, "COGNOME", "VERDI");
+    set(*ds, "NOME", "GINO");
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 101);
+    EXPECT_EQ(ds->fieldByName("NOMINATIVO")->asString(), QStringLiteral("VERDI GINO"));
+    EXPECT_EQ(ds->fieldByName("DES_REPARTO")->asString(), QStringLiteral("MAGAZZINO"));
+    EXPECT_EQ(ds->fieldByName("FLAG_ATTIVO")->asString(), QStringLiteral("S")); // column default
+    EXPECT_EQ(ds->fieldByName("SIGLA")->asString(), QStringLiteral("VER"));    // computed, never written
+    EXPECT_EQ(ds->recNo(), 5);
+}
+
+TEST_F(DatasetTest, RefusesARequiredFieldEmptyWithItsName)
+{
+    auto ds = workers();
+    ds->open();
+    Field* surname = ds->fieldByName("COGNOME");
+    EXPECT_TRUE(surname->required);
+    EXPECT_FALSE(ds->fieldByName("NOMINATIVO")->required); // the trigger fills it
+    EXPECT_FALSE(ds->fieldByName("CODICE")->required);     // the generator fills it
+    EXPECT_FALSE(ds->fieldByName("FLAG_ATTIVO")->required); // it has a default
+    EXPECT_TRUE(ds->fieldByName("SIGLA")->computed);
+    surname->displayLabel = QStringLiteral("Cognome");
+    ds->append();
+    set(*ds, "C_REPARTO", 1);
+    try {
+        ds->post();
+        FAIL() << "posted";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Il campo \"Cognome\" è obbligatorio: inserire un valore."));
+    }
+    EXPECT_EQ(ds->state(), DatasetState::Insert);
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM LAVORATORI"), QStringList{"5"});
+}
+
+TEST_F(DatasetTest, FieldsStayTheSameObjectsAcrossCloseAndReopen)
+{
+    auto ds = workers();
+    ds->open();
+    Field* name = ds->fieldByName("nome");
+    ds->close();
+    ds->setSql(QStringLiteral("SELECT * FROM LAVORATORI ORDER BY COGNOME"));
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("NOME"), name);
+    EXPECT_EQ(name->asString(), QStringLiteral("ANNA")) << "first by surname is 100% SANO ANNA";
+}
+
+TEST_F(DatasetTest, FetchesInPagesAsAskedFor)
+{
+    auto ds = workers();
+    ds->open();
+    EXPECT_EQ(ds->fetchedCount(), 1);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchMore(2), 2);
+    EXPECT_EQ(ds->fetchedCount(), 3);
+    EXPECT_EQ(ds->recordCount(), 5);
+    EXPECT_FALSE(ds->canFetchMore());
+}
+
+TEST_F(DatasetTest, MasterMovesRequeryTheDetailAndNewRowsTakeTheLink)
+{
+    Dataset departments;
+    departments.setTransaction(tran.get());
+    departments.setSql(QStringLiteral("SELECT * FROM REPARTI ORDER BY CODICE"));
+    DataSource master(&departments);
+    auto ds = workers();
+    ds->setMasterSource(&master);
+    ds->setMasterLinks({QStringLiteral("C_REPARTO=REPARTI.CODICE")});
+    ds->open();
+    EXPECT_TRUE(departments.isOpen()); // the master opens first
+    EXPECT_EQ(column(*ds, "CODICE"), (QStringList{"1", "2", "3"}));
+    departments.next();
+    EXPECT_EQ(column(*ds, "CODICE"), (QStringList{"4", "5"}));
+    departments.next();
+    EXPECT_TRUE(ds->isEmpty());
+
+    ds->append();
+    EXPECT_EQ(ds->fieldByName("C_REPARTO")->asInteger(), 3);
+    set(*ds, "COGNOME", "NUOVO");
+    ds->post();
+    EXPECT_EQ(archiveRows("SELECT C_REPARTO, DES_REPARTO FROM LAVORATORI WHERE COGNOME = 'NUOVO'"), QStringList{"3|VUOTO"});
+
+    const DatasetSnapshot snap = ds->snapshot();
+    EXPECT_TRUE(snap.sql.contains(QStringLiteral(":MLNK_C_REPARTO_0"))) << snap.sql.toStdString();
+    ASSERT_EQ(snap.paramNames, QStringList{"MLNK_C_REPARTO_0"});
+    EXPECT_EQ(snap.paramValues.value(0).toInt(), 3);
+}
+
+TEST_F(DatasetTest, SearchCriteriaTravelAsParameters)
+{
+    struct Case {
+        const char* typed;
+        QStringList codes;
+    } cases[] = {
+        {"100%", {"3"}},
+        {"o'b", {"2"}},
+        {"=rossi", {"1"}},
+        {">=R", {"1"}},
+        {"%", {}},
+    };
+    auto ds = workers();
+    ds->open();
+    for (const Case& c : cases) {
+        ds->enterSearch();
+        EXPECT_EQ(ds->state(), DatasetState::Search);
+        ds->clearSearch();
+        set(*ds, "COGNOME", QString::fromUtf8(c.typed));
+        ds->post();
+        EXPECT_EQ(column(*ds, "CODICE"), c.codes) << c.typed;
+        EXPECT_EQ(ds->countRows(), c.codes.size()) << c.typed;
+        const DatasetSnapshot snap = ds->snapshot();
+        EXPECT_FALSE(snap.sql.contains(QLatin1Char('\'')) || snap.sql.contains(QLatin1Char('%'))) << snap.sql.toStdString();
+    }
+}
+
+TEST_F(DatasetTest, SearchOnNumbersDatesAndSeveralFields)
+{
+    auto ds = workers();
+    ds->open();
+    ds->enterSearch();
+    set(*ds, "C_REPARTO", "1");
+    set(*ds, "NOME", "AN");
+    EXPECT_EQ(ds->searchCount(), 1);
+    ds->saveSearch();
+    ds->post();
+    EXPECT_EQ(column(*ds, "CODICE"), QStringList{"3"});
+    ds->fieldByName("C_REPARTO")->displayLabel = QStringLiteral("Reparto");
+    EXPECT_EQ(ds->searchCriteria(), (QStringList{"Reparto uguale a «1»", "NOME inizia per «AN»"}));
+    EXPECT_TRUE(ds->hasSearchCriteria());
+
+    ds->clearSearch();
+    EXPECT_FALSE(ds->hasSearchCriteria());
+    EXPECT_EQ(ds->recordCount(), 5);
+
+    ds->recallSearch();
+    EXPECT_EQ(ds->fieldByName("NOME")->value().toString(), QStringLiteral("AN"));
+    ds->post();
+    EXPECT_EQ(column(*ds, "CODICE"), QStringList{"3"});
+
+    ds->enterSearch();
+    set(*ds, "C_REPARTO", "uno");
+    EXPECT_THROW(ds->post(), DatasetError);
+    ds->cancel(); // drops every criterion
+    EXPECT_FALSE(ds->hasSearchCriteria());
+    EXPECT_EQ(ds->recordCount(), 5);
+}
+
+TEST_F(DatasetTest, RefreshKeepsTheCurrentRowOrFallsBackToTheFirst)
+{
+    auto ds = workers();
+    ds->open();
+    ds->setRecNo(3);
+    archive->run(QStringLiteral("INSERT INTO LAVORATORI (CODICE, C_REPARTO, COGNOME) VALUES (0, 1, 'PRIMO')"));
+    ds->refresh();
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 4);
+    EXPECT_EQ(ds->recNo(), 4);
+    EXPECT_EQ(ds->recordCount(), 6);
+
+    archive->run(QStringLiteral("DELETE FROM LAVORATORI WHERE CODICE = 4"));
+    ds->refresh();
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 0);
+}
+
+TEST_F(DatasetTest, RereadsRowsInPlaceWithoutRunningTheQueryAgain)
+{
+    auto ds = workers();
+    ds->open();
+    ds->fetchAll();
+    ds->setRecNo(1);
+    archive->run(QStringList{"UPDATE LAVORATORI SET NOME = 'PATRICK' WHERE CODICE = 2",
+                             "UPDATE LAVORATORI SET NOME = 'GIULIA' WHERE CODICE = 5",
+                             "INSERT INTO LAVORATORI (CODICE, C_REPARTO, COGNOME) VALUES (50, 1, 'ALTRO')"});
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("SEAN"));
+    ds->invalidateRows();
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_EQ(ds->fieldByName("NOMINATIVO")->asString(), QStringLiteral("O'BRIEN PATRICK"));
+    EXPECT_EQ(ds->valueAt(4, ds->fieldByName("NOME")->index()).toString(), QStringLiteral("GIULIA"));
+    EXPECT_EQ(ds->fetchedCount(), 5); // the new row would be there after a re-run
+}
+
+TEST_F(DatasetTest, LocatesAndBookmarksByKey)
+{
+    auto ds = workers();
+    ds->open();
+    EXPECT_TRUE(ds->locate(QStringLiteral("c_reparto;cognome"), {2, QStringLiteral("bianchi")}));
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 5);
+    const QVariantList mark = ds->bookmark();
+    EXPECT_EQ(mark, QVariantList{5});
+    EXPECT_TRUE(ds->locate(QStringLiteral("COGNOME"), {QStringLiteral("o'b")}, true));
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 2);
+    EXPECT_FALSE(ds->locate(QStringLiteral("COGNOME"), {QStringLiteral("NESSUNO")}));
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 2);
+    EXPECT_TRUE(ds->gotoBookmark(mark));
+    EXPECT_EQ(ds->recNo(), 4);
+    EXPECT_EQ(ds->keyFields(), QStringList{"CODICE"});
+}
+
+TEST_F(DatasetTest, OrderingItemsWithASignedCurrentItem)
+{
+    auto ds = workers(QStringLiteral("SELECT * FROM LAVORATORI"));
+    ds->setOrderingItems({QStringLiteral("CODICE=CODICE;CODICE DESC"), QStringLiteral("COGNOME=COGNOME")});
+    ds->setOrderingItemNo(-1);
+    ds->open();
+    EXPECT_EQ(column(*ds, "CODICE"), (QStringList{"5", "4", "3", "2", "1"}));
+    ds->setRecNo(1);
+    ds->setOrderingItemNo(-2);
+    EXPECT_EQ(column(*ds, "COGNOME"), (QStringList{"ROSSI", "O'BRIEN", "BIANCHI", "100X SANO", "100% SANO"}));
+    EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), 4) << "the current row stays";
+    EXPECT_EQ(ds->orderingItemForField(QStringLiteral("cognome")), 2);
+    EXPECT_EQ(ds->currentOrderBy(), QStringLiteral("COGNOME DESC"));
+}
+
+TEST_F(DatasetTest, SelectableProcedureAnswersItsRows)
+{
+    Dataset info;
+    info.setTransaction(tran.get());
+    info.setSql(QStringLiteral("SELECT ESITO, INFORMAZIONI FROM LAVORATORI_INFO(:C_IN)"));
+    info.setParam(QStringLiteral("c_in"), 2);
+    info.open();
+    EXPECT_EQ(column(info, "INFORMAZIONI"), (QStringList{"100X SANO LUCA", "BIANCHI ROSSA"}));
+    EXPECT_EQ(info.fieldByName("ESITO")->asString(), QStringLiteral("OK"));
+    info.setParam(QStringLiteral("C_IN"), QVariant());
+    info.refresh();
+    EXPECT_TRUE(info.isEmpty());
+}
+
+TEST_F(DatasetTest, AnExplicitTransactionHoldsThePostsUntilRollback)
+{
+    auto ds = workers();
+    ds->open();
+    tran->startTransaction();
+    ds->edit();
+    set(*ds, "NOME", "PROVVISORIO");
+    ds->post();
+    tran->rollback();
+    EXPECT_EQ(archiveRows("SELECT NOME FROM LAVORATORI WHERE CODICE = 1"), QStringList{"MARIO"});
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("MARIO"));
+
+    ds->edit();
+    set(*ds, "NOME", "SUBITO");
+    ds->post(); // committed at once again
+    EXPECT_EQ(archiveRows("SELECT NOME FROM LAVORATORI WHERE CODICE = 1"), QStringList{"SUBITO"});
+}
+
+TEST_F(DatasetTest, DatabaseErrorsOfTheStatementReachTheCaller)
+{
+    auto ds = workers(QStringLiteral("SELECT * FROM NON_ESISTE"));
+    EXPECT_THROW(ds->open(), fb::Error);
+    EXPECT_FALSE(ds->isOpen());
+}
+
+} // namespace
