@@ -490,7 +490,16 @@ void Dataset::execute()
     m_masterValues = masterValues();
     m_masterPending = false;
     m_rows.clear();
+    m_insertedKeys.clear();
     fetchMore(1);
+}
+
+bool Dataset::isInsertedRow(const QVariantList& row) const
+{
+    QVariantList key;
+    for (int k : keyIndexes())
+        key << row.value(k);
+    return std::find(m_insertedKeys.begin(), m_insertedKeys.end(), key) != m_insertedKeys.end();
 }
 
 void Dataset::open()
@@ -580,7 +589,10 @@ int Dataset::fetchMore(int count)
                 m_cursorOpen = false;
                 break;
             }
-            m_rows.append(readRow(*m_cursor));
+            const QVariantList row = readRow(*m_cursor);
+            if (!m_insertedKeys.empty() && isInsertedRow(row))
+                continue;
+            m_rows.append(row);
             ++fetched;
         }
     } catch (const fb::Error& e) {
@@ -700,6 +712,13 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool
 
 // --- editing -----------------------------------------------------------------------------------
 
+void Dataset::prepareNewRecord(bool atEnd)
+{
+    m_appending = atEnd;
+    if (atEnd)
+        fetchAll(); // a new last row goes after every row there is
+}
+
 void Dataset::initNewRecord(QVariantList& buffer)
 {
     const QVariantList master = masterValues();
@@ -789,6 +808,8 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             m_transaction->posted();
             const int at = (m_appending || current < 0) ? fetchedCount() : current;
             m_rows.insert(at, row);
+            if (m_cursorOpen && !key.isEmpty())
+                m_insertedKeys.push_back(key);
             emit recordsReset();
             setCurrent(at);
             return;

@@ -136,7 +136,7 @@ signals:
 protected:
     QVariant storedValue(int index) const override;
     void writeRecord(DatasetState state, QVariantList& buffer) override;
-    void prepareNewRecord(bool atEnd) override { m_appending = atEnd; }
+    void prepareNewRecord(bool atEnd) override;
     void initNewRecord(QVariantList& buffer) override;
 
 private:
@@ -171,6 +171,7 @@ private:
     void rereadRow(int row) const;
     std::unique_ptr<fb::Statement> selectByKey(const QVariantList& key) const;
     QVariantList keyOf(int row) const;
+    bool isInsertedRow(const QVariantList& row) const;
     std::vector<int> keyIndexes() const;
     void ensureSchema() const;
     void onMasterMoved();
@@ -204,4 +205,7 @@ private:
     bool m_cursorOpen = false;
     bool m_open = false;
     bool m_appending = false;
+    // Keys of rows this data set inserted while its cursor was still open: the cursor may meet
+    // them again, and they are shown once.
+    std::vector<QVariantList> m_insertedKeys;
 };

@@ -100,13 +100,14 @@ TEST_F(DatasetTest, FailedPostKeepsTheTypedValuesAndASecondTrySucceeds)
 {
     auto ds = workers();
     ds->open();
-    QSignalSpy errors(ds.get(), &Dataset::errorOccurred);
+    int errors = 0;
+    QObject::connect(ds.get(), &Dataset::errorOccurred, [&errors](const fb::Error&) { ++errors; });
     ds->append();
     set(*ds, "C_REPARTO", 1);
     set(*ds, "COGNOME", "VIETATO");
     set(*ds, "NOME", "PIERO");
     EXPECT_THROW(ds->post(), fb::Error);
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors, 1);
     EXPECT_EQ(ds->fieldByName("COGNOME")->asString(), QStringLiteral("VIETATO"));
     EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("PIERO"));
     set(*ds, "COGNOME", "PERMESSO");
@@ -177,6 +178,18 @@ TEST_F(DatasetTest, FetchesInPagesAsAskedFor)
     EXPECT_EQ(ds->fetchedCount(), 3);
     EXPECT_EQ(ds->recordCount(), 5);
     EXPECT_FALSE(ds->canFetchMore());
+}
+
+TEST_F(DatasetTest, ARowInsertedBeforeTheCursorReachesItShowsOnce)
+{
+    auto ds = workers();
+    ds->open();
+    ds->insert(); // at the first row, with four rows still to fetch
+    set(*ds, "C_REPARTO", 1);
+    set(*ds, "COGNOME", "ULTIMO");
+    ds->post();
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(column(*ds, "CODICE"), (QStringList{"101", "1", "2", "3", "4", "5"}));
 }
 
 TEST_F(DatasetTest, MasterMovesRequeryTheDetailAndNewRowsTakeTheLink)
