@@ -1,0 +1,191 @@
+#include "DatasetModel.h"
+
+#include "db/DataSource.h"
+
+namespace {
+
+// The row indicator of the original grids: the current row, and what is being done to it.
+QString indicator(DatasetState state)
+{
+    switch (state) {
+    case DatasetState::Edit: return QStringLiteral("✎");
+    case DatasetState::Insert: return QStringLiteral("✱");
+    case DatasetState::Delete: return QStringLiteral("✖");
+    case DatasetState::Search: return QStringLiteral("?");
+    default: return QStringLiteral("▶");
+    }
+}
+
+Qt::Alignment alignmentOf(const Field* f)
+{
+    switch (f->alignment) {
+    case FieldAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case FieldAlignment::Center: return Qt::AlignCenter;
+    case FieldAlignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+DatasetModel::DatasetModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent), m_source(source)
+{
+    connect(source, &DataSource::datasetChanged, this, &DatasetModel::rebind);
+    connect(source, &DataSource::recordsReset, this, &DatasetModel::reset);
+    connect(source, &DataSource::recordChanged, this, &DatasetModel::onRecordChanged);
+    connect(source, &DataSource::scrolled, this, &DatasetModel::onCurrentChanged);
+    connect(source, &DataSource::stateChanged, this, &DatasetModel::onCurrentChanged);
+    connect(source, &DataSource::fieldChanged, this, [this] { onRecordChanged(m_currentRow); });
+    rebind();
+}
+
+AbstractDataset* DatasetModel::dataset() const
+{
+    return m_source ? m_source->dataset() : nullptr;
+}
+
+void DatasetModel::rebind()
+{
+    if (AbstractDataset* ds = dataset())
+        connect(ds, &AbstractDataset::recordsFetched, this, &DatasetModel::onFetched, Qt::UniqueConnection);
+    reset();
+}
+
+void DatasetModel::setColumns(const QStringList& fieldNames)
+{
+    m_columnNames = fieldNames;
+    reset();
+}
+
+void DatasetModel::reset()
+{
+    beginResetModel();
+    m_columns.clear();
+    AbstractDataset* ds = dataset();
+    if (ds) {
+        if (m_columnNames.isEmpty()) {
+            for (int i = 0; i < ds->fieldCount(); ++i)
+                if (ds->field(i)->visible)
+                    m_columns.push_back(ds->field(i));
+        } else {
+            for (const QString& name : m_columnNames)
+                if (Field* f = ds->findField(name))
+                    m_columns.push_back(f);
+        }
+    }
+    m_rows = ds && ds->isOpen() ? ds->fetchedCount() : 0;
+    m_currentRow = ds ? ds->recNo() : -1;
+    m_inserting = true;
+    endResetModel();
+    m_inserting = false;
+}
+
+void DatasetModel::onFetched(int count)
+{
+    if (count <= m_rows || sender() != dataset())
+        return;
+    // Views may ask for more rows while they are told of these; that waits for the next call.
+    m_inserting = true;
+    beginInsertRows({}, m_rows, count - 1);
+    m_rows = count;
+    endInsertRows();
+    m_inserting = false;
+}
+
+void DatasetModel::onRecordChanged(int row)
+{
+    if (m_rows == 0 || m_columns.empty())
+        return;
+    if (row < 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    else if (row < m_rows)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DatasetModel::onCurrentChanged()
+{
+    AbstractDataset* ds = dataset();
+    const int old = m_currentRow;
+    m_currentRow = ds ? ds->recNo() : -1;
+    for (int row : {old, m_currentRow}) {
+        if (row >= 0 && row < m_rows) {
+            emit headerDataChanged(Qt::Vertical, row, row);
+            onRecordChanged(row);
+        }
+    }
+}
+
+Field* DatasetModel::fieldAt(int column) const
+{
+    return column >= 0 && column < int(m_columns.size()) ? m_columns[size_t(column)] : nullptr;
+}
+
+int DatasetModel::columnOf(const Field* field) const
+{
+    const auto it = std::find(m_columns.begin(), m_columns.end(), field);
+    return it == m_columns.end() ? -1 : int(it - m_columns.begin());
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    AbstractDataset* ds = dataset();
+    if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->fetchedCount())
+        return {};
+    const Field* f = m_columns[size_t(index.column())];
+    const bool typed = ds->isModifying() && index.row() == ds->recNo();
+    switch (role) {
+    case Qt::DisplayRole:
+        return typed ? f->displayText() : f->displayTextOf(ds->valueAt(index.row(), f->index()));
+    case Qt::EditRole:
+        return typed ? f->value() : ds->valueAt(index.row(), f->index());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(f));
+    case Qt::BackgroundRole:
+        return m_background ? m_background(index.row(), index.column()) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return section < int(m_columns.size()) ? QVariant(m_columns[size_t(section)]->caption()) : QVariant();
+    AbstractDataset* ds = dataset();
+    return ds && section == ds->recNo() ? QVariant(indicator(ds->state())) : QVariant(QString());
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const
+{
+    AbstractDataset* ds = dataset();
+    return !parent.isValid() && !m_inserting && ds && ds->isOpen() && (ds->canFetchMore() || ds->fetchedCount() > m_rows);
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent)
+{
+    AbstractDataset* ds = dataset();
+    if (parent.isValid() || !ds || m_inserting)
+        return;
+    if (ds->fetchedCount() == m_rows)
+        ds->fetchMore(PageSize); // answers through recordsFetched
+    onFetched(ds->fetchedCount());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <functional>
+
+class AbstractDataset;
+class DataSource;
+class Field;
+
+// A table model over the data set of a data source, one column per visible field. Rows are the
+// records fetched so far; a view asks for more through canFetchMore()/fetchMore(), one page at a
+// time, so a large table shows its first screen without being read whole. The record being edited
+// shows its typed values.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int PageSize = 50;
+
+    explicit DatasetModel(DataSource* source, QObject* parent = nullptr);
+
+    DataSource* dataSource() const { return m_source; }
+    AbstractDataset* dataset() const;
+    Field* fieldAt(int column) const;
+    int columnOf(const Field* field) const;
+    // The visible fields by name, in this order (unknown names are skipped); empty for all visible.
+    void setColumns(const QStringList& fieldNames);
+    // Background of a cell (the alternate-row colouring), asked for every painted cell.
+    void setBackgroundHook(std::function<QVariant(int row, int column)> hook) { m_background = std::move(hook); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    void rebind();
+    void reset();
+    void onFetched(int count);
+    void onRecordChanged(int row);
+    void onCurrentChanged();
+
+    QPointer<DataSource> m_source;
+    QStringList m_columnNames;
+    std::vector<Field*> m_columns;
+    std::function<QVariant(int, int)> m_background;
+    int m_rows = 0;
+    int m_currentRow = -1;
+    bool m_inserting = false;
+};
