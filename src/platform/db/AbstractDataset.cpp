@@ -1,5 +1,7 @@
 #include "AbstractDataset.h"
 
+#include "core/Formats.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -7,74 +9,6 @@
 #include <cmath>
 
 namespace {
-
-// Stand-in for the Italian formatting of the core layer until it is available.
-namespace Formats {
-
-QString floatToStr(double v)
-{
-    QString t = QString::number(v, 'g', 15);
-    if (t.contains(QLatin1Char('e')))
-        return t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString formatFloat(const QString& format, double v)
-{
-    const QString fmt = format.section(QLatin1Char(';'), 0, 0);
-    const qsizetype point = fmt.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(fmt.mid(point + 1).count(QLatin1Char('0')) + fmt.mid(point + 1).count(QLatin1Char('#')));
-    QString t = QLocale::c().toString(v, 'f', decimals);
-    if (fmt.contains(QLatin1Char(','))) {
-        QLocale l(QLocale::Italian);
-        t = l.toString(v, 'f', decimals);
-    } else
-        t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
-QString currToStr(double v)
-{
-    return QLocale(QLocale::Italian).toString(v, 'f', 2) + QStringLiteral(" €");
-}
-
-QString toQtFormat(const QString& f)
-{
-    QString q = f;
-    q.replace(QLatin1String("nn"), QLatin1String("%MIN%"));
-    q.replace(QLatin1String("mm"), QLatin1String("MM"));
-    q.replace(QLatin1String("%MIN%"), QLatin1String("mm"));
-    return q;
-}
-
-QString formatDateTime(const QString& format, const QDateTime& v)
-{
-    return v.toString(toQtFormat(format));
-}
-
-QString dateToStr(const QDate& v) { return v.toString(QStringLiteral("dd/MM/yyyy")); }
-QString timeToStr(const QTime& v) { return v.toString(QStringLiteral("hh:mm:ss")); }
-QString dateTimeToStr(const QDateTime& v)
-{
-    return v.time() == QTime(0, 0) ? dateToStr(v.date()) : dateToStr(v.date()) + QLatin1Char(' ') + timeToStr(v.time());
-}
-
-bool strToFloat(const QString& text, double& value)
-{
-    bool ok = false;
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    value = QLocale::c().toDouble(t, &ok);
-    return ok && !text.contains(QLatin1Char('.'));
-}
-
-bool strToDate(const QString& text, QDate& value)
-{
-    value = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
-    return value.isValid();
-}
-
-} // namespace Formats
 
 bool isStringType(FieldType type)
 {
