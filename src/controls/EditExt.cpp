@@ -1,0 +1,84 @@
+#include "EditExt.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include "core/UiServices.h"
+
+using namespace Vcl;
+
+TEditExt::TEditExt(QWidget* parent)
+    : QLineEdit(parent)
+    , savedColor_(Color())
+{
+}
+
+void TEditExt::SetAlignment(TAlignment value)
+{
+    alignment_ = value;
+    setAlignment((value == taLeftJustify ? Qt::AlignLeft : value == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter)
+                 | Qt::AlignVCenter);
+}
+
+void TEditExt::SetDataType(TDataType value, const FormatSettings& formats)
+{
+    {
+        const QSignalBlocker noChange(this);
+        clear();
+    }
+    const QString integer = QStringLiteral("\b+-0123456789");
+    switch (value) {
+    case dtString:
+        accepted_.clear();
+        break;
+    case dtFloat:
+        accepted_ = integer + QStringLiteral("Ee") + formats.decimalSeparator;
+        break;
+    case dtInteger:
+        accepted_ = integer;
+        break;
+    }
+    dataType_ = value;
+}
+
+bool TEditExt::Accepts(QChar c) const
+{
+    return accepted_.isEmpty() || accepted_.contains(c);
+}
+
+void TEditExt::keyPressEvent(QKeyEvent* event)
+{
+    // Characters only: arrows, Delete and the like type nothing and pass.
+    const QString text = event->text();
+    if (!text.isEmpty() && event->key() != Qt::Key_Delete && !Accepts(text.front())) {
+        UiServices::instance().beep();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TColor TEditExt::Color() const
+{
+    return fromQColor(palette().color(QPalette::Base));
+}
+
+void TEditExt::SetColor(TColor value)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, toQColor(value));
+    setPalette(p);
+}
+
+void TEditExt::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    savedColor_ = Color();
+    SetColor(enterColor_);
+}
+
+void TEditExt::focusOutEvent(QFocusEvent* event)
+{
+    SetColor(savedColor_);
+    QLineEdit::focusOutEvent(event);
+}
