@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <limits>
+
 using namespace Vcl;
 
 namespace {
@@ -139,7 +141,7 @@ void TBalloon::ShowAt(int x, int y, int layout, int duration, TBalloonType type,
     raise();
     if (duration > 0) {
         deadline_ = clock_() + qint64(duration) * 1000;
-        timer_->start(duration * 1000);
+        timer_->start(int(std::min<qint64>(qint64(duration) * 1000, std::numeric_limits<int>::max())));
     }
 }
 
@@ -149,7 +151,7 @@ void TBalloon::TimerTick()
         return;
     const qint64 left = deadline_ - clock_();
     if (left > 0) {
-        timer_->start(int(left)); // timers may fire a little early
+        timer_->start(int(std::min<qint64>(left, std::numeric_limits<int>::max()))); // timers may fire early
         return;
     }
     timer_->stop();

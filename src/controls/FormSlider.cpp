@@ -74,6 +74,8 @@ void TFormSlider::SetGlyph(TFormButton* button)
 
 void TFormSlider::AddForm(QWidget* form)
 {
+    if (!form)
+        return;
     auto* button = new TFormButton(widget(), form);
     form->setParent(widget(), Qt::Widget); // no title bar, no border icons
     form->move(1, form->y());

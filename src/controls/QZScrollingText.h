@@ -40,7 +40,8 @@ public:
     TTextDirection TextDirection() const { return textDirection_; }
     void SetTextDirection(TTextDirection value);
     int PixelJump() const { return pixelJump_; }
-    void SetPixelJump(int value) { pixelJump_ = value; }
+    // 0 .. 2^20: a negative or huge jump would run the offset away.
+    void SetPixelJump(int value) { pixelJump_ = std::clamp(value, 0, 1 << 20); }
     // Hiding also disables, showing enables again.
     void setVisible(bool visible) override;
 

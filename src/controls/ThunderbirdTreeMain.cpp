@@ -215,6 +215,8 @@ TThunderbirdSection* TThunderbirdTree::AddSection(const QString& caption)
 
 void TThunderbirdTree::SetSectionPanel(TThunderbirdSection* section, QWidget* panel, bool expand)
 {
+    if (!section || !panel || section == root_.get())
+        return;
     section->SetContentHeight(panel->height());
     panel->setParent(section->ContentPanel());
     Vcl::SetAlign(panel, alClient);

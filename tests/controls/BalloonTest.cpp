@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "Balloon.h"
@@ -103,6 +105,13 @@ TEST_F(BalloonShow, DurationZeroStaysAShortOneCloses)
     EXPECT_TRUE(closing.isNull());
     ASSERT_FALSE(staying.isNull());
     EXPECT_TRUE(staying->isVisible());
+
+    blInizializzazione.SetDuration(std::numeric_limits<int>::max()); // no overflow of the timer
+    QPointer<TBalloon> longOne = blInizializzazione.ShowBalloon();
+    longOne->TimerTick();
+    EXPECT_TRUE(longOne->isVisible());
+    blInizializzazione.SetDuration(-3);
+    EXPECT_EQ(blInizializzazione.Duration(), 0);
 }
 
 TEST_F(BalloonShow, AClickFiresTheEventAndCloses)

@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "QZScrollingText.h"
@@ -84,6 +86,12 @@ TEST(QZScrollingText, DisabledOrHiddenDoesNotMove)
     EXPECT_TRUE(ScrTxt.isEnabled());
     ScrTxt.Step();
     EXPECT_EQ(ScrTxt.Offset(), start + 1);
+
+    ScrTxt.SetPixelJump(-5);
+    EXPECT_EQ(ScrTxt.PixelJump(), 0);
+    ScrTxt.SetPixelJump(std::numeric_limits<int>::max());
+    ScrTxt.Step(); // no overflow: the run restarts
+    EXPECT_EQ(ScrTxt.Offset(), ScrTxt.width() - ScrTxt.StripWidth());
 }
 
 // The letters show in the mask's colours: the font colour in the middle, the background at the edges.
