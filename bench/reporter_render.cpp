@@ -88,7 +88,7 @@ void BM_RenderRtfTemplate(benchmark::State& state)
     state.counters["template_MB"] = double(QFileInfo(templateFile).size()) / 1e6;
 }
 
-BENCHMARK(BM_RenderRtfTemplate)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderRtfTemplate)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
