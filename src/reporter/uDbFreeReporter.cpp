@@ -121,19 +121,8 @@ TagValue TDbFreeReporter::GetTagValue(const QString& tag)
 {
     if (!tag.isEmpty() && !m_dataSets.empty()) {
         std::optional<QString> value = AggregateValue(tag);
-        if (!value && !tag.contains(QLatin1Char('.'))) {
-            const auto is = [&tag](const char* name) { return tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-            if (is("version"))
-                value = QStringLiteral("2.0");
-            else if (is("date"))
-                value = Formats::dateToStr(Now().date());
-            else if (is("time"))
-                value = Formats::timeToStr(Now().time());
-            else if (is("now"))
-                value = Formats::dateTimeToStr(Now());
-        } else if (!value) {
-            value = FieldValue(tag);
-        }
+        if (!value)
+            value = tag.contains(QLatin1Char('.')) ? FieldValue(tag) : BuiltInValue(tag);
         if (value)
             return {*value};
     }
@@ -141,6 +130,20 @@ TagValue TDbFreeReporter::GetTagValue(const QString& tag)
     if (!OnTag || !OnTag(tag, value))
         failTag(tag);
     return value;
+}
+
+std::optional<QString> TDbFreeReporter::BuiltInValue(const QString& tag) const
+{
+    const auto is = [&tag](const char* name) { return tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("version"))
+        return QStringLiteral("2.0");
+    if (is("date"))
+        return Formats::dateToStr(Now().date());
+    if (is("time"))
+        return Formats::timeToStr(Now().time());
+    if (is("now"))
+        return Formats::dateTimeToStr(Now());
+    return std::nullopt;
 }
 
 // name(dataset.field) or name(dataset.*); anything else that does not fit is no aggregate and is read

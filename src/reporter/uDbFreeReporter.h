@@ -85,6 +85,7 @@ private:
     void Accumulate(int cycle);
     std::optional<QString> AggregateValue(const QString& tag) const;
     std::optional<QString> FieldValue(const QString& tag) const;
+    std::optional<QString> BuiltInValue(const QString& tag) const;
 
     std::vector<AbstractDataset*> m_dataSets;
     std::vector<TCycleData> m_cycles;
