@@ -93,6 +93,7 @@ TEST_F(FreeReporterTest, TagTextDecidesKindAndArgument)
         {"func\tx", TPieceKind::pkValue, "func\tx"},
         {"Aziende.RAGIONESOCIALE", TPieceKind::pkValue, "Aziende.RAGIONESOCIALE"},
         {" sum(Aziende.X) ", TPieceKind::pkValue, " sum(Aziende.X) "},
+        {"Società.NOME", TPieceKind::pkValue, "Società.NOME"}, // plain templates are UTF-8
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -186,6 +187,7 @@ TEST_F(FreeReporterTest, RtfTagTextSplitsIntoTextAndFormatting)
         {"\\b0\\i Nome", "Nome", "\\b0\\i "},
         {"Aziende.\r\nNOME", "Aziende.NOME", "\r\n"},
         {"Citt\\'e0", u"Città"_s, ""},
+        {"Citt\xe0", u"Città"_s, ""}, // an 8-bit byte is Windows-1252 too
         {"if\\'a0Prescrizioni", u"if\u00A0Prescrizioni"_s, ""},
         {"\\'93Nome\\'94", u"\u201CNome\u201D"_s, ""},
         // Broken escapes are dropped without reading past the tag.
