@@ -1,21 +1,41 @@
 #include "TestArchive.h"
 
 #include "db/fb/Database.h"
+#include "db/fb/Engine.h"
 #include "db/fb/Service.h"
 #include "db/fb/Transaction.h"
 
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
 
 QString newGbkPath() { return qEnvironmentVariable("QV_NEW_GBK"); }
 
+// The engine's threads must end before the leak checker stops the process at exit, else it
+// crashes stopping them; handlers registered after its own run before it.
+void shutdownEngineAtExit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit([] { fb::shutdownEngine(); }); });
+}
+
 } // namespace
+
+// After a failed service task the embedded engine leaves a thread whose thread-local area the leak
+// checker cannot read at exit: it crashes instead of reporting. Skipping thread-local roots avoids
+// that; the few blocks reachable only from there are suppressed in tests/lsan.supp.
+extern "C" const char* __lsan_default_options()
+{
+    return "use_tls=0";
+}
 
 TestArchive::TestArchive(Source source)
 {
+    shutdownEngineAtExit();
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test archive");
     if (source == Source::NewGbk) {

@@ -22,22 +22,20 @@ Firebird::IUtil* util()
 
 namespace {
 
-// The message of a raised exception travels as the string argument of the isc_random entry that
-// follows isc_except (after the exception's number).
+// A raised exception travels as isc_except with its number, then two isc_random strings: the
+// exception's name and its message (the one given in EXCEPTION ... 'text', else the declared one).
 QString raisedExceptionText(const intptr_t* v)
 {
-    bool afterExcept = false;
+    int randomsAfterExcept = -1;
     while (*v != isc_arg_end) {
-        const intptr_t arg = v[0];
-        if (arg == isc_arg_gds) {
-            if (afterExcept && v[1] == isc_random && v[2] == isc_arg_string)
+        if (v[0] == isc_arg_gds) {
+            if (v[1] == isc_except)
+                randomsAfterExcept = 0;
+            else if (randomsAfterExcept >= 0 && v[1] == isc_random && v[2] == isc_arg_string && ++randomsAfterExcept == 2)
                 return QString::fromUtf8(reinterpret_cast<const char*>(v[3]));
-            afterExcept = afterExcept || v[1] == isc_except;
             v += 2;
-        } else if (arg == isc_arg_cstring) {
-            v += 3;
         } else {
-            v += 2;
+            v += v[0] == isc_arg_cstring ? 3 : 2;
         }
     }
     return {};
