@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <ostream>
 
@@ -14,4 +15,9 @@ inline void PrintTo(const QString& value, std::ostream* os)
 inline void PrintTo(const QStringList& value, std::ostream* os)
 {
     *os << '(' << value.join(QStringLiteral(" | ")).toStdString() << ')';
+}
+
+inline void PrintTo(const QVariant& value, std::ostream* os)
+{
+    *os << "QVariant(" << (value.isValid() ? value.typeName() : "invalid") << ", " << value.toString().toStdString() << ')';
 }

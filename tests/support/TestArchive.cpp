@@ -27,10 +27,16 @@ void shutdownEngineAtExit()
 
 // After a failed service task the embedded engine leaves a thread whose thread-local area the leak
 // checker cannot read at exit: it crashes instead of reporting. Skipping thread-local roots avoids
-// that; the few blocks reachable only from there are suppressed in tests/lsan.supp.
+// that; the blocks that glib and the dynamic loader keep only through thread-local storage then
+// look unreferenced, so they are suppressed here, with the option that causes them.
 extern "C" const char* __lsan_default_options()
 {
     return "use_tls=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libglib-2.0.so\nleak:_dl_map_object_deps\n";
 }
 
 TestArchive::TestArchive(Source source)
