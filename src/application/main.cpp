@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
@@ -23,7 +24,15 @@ void CreaArchivioIniziale(const QString& percorso)
     const QString iniziale = Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
     if (!QFileInfo::exists(iniziale))
         throw fb::Error(QStringLiteral("Archivio iniziale non trovato: %1").arg(iniziale));
-    fb::Service(fb::ServiceParams{}).restore(iniziale, percorso);
+    // Restored under a scratch name and renamed when complete, so an interrupted first start never
+    // leaves a half-made archive behind.
+    const QString provvisorio = percorso + QStringLiteral(".tmp");
+    QFile::remove(provvisorio);
+    fb::Service(fb::ServiceParams{}).restore(iniziale, provvisorio);
+    if (!QFile::rename(provvisorio, percorso)) {
+        QFile::remove(provvisorio);
+        throw fb::Error(QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
+    }
 }
 
 // Opens the archive named by the settings; answers the text for the status bar.
