@@ -2,6 +2,7 @@
 
 #include "AbstractDataset.h"
 #include "DataSource.h"
+#include "DbTransaction.h"
 #include "RowCache.h"
 #include "TableSchema.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 
 namespace fb { class Error; class Statement; }
-class DbTransaction;
 
 // The statement a data set shows, with its search criteria and master-link conditions, and the
 // values of all its parameters: what a count or a print runs again.

@@ -6,7 +6,7 @@
 #include <functional>
 
 class AbstractDataset;
-class DataSource;
+#include "db/DataSource.h"
 class Field;
 
 // A table model over the data set of a data source, one column per visible field. Rows are the

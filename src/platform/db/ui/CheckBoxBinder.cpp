@@ -1,0 +1,28 @@
+#include "CheckBoxBinder.h"
+
+#include <QCheckBox>
+
+CheckBoxBinder::CheckBoxBinder(QCheckBox* box, DataSource* source, const QString& fieldName)
+    : FieldBinder(box, source, fieldName), m_box(box)
+{
+    connect(box, &QCheckBox::clicked, this, [this](bool checked) {
+        const Field* f = field();
+        if (f && f->type() == FieldType::Boolean)
+            write(checked);
+        else
+            write(checked ? QStringLiteral("S") : QStringLiteral("N"));
+    });
+    refresh();
+}
+
+void CheckBoxBinder::showValue(const Field* field)
+{
+    const QVariant v = field ? field->value() : QVariant();
+    m_box->setChecked(field && field->type() == FieldType::Boolean ? v.toBool()
+                                                                   : v.toString().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+}
+
+void CheckBoxBinder::setEditable(bool editable)
+{
+    m_box->setEnabled(editable);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DatasetCommands.h"
+
+#include <QPointer>
+#include <QToolBar>
+
+#include "db/DataSource.h"
+class QToolButton;
+
+// A tool bar of data-set commands bound to a data source: buttons named after their kind
+// ("nbFirst", "ubPost"), enabled by the data set's state, each with its glyph above an Italian
+// caption while showCaptions is on.
+class DataBar : public QToolBar {
+    Q_OBJECT
+public:
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return m_source; }
+
+    bool showCaptions() const { return m_showCaptions; }
+    void setShowCaptions(bool show);
+
+    QAction* action(DatasetCommands::Command command) const;
+    QToolButton* button(DatasetCommands::Command command) const;
+
+protected:
+    struct Button {
+        DatasetCommands::Command command;
+        const char* name;
+        const char* caption;
+        int icon; // QStyle::StandardPixmap, or -1
+    };
+    DataBar(const QString& name, std::initializer_list<Button> buttons, QWidget* parent);
+    // The caption of a button in the current state; the post button's depends on it.
+    virtual QString captionOf(const Button& button) const;
+    virtual void runCommand(DatasetCommands::Command command);
+    AbstractDataset* dataset() const;
+
+private:
+    void updateButtons();
+
+    std::vector<std::pair<Button, QAction*>> m_buttons;
+    QPointer<DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_showCaptions = false;
+};

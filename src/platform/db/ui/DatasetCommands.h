@@ -1,0 +1,23 @@
+#pragma once
+
+class AbstractDataset;
+
+// The commands of the data bars and of the F2-F8 actions, with the rule that enables each: one place,
+// so a bar button and its action never disagree.
+namespace DatasetCommands {
+
+enum class Command {
+    First, JumpBack, Prior, Next, JumpForward, Last,
+    Edit, Insert, Delete, Post, Cancel, RefreshAll, RefreshKeys, RefreshRows,
+    Order, Search, SaveSearch, ClearSearch, RecallSearch, Count,
+};
+
+// Records a jump moves.
+constexpr int JumpSize = 10;
+
+bool isEnabled(Command command, const AbstractDataset* dataset);
+// Runs the command; errors reach the caller (fb::Error, DatasetError). Order and Count do nothing
+// here: the bars show the ordering menu and report the count themselves.
+void run(Command command, AbstractDataset* dataset);
+
+} // namespace DatasetCommands

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FieldBinder.h"
+
+class QLineEdit;
+
+// A date typed as dd/MM/yyyy (four-digit years, the mask keeps the separators); an empty edit is
+// NULL, an incomplete or impossible date stores nothing until it is whole.
+class DateEditBinder : public FieldBinder {
+    Q_OBJECT
+public:
+    DateEditBinder(QLineEdit* edit, DataSource* source, const QString& fieldName);
+
+protected:
+    void showValue(const Field* field) override;
+    void setEditable(bool editable) override;
+
+private:
+    void typed(const QString& text);
+
+    QLineEdit* m_edit;
+};

@@ -1,0 +1,144 @@
+#include "DbGrid.h"
+
+#include "DatasetModel.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setAlternatingRowColors(false);
+    setDragEnabled(true);
+    setAcceptDrops(false);
+    verticalHeader()->setDefaultSectionSize(17);
+    verticalHeader()->setFixedWidth(16);
+    verticalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::orderBy);
+}
+
+void DbGrid::setDataSource(DataSource* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    delete m_model;
+    m_model = nullptr;
+    m_source = source;
+    if (!source) {
+        setModel(nullptr);
+        return;
+    }
+    m_model = new DatasetModel(source, this);
+    m_model->setBackgroundHook(m_background);
+    setModel(m_model);
+    connect(source, &DataSource::scrolled, this, &DbGrid::followDataset);
+    connect(source, &DataSource::recordsReset, this, &DbGrid::followDataset);
+    followDataset();
+}
+
+void DbGrid::setBackgroundHook(std::function<QVariant(int, int)> hook)
+{
+    m_background = std::move(hook);
+    if (m_model)
+        m_model->setBackgroundHook(m_background);
+}
+
+void DbGrid::setDropRule(std::function<bool(const QDropEvent*)> rule)
+{
+    m_dropRule = std::move(rule);
+    setAcceptDrops(bool(m_dropRule));
+    setDropIndicatorShown(false);
+}
+
+void DbGrid::followDataset()
+{
+    AbstractDataset* ds = m_model ? m_model->dataset() : nullptr;
+    const int row = ds ? ds->recNo() : -1;
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        setCurrentIndex(m_model->index(row, column));
+        scrollTo(currentIndex());
+    } else {
+        setCurrentIndex({});
+    }
+    m_following = false;
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    AbstractDataset* ds = m_model ? m_model->dataset() : nullptr;
+    if (m_following || !ds || !current.isValid() || current.row() == ds->recNo())
+        return;
+    ds->setRecNo(current.row());
+}
+
+void DbGrid::orderBy(int column)
+{
+    Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    if (!f)
+        return;
+    emit titleClicked(f);
+    auto* query = qobject_cast<Dataset*>(m_model->dataset());
+    const int item = query ? query->orderingItemForField(f->name()) : 0;
+    if (item > 0)
+        query->setOrderingItemNo(query->orderingItemNo() == item ? -item : item);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit rowDoubleClicked();
+}
+
+void DbGrid::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_dragRule || !m_dragRule())
+        return;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("application/x-quorvata-row"), objectName().toUtf8());
+    drag->setMimeData(mime);
+    drag->exec(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions);
+}
+
+void DbGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_dropRule && m_dropRule(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DbGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_dropRule && m_dropRule(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DbGrid::dropEvent(QDropEvent* event)
+{
+    if (!m_dropRule || !m_dropRule(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit dropped(event);
+}
+
+void DbGrid::wheelEvent(QWheelEvent* event)
+{
+    QTableView::wheelEvent(event);
+    emit wheelTurned();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+#include "db/DataSource.h"
+class DatasetModel;
+class Field;
+
+// The read-only list grid of a data source: one row per record, the current record selected and
+// marked in the indicator column, paged fetching as it scrolls. A click on a title orders by that
+// column (again: the other way round) when the query has an ordering item for it. Drags start only
+// when the drag rule allows; drops are offered to the drop rule; a wheel turn is announced.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return m_source; }
+    DatasetModel* datasetModel() const { return m_model; }
+
+    // Alternate-row colouring and the like: the background of a cell.
+    void setBackgroundHook(std::function<QVariant(int row, int column)> hook);
+    // When a drag of the current row may start (the default: never).
+    void setDragRule(std::function<bool()> rule) { m_dragRule = std::move(rule); }
+    // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
+    void setDropRule(std::function<bool(const QDropEvent*)> rule);
+
+signals:
+    void titleClicked(Field* field);
+    void rowDoubleClicked();
+    void dropped(QDropEvent* event);
+    void wheelTurned();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void followDataset();
+    void orderBy(int column);
+
+    QPointer<DataSource> m_source;
+    DatasetModel* m_model = nullptr;
+    std::function<QVariant(int, int)> m_background;
+    std::function<bool()> m_dragRule;
+    std::function<bool(const QDropEvent*)> m_dropRule;
+    bool m_following = false;
+};

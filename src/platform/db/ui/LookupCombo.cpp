@@ -1,0 +1,10 @@
+#include "LookupCombo.h"
+
+#include <QAbstractItemView>
+
+void LookupCombo::showPopup()
+{
+    emit aboutToPopup();
+    view()->setMinimumWidth(width());
+    QComboBox::showPopup();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FieldBinder.h"
+
+#include <QPointer>
+
+#include "db/Dataset.h"
+class LookupCombo;
+
+// A combo listing the rows of a lookup query (its display field). Picking a row writes its key
+// into the record ("CODICE=C_RISCHIO": lookup column = record field) and copies the description
+// columns beside it ("DESCRIZIONE=DES_RISCHIO"). The lookup is read again each time the list drops
+// down; positionOn() reads it again and picks a given code (a row just added elsewhere).
+class LookupComboBinder : public FieldBinder {
+    Q_OBJECT
+public:
+    LookupComboBinder(LookupCombo* combo, DataSource* source, Dataset* lookup, const QString& displayField,
+                      const QStringList& keyLinks, const QStringList& descriptionLinks = {});
+
+    Dataset* lookup() const { return m_lookup; }
+    // Reads the lookup again and moves it to the row whose key equals code; while the record is
+    // edited or inserted, the code and its descriptions go into it. False when the code is absent.
+    bool positionOn(const QVariant& code);
+
+protected:
+    void showValue(const Field* field) override;
+    void setEditable(bool editable) override;
+
+private:
+    void reload();
+    void pick(int row);
+
+    LookupCombo* m_combo;
+    QPointer<Dataset> m_lookup;
+    QString m_displayField;
+    QList<QPair<QString, QString>> m_keys;         // lookup column, record field
+    QList<QPair<QString, QString>> m_descriptions;
+};
