@@ -45,6 +45,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void firstScreen();
     void followDataset();
     void orderBy(int column);
 

@@ -1,0 +1,211 @@
+#include "DatasetFixture.h"
+
+#include "db/ui/CheckBoxBinder.h"
+#include "db/ui/CodeComboBinder.h"
+#include "db/ui/DateEditBinder.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+#include "db/ui/FieldPanel.h"
+#include "db/ui/IncSearch.h"
+#include "db/ui/LineEditBinder.h"
+#include "db/ui/LookupCombo.h"
+#include "db/ui/LookupComboBinder.h"
+#include "db/ui/MemoBinder.h"
+#include "db/ui/RadioGroupBinder.h"
+#include "db/ui/StateColours.h"
+#include "db/ui/UpdateBar.h"
+
+#include <QAbstractItemModelTester>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A small archive form: a grid over the workers, the editing controls below, an update bar.
+class BoundForm : public DatasetFixture {
+protected:
+    void SetUp() override
+    {
+        DatasetFixture::SetUp();
+        archive->run("ALTER TABLE LAVORATORI ADD SESSO CHAR(1)");
+        query = workers();
+        query->setOrderingItems({"CODICE=CODICE;CODICE DESC", "COGNOME=COGNOME;COGNOME DESC"});
+        query->setOrderingItemNo(1);
+        source.setDataset(query.get());
+        departments.setTransaction(tran.get());
+        departments.setSql("SELECT CODICE, DESCRIZIONE FROM REPARTI ORDER BY DESCRIZIONE");
+
+        surname = new QLineEdit(&window);
+        name = new QLineEdit(&window);
+        birth = new QLineEdit(&window);
+        notes = new QPlainTextEdit(&window);
+        active = new QCheckBox(&window);
+        department = new LookupCombo(&window);
+        sex = new QComboBox(&window);
+        male = new QRadioButton(&window);
+        female = new QRadioButton(&window);
+        sexGroup.addButton(male, 0);
+        sexGroup.addButton(female, 1);
+        grid = new DbGrid(&window);
+        grid->setDataSource(&source);
+        bar = new UpdateBar(&window);
+        bar->setDataSource(&source);
+        panel = new FieldPanel(&source, "DES_REPARTO", &window);
+
+        new LineEditBinder(surname, &source, "COGNOME");
+        new LineEditBinder(name, &source, "NOME");
+        new DateEditBinder(birth, &source, "DATANASCITA");
+        new MemoBinder(notes, &source, "NOTE");
+        new CheckBoxBinder(active, &source, "FLAG_ATTIVO");
+        lookup = new LookupComboBinder(department, &source, &departments, "DESCRIZIONE", {"CODICE=C_REPARTO"},
+                                       {"DESCRIZIONE=DES_REPARTO"});
+        new CodeComboBinder(sex, &source, "SESSO", {{"M", "Maschio"}, {"F", "Femmina"}});
+        new RadioGroupBinder(&window, &sexGroup, &source, "SESSO", {"M", "F"});
+        query->open();
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        delete grid; // its model goes before the data set
+        query.reset();
+        DatasetFixture::TearDown();
+    }
+
+    void click(DatasetCommands::Command command) { bar->button(command)->click(); }
+
+    std::unique_ptr<Dataset> query;
+    Dataset departments;
+    DataSource source;
+    QWidget window;
+    QLineEdit* surname;
+    QLineEdit* name;
+    QLineEdit* birth;
+    QPlainTextEdit* notes;
+    QCheckBox* active;
+    LookupCombo* department;
+    QComboBox* sex;
+    QRadioButton* male;
+    QRadioButton* female;
+    QButtonGroup sexGroup;
+    DbGrid* grid;
+    UpdateBar* bar;
+    FieldPanel* panel;
+    LookupComboBinder* lookup;
+};
+
+TEST_F(BoundForm, TypedValuesArePostedIntoTheArchive)
+{
+    QAbstractItemModelTester tester(grid->datasetModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_TRUE(surname->isReadOnly()) << "browsing: nothing can be typed";
+    click(DatasetCommands::Command::Insert);
+    EXPECT_EQ(query->state(), DatasetState::Insert);
+    EXPECT_FALSE(surname->isReadOnly());
+    EXPECT_EQ(surname->palette().color(QPalette::Base), StateColours::colourOf(DatasetState::Insert, surname));
+
+    QTest::keyClicks(surname, "Esposito");
+    QTest::keyClicks(name, "Gennaro");
+    birth->setFocus();
+    birth->setCursorPosition(0);
+    QTest::keyClicks(birth, "03041985");
+    QTest::keyClicks(notes, "Allergia");
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, "al lattice");
+    QTest::mouseClick(active, Qt::LeftButton);
+    department->setCurrentIndex(department->findText("MAGAZZINO"));
+    emit department->activated(department->currentIndex());
+    QTest::mouseClick(female, Qt::LeftButton);
+    EXPECT_EQ(panel->text(), QStringLiteral("MAGAZZINO")) << "the lookup copies the description";
+
+    click(DatasetCommands::Command::Post);
+    EXPECT_EQ(query->state(), DatasetState::Browse);
+    EXPECT_EQ(archiveRows("SELECT COGNOME, NOME, DATANASCITA, NOTE, FLAG_ATTIVO, C_REPARTO, DES_REPARTO, SESSO "
+                          "FROM LAVORATORI WHERE CODICE = 101"),
+              QStringList{"Esposito|Gennaro|1985-04-03|Allergia\nal lattice|S|2|MAGAZZINO|F"});
+    EXPECT_EQ(sex->currentText(), QStringLiteral("Femmina"));
+    EXPECT_TRUE(surname->isReadOnly());
+    const int row = query->recNo();
+    EXPECT_EQ(grid->currentIndex().row(), row);
+    EXPECT_EQ(grid->datasetModel()->data(grid->datasetModel()->index(row, 0)).toString(), QStringLiteral("101"));
+}
+
+TEST_F(BoundForm, ControlsShowTheCurrentRowAndTheGridMovesIt)
+{
+    EXPECT_EQ(surname->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(department->currentText(), QStringLiteral("UFFICIO"));
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(query->recNo(), 1);
+    EXPECT_EQ(surname->text(), QStringLiteral("O'BRIEN"));
+    EXPECT_TRUE(active->isChecked());
+
+    query->setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("▶"));
+}
+
+TEST_F(BoundForm, TitleClicksOrderAndTurnTheOrdering)
+{
+    const int surnameColumn = grid->datasetModel()->columnOf(query->fieldByName("COGNOME"));
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(surnameColumn) + 5, 5));
+    EXPECT_EQ(query->orderingItemNo(), 2);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, surnameColumn)).toString(), QStringLiteral("100% SANO"));
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(surnameColumn) + 5, 5));
+    EXPECT_EQ(query->orderingItemNo(), -2);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, surnameColumn)).toString(), QStringLiteral("ROSSI"));
+}
+
+TEST_F(BoundForm, SearchTakesTheCriteriaFromTheControls)
+{
+    click(DatasetCommands::Command::Post); // disabled while browsing: nothing happens
+    query->enterSearch();
+    EXPECT_FALSE(surname->isReadOnly());
+    EXPECT_EQ(surname->palette().color(QPalette::Base), StateColours::colourOf(DatasetState::Search, surname));
+    EXPECT_EQ(bar->button(DatasetCommands::Command::Post)->text(), QStringLiteral("Conferma"));
+    QTest::keyClicks(surname, "o'b");
+    click(DatasetCommands::Command::Post);
+    EXPECT_EQ(query->recordCount(), 1);
+    EXPECT_EQ(surname->text(), QStringLiteral("O'BRIEN"));
+}
+
+TEST_F(BoundForm, IncrementalSearchAndNewCodesInTheLookup)
+{
+    IncSearch search(&source, &window);
+    query->setOrderingItemNo(2);
+    QTest::keyClicks(&search, "bia");
+    EXPECT_EQ(query->fieldByName("CODICE")->asInteger(), 5);
+
+    archive->run("INSERT INTO REPARTI VALUES (4, 'AMMINISTRAZIONE')");
+    query->edit();
+    EXPECT_TRUE(lookup->positionOn(4));
+    EXPECT_EQ(query->fieldByName("C_REPARTO")->asInteger(), 4);
+    EXPECT_EQ(department->currentText(), QStringLiteral("AMMINISTRAZIONE"));
+    query->post();
+    EXPECT_EQ(archiveRows("SELECT DES_REPARTO FROM LAVORATORI WHERE CODICE = 5"), QStringList{"AMMINISTRAZIONE"});
+}
+
+TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
+{
+    query->edit();
+    birth->setFocus();
+    birth->selectAll();
+    QTest::keyClicks(birth, "3102");
+    EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull());
+    QTest::keyClicks(birth, "2024");
+    EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull()) << "31/02 is no date";
+    birth->selectAll();
+    QTest::keyClicks(birth, "29022024");
+    EXPECT_EQ(query->fieldByName("DATANASCITA")->value().toDate(), QDate(2024, 2, 29));
+    birth->selectAll();
+    QTest::keyClick(birth, Qt::Key_Delete);
+    EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull());
+}
+
+} // namespace
