@@ -76,6 +76,39 @@ std::vector<unsigned char> embeddedDpb(Firebird::IUtil* util, Firebird::CheckSta
     return bytes;
 }
 
+// The attachment, transaction and prepared select of the bare loops.
+struct BareSelect {
+    BareSelect()
+        : master(Firebird::fb_get_master_interface()), status(master->getStatus()), provider(master->getDispatcher())
+    {
+        const std::vector<unsigned char> dpb = embeddedDpb(master->getUtilInterface(), &status);
+        const QByteArray name = g_path.toUtf8();
+        attachment = provider->attachDatabase(&status, name.constData(), unsigned(dpb.size()), dpb.data());
+        checkStatus(&status);
+        transaction = attachment->startTransaction(&status, 0, nullptr);
+        statement = attachment->prepare(&status, transaction, 0, kSelect, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        meta = statement->getOutputMetadata(&status);
+        checkStatus(&status);
+    }
+    ~BareSelect()
+    {
+        meta->release();
+        statement->free(&status);
+        transaction->commit(&status);
+        attachment->detach(&status);
+        provider->release();
+        status.dispose();
+    }
+
+    Firebird::IMaster* master;
+    Firebird::CheckStatusWrapper status;
+    Firebird::IProvider* provider;
+    Firebird::IAttachment* attachment = nullptr;
+    Firebird::ITransaction* transaction = nullptr;
+    Firebird::IStatement* statement = nullptr;
+    Firebird::IMessageMetadata* meta = nullptr;
+};
+
 void BM_WrapperFetch(benchmark::State& state)
 {
     fb::Database database;
@@ -100,18 +133,9 @@ void BM_WrapperFetch(benchmark::State& state)
 // The same cursor with the message decoded by hand into the same QVariant values.
 void BM_BareFetch(benchmark::State& state)
 {
-    Firebird::IMaster* master = Firebird::fb_get_master_interface();
-    Firebird::CheckStatusWrapper status(master->getStatus());
-    Firebird::IProvider* provider = master->getDispatcher();
-    const std::vector<unsigned char> dpb = embeddedDpb(master->getUtilInterface(), &status);
-    const QByteArray name = g_path.toUtf8();
-    Firebird::IAttachment* attachment = provider->attachDatabase(&status, name.constData(), unsigned(dpb.size()), dpb.data());
-    checkStatus(&status);
-    Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    Firebird::IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3,
-                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    Firebird::IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    checkStatus(&status);
+    BareSelect bare;
+    Firebird::CheckStatusWrapper& status = bare.status;
+    Firebird::IMessageMetadata* meta = bare.meta;
     const unsigned count = meta->getCount(&status);
     struct Field { unsigned type, offset, nullOffset; int scale; };
     std::vector<Field> fields;
@@ -121,7 +145,7 @@ void BM_BareFetch(benchmark::State& state)
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
 
     for (auto _ : state) {
-        Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+        Firebird::IResultSet* cursor = bare.statement->openCursor(&status, bare.transaction, nullptr, nullptr, meta, 0);
         checkStatus(&status);
         qint64 rows = 0;
         const unsigned char* b = buffer.data();
@@ -168,32 +192,17 @@ void BM_BareFetch(benchmark::State& state)
             state.SkipWithError("wrong row count");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
-    meta->release();
-    statement->free(&status);
-    transaction->commit(&status);
-    attachment->detach(&status);
-    provider->release();
-    status.dispose();
 }
 
 // The fetch alone, the message not decoded at all: the floor under both.
 void BM_BareFetchOnly(benchmark::State& state)
 {
-    Firebird::IMaster* master = Firebird::fb_get_master_interface();
-    Firebird::CheckStatusWrapper status(master->getStatus());
-    Firebird::IProvider* provider = master->getDispatcher();
-    const std::vector<unsigned char> dpb = embeddedDpb(master->getUtilInterface(), &status);
-    const QByteArray name = g_path.toUtf8();
-    Firebird::IAttachment* attachment = provider->attachDatabase(&status, name.constData(), unsigned(dpb.size()), dpb.data());
-    checkStatus(&status);
-    Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    Firebird::IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3,
-                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    Firebird::IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    checkStatus(&status);
+    BareSelect bare;
+    Firebird::CheckStatusWrapper& status = bare.status;
+    Firebird::IMessageMetadata* meta = bare.meta;
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
     for (auto _ : state) {
-        Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+        Firebird::IResultSet* cursor = bare.statement->openCursor(&status, bare.transaction, nullptr, nullptr, meta, 0);
         checkStatus(&status);
         qint64 rows = 0;
         while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK)
@@ -202,12 +211,6 @@ void BM_BareFetchOnly(benchmark::State& state)
         benchmark::DoNotOptimize(rows);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
-    meta->release();
-    statement->free(&status);
-    transaction->commit(&status);
-    attachment->detach(&status);
-    provider->release();
-    status.dispose();
 }
 
 void BM_WrapperAttachDetach(benchmark::State& state)
