@@ -95,10 +95,13 @@ void Database::detach()
         return;
     api::Status status;
     m_attachment->detach(&status);
-    status.check();
-    // A successful detach has already released the attachment.
+    // A refused detach (transactions still active) still leaves the connection shut down by the
+    // engine, so the handle goes in every case; a successful detach has released it already.
+    if (status.failed())
+        m_attachment->release();
     m_attachment = nullptr;
     m_computed.clear();
+    status.check();
 }
 
 void Database::drop()

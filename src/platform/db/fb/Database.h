@@ -39,8 +39,8 @@ public:
     void attach(const ConnectionParams& params);
     // Creates the database file and stays attached to it.
     void create(const ConnectionParams& params, int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
-    // Detaches; does nothing when not attached. Throws fb::Error when the server refuses (for
-    // instance while a transaction is still active); the attachment is then still held.
+    // Detaches; does nothing when not attached. Throws fb::Error when the server reports a failure
+    // (for instance a transaction still active, whose work is then lost); detached in every case.
     void detach();
     // Drops the database file and detaches (used for scratch archives).
     void drop();
