@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "core/QuitOnSignal.h"
 #include "db/fb/Database.h"
+#include "db/fb/Engine.h"
 #include "db/fb/Error.h"
 #include "db/fb/Service.h"
 
@@ -65,17 +66,23 @@ QString ApriArchivio(fb::Database& db)
 
 int main(int argc, char** argv)
 {
+    InstallaUscitaSuSegnale();
     QApplication app(argc, argv);
     Paths::initFromArguments(app.arguments());
-    InstallaUscitaSuSegnale();
 
-    fb::Database db;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorvata"));
-    auto* archivio = new QLabel(ApriArchivio(db));
-    archivio->setObjectName(QStringLiteral("lblArchivio"));
-    window.statusBar()->addWidget(archivio, 1);
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    int esito = 0;
+    {
+        fb::Database db;
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Quorvata"));
+        auto* archivio = new QLabel(ApriArchivio(db));
+        archivio->setObjectName(QStringLiteral("lblArchivio"));
+        window.statusBar()->addWidget(archivio, 1);
+        window.resize(900, 600);
+        window.show();
+        esito = app.exec();
+    }
+    // The engine's threads end before the process does.
+    fb::shutdownEngine();
+    return esito;
 }
