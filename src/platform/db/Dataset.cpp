@@ -445,7 +445,7 @@ void Dataset::makeFields()
     for (const fb::Column& c : columns) {
         Field* f = addField(c.alias, fieldType(c), c.charLength, -c.scale);
         const bool own = !c.relation.isEmpty() && c.relation == table;
-        f->computed = c.computed || m_schema->computed.contains(c.name) || c.name.isEmpty();
+        f->computed = c.computed || c.name.isEmpty();
         f->readOnly = !own;
         f->required = own && !filled.contains(c.name) && m_schema->isRequired(c.name);
         f->displayWidth = c.charLength > 0 ? std::min(c.charLength, 40) : 10;

@@ -101,6 +101,8 @@ public:
     bool locate(const QString& fieldNames, const QVariantList& values, bool partial = false);
 
     int fetchedCount() const override { return m_rows.size(); }
+    // Memory held by the fetched rows.
+    qint64 cacheBytes() const { return m_rows.bytesHeld(); }
     QVariant valueAt(int row, int column) override;
     bool canFetchMore() const override;
     int fetchMore(int count) override;

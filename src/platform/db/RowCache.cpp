@@ -1,6 +1,7 @@
 #include "RowCache.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 
 #include <cstring>
 
@@ -58,9 +59,16 @@ void encode(QByteArray& out, FieldType type, const QVariant& v)
     case FieldType::Bytes:
         out.append(v.toByteArray());
         break;
-    default:
-        out.append(v.toString().toUtf8());
+    default: {
+        // UTF-8 straight into the row, without an intermediate array per value.
+        static thread_local QStringEncoder utf8(QStringEncoder::Utf8);
+        const QString text = v.toString();
+        const qsizetype at = out.size();
+        out.resize(at + utf8.requiredSpace(text.size()));
+        char* end = utf8.appendToBuffer(out.data() + at, text);
+        out.resize(end - out.constData());
         break;
+    }
     }
 }
 
@@ -113,13 +121,18 @@ QByteArray RowCache::pack(const QVariantList& values) const
 {
     const int n = columnCount();
     const int bitmap = (n + 7) / 8;
-    QByteArray data;
-    std::vector<quint32> ends(static_cast<size_t>(n));
-    QByteArray nulls(bitmap, '\0');
+    // Scratch space reused from row to row: a row costs one allocation, its own.
+    static thread_local QByteArray data;
+    static thread_local std::vector<quint32> ends;
+    static thread_local std::vector<char> nulls;
+    static const QVariant null;
+    data.resize(0);
+    ends.assign(size_t(n), 0);
+    nulls.assign(size_t(bitmap), 0);
     for (int i = 0; i < n; ++i) {
-        const QVariant v = values.value(i);
+        const QVariant& v = i < values.size() ? values.at(i) : null;
         if (v.isNull())
-            nulls[i / 8] = char(nulls[i / 8] | (1 << (i % 8)));
+            nulls[size_t(i / 8)] = char(nulls[size_t(i / 8)] | (1 << (i % 8)));
         else
             encode(data, m_types[size_t(i)], v);
         ends[size_t(i)] = quint32(data.size());
@@ -128,7 +141,7 @@ QByteArray RowCache::pack(const QVariantList& values) const
     QByteArray out;
     out.reserve(kHeader + bitmap + width * n + data.size());
     out.append(char(width));
-    out.append(nulls);
+    out.append(nulls.data(), bitmap);
     for (quint32 e : ends) {
         if (width == 2)
             put<quint16>(out, quint16(e));
@@ -136,7 +149,6 @@ QByteArray RowCache::pack(const QVariantList& values) const
             put<quint32>(out, e);
     }
     out.append(data);
-    out.squeeze();
     return out;
 }
 

@@ -1,7 +1,10 @@
 #include "TableSchema.h"
 
+#include "fb/Database.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -19,8 +22,13 @@ QStringList column(fb::Transaction& transaction, const QString& sql, const QStri
 
 } // namespace
 
-TableSchema TableSchema::read(fb::Transaction& transaction, const QString& table)
+const TableSchema& TableSchema::read(fb::Transaction& transaction, const QString& table)
 {
+    static QHash<QString, TableSchema> cache;
+    const QString key = transaction.database().params().database + QLatin1Char('\n') + table;
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
     TableSchema s;
     s.table = table;
     s.primaryKey = column(transaction, QStringLiteral(
@@ -35,11 +43,6 @@ TableSchema TableSchema::read(fb::Transaction& transaction, const QString& table
         "AND COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1 "
         "AND rf.RDB$DEFAULT_SOURCE IS NULL AND f.RDB$DEFAULT_SOURCE IS NULL"), table);
     s.notNull = QSet<QString>(notNull.begin(), notNull.end());
-    const QStringList computed = column(transaction, QStringLiteral(
-        "SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf "
-        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "WHERE rf.RDB$RELATION_NAME = :T AND f.RDB$COMPUTED_BLR IS NOT NULL"), table);
-    s.computed = QSet<QString>(computed.begin(), computed.end());
     // Types 1 and 3: BEFORE INSERT and BEFORE UPDATE; 17, 25, 27, 113: their combinations.
     const QStringList sources = column(transaction, QStringLiteral(
         "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = :T "
@@ -52,5 +55,5 @@ TableSchema TableSchema::read(fb::Transaction& transaction, const QString& table
         while (it.hasNext())
             s.triggerFilled.insert(it.next().captured(1).toUpper());
     }
-    return s;
+    return *cache.insert(key, s);
 }

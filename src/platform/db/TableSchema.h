@@ -12,13 +12,14 @@ struct TableSchema {
     QStringList primaryKey;      // in key order
     QSet<QString> notNull;       // NOT NULL columns without a DEFAULT
     QSet<QString> triggerFilled; // columns a BEFORE trigger assigns (NEW.COL = ...)
-    QSet<QString> computed;      // COMPUTED BY columns
 
     // A NOT NULL column that the user must fill: no default, no trigger that fills it.
     bool isRequired(const QString& column) const
     {
-        return notNull.contains(column) && !triggerFilled.contains(column) && !computed.contains(column);
+        return notNull.contains(column) && !triggerFilled.contains(column);
     }
 
-    static TableSchema read(fb::Transaction& transaction, const QString& table);
+    // Read once per archive and table for the life of the process: the schema of an open archive
+    // does not change under the forms (its updates run at connection, before any form opens).
+    static const TableSchema& read(fb::Transaction& transaction, const QString& table);
 };

@@ -186,6 +186,6 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
     if (parent.isValid() || !ds || m_inserting)
         return;
     if (ds->fetchedCount() == m_rows)
-        ds->fetchMore(PageSize); // answers through recordsFetched
+        ds->fetchMore(m_rows <= 1 ? PageSize : LaterPageSize); // answers through recordsFetched
     onFetched(ds->fetchedCount());
 }

@@ -16,7 +16,9 @@ class Field;
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The first page is a screen; later ones are larger, as a view asking again is scrolling on.
     static constexpr int PageSize = 50;
+    static constexpr int LaterPageSize = 256;
 
     explicit DatasetModel(DataSource* source, QObject* parent = nullptr);
 

@@ -17,6 +17,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     setAlternatingRowColors(false);
     setDragEnabled(true);
     setAcceptDrops(false);
+    // Rows of one height: the header then needs no per-row bookkeeping, which keeps long lists fast.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(17);
     verticalHeader()->setFixedWidth(16);
     verticalHeader()->setSectionsClickable(false);

@@ -1,0 +1,188 @@
+// Opening and scrolling a grid over a large archive, against the bare object API.
+//
+// Builds a throw-away embedded archive of 200,000 workers with 40 columns (QV_BENCH_ROWS to change
+// the size), then reports: the time to show the first screen of a DbGrid (open + first page of 50
+// rows) against preparing, executing and reading the same 50 rows with fb::Statement; the time to
+// scroll the grid to its end against reading every row with fb::Statement; and the memory held per
+// fetched row against the UTF-8 size of its values. Each time is the best of a few runs.
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Database.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char* const kSql = "SELECT * FROM LAVORATORI ORDER BY CODICE";
+
+void createArchive(fb::Database& db, const QString& path, int rows)
+{
+    db.create({path});
+    fb::Transaction ddl(db);
+    QStringList columns = {"CODICE INTEGER NOT NULL PRIMARY KEY", "COGNOME VARCHAR(40) NOT NULL", "NOME VARCHAR(40)"};
+    for (int i = 1; i <= 22; ++i)
+        columns << QStringLiteral("TESTO%1 VARCHAR(%2)").arg(i).arg(i % 3 == 0 ? 100 : 30);
+    for (int i = 1; i <= 5; ++i)
+        columns << QStringLiteral("NUMERO%1 INTEGER").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        columns << QStringLiteral("DATA%1 DATE").arg(i);
+    for (int i = 1; i <= 3; ++i)
+        columns << QStringLiteral("IMPORTO%1 NUMERIC(15,2)").arg(i);
+    for (int i = 1; i <= 3; ++i)
+        columns << QStringLiteral("FLAG%1 CHAR(1)").arg(i);
+    ddl.execute(QStringLiteral("CREATE TABLE LAVORATORI (%1)").arg(columns.join(", ")));
+    ddl.commit();
+
+    QStringList values = {":I", "'COGNOME' || :I", "'NOME ' || MOD(:I, 997)"};
+    for (int i = 1; i <= 22; ++i)
+        values << (i % 4 == 0 ? QStringLiteral("NULL") : QStringLiteral("'Testo %1 della riga ' || :I").arg(i));
+    for (int i = 1; i <= 5; ++i)
+        values << QStringLiteral("MOD(:I, %1)").arg(1000 * i + 7);
+    for (int i = 1; i <= 4; ++i)
+        values << QStringLiteral("DATEADD(MOD(:I, 20000) DAY TO DATE '1950-01-01')");
+    for (int i = 1; i <= 3; ++i)
+        values << QStringLiteral("MOD(:I, 100000) / 7.0");
+    for (int i = 1; i <= 3; ++i)
+        values << QStringLiteral("IIF(MOD(:I, 2) = 0, 'S', 'N')");
+    fb::Transaction fill(db);
+    fill.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                "INSERT INTO LAVORATORI VALUES (%2); I = I + 1; END END")
+                     .arg(rows)
+                     .arg(values.join(", ")));
+    fill.commit();
+}
+
+double bestMs(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Reads up to limit rows (-1: all) with the bare wrapper; answers the rows read.
+int bareFetch(fb::Database& db, int limit)
+{
+    fb::Transaction t(db);
+    fb::Statement st(t, QString::fromLatin1(kSql));
+    st.execute();
+    int n = 0;
+    while ((limit < 0 || n < limit) && st.fetch()) {
+        for (int c = 0; c < st.columnCount(); ++c)
+            (void)st.value(c);
+        ++n;
+    }
+    st.close();
+    t.commit();
+    return n;
+}
+
+void report(const char* what, double ours, double bare, double limit)
+{
+    std::printf("%-34s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
+                ours / bare <= limit ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 200000;
+    QTemporaryDir dir;
+    fb::Database db;
+    QElapsedTimer build;
+    build.start();
+    createArchive(db, dir.filePath("BENCH.GDB"), rows);
+    std::printf("archive of %d rows x 40 columns built in %.1f s\n", rows, build.elapsed() / 1000.0);
+
+    bareFetch(db, 50); // warm the engine's caches for both sides
+    const double bareFirst = bestMs(5, [&] { bareFetch(db, 50); });
+    // The grid of a form exists before its query opens; what is timed is the open up to the first
+    // screen of rows in the grid.
+    double gridFirst = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        DbTransaction tran(db);
+        Dataset ds;
+        ds.setTransaction(&tran);
+        ds.setSql(QString::fromLatin1(kSql));
+        DataSource source(&ds);
+        DbGrid grid;
+        grid.resize(800, 600);
+        grid.setDataSource(&source);
+        QElapsedTimer t;
+        t.start();
+        ds.open();
+        gridFirst = std::min(gridFirst, t.nsecsElapsed() / 1e6);
+        if (grid.model()->rowCount() < 50)
+            std::abort();
+    }
+    report("DbGrid first screen (50 rows)", gridFirst, bareFirst, 1.5);
+
+    const double bareAll = bestMs(2, [&] { bareFetch(db, -1); });
+    qint64 cacheBytes = 0;
+    double utf8Bytes = 0;
+    const double gridAll = bestMs(2, [&] {
+        DbTransaction tran(db);
+        Dataset ds;
+        ds.setTransaction(&tran);
+        ds.setSql(QString::fromLatin1(kSql));
+        DataSource source(&ds);
+        DbGrid grid;
+        grid.resize(800, 600);
+        grid.setDataSource(&source);
+        ds.open();
+        DatasetModel* model = grid.datasetModel();
+        while (model->canFetchMore({})) {
+            grid.scrollToBottom();
+            model->fetchMore({});
+        }
+        grid.scrollToBottom();
+        cacheBytes = ds.cacheBytes();
+        if (utf8Bytes == 0) {
+            double total = 0;
+            const int sample = std::min(ds.fetchedCount(), 5000);
+            for (int r = 0; r < sample; ++r)
+                for (int c = 0; c < ds.fieldCount(); ++c) {
+                    const QVariant v = ds.valueAt(r, c);
+                    if (!v.isNull())
+                        total += ds.field(c)->displayTextOf(v).toUtf8().size();
+                }
+            utf8Bytes = total / sample;
+        }
+        if (ds.fetchedCount() != rows)
+            std::abort();
+    });
+    report("DbGrid scrolled to the end", gridAll, bareAll, 1.5);
+    const double datasetAll = bestMs(2, [&] {
+        DbTransaction tran(db);
+        Dataset ds;
+        ds.setTransaction(&tran);
+        ds.setSql(QString::fromLatin1(kSql));
+        ds.open();
+        ds.fetchAll();
+    });
+    report("Dataset alone, every row", datasetAll, bareAll, 1.5);
+    const double perRow = double(cacheBytes) / rows;
+    std::printf("%-34s %10.1f B   UTF-8 %7.1f B  ratio %5.2f  (limit 3.0) %s\n", "memory per fetched row", perRow,
+                utf8Bytes, perRow / utf8Bytes, perRow / utf8Bytes <= 3.0 ? "ok" : "OVER");
+    db.drop();
+    return 0;
+}
