@@ -55,10 +55,12 @@ TEST_F(DatasetModelDb, FetchesPagesAsTheViewAsks)
     DataSource source(ds.get());
     DatasetModel model(&source);
     ds->open();
-    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.rowCount(), DatasetModel::PageSize) << "the first screen comes with the open";
     ASSERT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 1 + DatasetModel::PageSize);
+    EXPECT_EQ(model.rowCount(), 125) << "a later page is larger and reads the rest";
+    ds->refresh();
+    EXPECT_EQ(model.rowCount(), DatasetModel::PageSize);
     // The tester fetches whatever it can, so it joins after the paging was seen.
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ds->last(); // the data set reads the rest itself; the model follows

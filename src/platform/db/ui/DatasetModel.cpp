@@ -73,16 +73,19 @@ void DatasetModel::reset()
                     m_columns.push_back(f);
         }
     }
+    m_inserting = true;
+    // The first screen comes with the reset itself, not as a later insertion the view must process.
+    if (ds && ds->isOpen() && ds->fetchedCount() < PageSize && ds->canFetchMore())
+        ds->fetchMore(PageSize - ds->fetchedCount());
     m_rows = ds && ds->isOpen() ? ds->fetchedCount() : 0;
     m_currentRow = ds ? ds->recNo() : -1;
-    m_inserting = true;
     endResetModel();
     m_inserting = false;
 }
 
 void DatasetModel::onFetched(int count)
 {
-    if (count <= m_rows || sender() != dataset())
+    if (m_inserting || count <= m_rows || sender() != dataset())
         return;
     // Views may ask for more rows while they are told of these; that waits for the next call.
     m_inserting = true;
@@ -186,6 +189,6 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
     if (parent.isValid() || !ds || m_inserting)
         return;
     if (ds->fetchedCount() == m_rows)
-        ds->fetchMore(m_rows <= 1 ? PageSize : LaterPageSize); // answers through recordsFetched
+        ds->fetchMore(m_rows < PageSize ? PageSize : LaterPageSize); // answers through recordsFetched
     onFetched(ds->fetchedCount());
 }

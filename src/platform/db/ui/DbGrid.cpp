@@ -41,8 +41,8 @@ void DbGrid::setDataSource(DataSource* source)
     m_model->setBackgroundHook(m_background);
     setModel(m_model);
     connect(source, &DataSource::scrolled, this, &DbGrid::followDataset);
-    connect(source, &DataSource::recordsReset, this, &DbGrid::firstScreen);
-    firstScreen();
+    connect(source, &DataSource::recordsReset, this, &DbGrid::followDataset);
+    followDataset();
 }
 
 void DbGrid::setBackgroundHook(std::function<QVariant(int, int)> hook)
@@ -57,15 +57,6 @@ void DbGrid::setDropRule(std::function<bool(const QDropEvent*)> rule)
     m_dropRule = std::move(rule);
     setAcceptDrops(bool(m_dropRule));
     setDropIndicatorShown(false);
-}
-
-void DbGrid::firstScreen()
-{
-    // The first page at once, so that the first screen and the rows near the current one exist
-    // before the view lays itself out.
-    if (m_model->canFetchMore({}))
-        m_model->fetchMore({});
-    followDataset();
 }
 
 void DbGrid::followDataset()

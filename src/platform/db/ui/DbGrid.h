@@ -45,7 +45,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void firstScreen();
     void followDataset();
     void orderBy(int column);
 
