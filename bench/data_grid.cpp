@@ -92,6 +92,28 @@ int bareFetch(fb::Database& db, int limit)
     return n;
 }
 
+// The form's query on its own transaction, and the grid over it as a form holds it before the
+// query opens.
+struct QueryOnTable {
+    explicit QueryOnTable(fb::Database& db) : tran(db)
+    {
+        ds.setTransaction(&tran);
+        ds.setSql(QString::fromLatin1(kSql));
+    }
+    DbTransaction tran;
+    Dataset ds;
+};
+
+struct GridOnTable : QueryOnTable {
+    explicit GridOnTable(fb::Database& db) : QueryOnTable(db)
+    {
+        grid.resize(800, 600);
+        grid.setDataSource(&source);
+    }
+    DataSource source{&ds};
+    DbGrid grid;
+};
+
 void report(const char* what, double ours, double bare, double limit)
 {
     std::printf("%-34s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
@@ -119,14 +141,9 @@ int main(int argc, char** argv)
     // screen of rows in the grid.
     double gridFirst = 1e300;
     for (int run = 0; run < 5; ++run) {
-        DbTransaction tran(db);
-        Dataset ds;
-        ds.setTransaction(&tran);
-        ds.setSql(QString::fromLatin1(kSql));
-        DataSource source(&ds);
-        DbGrid grid;
-        grid.resize(800, 600);
-        grid.setDataSource(&source);
+        GridOnTable form(db);
+        Dataset& ds = form.ds;
+        DbGrid& grid = form.grid;
         QElapsedTimer t;
         t.start();
         ds.open();
@@ -140,14 +157,9 @@ int main(int argc, char** argv)
     qint64 cacheBytes = 0;
     double utf8Bytes = 0;
     const double gridAll = bestMs(2, [&] {
-        DbTransaction tran(db);
-        Dataset ds;
-        ds.setTransaction(&tran);
-        ds.setSql(QString::fromLatin1(kSql));
-        DataSource source(&ds);
-        DbGrid grid;
-        grid.resize(800, 600);
-        grid.setDataSource(&source);
+        GridOnTable form(db);
+        Dataset& ds = form.ds;
+        DbGrid& grid = form.grid;
         ds.open();
         DatasetModel* model = grid.datasetModel();
         while (model->canFetchMore({})) {
@@ -172,12 +184,9 @@ int main(int argc, char** argv)
     });
     report("DbGrid scrolled to the end", gridAll, bareAll, 1.5);
     const double datasetAll = bestMs(2, [&] {
-        DbTransaction tran(db);
-        Dataset ds;
-        ds.setTransaction(&tran);
-        ds.setSql(QString::fromLatin1(kSql));
-        ds.open();
-        ds.fetchAll();
+        QueryOnTable query(db);
+        query.ds.open();
+        query.ds.fetchAll();
     });
     report("Dataset alone, every row", datasetAll, bareAll, 1.5);
     const double perRow = double(cacheBytes) / rows;
