@@ -1,3 +1,4 @@
+#include "About.h"
 #include "core/AdminCredentials.h"
 #include "FunzioniBase.h"
 #include "core/IniFile.h"
@@ -7,7 +8,6 @@
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
 #include "db/fb/Error.h"
-#include "db/fb/Service.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,23 +18,6 @@
 #include <QStatusBar>
 
 namespace {
-
-// The first start finds no archive in the program folder: it is made from the initial archive.
-void CreaArchivioIniziale(const QString& percorso)
-{
-    const QString iniziale = Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
-    if (!QFileInfo::exists(iniziale))
-        throw fb::Error(QStringLiteral("Archivio iniziale non trovato: %1").arg(iniziale));
-    // Restored under a scratch name and renamed when complete, so an interrupted first start never
-    // leaves a half-made archive behind.
-    const QString provvisorio = percorso + QStringLiteral(".tmp");
-    QFile::remove(provvisorio);
-    fb::Service(fb::ServiceParams{}).restore(iniziale, provvisorio);
-    if (!QFile::rename(provvisorio, percorso)) {
-        QFile::remove(provvisorio);
-        throw fb::Error(QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
-    }
-}
 
 // Opens the archive named by the settings; answers the text for the status bar.
 QString ApriArchivio(fb::Database& db)
@@ -48,9 +31,6 @@ QString ApriArchivio(fb::Database& db)
 
     const QString percorso = Paths::fromStored(connessione.Path);
     try {
-        const bool predefinito = QFileInfo(percorso) == QFileInfo(OpzioniProgramma::PercorsoPredefinito());
-        if (predefinito && !QFileInfo::exists(percorso))
-            CreaArchivioIniziale(QFileInfo(percorso).dir().filePath(QStringLiteral("ARCHIVIO.GDB")));
         fb::ConnectionParams params;
         params.database = Paths::resolve(QFileInfo(percorso).path(), QFileInfo(percorso).fileName());
         params.user = connessione.UserName;
@@ -69,6 +49,11 @@ int main(int argc, char** argv)
     InstallaUscitaSuSegnale();
     QApplication app(argc, argv);
     Paths::initFromArguments(app.arguments());
+    TfrmAbout::MostraAvvio();
+    if (UscitaRichiesta()) {
+        fb::shutdownEngine();
+        return 0;
+    }
 
     int esito = 0;
     {

@@ -3,9 +3,22 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
+
 #include <csignal>
 #include <pthread.h>
 #include <thread>
+
+namespace {
+
+std::atomic<bool> richiesta{false};
+
+} // namespace
+
+bool UscitaRichiesta()
+{
+    return richiesta;
+}
 
 void InstallaUscitaSuSegnale()
 {
@@ -20,9 +33,11 @@ void InstallaUscitaSuSegnale()
             int received = 0;
             if (sigwait(&mask, &received) != 0)
                 return;
-            // Queued: the quit is carried out by the event loop, even when it has not started yet.
+            richiesta = true;
+            // Queued: carried out by whichever event loop runs next. quit() would be ignored by a
+            // modal loop before the main one; exit() ends every loop that runs.
             if (auto* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
     }).detach();
 }

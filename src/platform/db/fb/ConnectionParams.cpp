@@ -16,10 +16,22 @@ DatabaseLocation DatabaseLocation::parse(const QString& database)
         return {QString(), name};
     const QString server = name.left(colon);
     const QString path = name.mid(colon + 1);
+    return fromSettings(server, path);
+}
+
+DatabaseLocation DatabaseLocation::fromSettings(const QString& server, const QString& path)
+{
     // The local machine by name is still the local archive, opened by the embedded engine.
-    if (server.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || server == QLatin1String("127.0.0.1"))
+    if (isLocalServer(server))
         return {QString(), path};
-    return {server, path};
+    return {server.trimmed(), path};
+}
+
+bool DatabaseLocation::isLocalServer(const QString& server)
+{
+    const QString name = server.trimmed();
+    return name.isEmpty() || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || name == QLatin1String("127.0.0.1");
 }
 
 } // namespace fb

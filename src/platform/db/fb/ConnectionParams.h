@@ -28,6 +28,10 @@ struct DatabaseLocation {
     QString connectionString() const;
 
     static DatabaseLocation parse(const QString& database);
+    // From the settings' SERVER and PATH: an empty server, "127.0.0.1" or "localhost" is this
+    // machine, whose archive the embedded engine opens; any other name is a server.
+    static DatabaseLocation fromSettings(const QString& server, const QString& path);
+    static bool isLocalServer(const QString& server);
 };
 
 } // namespace fb

@@ -7,4 +7,8 @@ namespace fb {
 // program), after the last Database was destroyed; errors are logged.
 void shutdownEngine() noexcept;
 
+// Whether the embedded engine (the Engine12 provider) is installed among the client's plugins, so a
+// local archive can be opened inside this process without a server.
+bool embeddedEngineAvailable();
+
 } // namespace fb
