@@ -67,6 +67,19 @@ TEST(FbLocation, SplitsServerAndPath)
     EXPECT_EQ(fb::DatabaseLocation::parse("localhost:/a.gdb").connectionString(), "/a.gdb");
 }
 
+TEST(FbLocation, FromTheSettingsServerAndPath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"127.0.0.1", ""}, {" LOCALHOST ", ""}, {"server1", "server1"}, {" 10.0.0.5", "10.0.0.5"},
+    };
+    for (const auto& [server, expected] : cases) {
+        const fb::DatabaseLocation location = fb::DatabaseLocation::fromSettings(QString::fromUtf8(server), "/data/A.GDB");
+        EXPECT_EQ(location.server, QString::fromUtf8(expected)) << server;
+        EXPECT_EQ(location.path, "/data/A.GDB") << server;
+        EXPECT_EQ(fb::DatabaseLocation::isLocalServer(QString::fromUtf8(server)), location.isLocal()) << server;
+    }
+}
+
 TEST(FbIdentifier, QuotesAndDoublesQuotes)
 {
     EXPECT_EQ(fb::quoteIdentifier("AZIENDE"), "\"AZIENDE\"");
