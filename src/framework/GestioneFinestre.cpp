@@ -1,0 +1,372 @@
+#include "GestioneFinestre.h"
+
+#include "GPanel.h"
+#include "ModalAndMDIForm.h"
+#include "VRKFormCaption.h"
+#include "core/Vcl.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QToolButton>
+
+using namespace Vcl;
+
+namespace {
+
+// The main window's work panel and MDI area.
+struct AreaLavoro {
+    QWidget* pnlModal = nullptr;
+    QMdiArea* mdiArea = nullptr;
+};
+
+AreaLavoro AreaDelMaster()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* pnlModal = w->findChild<QWidget*>(QStringLiteral("pnlModal"));
+        auto* mdiArea = w->findChild<QMdiArea*>();
+        if (pnlModal && mdiArea)
+            return {pnlModal, mdiArea};
+    }
+    return {};
+}
+
+QMdiSubWindow* SottoFinestra(const QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// What carries the frame: the form's MDI sub-window, or the form as a window.
+QWidget* Cornice(QWidget* form)
+{
+    if (QMdiSubWindow* sub = SottoFinestra(form))
+        return sub;
+    return form->isWindow() ? form : nullptr;
+}
+
+void MostraPannello(const AreaLavoro& area, bool visible)
+{
+    if (area.pnlModal)
+        area.pnlModal->setVisible(visible);
+}
+
+// Takes the form out of its MDI sub-window, which goes.
+void LasciaSottoFinestra(QWidget* form)
+{
+    if (QMdiSubWindow* sub = SottoFinestra(form)) {
+        const QSize size = form->size();
+        sub->setWidget(nullptr);
+        form->setParent(nullptr, Qt::Window);
+        form->resize(size);
+        sub->deleteLater();
+    }
+}
+
+// The form becomes an MDI sub-window of the area, keeping its size. Its lifetime stays the form's
+// own (close action), so the sub-window is not freed on its own when closed.
+void InSottoFinestra(QWidget* form, QMdiArea* mdiArea)
+{
+    if (!mdiArea || SottoFinestra(form))
+        return;
+    const QSize size = form->size();
+    QMdiSubWindow* sub = mdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->resize(size);
+}
+
+void ImpostaCornice(QWidget* form, Qt::WindowFlags flags)
+{
+    if (QWidget* frame = Cornice(form))
+        frame->setWindowFlags((frame == form ? Qt::Window : Qt::SubWindow) | flags);
+}
+
+// A changed frame takes the form at the size it had.
+void AdattaCornice(QWidget* form, QSize size, bool fixed)
+{
+    form->resize(size);
+    QMdiSubWindow* sub = SottoFinestra(form);
+    if (!sub)
+        return;
+    sub->setMinimumSize(0, 0);
+    sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    sub->resize(size.grownBy(sub->contentsMargins()));
+    if (fixed)
+        sub->setFixedSize(sub->size());
+}
+
+// A caption control of the form (its own or the title bar's) takes the new caption setting.
+void RiattivaCaption(QWidget* form, bool hideWindowCaption)
+{
+    auto* caption = form->findChild<TVRKFormCaption*>(QStringLiteral("VRKFormCaption"));
+    if (!caption)
+        return;
+    caption->SetActive(false);
+    caption->SetHideWindowCaption(hideWindowCaption);
+    caption->SetActive(true);
+}
+
+// One pixel less, then back: the form and its aligned controls lay out again at their size.
+void Riallinea(QWidget* form)
+{
+    const QRect g = form->geometry();
+    form->setGeometry(g.x(), g.y(), g.width(), g.height() - 1);
+    form->setGeometry(g);
+}
+
+void Finestra(QWidget* form, const AreaLavoro& area, bool barra)
+{
+    const QSize size = form->size();
+    MostraPannello(area, false);
+    InSottoFinestra(form, area.mdiArea);
+    ImpostaCornice(form, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    if (barra)
+        CreaBarraTitolo(form);
+    RiattivaCaption(form, true);
+    form->setFixedSize(size);
+    AdattaCornice(form, size, true);
+}
+
+void FinestraEspandibile(QWidget* form, const AreaLavoro& area, bool barra)
+{
+    const QSize size = form->size();
+    MostraPannello(area, false);
+    InSottoFinestra(form, area.mdiArea);
+    ImpostaCornice(form, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                             | Qt::WindowCloseButtonHint);
+    if (barra)
+        CreaBarraTitolo(form);
+    RiattivaCaption(form, false);
+    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    AdattaCornice(form, size, false);
+}
+
+void Incorporata(QWidget* form, const AreaLavoro& area, bool barra)
+{
+    if (barra)
+        CreaBarraTitolo(form);
+    RiattivaCaption(form, true);
+    if (!area.pnlModal) {
+        ImpostaCornice(form, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+        return;
+    }
+    LasciaSottoFinestra(form);
+    MostraPannello(area, true);
+    const bool hidden = form->isHidden();
+    form->setParent(area.pnlModal, Qt::Widget);
+    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form->setMinimumSize(0, 0);
+    if (auto* layout = area.pnlModal->layout(); layout && !dynamic_cast<AlignLayout*>(layout))
+        layout->addWidget(form);
+    else
+        SetAlign(form, alClient);
+    form->setWindowState(Qt::WindowMaximized);
+    form->setHidden(hidden);
+}
+
+// The bar goes first among the form's top controls, whatever was aligned before it.
+void MettiInCima(QWidget* form, QWidget* pnlTop)
+{
+    if (auto* box = qobject_cast<QBoxLayout*>(form->layout())) {
+        pnlTop->setFixedHeight(pnlTop->height());
+        box->insertWidget(0, pnlTop);
+        return;
+    }
+    if (form->layout() && !dynamic_cast<AlignLayout*>(form->layout()))
+        return;
+    SetAlign(pnlTop, alTop);
+    QLayout* layout = form->layout();
+    QList<QLayoutItem*> items;
+    while (layout->count() > 0)
+        items.append(layout->takeAt(0));
+    std::stable_partition(items.begin(), items.end(), [pnlTop](QLayoutItem* item) { return item->widget() == pnlTop; });
+    for (QLayoutItem* item : items)
+        layout->addItem(item);
+    Realign(form);
+}
+
+// Keeps a control at its distance from the right edge of its parent.
+class AncoraDestra : public QObject {
+public:
+    explicit AncoraDestra(QWidget* control)
+        : QObject(control)
+        , control_(control)
+        , distanza_(control->parentWidget()->width() - control->x())
+    {
+        control->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == control_->parentWidget())
+            control_->move(control_->parentWidget()->width() - distanza_, control_->y());
+        return false;
+    }
+
+private:
+    QWidget* control_;
+    int distanza_;
+};
+
+QIcon GlifoEsci()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0xC0, 0x20, 0x20));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    return QIcon(pixmap);
+}
+
+QWidget* FormDi(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<TModalAndMDIForm*>(w) || w->isWindow() || SottoFinestra(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void ImpostaModalitaFinestra(QWidget* Form, std::uint8_t Modalita)
+{
+    if (!Form)
+        return;
+    const AreaLavoro area = AreaDelMaster();
+    switch (Modalita) {
+    case 0:
+    case 3: Finestra(Form, area, Modalita == 3); break;
+    case 1:
+    case 4: FinestraEspandibile(Form, area, Modalita == 4); break;
+    case 2:
+    case 5: Incorporata(Form, area, Modalita == 5); break;
+    default: break;
+    }
+    Riallinea(Form);
+}
+
+void ImpostaModalitaFinestraEventi(QWidget* Form, std::uint8_t Modalita)
+{
+    if (!Form)
+        return;
+    const AreaLavoro area = AreaDelMaster();
+    if (Modalita == 2 || Modalita == 5) {
+        LasciaSottoFinestra(Form);
+        MostraPannello(area, true);
+    } else if (Modalita <= 5) {
+        MostraPannello(area, false);
+        InSottoFinestra(Form, area.mdiArea);
+    }
+    Riallinea(Form);
+}
+
+void CreaBarraTitolo(QWidget* Form)
+{
+    if (!Form || Form->findChild<TGPanel*>(QStringLiteral("pnlTop"), Qt::FindDirectChildrenOnly))
+        return;
+    auto* pnlTop = new TGPanel(Form);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setGeometry(0, 0, 512, 50);
+    pnlTop->SetBevelOuter(bvSpace);
+    pnlTop->SetCaption(QStringLiteral("pnlTop"));
+    pnlTop->SetColor_1(0x020000FF);
+    pnlTop->SetColor_2(0x0080FFFF);
+    pnlTop->SetColor_3(clBlack);
+    pnlTop->SetHorizontal(false);
+
+    auto* caption = new TTitleLabel(pnlTop);
+    caption->setObjectName(QStringLiteral("CaptionIcona"));
+    caption->setText(Form->windowTitle());
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(16);
+    caption->setFont(font);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, Qt::white); // every colour group: the label stays disabled
+    caption->setPalette(palette);
+    caption->move(48, 16);
+    caption->adjustSize();
+
+    auto* btnEsci = new QToolButton(pnlTop);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    btnEsci->setText(QStringLiteral("Esci"));
+    btnEsci->setToolTip(QStringLiteral("Chiudi la schermata"));
+    btnEsci->setIcon(GlifoEsci());
+    btnEsci->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnEsci->setAutoRaise(true);
+    btnEsci->setFocusPolicy(Qt::NoFocus);
+    btnEsci->setGeometry(pnlTop->width() - 81 - 16, 6, 81, 33);
+    new AncoraDestra(btnEsci);
+    QObject::connect(btnEsci, &QToolButton::clicked, btnEsci, [btnEsci] { ChiudiFormTitolo(btnEsci); });
+
+    auto* shape = new QFrame(pnlTop);
+    shape->setFixedHeight(1);
+    shape->setAutoFillBackground(true);
+    QPalette line = shape->palette();
+    line.setColor(QPalette::Window, Qt::black);
+    shape->setPalette(line);
+    SetAlign(shape, alBottom);
+
+    auto* icona = new TTitleImage(pnlTop);
+    icona->setObjectName(QStringLiteral("Icona"));
+    icona->setGeometry(8, 8, 32, 32);
+    icona->SetPicture(Form->windowIcon().pixmap(32, 32));
+
+    MettiInCima(Form, pnlTop);
+
+    auto* formCaption = new TVRKFormCaption(Form, Form);
+    formCaption->setObjectName(QStringLiteral("VRKFormCaption"));
+    formCaption->SetWinControl(pnlTop);
+    formCaption->SetHideWindowCaption(true);
+    formCaption->SetActive(true);
+}
+
+void ChiudiFormTitolo(QObject* Sender)
+{
+    QWidget* form = FormDi(qobject_cast<QWidget*>(Sender));
+    if (!form)
+        return;
+    // Closing the sub-window asks the form and, once it agreed, takes the frame away too.
+    if (QMdiSubWindow* sub = SottoFinestra(form))
+        sub->close();
+    else
+        form->close();
+}
+
+// A disabled control passes its mouse input to its parent, and the caption control drags the form
+// from under a disabled one.
+TTitleLabel::TTitleLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setEnabled(false);
+}
+
+TTitleImage::TTitleImage(QWidget* parent)
+    : QWidget(parent)
+{
+    setEnabled(false);
+}
+
+void TTitleImage::SetPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TTitleImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), picture_);
+}

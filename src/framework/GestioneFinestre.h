@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <cstdint>
+
+class QObject;
+class QWidget;
+
+// How an archive form sits in the main window, by window mode (TParametriProgramma::ModalitaFinestre):
+//   0  fixed-size borderless MDI sub-window        3  the same with the framework title bar
+//   1  sizeable MDI sub-window with its caption    4  the same with the framework title bar
+//   2  embedded, filling the work panel pnlModal   5  the same with the framework title bar
+// Any other value only lays the form out again. Without a main window the form stays a window of
+// its own, with the same frame.
+void ImpostaModalitaFinestra(QWidget* Form, std::uint8_t Modalita);
+// The due-events window: an MDI sub-window, or a window of its own in modes 2 and 5; never
+// embedded in pnlModal.
+void ImpostaModalitaFinestraEventi(QWidget* Form, std::uint8_t Modalita);
+// The framework title bar "pnlTop" at the top of the form: icon "Icona", caption "CaptionIcona",
+// "btnEsci" and the "VRKFormCaption" that drags the form by it. Built once per form.
+void CreaBarraTitolo(QWidget* Form);
+// "Esci" of the title bar: closes the form that holds Sender, through the form's own close handling.
+void ChiudiFormTitolo(QObject* Sender);
+
+// The caption and the icon of the title bar. They take no mouse input of their own: presses on
+// them reach the bar, so the form is dragged (and maximised or restored by a double click) from
+// them as from the bar. They keep their looks while so disabled.
+class TTitleLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TTitleLabel(QWidget* parent = nullptr);
+};
+
+class TTitleImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTitleImage(QWidget* parent = nullptr);
+
+    QPixmap Picture() const { return picture_; }
+    void SetPicture(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};

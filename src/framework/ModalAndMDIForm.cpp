@@ -1,0 +1,68 @@
+#include "ModalAndMDIForm.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+TModalAndMDIForm::TModalAndMDIForm(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    // Hidden even inside a shown parent, until it is opened.
+    setVisible(false);
+}
+
+void TModalAndMDIForm::DoClose(TCloseAction& Action)
+{
+    if (FIsMDIChild)
+        Action = caFree;
+    FormClose(Action);
+}
+
+void TModalAndMDIForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    TCloseAction action = caHide;
+    DoClose(action);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    switch (action) {
+    case caNone:
+        event->ignore();
+        return;
+    case caFree:
+        // The sub-window goes with its form.
+        if (sub)
+            sub->deleteLater();
+        else
+            deleteLater();
+        break;
+    case caHide:
+        break;
+    }
+    event->accept();
+    if (sub)
+        sub->hide();
+}
+
+void TModalAndMDIForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mostrato_ || event->spontaneous())
+        return;
+    mostrato_ = true;
+    // An MDI child is placed by the MDI area.
+    if (!FIsMDIChild && isWindow())
+        CentraSulloSchermo();
+}
+
+void TModalAndMDIForm::CentraSulloSchermo()
+{
+    QScreen* s = screen();
+    if (!s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    move(r.topLeft());
+}
