@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The program parameters the main window keeps; forms copy them out, change fields and store the
 // copy back. A value type: a form never holds a reference into the main window's record.
@@ -22,4 +23,16 @@ struct TParametriProgramma {
     QString CartellaGBAK;
 
     bool operator==(const TParametriProgramma&) const = default;
+};
+
+// One notice of the notices tree. An empty Titolo marks a group heading, never checked or counted.
+struct TAvviso {
+    int Indice = -1; // -1: a blank notice
+    QString Titolo;
+    QString Riservato;
+    QString Dettagli;
+    std::function<void(int parametro)> Risolvi;
+    int ParametroRisolvi = 0;
+    std::function<std::uint8_t()> Verifica;
+    std::uint8_t Stato = 0;
 };

@@ -35,6 +35,22 @@ bool leggiBool(const IniFile& ini, const ChiaveOpzioni& chiave)
 
 } // namespace Opzioni
 
+ProtocolloConnessione ProtocolloDelServer(const QString& server)
+{
+    const QString nome = server.trimmed();
+    const bool locale = nome.isEmpty() || nome == QLatin1String("127.0.0.1")
+                        || nome.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    return locale ? ProtocolloConnessione::Locale : ProtocolloConnessione::Remoto;
+}
+
+QString TParametriConnessione::NomeDatabase() const
+{
+    if (Protocollo == ProtocolloConnessione::Remoto)
+        return Server.trimmed() + QLatin1Char(':') + Path;
+    const QString percorso = Paths::fromStored(Path);
+    return Paths::resolve(QString(), percorso);
+}
+
 ElencoStampanti ElencoStampanti::diSistema()
 {
     return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};

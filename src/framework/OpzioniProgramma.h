@@ -46,12 +46,20 @@ bool leggiBool(const IniFile& ini, const ChiaveOpzioni& chiave);
 
 enum class ProtocolloConnessione { Locale, Remoto };
 
+// The one rule for local or remote: no server, "127.0.0.1" or "localhost" is this computer, whose
+// archive the embedded engine opens; any other name is a Firebird server.
+ProtocolloConnessione ProtocolloDelServer(const QString& server);
+
 // The connection's parameters, owned by the main window.
 struct TParametriConnessione {
     QString Server;
     QString Path;
     QString UserName;
     ProtocolloConnessione Protocollo = ProtocolloConnessione::Locale;
+
+    // What the client attaches to: the file (found case-blind) for the local protocol,
+    // SERVER:PATH for a server.
+    QString NomeDatabase() const;
 };
 
 // The main window's hooks the settings depend on.

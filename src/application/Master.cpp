@@ -1,0 +1,96 @@
+#include "Master.h"
+
+#include "TipiDatabase.h"
+#include "core/Paths.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+
+#include <QRegularExpression>
+
+TfrmMaster::TfrmMaster(QWidget* parent) : TfrmMasterBASE(parent)
+{
+    setObjectName(QStringLiteral("frmMaster"));
+}
+
+int TfrmMaster::UltimoNumeroDocumento(int anno, std::uint8_t tipo)
+{
+    if (anno <= 0)
+        anno = GetAnnoCorrente();
+    if (tipo != 1)
+        return 0;
+    fb::Statement massimo(Tran->handle(), QStringLiteral("SELECT MAX(NUMERO) AS MYMAX FROM FATTURE WHERE ANNO = :ANNO"));
+    massimo.setParam(QStringLiteral("ANNO"), anno);
+    massimo.execute();
+    return massimo.fetch() ? massimo.value(0).toInt() : 0;
+}
+
+void TfrmMaster::SettaGeneratori(DbTransaction* transazione, int anno, std::uint8_t tipo, int valore)
+{
+    DbTransaction* su = transazione ? transazione : Tran;
+    fb::Statement setta(su->handle(), QStringLiteral("EXECUTE PROCEDURE SETTA_GENERATORI (:ANNO, :TIPO, :VALORE)"));
+    setta.setParam(QStringLiteral("ANNO"), anno);
+    setta.setParam(QStringLiteral("TIPO"), int(tipo));
+    setta.setParam(QStringLiteral("VALORE"), valore);
+    setta.execute();
+    // The main window's transaction is committed explicitly, else the counter would be lost at close.
+    if (!transazione)
+        Tran->commit();
+}
+
+int TfrmMaster::NumeroTabella(const QString& nome)
+{
+    return ::NumeroTabella(nome);
+}
+
+void TfrmMaster::AbilitaMenu()
+{
+    TfrmMasterBASE::AbilitaMenu();
+    AbilitaVoce(QStringLiteral("Aziende"), QStringLiteral("GRUPPOAZIENDE"));
+    AbilitaVoce(QStringLiteral("Agenda"), QStringLiteral("GRUPPOAGENDA"));
+}
+
+QStringList TfrmMaster::GetTabelleNuovoArchivio()
+{
+    return TfrmMasterBASE::GetTabelleNuovoArchivio()
+           + QStringList{"AGGIORNAMENTI", "AGGIORNAMENTI_DETT", "ATTIVITA", "AZIENDE", "AZIENDE_LAVORATORI",
+                         "AZIENDE_LAVORATORI_DPI", "AZIENDE_LAVORATORI_RISCHI", "AZIENDE_LAVOR_RISCHI_ESAMI",
+                         "AZIENDE_LAVOR_VACCINI", "AZIENDE_MANSIONI", "AZIENDE_MANSIONI_RISCHI",
+                         "AZIENDE_MANSIONI_RISCHI_ESAMI", "AZIENDE_REPARTI", "AZIENDE_REPARTI_LAV", "CODICI_IVA",
+                         "COMUNI", "CONDIZIONI_PAGAMENTO", "DESCRIZIONI", "DPI", "ESAMI", "ESAMI_SPECIALISTICI",
+                         "MALATTIE", "MANSIONI", "MANSIONI_RISCHI", "MANSIONI_RISCHI_ESAMI", "OPERATORI", "REPARTI",
+                         "RISCHI", "RISCHI_ESAMI", "SOSTANZE_CHIMICHE", "VACCINI", "VALORIDEFAULT",
+                         "VISITE_LIMITAZIONI", "VISITE_PRESCRIZIONI"};
+}
+
+QString TfrmMaster::GetFileHelp()
+{
+    return Paths::programDir() + QStringLiteral("/Quorvata.hlp");
+}
+
+QString TfrmMaster::GetIntestazioneStampe()
+{
+    ValoriDefault->open();
+    const Field* ragione = ValoriDefault->recNo() >= 0 ? ValoriDefault->findField(QStringLiteral("RAGIONESOCIALE")) : nullptr;
+    const QString intestazione = ragione ? ragione->asString() : QString();
+    ValoriDefault->close();
+    return intestazione;
+}
+
+void TfrmMaster::PreparaQueryMaster()
+{
+    TfrmMasterBASE::PreparaQueryMaster();
+    if (!Aziende->orderingItems().isEmpty())
+        return;
+    // Every column ascending or descending; the companies are listed by the user's code.
+    Aziende->prepare();
+    QStringList ordinamenti;
+    for (const QString& campo : Aziende->fieldNames())
+        ordinamenti << campo + QLatin1Char('=') + campo + QLatin1Char(';') + campo + QStringLiteral(" DESC");
+    Aziende->setOrderingItems(ordinamenti);
+    Aziende->setOrderingItemNo(ordinamenti.indexOf(QRegularExpression(QStringLiteral("^SIGLAUTENTE="))) + 1);
+    for (const char* sigla : {"SIGLA", "SIGLAUTENTE"})
+        if (Field* f = Aziende->findField(QString::fromLatin1(sigla)))
+            f->displayLabel = QStringLiteral("Sigla");
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "MasterBase.h"
+
+#include <cstdint>
+
+// The product's main window: the framework's main window with the product's answers to its hooks,
+// its table map and the invoice numbering services.
+class TfrmMaster : public TfrmMasterBASE {
+    Q_OBJECT
+public:
+    explicit TfrmMaster(QWidget* parent = nullptr);
+
+    // The highest invoice number of the year (the current year when anno <= 0); 0 with none.
+    // Tipo 1 is the invoices, the only kind there is.
+    int UltimoNumeroDocumento(int anno, std::uint8_t tipo);
+    // Sets the numbering counter on the given transaction, or on the main window's (committed then).
+    void SettaGeneratori(DbTransaction* transazione, int anno, std::uint8_t tipo, int valore);
+    int NumeroTabella(const QString& nome);
+
+    // Hooks.
+    void AbilitaMenu() override;
+    QString GetCampoSiglaAzienda() override { return QStringLiteral("SIGLAUTENTE"); }
+    QStringList GetTabelleNuovoArchivio() override;
+    int GetNumeroTabella(const QString& nomeTabella) override { return NumeroTabella(nomeTabella); }
+    bool UsaModelli() override { return true; }
+    TClasseForm ClasseOpzioni() override { return {}; }
+    TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAzienda() override { return {}; }
+    TClasseForm ClasseMenu() override { return {}; }
+    TClasseForm ClassePrimoAvvio() override { return {}; }
+    TClasseForm ClasseSelezioneUtente() override { return {}; }
+    TClasseForm ClasseStampaAnagrafica() override { return {}; }
+    // The splash is shown from a local reference, so there is no form to answer.
+    QWidget* GetFormAbout() override { return nullptr; }
+    TClasseForm ClasseZoom() override { return {}; }
+    TClasseForm ClasseOperatori() override { return {}; }
+    QWidget* GetFormFastReport() override { return nullptr; }
+    QWidget* GetFormRTFReport() override { return nullptr; }
+    QString GetTitolo() override { return QStringLiteral("Quorvata - Gestione medico del lavoro"); }
+    int GetCodiceProgramma() override { return 39; }
+    QString GetNomeProgramma() override { return QStringLiteral("Quorvata"); }
+    QString GetVersione() override { return QStringLiteral("1.14"); }
+    QString GetFileHelp() override;
+    bool VerificaAziendaAnno() override { return false; }
+    QString GetIntestazioneStampe() override;
+
+protected:
+    void PreparaQueryMaster() override;
+};

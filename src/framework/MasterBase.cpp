@@ -1,0 +1,968 @@
+#include "MasterBase.h"
+
+#include "Applicazione.h"
+#include "HeaderBase.h"
+#include "InterfacciaDLLs.h"
+#include "Messaggi.h"
+#include "Balloon.h"
+#include "DwnExpandPanel.h"
+#include "QZScrollingText.h"
+#include "core/AdminCredentials.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/UiServices.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Database.h"
+#include "db/fb/Error.h"
+#include "db/fb/Service.h"
+#include "db/fb/Transaction.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The MDI client area, which paints the main window's background pictures over its own.
+class TMdiClient : public QMdiArea {
+public:
+    explicit TMdiClient(TfrmMasterBASE* master) : QMdiArea(master), m_master(master) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter p(viewport());
+        const QSize client = m_master->centralWidget()->size();
+        const int barra = m_master->pnlBarra->isVisible() ? m_master->pnlBarra->width() : 0;
+        if (!m_master->ImgTexture.isNull())
+            p.drawPixmap(viewport()->rect(), m_master->ImgTexture);
+        const QPixmap& sfondo = m_master->imgSfondo;
+        if (!sfondo.isNull())
+            p.drawPixmap(client.width() - sfondo.width() - barra - 130, client.height() - sfondo.height() - 100, sfondo);
+        const QPixmap& centrale = m_master->ImgSfondoCentrale;
+        if (!centrale.isNull())
+            p.drawPixmap((client.width() - (centrale.width() + barra + 30)) / 2,
+                         (client.height() - (centrale.height() + m_master->pnlAbout->height() + 50)) / 2, centrale);
+    }
+
+private:
+    TfrmMasterBASE* m_master;
+};
+
+QLabel* pannelloStato(QStatusBar* bar, const QString& nome, const QString& suggerimento, QStyle::StandardPixmap icona,
+                      QLabel** immagine = nullptr)
+{
+    auto* img = new QLabel(bar);
+    img->setPixmap(bar->style()->standardIcon(icona).pixmap(16, 16));
+    auto* testo = new QLabel(bar);
+    testo->setObjectName(nome);
+    testo->setToolTip(suggerimento);
+    bar->addWidget(img);
+    bar->addWidget(testo, 1);
+    if (immagine)
+        *immagine = img;
+    return testo;
+}
+
+QString campoTesto(const AbstractDataset* ds, const QString& campo)
+{
+    const Field* f = ds->isOpen() && ds->recNo() >= 0 ? ds->findField(campo) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+TfrmMasterBASE::TfrmMasterBASE(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMasterBASE"));
+    RegistraFormMaster(this);
+    CreaComponenti();
+    CreaLayout();
+}
+
+TfrmMasterBASE::~TfrmMasterBASE()
+{
+    FormDestroy();
+    if (FormMaster() == this)
+        RegistraFormMaster(nullptr);
+}
+
+void TfrmMasterBASE::CreaComponenti()
+{
+    Conn = new DbConnection(this);
+    Conn->setObjectName(QStringLiteral("Conn"));
+    Tran = new DbTransaction(Conn->database(), this);
+    Tran->setObjectName(QStringLiteral("Tran"));
+    auto query = [this](const char* nome, const char* sql) {
+        auto* q = new Dataset(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->setTransaction(Tran);
+        q->setSql(QString::fromLatin1(sql));
+        return q;
+    };
+    qryInizializzaDB = query("qryInizializzaDB", "SELECT * FROM INIZIALIZZA_DB");
+    qryAggiornaDB = query("qryAggiornaDB", "SELECT * FROM AGGIORNA_DB");
+    qryAggiornaDBCustom = query("qryAggiornaDBCustom", "SELECT * FROM AGGIORNA_DB_CUSTOM(:PROGRAMMA, :CLIENTE)");
+    qryVersione = query("qryVersione", "SELECT * FROM VERSIONE");
+    ValoriDefault = query("ValoriDefault", "SELECT * FROM VALORIDEFAULT");
+    Operatori = query("Operatori", "SELECT * FROM OPERATORI ORDER BY CODICE");
+    Aziende = query("Aziende", "SELECT * FROM AZIENDE");
+    Anni = query("Anni", "SELECT * FROM ANNI ORDER BY ANNO");
+    DsAziende = new DataSource(Aziende, this);
+    DsAziende->setObjectName(QStringLiteral("DsAziende"));
+    DsAnni = new DataSource(Anni, this);
+    DsAnni->setObjectName(QStringLiteral("DsAnni"));
+    connect(Aziende, &AbstractDataset::scrolled, this, &TfrmMasterBASE::AziendeAfterScroll);
+    connect(Anni, &AbstractDataset::scrolled, this, &TfrmMasterBASE::AnniAfterScroll);
+    // An error of a command on the live connection shows the error balloon; the command still fails.
+    // The start-up procedures report their own errors.
+    for (Dataset* q : {qryVersione, ValoriDefault, Operatori, Aziende, Anni})
+        connect(q, &Dataset::errorOccurred, this, [this](const fb::Error& e) { ConnError(e.messageLines()); });
+
+    TimerPrimoAvvio = new QTimer(this);
+    TimerPrimoAvvio->setObjectName(QStringLiteral("TimerPrimoAvvio"));
+    TimerPrimoAvvio->setInterval(4000);
+    TimerPrimoAvvio->setSingleShot(true);
+    connect(TimerPrimoAvvio, &QTimer::timeout, this, &TfrmMasterBASE::TimerPrimoAvvioTimer);
+}
+
+void TfrmMasterBASE::CreaLayout()
+{
+    setMinimumSize(652, 580);
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPixelSize(13);
+    setFont(carattere);
+
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+    auto* centrale = new QWidget(this);
+    auto* colonna = new QVBoxLayout(centrale);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+
+    pnlAbout = new QWidget(centrale);
+    pnlAbout->setObjectName(QStringLiteral("pnlAbout"));
+    auto* riga = new QHBoxLayout(pnlAbout);
+    riga->setContentsMargins(0, 0, 20, 0);
+    ScrTxt = new TQZScrollingText(pnlAbout);
+    ScrTxt->setObjectName(QStringLiteral("ScrTxt"));
+    ScrTxt->SetText(QStringLiteral("%s"));
+    riga->addStretch();
+    riga->addWidget(ScrTxt);
+    pnlAbout->hide();
+    colonna->addWidget(pnlAbout);
+
+    pnlBars = new QWidget(centrale);
+    pnlBars->setObjectName(QStringLiteral("pnlBars"));
+    pnlBars->setFixedHeight(48);
+    auto* barre = new QHBoxLayout(pnlBars);
+    pnlInfo = new QLabel(pnlBars);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    barre->addStretch();
+    barre->addWidget(pnlInfo);
+    colonna->addWidget(pnlBars);
+
+    ControlBar = new QWidget(centrale);
+    ControlBar->setObjectName(QStringLiteral("ControlBar"));
+    new QVBoxLayout(ControlBar);
+    ControlBar->hide();
+    colonna->addWidget(ControlBar);
+
+    ToolBarMini = new QToolBar(this);
+    ToolBarMini->setObjectName(QStringLiteral("ToolBarMini"));
+    addToolBar(ToolBarMini);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->setSpacing(0);
+    pnlBarra = new TDwnExpandPanel(centrale);
+    pnlBarra->setObjectName(QStringLiteral("pnlBarra"));
+    pnlBarra->setFixedWidth(180);
+    corpo->addWidget(pnlBarra);
+
+    auto* lavoro = new QWidget(centrale);
+    auto* sovrapposti = new QGridLayout(lavoro);
+    sovrapposti->setContentsMargins(0, 0, 0, 0);
+    MDIArea = new TMdiClient(this);
+    MDIArea->setParent(lavoro);
+    MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    pnlModal = new QWidget(lavoro);
+    pnlModal->setObjectName(QStringLiteral("pnlModal"));
+    new QVBoxLayout(pnlModal);
+    pnlModal->layout()->setContentsMargins(0, 0, 0, 0);
+    // The work panel covers the whole MDI area while it is shown.
+    sovrapposti->addWidget(MDIArea, 0, 0);
+    sovrapposti->addWidget(pnlModal, 0, 0);
+    corpo->addWidget(lavoro, 1);
+    colonna->addLayout(corpo, 1);
+
+    MDITab = new QTabBar(centrale);
+    MDITab->setObjectName(QStringLiteral("MDITab"));
+    MDITab->setToolTip(QStringLiteral("Barra delle schermate"));
+    MDITab->hide();
+    colonna->addWidget(MDITab);
+
+    pnlHelp = new QLabel(centrale);
+    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+    pnlHelp->setFixedHeight(24);
+    colonna->addWidget(pnlHelp);
+    setCentralWidget(centrale);
+
+    pnlWait = new QWidget(this);
+    pnlWait->setObjectName(QStringLiteral("pnlWait"));
+    pnlWait->resize(185, 25);
+    pnlWait->hide();
+
+    pnlStatusBarBase = new QStatusBar(this);
+    pnlStatusBarBase->setObjectName(QStringLiteral("pnlStatusBarBase"));
+    pnlStatusBarBase->setSizeGripEnabled(false);
+    setStatusBar(pnlStatusBarBase);
+    pnlAziendaBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlAziendaBar"), QStringLiteral("Azienda corrente"),
+                                  QStyle::SP_DirHomeIcon);
+    pnlAnnoBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlAnnoBar"), QStringLiteral("Anno corrente"),
+                               QStyle::SP_FileDialogDetailedView, &pnlImgAnnoBase);
+    pnlImgAnnoBase->setObjectName(QStringLiteral("pnlImgAnnoBase"));
+    pnlUtenteBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlUtenteBar"), QStringLiteral("Utente corrente"),
+                                 QStyle::SP_DialogYesButton);
+    pnlDBVersioneBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlDBVersioneBar"),
+                                     QStringLiteral("Versione archivio corrente"), QStyle::SP_FileDialogInfoView);
+    pnlPathDBBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlPathDBBar"),
+                                 QStringLiteral("Percorso archivio corrente"), QStyle::SP_DriveHDIcon);
+
+    blInizializzazione = new TBalloonControl(this);
+    blInizializzazione->setObjectName(QStringLiteral("blInizializzazione"));
+    blInizializzazione->SetTitle(QStringLiteral("Informazioni"));
+    blInizializzazione->SetText({QStringLiteral("Inizializzazione completata con successo")});
+    blInizializzazione->SetDuration(7);
+    blInizializzazione->SetHorizontal(blnMiddle);
+    blInizializzazione->SetVertical(blnBottom);
+    blInizializzazione->SetPosition(blnArrowTopLeft);
+    blInizializzazione->SetControl(pnlInfo);
+    blInizializzazione->SetBalloonType(blnInfo);
+
+    blEsercizio = new TBalloonControl(this);
+    blEsercizio->setObjectName(QStringLiteral("blEsercizio"));
+    blEsercizio->SetTitle(QStringLiteral("Esercizio differente"));
+    blEsercizio->SetText({QStringLiteral("Attenzione... l'esercizio selezionato è differente da quello corrente.")});
+    blEsercizio->SetDuration(0);
+    blEsercizio->SetHorizontal(blnRight);
+    blEsercizio->SetVertical(blnTop);
+    blEsercizio->SetPosition(blnArrowTopLeft);
+    blEsercizio->SetControl(pnlImgAnnoBase);
+    blEsercizio->SetBalloonType(blnWarning);
+}
+
+void TfrmMasterBASE::FormCreate()
+{
+    FPronto = false;
+    FNonSalvarePercorso = false;
+    pnlModal->hide();
+    ToolBarMini->hide();
+
+    CreaArchivioIniziale();
+    CaricaVarieDLL();
+
+    TParametriProgramma parametri = GetParametri();
+    parametri.NascondiBarreForm = true;
+    TApplicazione::ImpostaGestoreEccezioni([this](const std::exception& e) { AppException(e); });
+    CreaCartelleModelli();
+
+    FFormZoom.clear();
+    if (const TClasseForm classe = ClasseMenu())
+        FFormMenu = classe(this);
+    if (const TClasseForm classe = ClasseAppunti())
+        FFormAppunti = classe(this);
+    SetDebug(DebugAttivo());
+
+    CreaBarre();
+
+    parametri.Debug = false;
+    FTabelleNuovoArchivio.clear();
+    parametri.StatoLogin = -1;
+    FUtente.clear();
+    FParolaChiave.clear();
+    FChiusuraSenzaConferma = false;
+
+    if (const QScreen* schermo = screen())
+        setGeometry(QRect(QPoint(0, 0), schermo->size()));
+    setWindowState(Qt::WindowMaximized);
+
+    ScrTxt->SetText(ScrTxt->Text().replace(QStringLiteral("%s"), GetTitolo()));
+    pnlInfo->setText(QStringLiteral("STANDARD"));
+
+    SetParametri(parametri);
+    pnlWait->hide();
+    PostaMessaggio(this, TMessaggio::DopoCreazione);
+}
+
+void TfrmMasterBASE::FormShow()
+{
+    FInComando = false;
+    FOperazioneInCorso = false;
+    setWindowTitle(GetTitolo() + QStringLiteral(" v") + GetVersione());
+    LeggiOpzioni();
+    Connetti();
+    PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
+}
+
+GanciOpzioni TfrmMasterBASE::Ganci()
+{
+    return {[this] { return UsaAziende(); }, [this] { return UsaAnni(); }, [this] { return GetProtocollo(); }};
+}
+
+void TfrmMasterBASE::LeggiOpzioni()
+{
+    const IniFile ini(OpzioniProgramma::NomeFile());
+    TParametriProgramma parametri = GetParametri();
+    OpzioniProgramma::LeggiOpzioni(ini, parametri, FConnessione, Ganci());
+    FStampante = OpzioniProgramma::SelezionaStampante(OpzioniProgramma::LeggiStampante(ini), ElencoStampanti::diSistema());
+    SetParametri(parametri);
+
+    const QString sfondo = Paths::fromStored(Opzioni::leggi(ini, Opzioni::Sfondo));
+    if (!sfondo.isEmpty() && QFileInfo(sfondo).isFile()) {
+        QPixmap immagine;
+        // A picture that cannot be read leaves the background without it.
+        if (immagine.load(sfondo))
+            ImgSfondoCentrale = immagine;
+        else
+            qWarning("Impossibile leggere l'immagine di sfondo %s", qPrintable(sfondo));
+        MDIArea->viewport()->update();
+    }
+    ControlBar->setVisible(parametri.Toolbars);
+}
+
+void TfrmMasterBASE::ScriviOpzioni()
+{
+    IniFile ini(OpzioniProgramma::NomeFile());
+    if (!OpzioniProgramma::ScriviOpzioni(ini, FParametri, FConnessione, FNonSalvarePercorso, Ganci()))
+        qWarning("Impossibile scrivere %s", qPrintable(ini.fileName()));
+}
+
+void TfrmMasterBASE::Connetti()
+{
+    FErroreConnessione = false;
+    ChiudiDataSets();
+    try {
+        fb::ConnectionParams params;
+        params.database = FConnessione.NomeDatabase();
+        params.user = FConnessione.UserName;
+        params.password = AdminCredentials::password();
+        Conn->attach(params);
+    } catch (const fb::Error& e) {
+        ConnError(e.messageLines().isEmpty() ? QStringList{e.message()} : e.messageLines());
+    }
+    if (Conn->isConnected())
+        ConnAfterConnect();
+    if (FErroreConnessione)
+        MostraErroreConnessione();
+}
+
+void TfrmMasterBASE::MostraErroreConnessione()
+{
+    // The connection-error dialog comes with the start-up actions.
+}
+
+void TfrmMasterBASE::ConnError(const QStringList& righe)
+{
+    blInizializzazione->SetBalloonType(blnError);
+    blInizializzazione->SetDuration(0);
+    if (Conn->isConnected()) {
+        blInizializzazione->SetTitle(QStringLiteral("ERRORE"));
+        blInizializzazione->SetText(QStringList{QStringLiteral("Si è verificato un errore durante un comando")} + righe);
+    } else {
+        blInizializzazione->SetTitle(QStringLiteral("ERRORE DURANTE LA CONNESSIONE"));
+        blInizializzazione->SetText(QStringList{QStringLiteral("Impossibile connettersi all'archivio del programma!!!")}
+                                    + righe);
+    }
+    FErroreConnessione = true;
+    blInizializzazione->ShowBalloon();
+}
+
+void TfrmMasterBASE::ConnAfterConnect()
+{
+    FErroreConnessione = false;
+    FOperazioneInCorso = true;
+    QString ultimo;
+    // Each non-empty value of the column, followed by a line break.
+    auto leggi = [&ultimo](Dataset* query, const char* colonna) {
+        QString testo;
+        query->close();
+        query->open();
+        for (query->first(); !query->eof(); query->next()) {
+            const QString valore = query->fieldByName(QString::fromLatin1(colonna))->asString();
+            ultimo = valore;
+            if (!valore.isEmpty())
+                testo += valore + QLatin1Char('\n');
+        }
+        query->close();
+        return testo;
+    };
+    try {
+        const QString inizializzazione = leggi(qryInizializzaDB, "RISULTATO");
+        QString aggiornamenti = leggi(qryAggiornaDB, "NOMEFILE");
+        if (UsaAggiornamentiCustom()) {
+            qryAggiornaDBCustom->setParam(QStringLiteral("PROGRAMMA"), GetParametroAggiornamentiCustom(0));
+            qryAggiornaDBCustom->setParam(QStringLiteral("CLIENTE"), GetParametroAggiornamentiCustom(1));
+            aggiornamenti += leggi(qryAggiornaDBCustom, "NOMEFILE");
+        }
+        Tran->commit();
+        if (!inizializzazione.isEmpty() || !aggiornamenti.isEmpty()) {
+            QString testo;
+            if (!inizializzazione.isEmpty())
+                testo = QStringLiteral("Inizializzazione completata con successo");
+            if (!aggiornamenti.isEmpty())
+                testo += QStringLiteral("\n\nAggiornamento completato con successo: \n") + aggiornamenti;
+            blInizializzazione->SetBalloonType(blnInfo);
+            blInizializzazione->SetDuration(7);
+            blInizializzazione->SetTitle(QStringLiteral("Informazioni"));
+            blInizializzazione->SetText(testo.split(QLatin1Char('\n')));
+            blInizializzazione->ShowBalloon();
+        }
+    } catch (const std::exception& e) {
+        for (Dataset* q : {qryInizializzaDB, qryAggiornaDB, qryAggiornaDBCustom})
+            q->close();
+        // Half-made first-run rows or updates are not kept.
+        try {
+            Tran->rollback();
+        } catch (const fb::Error& annullamento) {
+            qWarning("Annullamento dell'inizializzazione: %s", qPrintable(annullamento.message()));
+        }
+        MostraErroreInizializzazione(ultimo, TApplicazione::MessaggioEccezione(e));
+    }
+    FOperazioneInCorso = false;
+
+    qryVersione->open();
+    if (qryVersione->recNo() >= 0) {
+        pnlDBVersioneBar->setText(FormattaVersioneDB(qryVersione->fieldByName(QStringLiteral("MAJOR"))->value().toInt(),
+                                                     qryVersione->fieldByName(QStringLiteral("MINOR"))->value().toInt(),
+                                                     qryVersione->fieldByName(QStringLiteral("DATA"))->value().toDate()));
+        qInfo("Versione archivio: %s", qPrintable(pnlDBVersioneBar->text()));
+    }
+    pnlPathDBBar->setText(FConnessione.Path);
+    qryVersione->close();
+
+    if (UsaAziende()) {
+        PreparaQueryMaster();
+        Aziende->open();
+        Aziende->locate(QStringLiteral("SIGLA"), {FParametri.Azienda});
+        AziendeAfterScroll();
+    } else {
+        pnlAziendaBar->hide();
+    }
+    if (UsaAnni()) {
+        Anni->open();
+        if (UsaAziende() && Anni->findField(QStringLiteral("SIGLAAZIENDA")) && !Anni->masterSource()) {
+            // The years follow the current company.
+            Anni->close();
+            Anni->setMasterSource(DsAziende);
+            Anni->setMasterLinks({QStringLiteral("SIGLAAZIENDA=AZIENDE.SIGLA")});
+            Anni->open();
+        }
+        Anni->locate(QStringLiteral("ANNO"), {FParametri.Anno});
+        AnniAfterScroll();
+    } else {
+        pnlAnnoBar->hide();
+    }
+    if (UsaAnni() && !Anni->isEmpty() && GetAnnoCorrente() != QDate::currentDate().year())
+        blEsercizio->ShowBalloon();
+
+    ValoriDefault->open();
+    pnlHelp->setVisible(campoTesto(ValoriDefault, QStringLiteral("BARRAAIUTO")) == QLatin1String("S"));
+    pnlBarra->setVisible(campoTesto(ValoriDefault, QStringLiteral("BARRALATERALE")) != QLatin1String("N"));
+    ValoriDefault->close();
+
+    if (ApriOperatori())
+        Operatori->open();
+    if (!UsaLogin())
+        CicloLogin();
+}
+
+void TfrmMasterBASE::PreparaQueryMaster()
+{
+    if (Anni->findField(QStringLiteral("ANNO")))
+        return;
+    Anni->prepare();
+    if (Field* f = Anni->findField(QStringLiteral("ANNO")))
+        f->displayLabel = QStringLiteral("Anno");
+    if (Field* f = Anni->findField(QStringLiteral("NOTEBREVI")))
+        f->displayLabel = QStringLiteral("Note brevi");
+}
+
+void TfrmMasterBASE::MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio)
+{
+    blInizializzazione->SetBalloonType(blnError);
+    blInizializzazione->SetDuration(0);
+    blInizializzazione->SetTitle(QStringLiteral("ERRORE"));
+    blInizializzazione->SetText({QStringLiteral("ERRORE DURANTE L'INIZIALIZZAZIONE DELL'ARCHIVIO"), ultimo, messaggio});
+    blInizializzazione->ShowBalloon();
+}
+
+void TfrmMasterBASE::ChiudiDataSets()
+{
+    if (!Conn->isConnected())
+        return;
+    // Statements are freed before the attachment they were prepared on: each query gives its
+    // statement up (and closes) and prepares again at its next open.
+    for (Dataset* q : findChildren<Dataset*>(Qt::FindDirectChildrenOnly)) {
+        q->setTransaction(nullptr);
+        q->setTransaction(Tran);
+    }
+    // The attachment is detached only with no transaction left on it.
+    try {
+        Tran->handle().rollback();
+    } catch (const fb::Error& e) {
+        qWarning("Chiusura della transazione: %s", qPrintable(e.message()));
+    }
+    Conn->detach();
+}
+
+void TfrmMasterBASE::AziendeAfterScroll()
+{
+    pnlAziendaBar->setText(campoTesto(Aziende, GetCampoSiglaAzienda()));
+}
+
+void TfrmMasterBASE::AnniAfterScroll()
+{
+    pnlAnnoBar->setText(campoTesto(Anni, QStringLiteral("ANNO")));
+}
+
+QString TfrmMasterBASE::GetAziendaCorrente() const
+{
+    return const_cast<TfrmMasterBASE*>(this)->UsaAziende() ? campoTesto(Aziende, QStringLiteral("SIGLA")) : QString();
+}
+
+int TfrmMasterBASE::GetAnnoCorrente() const
+{
+    if (!const_cast<TfrmMasterBASE*>(this)->UsaAnni())
+        return -1;
+    return campoTesto(Anni, QStringLiteral("ANNO")).toInt();
+}
+
+bool TfrmMasterBASE::AziendaAnnoMancanti() const
+{
+    auto* self = const_cast<TfrmMasterBASE*>(this);
+    return (self->UsaAziende() && Aziende->isEmpty()) || (self->UsaAnni() && Anni->isEmpty());
+}
+
+bool TfrmMasterBASE::CicloLogin()
+{
+    TParametriProgramma parametri = GetParametri();
+    parametri.StatoLogin = -1;
+    SetParametri(parametri);
+    while (!Login()) {
+        if (GetParametri().StatoLogin == -100)
+            break;
+    }
+    if (GetParametri().StatoLogin == -100) {
+        ChiudiDataSets();
+        // The program ends without the question of a user's close; queued, so that it ends even
+        // when the login runs before the event loop has started.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMasterBASE::Login()
+{
+    TParametriProgramma parametri = GetParametri();
+    parametri.StatoLogin = 100;
+    SetParametri(parametri);
+    DopoLogin();
+    FUtente.clear();
+    FParolaChiave.clear();
+    return true;
+}
+
+void TfrmMasterBASE::DopoLogin()
+{
+    FPronto = true;
+    // The backup reminder comes with the backup commands.
+    if (AziendaAnnoMancanti())
+        TimerPrimoAvvio->start();
+}
+
+void TfrmMasterBASE::TimerPrimoAvvioTimer()
+{
+    TimerPrimoAvvio->stop();
+    if (!AziendaAnnoMancanti())
+        return;
+    if (const TClasseForm classe = ClassePrimoAvvio()) {
+        QWidget* form = classe(nullptr);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
+}
+
+void TfrmMasterBASE::HandleMessaggioAfterShow()
+{
+    const bool accettato = UsaLogin() ? CicloLogin() : true;
+    if (accettato)
+        DopoAvvio();
+}
+
+void TfrmMasterBASE::AppException(const std::exception& e)
+{
+    if (const TCreaEccezione reporter = CreaEccezione()) {
+        reporter(QCoreApplication::instance(), &e);
+        return;
+    }
+    TApplicazione::MostraErrore(e);
+}
+
+bool TfrmMasterBASE::FormCloseQuery()
+{
+    if (FChiusuraSenzaConferma)
+        return true;
+    return UiServices::instance().question(QStringLiteral("Esco dal programma?"), UiButton::Ok | UiButton::Cancel)
+           == UiButton::Ok;
+}
+
+void TfrmMasterBASE::FormClose()
+{
+    ScriviOpzioni();
+    ChiudiDataSets();
+    delete FFormMenu;
+    delete FFormAppunti;
+    for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom))
+        if (zoom)
+            zoom->close();
+}
+
+void TfrmMasterBASE::FormDestroy()
+{
+    ChiudiDataSets();
+    TApplicazione::ImpostaGestoreEccezioni({});
+    FTabelleNuovoArchivio.clear();
+    FFormZoom.clear();
+    ScaricaVarieDLL();
+    MainMenu->clear();
+}
+
+bool TfrmMasterBASE::event(QEvent* event)
+{
+    switch (TMessaggio::Numero(event)) {
+    case TMessaggio::DopoCreazione:
+    case TMessaggio::ModalitaSchermate:
+        return true;
+    case TMessaggio::DopoVisualizzazione:
+        HandleMessaggioAfterShow();
+        return true;
+    default:
+        return QMainWindow::event(event);
+    }
+}
+
+void TfrmMasterBASE::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!FMostrato) {
+        FMostrato = true;
+        FormShow();
+    }
+}
+
+void TfrmMasterBASE::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMasterBASE::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const QRect info = pnlInfo->geometry();
+    blInizializzazione->SetPixelCoordinateX(info.left() + 200);
+    blInizializzazione->SetPixelCoordinateY(info.bottom() + 50);
+    update();
+}
+
+// The hooks' framework bodies.
+
+void TfrmMasterBASE::AbilitaMenu()
+{
+    AbilitaVoce(QStringLiteral("Archivi"), QStringLiteral("GRUPPOARCHIVI"));
+    AbilitaVoce(QStringLiteral("Funzioni"), QStringLiteral("GRUPPOFUNZIONI"));
+    AbilitaVoce(QStringLiteral("Statistiche"), QStringLiteral("GRUPPOSTATISTICHE"));
+    AbilitaVoce(QStringLiteral("Amministrazione"), QStringLiteral("GRUPPOAMMINISTRAZIONE"));
+    AbilitaVoce(QStringLiteral("Strumenti"), QStringLiteral("GRUPPOSTRUMENTI"));
+}
+
+void TfrmMasterBASE::AbilitaVoce(const QString& caption, const QString& gruppo)
+{
+    QAction* voce = TrovaVoceMenu(caption);
+    if (!voce)
+        return;
+    const auto si = [this](const QString& colonna) { return campoTesto(Operatori, colonna) == QLatin1String("S"); };
+    voce->setEnabled(si(gruppo) || si(QStringLiteral("AMMINISTRATORE")));
+}
+
+ProtocolloConnessione TfrmMasterBASE::GetProtocollo()
+{
+    return ProtocolloDelServer(FConnessione.Server);
+}
+
+QVariant TfrmMasterBASE::GetParametroAggiornamentiCustom(int indice)
+{
+    return indice == 0 ? QVariant(GetCodiceProgramma()) : QVariant();
+}
+
+bool TfrmMasterBASE::FiltroTabellaPump(QObject* sender, const QString& nomeTabella)
+{
+    Q_UNUSED(sender);
+    return FTabelleNuovoArchivio.isEmpty() || FTabelleNuovoArchivio.contains(nomeTabella.toUpper());
+}
+
+void TfrmMasterBASE::ApriDataSetArray(const QList<AbstractDataset*>& dataSets)
+{
+    for (AbstractDataset* ds : dataSets)
+        ds->open();
+}
+
+void TfrmMasterBASE::SetModalitaSchermate(int valore)
+{
+    FModalitaSchermate = valore;
+    InviaMessaggio(this, TMessaggio::ModalitaSchermate, valore);
+}
+
+// Archive maintenance is not part of this window yet: every operation answers that it did nothing.
+bool TfrmMasterBASE::CopiaSicurezza(const QString& modo, int metodo)
+{
+    Q_UNUSED(modo);
+    Q_UNUSED(metodo);
+    return false;
+}
+
+bool TfrmMasterBASE::CompattaArchivio()
+{
+    return false;
+}
+
+bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttura)
+{
+    Q_UNUSED(nomeFile);
+    Q_UNUSED(soloStruttura);
+    return false;
+}
+
+bool TfrmMasterBASE::ApriArchivio(const QString& nomeFile)
+{
+    Q_UNUSED(nomeFile);
+    return false;
+}
+
+bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo)
+{
+    Q_UNUSED(riferimento);
+    Q_UNUSED(vecchio);
+    Q_UNUSED(nuovo);
+    return false;
+}
+
+TClasseForm TfrmMasterBASE::ClasseGestioneArchivio()
+{
+    return {};
+}
+
+TClasseForm TfrmMasterBASE::ClasseAppunti()
+{
+    return {};
+}
+
+TClasseForm TfrmMasterBASE::ClasseArchivioSupporto()
+{
+    return {};
+}
+
+QWidget* TfrmMasterBASE::GetFormZoom(int tipo)
+{
+    Q_UNUSED(tipo);
+    return nullptr;
+}
+
+void TfrmMasterBASE::RilasciaFormZoom(QWidget* form)
+{
+    FFormZoom.removeAll(QPointer<QWidget>(form));
+}
+
+QString TfrmMasterBASE::GetCartellaModelliBase()
+{
+    return Paths::programDir() + QStringLiteral("/ModelliBase/");
+}
+
+QString TfrmMasterBASE::GetCartellaModelli()
+{
+    return Paths::programDir() + QStringLiteral("/Modelli/");
+}
+
+QString TfrmMasterBASE::GetFileModello(const QString& nomeFile)
+{
+    for (const QString& cartella : {GetCartellaModelli(), GetCartellaModelliBase()}) {
+        const QString file = Paths::resolve(cartella, nomeFile);
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
+
+QString TfrmMasterBASE::GetCartellaModelliAttiva(const QString& attiva)
+{
+    for (const char* nome : {"Modelli", "ModelliBase"}) {
+        const QString cartella = Paths::programFile(QString::fromLatin1(nome));
+        if (QFileInfo(cartella).isDir())
+            return cartella;
+    }
+    return attiva;
+}
+
+void TfrmMasterBASE::CreaCartelleModelli()
+{
+    if (!UsaModelli())
+        return;
+    const QString base = GetCartellaModelliBase();
+    const QString attiva = GetCartellaModelliAttiva(QString());
+    if (!QFileInfo(base).isDir())
+        QDir().mkpath(Paths::programDir() + QStringLiteral("/ModelliBase"));
+    if (attiva.isEmpty() || !QFileInfo(attiva).isDir())
+        QDir().mkpath(Paths::programDir() + QStringLiteral("/Modelli"));
+}
+
+QString TfrmMasterBASE::GetCartellaDocumenti()
+{
+    return Paths::programDir() + QStringLiteral("/Documenti/");
+}
+
+QString TfrmMasterBASE::GetCartellaStampe()
+{
+    return Paths::programDir() + QStringLiteral("/Stampe/");
+}
+
+QAction* TfrmMasterBASE::TrovaVoceMenu(const QString& caption)
+{
+    const QString cercata = caption.toUpper();
+    const std::function<QAction*(const QList<QAction*>&)> cerca = [&](const QList<QAction*>& voci) -> QAction* {
+        for (QAction* voce : voci) {
+            if (QString(voce->text()).remove(QLatin1Char('&')).trimmed().toUpper() == cercata)
+                return voce;
+            if (voce->menu())
+                if (QAction* trovata = cerca(voce->menu()->actions()))
+                    return trovata;
+        }
+        return nullptr;
+    };
+    return cerca(MainMenu->actions());
+}
+
+QString TfrmMasterBASE::FormattaVersioneDB(int major, int minor, const QDate& data)
+{
+    return QStringLiteral("%1.%2 - %3").arg(major).arg(minor).arg(data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TAvviso TfrmMasterBASE::GetAvviso(int indice)
+{
+    Q_UNUSED(indice);
+    return {};
+}
+
+bool TfrmMasterBASE::AggiungiAppunto(int tabella, int quantita, const QString& descrizione, const QString& dati)
+{
+    // The records clipboard form does not exist yet.
+    Q_UNUSED(tabella);
+    Q_UNUSED(quantita);
+    Q_UNUSED(descrizione);
+    Q_UNUSED(dati);
+    return false;
+}
+
+bool TfrmMasterBASE::CopiaCampi(const AbstractDataset& origine, AbstractDataset& destinazione, const QString& esclusi)
+{
+    QStringList escluse;
+    for (const QString& riga : esclusi.split(QLatin1Char('\n')))
+        if (!riga.trimmed().isEmpty())
+            escluse << riga.trimmed().toUpper();
+    try {
+        for (int i = 0; i < origine.fieldCount(); ++i) {
+            const Field* campo = origine.field(i);
+            if (escluse.contains(campo->name().toUpper()))
+                continue;
+            Field* destinato = destinazione.findField(campo->name());
+            if (!destinato)
+                return false;
+            destinato->setValue(campo->value());
+        }
+    } catch (const std::exception& e) {
+        qWarning("Copia dei campi: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMasterBASE::CreaArchivioIniziale()
+{
+    const QDir cartella(Paths::programDir());
+    const QString iniziale = Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
+    if (!cartella.entryList({QStringLiteral("*.GDB")}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()
+        || !QFileInfo(iniziale).isFile())
+        return false;
+    FOperazioneInCorso = true;
+    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    // Restored in this process under a scratch name, renamed when complete: an interrupted first
+    // start never leaves a half-made archive behind.
+    const QString provvisorio = archivio + QStringLiteral(".tmp");
+    QFile::remove(provvisorio);
+    try {
+        fb::ServiceParams servizio;
+        servizio.user = AdminCredentials::userName(IniFile(OpzioniProgramma::NomeFile()));
+        servizio.password = AdminCredentials::password();
+        fb::Service(servizio).restore(iniziale, provvisorio);
+        if (!QFile::rename(provvisorio, archivio))
+            qWarning("Impossibile creare l'archivio %s", qPrintable(archivio));
+    } catch (const fb::Error& e) {
+        qWarning("Creazione dell'archivio iniziale: %s", qPrintable(e.message()));
+    }
+    QFile::remove(provvisorio);
+    FOperazioneInCorso = false;
+    return QFileInfo::exists(archivio);
+}
+
+bool TfrmMasterBASE::CreaBarre()
+{
+    // The side bar, the tree and the toolbar rows are built from the menu once the menus exist.
+    return false;
+}
+
+void TfrmMasterBASE::MemorizzaUtente()
+{
+    FUtente = campoTesto(Operatori, QStringLiteral("UTENTE"));
+    FParolaChiave = campoTesto(Operatori, QStringLiteral("PAROLACHIAVE"));
+}
+
+void TfrmMasterBASE::SetDebug(bool attivo)
+{
+    FDebug = attivo;
+    if (QAction* voce = TrovaVoceMenu(QStringLiteral("Gestione Debug")))
+        voce->setVisible(attivo);
+}

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "FunzioniBase.h"
+#include "OpzioniProgramma.h"
+
+#include <QDate>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+
+class AbstractDataset;
+class DataSource;
+class Dataset;
+class DbConnection;
+class DbTransaction;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenuBar;
+class QStatusBar;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class TBalloonControl;
+class TDwnExpandPanel;
+class TQZScrollingText;
+namespace fb { class Error; }
+
+// A form class as the hooks answer it: a factory that makes a new form with the given owner.
+// An empty one is "no class".
+using TClasseForm = std::function<QWidget*(QWidget* owner)>;
+
+// The framework's main window: the program's one MDI parent. It connects to the archive, runs the
+// archive's initialisation and update procedures after every connection, keeps the current company
+// and year, the program parameters and the settings, runs the login cycle and asks before the
+// program ends. What is product specific it asks its hooks, which the product's main window
+// overrides.
+//
+// Created in two phases: construct, store into the form variable, then FormCreate(), so that the
+// hooks FormCreate calls dispatch to the product's overrides. FormShow runs at the first show.
+class TfrmMasterBASE : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMasterBASE(QWidget* parent = nullptr);
+    ~TfrmMasterBASE() override;
+
+    void FormCreate();
+
+    // The program parameters, copied out and in whole.
+    TParametriProgramma GetParametri() const { return FParametri; }
+    void SetParametri(const TParametriProgramma& parametri) { FParametri = parametri; }
+    const TParametriConnessione& ParametriConnessione() const { return FConnessione; }
+    // The printer chosen from the settings' [STAMPANTE] NOME (the default one when not installed).
+    const QString& Stampante() const { return FStampante; }
+
+    // Connects with the connection parameters; on failure shows the connection-error dialog.
+    void Connetti();
+    bool CicloLogin();
+    // The error event of the connection: a failed connection, or an error of a command on a live
+    // one. It shows the error balloon; the caller still fails.
+    void ConnError(const QStringList& righe);
+    // Every exception that reaches the event loop.
+    void AppException(const std::exception& e);
+
+    // Read at the first show / written at close.
+    void LeggiOpzioni();
+    void ScriviOpzioni();
+
+    // The current company and year, as the status bar shows them.
+    QString GetAziendaCorrente() const;
+    int GetAnnoCorrente() const;
+    bool AziendaAnnoMancanti() const;
+    bool Pronto() const { return FPronto; }
+    bool OperazioneInCorso() const { return FOperazioneInCorso; }
+
+    // The hooks, in the order of the original's virtual table.
+    virtual void Riservato1() {}
+    virtual void Riservato2() {}
+    virtual void Riservato3() {}
+    virtual void DopoAvvio() {}
+    virtual void DopoLogin();
+    virtual void AbilitaMenu();
+    virtual ProtocolloConnessione GetProtocollo();
+    virtual bool UsaAggiornamentiCustom() { return false; }
+    virtual QVariant GetParametroAggiornamentiCustom(int indice);
+    virtual int Riservato4() { return -1; }
+    virtual QString Riservato5() { return {}; }
+    virtual QString GetCampoSiglaAzienda() { return QStringLiteral("SIGLA"); }
+    // Tables whose rows go into a new archive; empty: every table.
+    virtual QStringList GetTabelleNuovoArchivio() { return {}; }
+    // Whether the data pump copies the table into a new archive.
+    virtual bool FiltroTabellaPump(QObject* sender, const QString& nomeTabella);
+    virtual void Riservato6() {}
+    virtual void Riservato7() {}
+    virtual bool ApriOperatori() { return true; }
+    virtual void ApriDataSetArray(const QList<AbstractDataset*>& dataSets);
+    virtual void SetModalitaSchermate(int valore);
+    virtual int GetModalitaSchermate() { return FModalitaSchermate; }
+    virtual bool Login();
+    // Archive maintenance: backup and restore, compaction, new, open and converted archives.
+    virtual bool CopiaSicurezza(const QString& modo, int metodo);
+    virtual bool CompattaArchivio();
+    virtual bool CreaNuovoArchivio(const QString& nomeFile, int soloStruttura);
+    virtual bool ApriArchivio(const QString& nomeFile);
+    virtual bool ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo);
+    virtual int GetNumeroTabella(const QString& nomeTabella) = 0;
+    virtual QString GetTabellaValoriDefault() { return QStringLiteral("VALORIDEFAULT"); }
+    virtual Dataset* GetQueryValoriDefault() { return ValoriDefault; }
+    virtual bool UsaModelli() { return false; }
+    virtual bool UsaAziende() { return true; }
+    virtual bool UsaAnni() { return true; }
+    virtual TClasseForm ClasseOpzioni() = 0;
+    virtual TClasseForm ClasseSelezioneAziendaAnno() = 0;
+    virtual TClasseForm ClasseSelezioneAnno() = 0;
+    virtual TClasseForm ClasseSelezioneAzienda() = 0;
+    virtual TClasseForm ClasseMenu() = 0;
+    virtual TClasseForm ClassePrimoAvvio() = 0;
+    virtual TClasseForm ClasseSelezioneUtente() = 0;
+    virtual TClasseForm ClasseStampaAnagrafica() = 0;
+    virtual QWidget* GetFormAbout() = 0;
+    virtual TClasseForm ClasseZoom() = 0;
+    virtual TClasseForm ClasseOperatori() = 0;
+    virtual TClasseForm ClasseGestioneArchivio();
+    virtual TClasseForm ClasseAppunti();
+    virtual QWidget* GetAppunti() { return FFormAppunti; }
+    virtual TClasseForm ClasseArchivioSupporto();
+    virtual QWidget* GetFormZoom(int tipo);
+    virtual void RilasciaFormZoom(QWidget* form);
+    virtual QWidget* GetFormFastReport() = 0;
+    virtual QWidget* GetFormRTFReport() = 0;
+    virtual QString GetTitolo() = 0;
+    virtual int GetCodiceProgramma() = 0;
+    virtual QString GetNomeProgramma() = 0;
+    virtual QString GetVersione() = 0;
+    virtual QString GetFileHelp() = 0;
+    virtual bool VerificaAziendaAnno() { return AziendaAnnoMancanti(); }
+    virtual QString GetIntestazioneStampe() { return QStringLiteral("DATIAZIENDA"); }
+    // Folders end with '/'.
+    virtual QString GetCartellaModelliBase();
+    virtual QString GetCartellaModelli();
+    // The user's copy in Modelli first, then the shipped one; empty when neither exists.
+    virtual QString GetFileModello(const QString& nomeFile);
+    // Modelli when it exists, else ModelliBase when that exists, else attiva unchanged.
+    virtual QString GetCartellaModelliAttiva(const QString& attiva);
+    virtual QString GetCartellaDocumenti();
+    // The first main-menu item, depth first, whose caption without '&', trimmed, equals the text
+    // without regard to case.
+    virtual QAction* TrovaVoceMenu(const QString& caption);
+    virtual QString GetFileManuale() { return QStringLiteral("Manuale.PDF"); }
+    virtual QString ElaboraTesto(const QString& testo) { return testo; }
+    // "3.2 - 15/01/2008".
+    virtual QString FormattaVersioneDB(int major, int minor, const QDate& data);
+    virtual bool DebugAttivo() { return false; }
+    virtual int ContaAvvisi() { return 0; }
+    virtual TAvviso GetAvviso(int indice);
+    virtual bool UsaLogin() { return true; }
+    virtual bool AggiungiAppunto(int tabella, int quantita, const QString& descrizione, const QString& dati);
+    // Copies the current row's columns, but the excluded ones (one name a line), into the
+    // destination's edit buffer; false without raising at the first column that cannot be copied.
+    virtual bool CopiaCampi(const AbstractDataset& origine, AbstractDataset& destinazione, const QString& esclusi);
+    virtual bool CreaArchivioIniziale();
+    virtual bool CreaBarre();
+    virtual QString GetCartellaStampe();
+    virtual void MemorizzaUtente();
+
+    // Shows the menu item with the caption of the debug item exactly when the flag is set.
+    void SetDebug(bool attivo);
+
+    // The layout, named as the form names its components.
+    QMenuBar* MainMenu = nullptr;
+    QWidget* pnlAbout = nullptr;
+    TQZScrollingText* ScrTxt = nullptr;
+    QWidget* pnlBars = nullptr;
+    QLabel* pnlInfo = nullptr;
+    QWidget* ControlBar = nullptr; // holds the toolbar rows built from the menu
+    QToolBar* ToolBarMini = nullptr;
+    TDwnExpandPanel* pnlBarra = nullptr;
+    QMdiArea* MDIArea = nullptr;  // the MDI client area
+    QWidget* pnlModal = nullptr;  // the work panel of embedded forms, over the MDI area
+    QTabBar* MDITab = nullptr;    // the tab strip of the open child forms
+    QLabel* pnlHelp = nullptr;
+    QWidget* pnlWait = nullptr;
+    QStatusBar* pnlStatusBarBase = nullptr;
+    QLabel* pnlAziendaBar = nullptr;
+    QLabel* pnlAnnoBar = nullptr;
+    QLabel* pnlImgAnnoBase = nullptr;
+    QLabel* pnlUtenteBar = nullptr;
+    QLabel* pnlDBVersioneBar = nullptr;
+    QLabel* pnlPathDBBar = nullptr;
+    TBalloonControl* blInizializzazione = nullptr;
+    TBalloonControl* blEsercizio = nullptr;
+    QTimer* TimerPrimoAvvio = nullptr;
+
+    // The connection and the main window's own transaction, with its queries.
+    DbConnection* Conn = nullptr;
+    DbTransaction* Tran = nullptr;
+    Dataset* qryInizializzaDB = nullptr;
+    Dataset* qryAggiornaDB = nullptr;
+    Dataset* qryAggiornaDBCustom = nullptr;
+    Dataset* qryVersione = nullptr;
+    Dataset* ValoriDefault = nullptr;
+    Dataset* Operatori = nullptr;
+    Dataset* Aziende = nullptr;
+    DataSource* DsAziende = nullptr;
+    Dataset* Anni = nullptr;
+    DataSource* DsAnni = nullptr;
+
+    // The pictures of the MDI client's background.
+    QPixmap ImgTexture;
+    QPixmap imgSfondo;
+    QPixmap ImgSfondoCentrale;
+
+protected:
+    void FormShow();
+    void ConnAfterConnect();
+    void TimerPrimoAvvioTimer();
+    void HandleMessaggioAfterShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void AziendeAfterScroll();
+    void AnniAfterScroll();
+
+    // Opens the current company's and years' queries the first time: the product sets their
+    // orderings and labels here once the fields are known.
+    virtual void PreparaQueryMaster();
+    // Enables the menu item by the current operator's group right (or administrator).
+    void AbilitaVoce(const QString& caption, const QString& gruppo);
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    TParametriProgramma FParametri;
+    TParametriConnessione FConnessione;
+    QString FStampante;
+    bool FPronto = false;
+    bool FOperazioneInCorso = false;
+    bool FChiusuraSenzaConferma = false;
+    bool FErroreConnessione = false;
+    bool FInComando = false;
+    bool FNonSalvarePercorso = false;
+    bool FDebug = false;
+    int FModalitaSchermate = 0;
+    QPointer<QWidget> FFormMenu;
+    QPointer<QWidget> FFormAppunti;
+    QList<QPointer<QWidget>> FFormZoom;
+    QStringList FTabelleNuovoArchivio;
+    QString FUtente;
+    QString FParolaChiave;
+
+private:
+    void CreaComponenti();
+    void CreaLayout();
+    void CreaCartelleModelli();
+    void MostraErroreConnessione();
+    void MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio);
+    void ChiudiDataSets();
+    GanciOpzioni Ganci();
+
+    bool FMostrato = false;
+};

@@ -1,0 +1,25 @@
+#include "Messaggi.h"
+
+#include <QCoreApplication>
+
+TMessaggio::TMessaggio(int numero, qintptr wParam, qintptr lParam)
+    : QEvent(Tipo(numero)), WParam(wParam), LParam(lParam)
+{
+}
+
+int TMessaggio::Numero(const QEvent* event)
+{
+    const int n = int(event->type()) - int(QEvent::User);
+    return dynamic_cast<const TMessaggio*>(event) ? n : 0;
+}
+
+void PostaMessaggio(QObject* receiver, int numero, qintptr wParam, qintptr lParam)
+{
+    QCoreApplication::postEvent(receiver, new TMessaggio(numero, wParam, lParam));
+}
+
+void InviaMessaggio(QObject* receiver, int numero, qintptr wParam, qintptr lParam)
+{
+    TMessaggio messaggio(numero, wParam, lParam);
+    QCoreApplication::sendEvent(receiver, &messaggio);
+}
