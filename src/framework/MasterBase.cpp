@@ -4,6 +4,8 @@
 #include "HeaderBase.h"
 #include "InterfacciaDLLs.h"
 #include "Messaggi.h"
+#include "Utilita.h"
+#include "dialogErroreConnessione.h"
 #include "Balloon.h"
 #include "DwnExpandPanel.h"
 #include "QZScrollingText.h"
@@ -17,12 +19,10 @@
 #include "db/DbTransaction.h"
 #include "db/fb/Database.h"
 #include "db/fb/Error.h"
-#include "db/fb/Service.h"
 #include "db/fb/Transaction.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -378,7 +378,8 @@ void TfrmMasterBASE::Connetti()
 
 void TfrmMasterBASE::MostraErroreConnessione()
 {
-    // The connection-error dialog comes with the start-up actions.
+    TdlgErroreConnessione dialogo;
+    UiServices::instance().execDialog(dialogo);
 }
 
 void TfrmMasterBASE::ConnError(const QStringList& righe)
@@ -922,30 +923,18 @@ bool TfrmMasterBASE::CopiaCampi(const AbstractDataset& origine, AbstractDataset&
 
 bool TfrmMasterBASE::CreaArchivioIniziale()
 {
-    const QDir cartella(Paths::programDir());
-    const QString iniziale = Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
-    if (!cartella.entryList({QStringLiteral("*.GDB")}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()
-        || !QFileInfo(iniziale).isFile())
-        return false;
     FOperazioneInCorso = true;
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    // Restored in this process under a scratch name, renamed when complete: an interrupted first
-    // start never leaves a half-made archive behind.
-    const QString provvisorio = archivio + QStringLiteral(".tmp");
-    QFile::remove(provvisorio);
+    bool creato = false;
     try {
-        fb::ServiceParams servizio;
-        servizio.user = AdminCredentials::userName(IniFile(OpzioniProgramma::NomeFile()));
-        servizio.password = AdminCredentials::password();
-        fb::Service(servizio).restore(iniziale, provvisorio);
-        if (!QFile::rename(provvisorio, archivio))
-            qWarning("Impossibile creare l'archivio %s", qPrintable(archivio));
-    } catch (const fb::Error& e) {
-        qWarning("Creazione dell'archivio iniziale: %s", qPrintable(e.message()));
+        const QVariantList parametri = TAzioneDB::Parametri(
+            this, AdminCredentials::userName(IniFile(OpzioniProgramma::NomeFile())), AdminCredentials::password());
+        creato = TDecompattaArchivio::Esegui(parametri).toBool();
+    } catch (const std::exception& e) {
+        // The connection that follows reports the missing archive.
+        qWarning("Creazione dell'archivio iniziale: %s", qPrintable(TApplicazione::MessaggioEccezione(e)));
     }
-    QFile::remove(provvisorio);
     FOperazioneInCorso = false;
-    return QFileInfo::exists(archivio);
+    return creato;
 }
 
 bool TfrmMasterBASE::CreaBarre()
