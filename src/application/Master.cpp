@@ -7,7 +7,6 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
-#include <QRegularExpression>
 
 TfrmMaster::TfrmMaster(QWidget* parent) : TfrmMasterBASE(parent)
 {
@@ -89,7 +88,7 @@ void TfrmMaster::PreparaQueryMaster()
     for (const QString& campo : Aziende->fieldNames())
         ordinamenti << campo + QLatin1Char('=') + campo + QLatin1Char(';') + campo + QStringLiteral(" DESC");
     Aziende->setOrderingItems(ordinamenti);
-    Aziende->setOrderingItemNo(ordinamenti.indexOf(QRegularExpression(QStringLiteral("^SIGLAUTENTE="))) + 1);
+    Aziende->setOrderingItemNo(int(Aziende->fieldNames().indexOf(QStringLiteral("SIGLAUTENTE"))) + 1);
     for (const char* sigla : {"SIGLA", "SIGLAUTENTE"})
         if (Field* f = Aziende->findField(QString::fromLatin1(sigla)))
             f->displayLabel = QStringLiteral("Sigla");

@@ -3,6 +3,7 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,12 +64,20 @@ TEST(Startup, FirstStartMakesTheArchiveFromTheInitialOneAndOpensIt)
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QV_NEW_GBK"), folder.filePath(QStringLiteral("files/NEW.GBK"))));
 
     const QString archive = folder.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    QString output;
     {
         RunningProgram program(folder.path());
         ASSERT_TRUE(program.process().waitForStarted());
-        // The archive file appears during the restore; the program is attached once it shows its window.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(archive); }, 60000));
-        QTest::qWait(500);
+        // The splash makes the archive; the main window logs the version it puts into its status
+        // bar once connected.
+        const bool connected = QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(program.process().readAll());
+                return output.contains(QLatin1String("Versione archivio: "));
+            },
+            60000);
+        EXPECT_TRUE(connected) << output.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(archive));
         EXPECT_EQ(program.terminate(), 0) << program.process().readAll().toStdString();
     }
 
@@ -77,8 +86,13 @@ TEST(Startup, FirstStartMakesTheArchiveFromTheInitialOneAndOpensIt)
     fb::Database db;
     db.attach(params);
     fb::Transaction tr(db);
-    fb::Statement version(tr, QStringLiteral("SELECT COUNT(*) FROM VERSIONE"));
+    fb::Statement version(tr, QStringLiteral("SELECT MAJOR, MINOR, DATA FROM VERSIONE"));
     version.execute();
     ASSERT_TRUE(version.fetch());
-    EXPECT_EQ(version.value(0).toInt(), 1);
+    const QString shown = QStringLiteral("Versione archivio: %1.%2 - %3")
+                              .arg(version.value(0).toInt())
+                              .arg(version.value(1).toInt())
+                              .arg(version.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(output.contains(shown)) << output.toStdString();
+    EXPECT_FALSE(version.fetch());
 }

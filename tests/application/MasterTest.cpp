@@ -1,0 +1,83 @@
+#include "Master.h"
+#include "TipiDatabase.h"
+#include "../framework/MasterFixture.h"
+
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+
+#include <QDate>
+
+#include <stdexcept>
+
+using MasterTest = MasterFixture<TfrmMaster>;
+
+TEST(TipiDatabaseTest, NamesMapToTheirNumbersWithoutRegardToCase)
+{
+    const std::pair<const char*, int> casi[] = {
+        {"fatture", 27}, {"CONDIZIONI_PAGAMENTO", 26}, {"Aziende", 29}, {"mansioni", 1},
+        {"AZIENDE_MANSIONI_RISCHI_ESAMI", 25}, {"codici_iva", 28}};
+    for (const auto& [nome, numero] : casi)
+        EXPECT_EQ(NumeroTabella(QString::fromLatin1(nome)), numero) << nome;
+
+    for (const char* mancante : {"AZIENDE_PIANISORVEGLIANZA", ""}) {
+        try {
+            NumeroTabella(QString::fromLatin1(mancante));
+            ADD_FAILURE() << "no error for " << mancante;
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(mancante) + " non definito");
+        }
+    }
+}
+
+TEST_F(MasterTest, TheProductsWindowShowsItsTitleAndTheCompanyByItsUserCode)
+{
+    archive->run(QStringList{QStringLiteral("INSERT INTO AZIENDE (SIGLAUTENTE) VALUES ('ZETA')"),
+                             QStringLiteral("INSERT INTO AZIENDE (SIGLAUTENTE) VALUES ('ALFA')")});
+    // A company the archive does not have: the first by user code stays current.
+    scriviOpzioni(QStringLiteral("[GENERALI]\nAZIENDA=NESSUNA\n"));
+    avvia();
+    EXPECT_EQ(master->windowTitle(), "Quorvata - Gestione medico del lavoro v1.14");
+    EXPECT_EQ(pannello("pnlAziendaBar"), "ALFA");
+    EXPECT_FALSE(master->AziendaAnnoMancanti());
+    EXPECT_EQ(master->GetNumeroTabella(QStringLiteral("anni")), 19);
+    EXPECT_EQ(master->GetTabelleNuovoArchivio().size(), 34);
+}
+
+TEST_F(MasterTest, TheInvoiceNumberingReadsAndSetsTheYearsCounter)
+{
+    const int oggi = QDate::currentDate().year();
+    archive->run(QStringList{
+        QStringLiteral("CREATE TABLE FATTURE (ANNO INTEGER NOT NULL, NUMERO INTEGER NOT NULL, PRIMARY KEY (ANNO, NUMERO))"),
+        QStringLiteral("UPDATE OR INSERT INTO ANNI (ANNO) VALUES (%1) MATCHING (ANNO)").arg(oggi),
+        QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2010)"),
+        QStringLiteral("INSERT INTO FATTURE VALUES (%1, 4)").arg(oggi),
+        QStringLiteral("INSERT INTO FATTURE VALUES (%1, 9)").arg(oggi),
+        QStringLiteral("INSERT INTO FATTURE VALUES (2010, 31)")});
+    scriviOpzioni(QStringLiteral("[GENERALI]\nANNO=%1\n").arg(oggi));
+    avvia();
+    EXPECT_EQ(master->UltimoNumeroDocumento(2010, 1), 31);
+    // No year given: the current one.
+    EXPECT_EQ(master->UltimoNumeroDocumento(-1, 1), 9);
+    EXPECT_EQ(master->UltimoNumeroDocumento(2011, 1), 0);
+
+    // On the main window's transaction the counter is kept (committed).
+    master->SettaGeneratori(nullptr, 2010, 1, 32);
+    // On a form's own transaction it waits for that transaction.
+    DbTransaction propria(master->Conn->database());
+    propria.startTransaction();
+    master->SettaGeneratori(&propria, oggi, 1, 10);
+    auto contatore = [&](int anno) {
+        archive->transaction().commit();
+        fb::Statement st(archive->transaction(), QStringLiteral("SELECT INCREMENTALEFATTURE FROM ANNI WHERE ANNO = ?"));
+        st.setParam(0, anno);
+        st.execute();
+        return st.fetch() ? st.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(contatore(2010), 32);
+    EXPECT_EQ(contatore(oggi), 1);
+    propria.commit();
+    EXPECT_EQ(contatore(oggi), 10);
+    propria.handle().commit();
+}

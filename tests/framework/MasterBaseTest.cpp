@@ -1,0 +1,295 @@
+#include "MasterBase.h"
+#include "MasterFixture.h"
+
+#include "core/AdminCredentials.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+namespace {
+
+// The framework's main window with the least a product must answer.
+class TMasterProva : public TfrmMasterBASE {
+public:
+    int GetNumeroTabella(const QString&) override { return 0; }
+    TClasseForm ClasseOpzioni() override { return {}; }
+    TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAzienda() override { return {}; }
+    TClasseForm ClasseMenu() override { return {}; }
+    TClasseForm ClassePrimoAvvio() override { return {}; }
+    TClasseForm ClasseSelezioneUtente() override { return {}; }
+    TClasseForm ClasseStampaAnagrafica() override { return {}; }
+    QWidget* GetFormAbout() override { return nullptr; }
+    TClasseForm ClasseZoom() override { return {}; }
+    TClasseForm ClasseOperatori() override { return {}; }
+    QWidget* GetFormFastReport() override { return nullptr; }
+    QWidget* GetFormRTFReport() override { return nullptr; }
+    QString GetTitolo() override { return QStringLiteral("Prova"); }
+    int GetCodiceProgramma() override { return 7; }
+    QString GetNomeProgramma() override { return QStringLiteral("Prova"); }
+    QString GetVersione() override { return QStringLiteral("0.1"); }
+    QString GetFileHelp() override { return {}; }
+};
+
+using MasterBaseTest = MasterFixture<TMasterProva>;
+
+// The start-up procedures answering the given rows.
+QString procedura(const char* nome, const char* colonna, const QStringList& righe, const QString& dopo = {})
+{
+    QString corpo;
+    for (const QString& riga : righe)
+        corpo += QStringLiteral("%1 = '%2'; SUSPEND; ").arg(QLatin1String(colonna), riga);
+    if (righe.isEmpty())
+        corpo = QStringLiteral("IF (FALSE) THEN SUSPEND;"); // selectable all the same
+    return QStringLiteral("CREATE OR ALTER PROCEDURE %1 RETURNS (%2 VARCHAR(200)) AS BEGIN %3 %4 END")
+        .arg(QLatin1String(nome), QLatin1String(colonna), corpo, dopo);
+}
+
+} // namespace
+
+TEST_F(MasterBaseTest, TheStartUpProceduresAreReportedInTheBalloon)
+{
+    struct Caso {
+        QStringList inizializzazione;
+        QStringList aggiornamenti;
+        QString testo; // empty: no balloon
+    };
+    const Caso casi[] = {
+        {{}, {}, {}},
+        {{"Creato l'anno"}, {}, "Inizializzazione completata con successo"},
+        {{}, {"0002-A", "0003-B"}, "\n\nAggiornamento completato con successo: \n0002-A\n0003-B\n"},
+        {{"Creati i valori", "Creato l'anno"}, {"0002-A"},
+         "Inizializzazione completata con successo\n\nAggiornamento completato con successo: \n0002-A\n"},
+    };
+    scriviOpzioni();
+    for (const Caso& caso : casi) {
+        QStringList righe;
+        for (const QString& r : caso.inizializzazione)
+            righe << QString(r).replace(QLatin1Char('\''), QStringLiteral("''"));
+        archive->run(procedura("INIZIALIZZA_DB", "RISULTATO", righe));
+        archive->run(procedura("AGGIORNA_DB", "NOMEFILE", caso.aggiornamenti));
+        avvia();
+        SCOPED_TRACE(caso.testo.toStdString());
+        EXPECT_EQ(mostrati(QStringLiteral("Informazioni")), caso.testo.isEmpty() ? 0 : 1);
+        if (!caso.testo.isEmpty()) {
+            EXPECT_EQ(testo("blInizializzazione"), caso.testo);
+            EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnInfo);
+            EXPECT_EQ(balloon("blInizializzazione").Duration(), 7);
+        }
+        EXPECT_TRUE(master->Conn->isConnected());
+        master.reset();
+    }
+}
+
+TEST_F(MasterBaseTest, AFailingProcedureIsReportedRolledBackAndTheStatusBarStillFilled)
+{
+    scriviOpzioni();
+    archive->run(QStringLiteral("CREATE EXCEPTION E_PROVA 'aggiornamento guasto'"));
+    archive->run(QStringLiteral("CREATE OR ALTER PROCEDURE INIZIALIZZA_DB RETURNS (RISULTATO VARCHAR(200)) AS "
+                                "BEGIN INSERT INTO ANNI (ANNO) VALUES (1999); RISULTATO = 'Creato il 1999'; SUSPEND; END"));
+    archive->run(procedura("AGGIORNA_DB", "NOMEFILE", {"0002-A"}, QStringLiteral("EXCEPTION E_PROVA;")));
+
+    avvia();
+    const QStringList righe = balloon("blInizializzazione").Text();
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0], "ERRORE DURANTE L'INIZIALIZZAZIONE DELL'ARCHIVIO");
+    EXPECT_EQ(righe[1], "0002-A");
+    EXPECT_TRUE(righe[2].contains("aggiornamento guasto")) << righe[2].toStdString();
+    EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE");
+    EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
+    EXPECT_EQ(mostrati(QStringLiteral("ERRORE")), 1);
+
+    // The rest of the connection still ran.
+    fb::Statement versione(archive->transaction(), QStringLiteral("SELECT MAJOR, MINOR, DATA FROM VERSIONE"));
+    versione.execute();
+    ASSERT_TRUE(versione.fetch());
+    EXPECT_EQ(pannello("pnlDBVersioneBar"), QStringLiteral("%1.%2 - %3")
+                                                .arg(versione.value(0).toInt())
+                                                .arg(versione.value(1).toInt())
+                                                .arg(versione.value(2).toDate().toString("dd/MM/yyyy")));
+    EXPECT_EQ(pannello("pnlPathDBBar"), archive->path());
+    EXPECT_TRUE(master->Aziende->isOpen());
+    EXPECT_TRUE(master->Operatori->isOpen());
+
+    // The half-made first-run row was not kept.
+    archive->transaction().commit();
+    fb::Statement anno(archive->transaction(), QStringLiteral("SELECT COUNT(*) FROM ANNI WHERE ANNO = 1999"));
+    anno.execute();
+    ASSERT_TRUE(anno.fetch());
+    EXPECT_EQ(anno.value(0).toInt(), 0);
+}
+
+TEST_F(MasterBaseTest, ASavedYearOtherThanTheCalendarYearShowsTheWarning)
+{
+    const int oggi = QDate::currentDate().year();
+    archive->run(QStringLiteral("UPDATE OR INSERT INTO ANNI (ANNO) VALUES (%1) MATCHING (ANNO)").arg(oggi));
+    archive->run(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2001)"));
+    for (const int salvato : {2001, oggi}) {
+        scriviOpzioni(QStringLiteral("[GENERALI]\nANNO=%1\n").arg(salvato));
+        avvia();
+        EXPECT_EQ(pannello("pnlAnnoBar"), QString::number(salvato));
+        EXPECT_EQ(master->GetAnnoCorrente(), salvato);
+        EXPECT_EQ(mostrati(QStringLiteral("Esercizio differente")), salvato == oggi ? 0 : 1) << salvato;
+        master.reset();
+    }
+}
+
+TEST_F(MasterBaseTest, AnUnknownSavedCompanyLeavesTheFirstRowCurrent)
+{
+    archive->run(QStringList{QStringLiteral("INSERT INTO AZIENDE (SIGLAUTENTE) VALUES ('PRIMA')"),
+                             QStringLiteral("INSERT INTO AZIENDE (SIGLAUTENTE) VALUES ('SECONDA')")});
+    fb::Statement sigle(archive->transaction(), QStringLiteral("SELECT SIGLA FROM AZIENDE ORDER BY SIGLAUTENTE"));
+    sigle.execute();
+    ASSERT_TRUE(sigle.fetch());
+    const QString prima = sigle.value(0).toString();
+    ASSERT_TRUE(sigle.fetch());
+    const QString seconda = sigle.value(0).toString();
+
+    for (const auto& [salvata, attesa] : {std::pair{seconda, seconda}, std::pair{QStringLiteral("NESSUNA"), prima}}) {
+        scriviOpzioni(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(salvata));
+        avvia();
+        EXPECT_EQ(master->GetAziendaCorrente(), attesa);
+        // The framework shows SIGLA.
+        EXPECT_EQ(pannello("pnlAziendaBar"), attesa);
+        master.reset();
+    }
+}
+
+TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDialogOnce)
+{
+    scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
+    int dialoghi = 0;
+    ui.answerDialog([&](QDialog&) {
+        ++dialoghi;
+        return int(QDialog::Rejected);
+    });
+    avvia();
+    EXPECT_EQ(dialoghi, 1);
+    EXPECT_FALSE(master->Conn->isConnected());
+    EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE DURANTE LA CONNESSIONE");
+    EXPECT_EQ(balloon("blInizializzazione").Text().value(0), "Impossibile connettersi all'archivio del programma!!!");
+    EXPECT_GT(balloon("blInizializzazione").Text().size(), 1);
+    EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
+    // The password never shows in what the user sees.
+    EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));
+}
+
+TEST_F(MasterBaseTest, ClosingAsksAndWritesTheSettingsOnlyWhenConfirmed)
+{
+    archive->run(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2003)"));
+    scriviOpzioni(QStringLiteral("[GENERALI]\nANNO=2003\n"));
+    avvia();
+    // The user's options change the current year meanwhile.
+    TParametriProgramma parametri = master->GetParametri();
+    parametri.Anno = 2004;
+    master->SetParametri(parametri);
+    const QByteArray prima = opzioni();
+
+    ui.answer(UiButton::Cancel);
+    EXPECT_FALSE(master->close());
+    EXPECT_TRUE(master->isVisible());
+    EXPECT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(opzioni(), prima);
+
+    ui.answer(UiButton::Ok);
+    EXPECT_TRUE(master->close());
+    EXPECT_FALSE(master->Conn->isConnected());
+    EXPECT_TRUE(opzioni().contains("ANNO=2004"));
+    EXPECT_TRUE(opzioni().contains("PATH=" + archive->path().toUtf8()));
+    ASSERT_EQ(ui.messages().size(), 2);
+    for (const ScriptedUi::Message& m : ui.messages()) {
+        EXPECT_EQ(m.text, "Esco dal programma?");
+        EXPECT_EQ(m.buttons, UiButton::Ok | UiButton::Cancel);
+    }
+}
+
+TEST_F(MasterBaseTest, AnUnhandledErrorShowsTheStandardMessage)
+{
+    scriviOpzioni();
+    avvia();
+    master->AppException(std::runtime_error("qualcosa si è rotto"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, "Si è verificato un errore: \nqualcosa si è rotto");
+    EXPECT_EQ(ui.messages()[0].kind, MessageKind::Error);
+}
+
+TEST_F(MasterBaseTest, TheLoginCycleMakesTheWindowReadyAndStartsTheFirstStartTimerWithoutCompanies)
+{
+    scriviOpzioni();
+    avvia();
+    EXPECT_FALSE(master->Pronto());
+    EXPECT_EQ(master->GetParametri().StatoLogin, -1);
+    // The archive has the current year but no company yet.
+    EXPECT_TRUE(master->AziendaAnnoMancanti());
+    EXPECT_TRUE(master->CicloLogin());
+    EXPECT_TRUE(master->Pronto());
+    EXPECT_EQ(master->GetParametri().StatoLogin, 100);
+    EXPECT_TRUE(master->TimerPrimoAvvio->isActive());
+    EXPECT_TRUE(master->GetParametri().NascondiBarreForm);
+}
+
+TEST_F(MasterBaseTest, MenuItemsAreFoundByCaptionWithoutHotkeyMarksOrCase)
+{
+    scriviOpzioni();
+    avvia();
+    QMenu* archivi = master->MainMenu->addMenu(QStringLiteral("&Archivi   "));
+    QAction* voce = archivi->addAction(QStringLiteral("Copia &Sicurezza"));
+    archivi->addMenu(QStringLiteral("Sotto"))->addAction(QStringLiteral("&Gestione Debug"));
+    EXPECT_EQ(master->TrovaVoceMenu(QStringLiteral("archivi")), archivi->menuAction());
+    EXPECT_EQ(master->TrovaVoceMenu(QStringLiteral("copia sicurezza")), voce);
+    EXPECT_EQ(master->TrovaVoceMenu(QStringLiteral("copia  sicurezza")), nullptr);
+
+    master->SetDebug(false);
+    EXPECT_FALSE(master->TrovaVoceMenu(QStringLiteral("gestione debug"))->isVisible());
+    master->SetDebug(true);
+    EXPECT_TRUE(master->TrovaVoceMenu(QStringLiteral("gestione debug"))->isVisible());
+}
+
+TEST_F(MasterBaseTest, TemplatesComeFromTheUsersFolderFirst)
+{
+    scriviOpzioni();
+    QDir cartella(programma.path());
+    ASSERT_TRUE(cartella.mkpath("ModelliBase"));
+    avvia();
+    // Modelli is made only when neither folder was there.
+    EXPECT_FALSE(cartella.exists("Modelli"));
+    ASSERT_TRUE(cartella.mkpath("Modelli"));
+    for (const char* file : {"Modelli/Entrambi.rtf", "ModelliBase/Entrambi.rtf", "ModelliBase/Base.rtf"}) {
+        QFile f(cartella.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(master->GetFileModello("Entrambi.rtf"), cartella.filePath("Modelli/Entrambi.rtf"));
+    EXPECT_EQ(master->GetFileModello("Base.rtf"), cartella.filePath("ModelliBase/Base.rtf"));
+    EXPECT_EQ(master->GetFileModello("Nessuno.rtf"), QString());
+}
+
+TEST(MasterBaseProtocollo, LocalOrRemoteFollowsTheServerSetting)
+{
+    const struct {
+        const char* server;
+        ProtocolloConnessione atteso;
+        const char* database;
+    } casi[] = {{"", ProtocolloConnessione::Locale, "/dati/ARCHIVIO.GDB"},
+                {"127.0.0.1", ProtocolloConnessione::Locale, "/dati/ARCHIVIO.GDB"},
+                {"LocalHost", ProtocolloConnessione::Locale, "/dati/ARCHIVIO.GDB"},
+                {"studio-server", ProtocolloConnessione::Remoto, "studio-server:/dati/ARCHIVIO.GDB"}};
+    for (const auto& caso : casi) {
+        TParametriConnessione connessione;
+        connessione.Server = QString::fromLatin1(caso.server);
+        connessione.Path = QStringLiteral("/dati/ARCHIVIO.GDB");
+        connessione.Protocollo = ProtocolloDelServer(connessione.Server);
+        EXPECT_EQ(connessione.Protocollo, caso.atteso) << caso.server;
+        EXPECT_EQ(connessione.NomeDatabase(), QString::fromLatin1(caso.database));
+    }
+}
