@@ -1,6 +1,8 @@
 #include "dialogErroreConnessione.h"
 
+#include "HeaderBase.h"
 #include "KxCapPnl.h"
+#include "MasterBase.h"
 #include "ScPanel.h"
 #include "Utilita.h"
 #include "VRKFormCaption.h"
@@ -140,7 +142,9 @@ void TdlgErroreConnessione::JvLinkLabel1LinkClick(int LinkNumber)
         Verifiche();
         break;
     case LinkRipristino:
-        // The main window's CopiaSicurezza("R", -1): not there yet.
+        // Restore, the method asked of the user; the operation reports its own failures.
+        if (TfrmMasterBASE* master = FormMaster())
+            master->CopiaSicurezza(QStringLiteral("R"), -1);
         break;
     default:
         break;
