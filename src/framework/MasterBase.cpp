@@ -83,6 +83,26 @@ QLabel* pannelloStato(QStatusBar* bar, const QString& nome, const QString& sugge
     return testo;
 }
 
+TBalloonControl* creaBalloon(QObject* owner, const char* nome, QWidget* controllo, TBalloonHoriz orizzontale,
+                             TBalloonVert verticale)
+{
+    auto* balloon = new TBalloonControl(owner);
+    balloon->setObjectName(QString::fromLatin1(nome));
+    balloon->SetHorizontal(orizzontale);
+    balloon->SetVertical(verticale);
+    balloon->SetPosition(blnArrowTopLeft);
+    balloon->SetControl(controllo);
+    return balloon;
+}
+
+void ImpostaBalloon(TBalloonControl& balloon, TBalloonType tipo, int durata, const QString& titolo, const QStringList& testo)
+{
+    balloon.SetBalloonType(tipo);
+    balloon.SetDuration(durata);
+    balloon.SetTitle(titolo);
+    balloon.SetText(testo);
+}
+
 QString campoTesto(const AbstractDataset* ds, const QString& campo)
 {
     const Field* f = ds->isOpen() && ds->recNo() >= 0 ? ds->findField(campo) : nullptr;
@@ -248,27 +268,12 @@ void TfrmMasterBASE::CreaLayout()
     pnlPathDBBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlPathDBBar"),
                                  QStringLiteral("Percorso archivio corrente"), QStyle::SP_DriveHDIcon);
 
-    blInizializzazione = new TBalloonControl(this);
-    blInizializzazione->setObjectName(QStringLiteral("blInizializzazione"));
-    blInizializzazione->SetTitle(QStringLiteral("Informazioni"));
-    blInizializzazione->SetText({QStringLiteral("Inizializzazione completata con successo")});
-    blInizializzazione->SetDuration(7);
-    blInizializzazione->SetHorizontal(blnMiddle);
-    blInizializzazione->SetVertical(blnBottom);
-    blInizializzazione->SetPosition(blnArrowTopLeft);
-    blInizializzazione->SetControl(pnlInfo);
-    blInizializzazione->SetBalloonType(blnInfo);
-
-    blEsercizio = new TBalloonControl(this);
-    blEsercizio->setObjectName(QStringLiteral("blEsercizio"));
-    blEsercizio->SetTitle(QStringLiteral("Esercizio differente"));
-    blEsercizio->SetText({QStringLiteral("Attenzione... l'esercizio selezionato è differente da quello corrente.")});
-    blEsercizio->SetDuration(0);
-    blEsercizio->SetHorizontal(blnRight);
-    blEsercizio->SetVertical(blnTop);
-    blEsercizio->SetPosition(blnArrowTopLeft);
-    blEsercizio->SetControl(pnlImgAnnoBase);
-    blEsercizio->SetBalloonType(blnWarning);
+    blInizializzazione = creaBalloon(this, "blInizializzazione", pnlInfo, blnMiddle, blnBottom);
+    ImpostaBalloon(*blInizializzazione, blnInfo, 7, QStringLiteral("Informazioni"),
+                   {QStringLiteral("Inizializzazione completata con successo")});
+    blEsercizio = creaBalloon(this, "blEsercizio", pnlImgAnnoBase, blnRight, blnTop);
+    ImpostaBalloon(*blEsercizio, blnWarning, 0, QStringLiteral("Esercizio differente"),
+                   {QStringLiteral("Attenzione... l'esercizio selezionato è differente da quello corrente.")});
 }
 
 void TfrmMasterBASE::FormCreate()
@@ -384,16 +389,12 @@ void TfrmMasterBASE::MostraErroreConnessione()
 
 void TfrmMasterBASE::ConnError(const QStringList& righe)
 {
-    blInizializzazione->SetBalloonType(blnError);
-    blInizializzazione->SetDuration(0);
-    if (Conn->isConnected()) {
-        blInizializzazione->SetTitle(QStringLiteral("ERRORE"));
-        blInizializzazione->SetText(QStringList{QStringLiteral("Si è verificato un errore durante un comando")} + righe);
-    } else {
-        blInizializzazione->SetTitle(QStringLiteral("ERRORE DURANTE LA CONNESSIONE"));
-        blInizializzazione->SetText(QStringList{QStringLiteral("Impossibile connettersi all'archivio del programma!!!")}
-                                    + righe);
-    }
+    if (Conn->isConnected())
+        ImpostaBalloon(*blInizializzazione, blnError, 0, QStringLiteral("ERRORE"),
+                       QStringList{QStringLiteral("Si è verificato un errore durante un comando")} + righe);
+    else
+        ImpostaBalloon(*blInizializzazione, blnError, 0, QStringLiteral("ERRORE DURANTE LA CONNESSIONE"),
+                       QStringList{QStringLiteral("Impossibile connettersi all'archivio del programma!!!")} + righe);
     FErroreConnessione = true;
     blInizializzazione->ShowBalloon();
 }
@@ -432,10 +433,7 @@ void TfrmMasterBASE::ConnAfterConnect()
                 testo = QStringLiteral("Inizializzazione completata con successo");
             if (!aggiornamenti.isEmpty())
                 testo += QStringLiteral("\n\nAggiornamento completato con successo: \n") + aggiornamenti;
-            blInizializzazione->SetBalloonType(blnInfo);
-            blInizializzazione->SetDuration(7);
-            blInizializzazione->SetTitle(QStringLiteral("Informazioni"));
-            blInizializzazione->SetText(testo.split(QLatin1Char('\n')));
+            ImpostaBalloon(*blInizializzazione, blnInfo, 7, QStringLiteral("Informazioni"), testo.split(QLatin1Char('\n')));
             blInizializzazione->ShowBalloon();
         }
     } catch (const std::exception& e) {
@@ -510,10 +508,8 @@ void TfrmMasterBASE::PreparaQueryMaster()
 
 void TfrmMasterBASE::MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio)
 {
-    blInizializzazione->SetBalloonType(blnError);
-    blInizializzazione->SetDuration(0);
-    blInizializzazione->SetTitle(QStringLiteral("ERRORE"));
-    blInizializzazione->SetText({QStringLiteral("ERRORE DURANTE L'INIZIALIZZAZIONE DELL'ARCHIVIO"), ultimo, messaggio});
+    ImpostaBalloon(*blInizializzazione, blnError, 0, QStringLiteral("ERRORE"),
+                   {QStringLiteral("ERRORE DURANTE L'INIZIALIZZAZIONE DELL'ARCHIVIO"), ultimo, messaggio});
     blInizializzazione->ShowBalloon();
 }
 
