@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Vcl;
 
 namespace {
@@ -159,9 +161,10 @@ void Incorporata(QWidget* form, const AreaLavoro& area, bool barra)
     form->setParent(area.pnlModal, Qt::Widget);
     form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form->setMinimumSize(0, 0);
-    if (auto* layout = area.pnlModal->layout(); layout && !dynamic_cast<AlignLayout*>(layout))
-        layout->addWidget(form);
-    else
+    if (auto* layout = area.pnlModal->layout(); layout && !dynamic_cast<AlignLayout*>(layout)) {
+        if (layout->indexOf(form) < 0)
+            layout->addWidget(form);
+    } else
         SetAlign(form, alClient);
     form->setWindowState(Qt::WindowMaximized);
     form->setHidden(hidden);

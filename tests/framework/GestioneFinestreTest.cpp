@@ -126,7 +126,7 @@ TEST(ImpostaModalitaFinestra, AnUnknownModeOnlyLaysTheFormOutAgain)
     ImpostaModalitaFinestra(nullptr, 3); // nothing to do
 }
 
-TEST(ImpostaModalitaFinestra, AppliedTwiceKeepsOneTitleBarAndOneSubWindow)
+TEST(ImpostaModalitaFinestra, AppliedAgainKeepsOneTitleBarAndAtMostOneSubWindow)
 {
     TestMaster master;
     auto* form = new TestForm;
@@ -135,6 +135,31 @@ TEST(ImpostaModalitaFinestra, AppliedTwiceKeepsOneTitleBarAndOneSubWindow)
     EXPECT_EQ(form->findChildren<TGPanel*>(QStringLiteral("pnlTop")).size(), 1);
     EXPECT_EQ(master.mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(form->maximumSize(), QSize(600, 400));
+
+    // From a sub-window into the work panel: the sub-window goes.
+    QPointer<QMdiSubWindow> sub = master.mdiArea->subWindowList().first();
+    ImpostaModalitaFinestra(form, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sub);
+    EXPECT_EQ(form->parentWidget(), master.pnlModal);
+    EXPECT_TRUE(master.mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(form->findChildren<TGPanel*>(QStringLiteral("pnlTop")).size(), 1);
+}
+
+TEST(ImpostaModalitaFinestra, APlacedFormStaysHiddenUntilOpened)
+{
+    for (int mode : {3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        TestMaster master;
+        master.window.show();
+        auto* form = new TestForm;
+        ImpostaModalitaFinestra(form, std::uint8_t(mode));
+        EXPECT_FALSE(form->isVisible());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            EXPECT_FALSE(sub->isVisible());
+        form->show();
+        EXPECT_TRUE(form->isVisible());
+    }
 }
 
 struct TitleBarFixture : ::testing::Test {
