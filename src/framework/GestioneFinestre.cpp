@@ -1,11 +1,12 @@
 #include "GestioneFinestre.h"
 
 #include "GPanel.h"
+#include "HeaderBase.h"
+#include "MasterBase.h"
 #include "ModalAndMDIForm.h"
 #include "VRKFormCaption.h"
 #include "core/Vcl.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -28,13 +29,8 @@ struct AreaLavoro {
 
 AreaLavoro AreaDelMaster()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* pnlModal = w->findChild<QWidget*>(QStringLiteral("pnlModal"));
-        auto* mdiArea = w->findChild<QMdiArea*>();
-        if (pnlModal && mdiArea)
-            return {pnlModal, mdiArea};
-    }
-    return {};
+    TfrmMasterBASE* master = FormMaster();
+    return master ? AreaLavoro{master->pnlModal, master->MDIArea} : AreaLavoro{};
 }
 
 QMdiSubWindow* SottoFinestra(const QWidget* form)

@@ -3,23 +3,44 @@
 #include <QMdiArea>
 #include <QWidget>
 
+#include "MasterBase.h"
 #include "ModalAndMDIForm.h"
-#include "core/Vcl.h"
 
-// A main window with what the window modes use: the MDI area and the work panel "pnlModal".
+// The framework's main window with no product behind its hooks.
+class MasterSenzaProdotto : public TfrmMasterBASE {
+public:
+    int GetNumeroTabella(const QString&) override { return 0; }
+    TClasseForm ClasseOpzioni() override { return {}; }
+    TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAnno() override { return {}; }
+    TClasseForm ClasseSelezioneAzienda() override { return {}; }
+    TClasseForm ClasseMenu() override { return {}; }
+    TClasseForm ClassePrimoAvvio() override { return {}; }
+    TClasseForm ClasseSelezioneUtente() override { return {}; }
+    TClasseForm ClasseStampaAnagrafica() override { return {}; }
+    QWidget* GetFormAbout() override { return nullptr; }
+    TClasseForm ClasseZoom() override { return {}; }
+    TClasseForm ClasseOperatori() override { return {}; }
+    QWidget* GetFormFastReport() override { return nullptr; }
+    QWidget* GetFormRTFReport() override { return nullptr; }
+    QString GetTitolo() override { return QStringLiteral("Prova"); }
+    int GetCodiceProgramma() override { return 0; }
+    QString GetNomeProgramma() override { return QStringLiteral("Prova"); }
+    QString GetVersione() override { return QStringLiteral("0"); }
+    QString GetFileHelp() override { return QString(); }
+
+protected:
+    // Shown without its start (settings, connection, login): only its layout is wanted here.
+    void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }
+};
+
+// The main window, not connected: what the window modes use is its MDI area and its work panel.
 struct TestMaster {
-    QWidget window;
-    QMdiArea* mdiArea = new QMdiArea(&window);
-    Vcl::Panel* pnlModal = new Vcl::Panel(&window);
+    MasterSenzaProdotto window;
+    QMdiArea* mdiArea = window.MDIArea;
+    QWidget* pnlModal = window.pnlModal;
 
-    TestMaster()
-    {
-        window.setGeometry(50, 50, 1000, 700);
-        mdiArea->setGeometry(0, 0, 1000, 700);
-        pnlModal->setObjectName(QStringLiteral("pnlModal"));
-        pnlModal->SetBevelOuter(Vcl::bvNone);
-        pnlModal->setGeometry(0, 0, 900, 650);
-    }
+    TestMaster() { window.setGeometry(50, 50, 1000, 700); }
 };
 
 // A form that may refuse its close and chooses its close action.
