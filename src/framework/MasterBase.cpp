@@ -117,6 +117,7 @@ TfrmMasterBASE::TfrmMasterBASE(QWidget* parent) : QMainWindow(parent)
     RegistraFormMaster(this);
     CreaComponenti();
     CreaLayout();
+    CreaServizi();
 }
 
 TfrmMasterBASE::~TfrmMasterBASE()
@@ -640,9 +641,7 @@ void TfrmMasterBASE::FormClose()
     ChiudiDataSets();
     delete FFormMenu;
     delete FFormAppunti;
-    for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom))
-        if (zoom)
-            zoom->close();
+    ChiudiFormZoom();
 }
 
 void TfrmMasterBASE::FormDestroy()
@@ -659,7 +658,10 @@ bool TfrmMasterBASE::event(QEvent* event)
 {
     switch (TMessaggio::Numero(event)) {
     case TMessaggio::DopoCreazione:
+        return true;
+    case TMessaggio::DatiCambiati:
     case TMessaggio::ModalitaSchermate:
+        HandleMessaggioRefreshDS(*static_cast<TMessaggio*>(event));
         return true;
     case TMessaggio::DopoVisualizzazione:
         HandleMessaggioAfterShow();
@@ -792,17 +794,6 @@ TClasseForm TfrmMasterBASE::ClasseAppunti()
 TClasseForm TfrmMasterBASE::ClasseArchivioSupporto()
 {
     return {};
-}
-
-QWidget* TfrmMasterBASE::GetFormZoom(int tipo)
-{
-    Q_UNUSED(tipo);
-    return nullptr;
-}
-
-void TfrmMasterBASE::RilasciaFormZoom(QWidget* form)
-{
-    FFormZoom.removeAll(QPointer<QWidget>(form));
 }
 
 QString TfrmMasterBASE::GetCartellaModelliBase()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FunzioniBase.h"
+#include "ModalAndMDIForm.h"
 #include "OpzioniProgramma.h"
 
 #include <QDate>
@@ -19,8 +20,15 @@ class DataSource;
 class Dataset;
 class DbConnection;
 class DbTransaction;
+class DatasetActions;
+class NavigationBar;
 class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
+class SearchBar;
+class TMessaggio;
+class UpdateBar;
 class QMdiArea;
 class QMenuBar;
 class QStatusBar;
@@ -31,6 +39,14 @@ class TBalloonControl;
 class TDwnExpandPanel;
 class TQZScrollingText;
 namespace fb { class Error; }
+
+// How a user command meets the command gate (see AccessoComando).
+enum class TAccessoComando {
+    Controllato,               // refused while Occupato
+    Libero,                    // runs without the gate
+    SoloOccupato,              // tests only the busy flag and does not mark a running command
+    LiberoSenzaConnessione,    // the gate, skipped while the connection has failed
+};
 
 // A form class as the hooks answer it: a factory that makes a new form with the given owner.
 // An empty one is "no class".
@@ -172,6 +188,104 @@ public:
     // Shows the menu item with the caption of the debug item exactly when the flag is set.
     void SetDebug(bool attivo);
 
+    // ---- Services for child forms -------------------------------------------------------------
+    // The command gate: commands are refused until the login was accepted, while a long operation
+    // or the start-up procedures run, and while the program closes without asking. A running
+    // command does not close it, so a command may start another.
+    bool Occupato() const;
+    bool IniziaComando();
+    // As the command's kind asks: the tools' commands pass Libero themselves.
+    bool IniziaComando(TAccessoComando accesso);
+    void FineComando();
+    // The kind of the command of a main-menu caption ('&' and blanks around ignored).
+    static TAccessoComando AccessoComando(const QString& caption);
+
+    // Nestable lock of the MDI area's painting.
+    void BloccaRidisegno();
+    void SbloccaRidisegno();
+
+    using TInizializzaForm = std::function<void(QWidget* form, const QVariantList& valori)>;
+    // One window per form variable: creates the form only when Riferimento is empty (it is stored
+    // there before Inizializza runs, and clears itself when the form goes), else brings it forward.
+    template <class T>
+    void ApriForm(QPointer<T>& Riferimento, const TClasseForm& Classe, const QVariantList& Valori = {},
+                  const TInizializzaForm& Inizializza = {}, QObject* Sender = nullptr)
+    {
+        ApriFormIn(Riferimento.data(), [&Riferimento](QWidget* form) { Riferimento = dynamic_cast<T*>(form); }, Classe,
+                   Valori, Inizializza, Sender);
+    }
+    // Connects when needed, then opens the data sets in the order given.
+    void ApriDataSets(QObject* Sender, const QList<DataSource*>& DataSources);
+
+    // The shared bars serve this data source (none: the bars are disabled).
+    void ImpostaDataSourceBarre(DataSource* dataSource);
+    DataSource* DsPnlBars() const { return FDsPnlBars; }
+    void AggiornaToolBarMini();
+
+    // A child form's activation, close query, close and destruction handlers call these.
+    void FormAttivata(QWidget* Sender, DataSource* dataSource);
+    bool ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources);
+    TCloseAction ChiusuraForm(QWidget* Sender, const QList<DataSource*>& DataSources);
+    void FormDistrutta(QWidget* Sender);
+    // The form of a tab of MDITab.
+    QWidget* FormDelTab(int indice) const;
+
+    // Refreshes, on every other open form, the queries that read the table.
+    void AggiornaForms(QWidget* Escluso, const QString& NomeTabella);
+    // An archive form refreshes its own transaction's queries; any other form those of the given one.
+    void AggiornaDataSetForm(QWidget* Form, DbTransaction* Transazione, const QString& NomeTabella);
+
+    QString GetRagioneSocialeAzienda() const;
+    // Closes every lookup form still open.
+    void ChiudiFormZoom();
+    // A new query on the data set's transaction with its SQL; the caller frees it.
+    Dataset* ClonaQuery(const Dataset* dataSet);
+    void MostraAppunti();
+    // Chooses another archive and connects to it; true when it is open.
+    bool SelezionaArchivio();
+    // Runs the program with its arguments (never through a shell) and waits for it, keeping the
+    // event loop alive. Answers its exit code; -1 when it could not start or crashed.
+    int EseguiProcesso(const QString& programma, const QStringList& argomenti);
+    // Depth first, the item before its sub-items: the first whose caption without '&', trimmed,
+    // equals Testo exactly.
+    static QAction* TrovaSottoVoce(QAction* Voce, const QString& Testo);
+    // A click on the side bar's item or a double click on the tree's node: the main-menu command
+    // under the top-level item of the page (or parent node) caption.
+    void OutlookItemClick(const QString& pagina, const QString& voce);
+    void TreeViewDblClick(const QString& padre, const QString& nodo);
+
+    void pnlBarsDblClick();
+    void pnlHelpDblClick();
+    void btnNascondiPnlHelpClick(QObject* Sender);
+    void AggiornaContatoreAvvisi();
+
+    NavigationBar* NavBar = nullptr;
+    UpdateBar* UpdBar = nullptr;
+    SearchBar* SrchBar = nullptr;
+    QToolButton* btnAvvisi = nullptr;
+    QLabel* stAvvisi = nullptr;
+    DatasetActions* actBars = nullptr;
+    QAction* IB_ActionEdit = nullptr;
+    QAction* IB_ActionNew = nullptr;
+    QAction* IB_ActionDelete = nullptr;
+    QAction* IB_ActionPost = nullptr;
+    QAction* IB_ActionCancel = nullptr;
+    QAction* IB_ActionRefresh = nullptr;
+    QAction* IB_ActionSearchSearch = nullptr;
+    QAction* IB_ActionFirst = nullptr;
+    QAction* IB_ActionPrior = nullptr;
+    QAction* IB_ActionNext = nullptr;
+    QAction* IB_ActionLast = nullptr;
+    QAction* A_Taglia = nullptr;
+    QAction* A_Copia = nullptr;
+    QAction* A_Incolla = nullptr;
+    QAction* A_AggiornaLU = nullptr;
+    QMenu* pupAzioniDB = nullptr;
+    QMenu* pupMDITab = nullptr;
+    QToolButton* btnNascondiPnlHelp = nullptr;
+    QToolButton* btnMiniCount = nullptr;
+    // ---- end of the services for child forms -------------------------------------------------
+
     // The layout, named as the form names its components.
     QMenuBar* MainMenu = nullptr;
     QWidget* pnlAbout = nullptr;
@@ -256,6 +370,15 @@ protected:
     QString FUtente;
     QString FParolaChiave;
 
+    // ---- Services for child forms -------------------------------------------------------------
+    void HandleMessaggioRefreshDS(const TMessaggio& messaggio);
+    void A_AggiornaLUExecute();
+    void mnuFinestreChiudiClick(int voce);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel notice to the active list/detail archive form.
+    void AppEventMessage(QEvent* event);
+    // ---- end of the services for child forms -------------------------------------------------
+
 private:
     void CreaComponenti();
     void CreaLayout();
@@ -266,4 +389,23 @@ private:
     GanciOpzioni Ganci();
 
     bool FMostrato = false;
+
+    // ---- Services for child forms -------------------------------------------------------------
+    void CreaServizi();
+    void ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza, const TClasseForm& Classe,
+                    const QVariantList& Valori, const TInizializzaForm& Inizializza, QObject* Sender);
+    void EseguiVoce(const QString& principale, const QString& voce);
+    // The open child forms by window mode: MDI children, or the tab forms in modes 2 and 5.
+    QList<QWidget*> FormFigli() const;
+    int FBloccoRidisegno = 0;
+    QPointer<DataSource> FDsPnlBars;
+    qulonglong FUltimaRotella = 0;
+    // A mini toolbar button and the shared bar's action it runs and copies.
+    struct TBottoneMini {
+        QPointer<QToolButton> Pulsante;
+        QPointer<QToolBar> Barra;
+        QPointer<QAction> Comando;
+    };
+    QList<TBottoneMini> FBottoniMini;
+    // ---- end of the services for child forms -------------------------------------------------
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+class DbTransaction;
+class QProgressBar;
+
+// What the main window asks of an archive form (single-page or list/detail); the archive base
+// forms implement it. Other forms are refreshed on the transaction their caller names.
+class IFormArchivio {
+public:
+    virtual ~IFormArchivio() = default;
+
+    // The form's own transaction and its progress bar.
+    virtual DbTransaction* TransazioneArchivio() const = 0;
+    virtual QProgressBar* BarraAvanzamento() const = 0;
+    // A list/detail form: it is told when the wheel turns over its focused grid.
+    virtual bool ListaDettaglio() const = 0;
+};

@@ -1,0 +1,748 @@
+// TfrmMasterBASE: the services the main window gives its child forms (the command gate, opening
+// forms, the shared bars, closing, the change relay, the lookup-form list). The start, the
+// connection and the hooks are in MasterBase.cpp.
+#include "MasterBase.h"
+
+#include "FormArchivio.h"
+#include "Messaggi.h"
+#include "core/UiServices.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/ui/DatasetActions.h"
+#include "db/ui/DbGrid.h"
+#include "db/ui/LookupCombo.h"
+#include "db/ui/LookupComboBinder.h"
+#include "db/ui/NavigationBar.h"
+#include "db/ui/SearchBar.h"
+#include "db/ui/UpdateBar.h"
+#include "core/Paths.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using DatasetCommands::Command;
+
+namespace {
+
+const char* const RigaAiuto = "F2 : Modifica -- F3 : Aggiungi -- F4 : Cancella -- F5 : Conferma -- F6 : Annulla -- "
+                              "F7 : Aggiorna -- F8 : Ricerca";
+
+QString SenzaTasti(const QString& caption)
+{
+    return QString(caption).remove(QLatin1Char('&'));
+}
+
+bool ModalitaIncorporata(int modalita)
+{
+    return modalita == 2 || modalita == 5;
+}
+
+bool InSospeso(const DataSource* ds)
+{
+    return ds && (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert);
+}
+
+// What carries the form's frame in the MDI area: its sub-window, else the form.
+QWidget* Cornice(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+void PortaAvanti(QWidget* form)
+{
+    QWidget* cornice = Cornice(form);
+    cornice->show();
+    cornice->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cornice); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        form->activateWindow();
+}
+
+// The activation handler of an embedded form, which no window activation reaches.
+void Attiva(QWidget* form)
+{
+    QEvent attivazione(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(form, &attivazione);
+}
+
+} // namespace
+
+void TfrmMasterBASE::CreaServizi()
+{
+    auto* barre = static_cast<QHBoxLayout*>(pnlBars->layout());
+    NavBar = new NavigationBar(pnlBars);
+    UpdBar = new UpdateBar(pnlBars);
+    SrchBar = new SearchBar(pnlBars);
+    int posizione = 0;
+    for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
+        bar->setShowCaptions(true);
+        bar->setEnabled(false);
+        barre->insertWidget(posizione++, bar);
+    }
+    NavBar->setObjectName(QStringLiteral("NavBar"));
+    UpdBar->setObjectName(QStringLiteral("UpdBar"));
+    SrchBar->setObjectName(QStringLiteral("SrchBar"));
+
+    btnAvvisi = new QToolButton(pnlBars);
+    btnAvvisi->setObjectName(QStringLiteral("btnAvvisi"));
+    btnAvvisi->setText(QStringLiteral("Avvisi"));
+    stAvvisi = new QLabel(pnlBars);
+    stAvvisi->setObjectName(QStringLiteral("stAvvisi"));
+    // The notices form, which the button drops down, comes with the notices.
+    const int info = barre->indexOf(pnlInfo);
+    barre->insertWidget(info, btnAvvisi);
+    barre->insertWidget(info + 1, stAvvisi);
+    pnlBars->installEventFilter(this);
+
+    actBars = new DatasetActions(this);
+    actBars->setObjectName(QStringLiteral("actBars"));
+    IB_ActionEdit = actBars->action(Command::Edit);
+    IB_ActionNew = actBars->action(Command::Insert);
+    IB_ActionDelete = actBars->action(Command::Delete);
+    IB_ActionPost = actBars->action(Command::Post);
+    IB_ActionCancel = actBars->action(Command::Cancel);
+    IB_ActionRefresh = actBars->action(Command::RefreshAll);
+    IB_ActionSearchSearch = actBars->action(Command::Search);
+    IB_ActionFirst = actBars->action(Command::First);
+    IB_ActionPrior = actBars->action(Command::Prior);
+    IB_ActionNext = actBars->action(Command::Next);
+    IB_ActionLast = actBars->action(Command::Last);
+    addActions(actBars->actions());
+
+    auto azione = [this](const char* nome, const char* testo, const QKeySequence& tasto, auto&& esegui) {
+        auto* a = new QAction(QString::fromUtf8(testo), this);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcut(tasto);
+        connect(a, &QAction::triggered, this, esegui);
+        addAction(a);
+        return a;
+    };
+    // The standard edit actions work on the focused control; a control with its own cut, copy and
+    // paste keys takes them first.
+    auto modifica = [](const char* metodo) {
+        return [metodo] {
+            QWidget* w = QApplication::focusWidget();
+            if (w && w->metaObject()->indexOfMethod(QByteArray(metodo) + "()") >= 0)
+                QMetaObject::invokeMethod(w, metodo);
+        };
+    };
+    A_Taglia = azione("A_Taglia", "Taglia", QKeySequence(Qt::CTRL | Qt::Key_X), modifica("cut"));
+    A_Copia = azione("A_Copia", "Copia", QKeySequence(Qt::CTRL | Qt::Key_C), modifica("copy"));
+    A_Incolla = azione("A_Incolla", "Incolla", QKeySequence(Qt::CTRL | Qt::Key_V), modifica("paste"));
+    A_AggiornaLU = azione("A_AggiornaLU", "Aggiorna lista", QKeySequence(Qt::CTRL | Qt::Key_F5),
+                          [this] { A_AggiornaLUExecute(); });
+
+    pupAzioniDB = new QMenu(this);
+    pupAzioniDB->setObjectName(QStringLiteral("pupAzioniDB"));
+    pupAzioniDB->addActions({IB_ActionEdit, IB_ActionNew, IB_ActionDelete, IB_ActionPost, IB_ActionCancel,
+                             IB_ActionRefresh, IB_ActionSearchSearch});
+    pupAzioniDB->addSeparator();
+    pupAzioniDB->addActions({A_Taglia, A_Copia, A_Incolla});
+
+    // The mini toolbar's buttons run the shared bars' commands and follow their enabled state.
+    struct Mini {
+        const char* nome;
+        DataBar* bar;
+        Command comando;
+    };
+    const Mini mini[] = {
+        {"btnMiniFirst", NavBar, Command::First},    {"btnMiniPrev", NavBar, Command::Prior},
+        {"btnMiniNext", NavBar, Command::Next},      {"btnMiniLast", NavBar, Command::Last},
+        {"btnMiniEdit", UpdBar, Command::Edit},      {"btnMiniNew", UpdBar, Command::Insert},
+        {"btnMiniDelete", UpdBar, Command::Delete},  {"btnMiniPost", UpdBar, Command::Post},
+        {"btnMiniCancel", UpdBar, Command::Cancel},  {"btnMiniRefresh", UpdBar, Command::RefreshAll},
+        {"btnMiniSearch", SrchBar, Command::Search}, {"btnMiniCount", SrchBar, Command::Count},
+    };
+    for (const Mini& m : mini) {
+        QAction* comando = m.bar->action(m.comando);
+        auto* b = new QToolButton(ToolBarMini);
+        b->setObjectName(QString::fromLatin1(m.nome));
+        b->setIcon(comando->icon());
+        b->setText(comando->text());
+        b->setToolTip(comando->toolTip());
+        connect(b, &QToolButton::clicked, comando, &QAction::trigger);
+        // NavBarButtonsStateChanged.
+        connect(comando, &QAction::changed, this, &TfrmMasterBASE::AggiornaToolBarMini);
+        ToolBarMini->addWidget(b);
+        FBottoniMini.append({b, m.bar, comando});
+        if (m.comando == Command::Count)
+            btnMiniCount = b;
+    }
+    btnMiniCount->setText(QStringLiteral("Conta"));
+    btnMiniCount->setToolTip(QStringLiteral("Conta le registrazioni"));
+
+    pnlHelp->setAttribute(Qt::WA_Hover);
+    auto* aiuto = new QHBoxLayout(pnlHelp);
+    aiuto->setContentsMargins(0, 0, 2, 0);
+    aiuto->addStretch();
+    btnNascondiPnlHelp = new QToolButton(pnlHelp);
+    btnNascondiPnlHelp->setObjectName(QStringLiteral("btnNascondiPnlHelp"));
+    btnNascondiPnlHelp->setText(QStringLiteral("Nascondi"));
+    btnNascondiPnlHelp->setToolTip(QStringLiteral("Nascondi il pannello"));
+    btnNascondiPnlHelp->setAutoRaise(true);
+    aiuto->addWidget(btnNascondiPnlHelp);
+    connect(btnNascondiPnlHelp, &QToolButton::clicked, this, [this] { btnNascondiPnlHelpClick(btnNascondiPnlHelp); });
+    pnlHelp->installEventFilter(this);
+
+    pupMDITab = new QMenu(MDITab);
+    pupMDITab->setObjectName(QStringLiteral("pupMDITab"));
+    int voce = 0;
+    for (const char* testo : {"Chiudi", "Tutto schermo", "Minimizza"})
+        connect(pupMDITab->addAction(QString::fromUtf8(testo)), &QAction::triggered, this,
+                [this, v = voce++] { mnuFinestreChiudiClick(v); });
+    MDITab->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MDITab, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& punto) { pupMDITab->popup(MDITab->mapToGlobal(punto)); });
+    connect(MDITab, &QTabBar::tabBarClicked, this, [this](int indice) {
+        if (QWidget* form = FormDelTab(indice)) {
+            PortaAvanti(form);
+            Attiva(form);
+        }
+    });
+
+    qApp->installEventFilter(this);
+    AggiornaToolBarMini();
+}
+
+// ---- The command gate ---------------------------------------------------------------------------
+
+bool TfrmMasterBASE::Occupato() const
+{
+    return FOperazioneInCorso || FChiusuraSenzaConferma || !FPronto;
+}
+
+bool TfrmMasterBASE::IniziaComando()
+{
+    if (Occupato())
+        return false;
+    FInComando = true;
+    return true;
+}
+
+bool TfrmMasterBASE::IniziaComando(TAccessoComando accesso)
+{
+    switch (accesso) {
+    case TAccessoComando::Libero:
+        return true;
+    case TAccessoComando::SoloOccupato:
+        return !Occupato();
+    case TAccessoComando::LiberoSenzaConnessione:
+        // The connection-error dialog offers these while no archive is open.
+        if (FErroreConnessione)
+            return true;
+        return IniziaComando();
+    case TAccessoComando::Controllato:
+        break;
+    }
+    return IniziaComando();
+}
+
+void TfrmMasterBASE::FineComando()
+{
+    FInComando = false;
+}
+
+TAccessoComando TfrmMasterBASE::AccessoComando(const QString& caption)
+{
+    static const QStringList liberi = {
+        QStringLiteral("Sistema"), QStringLiteral("In cascata"), QStringLiteral("Sistema icone"), QStringLiteral("Help"),
+        QStringLiteral("Sito web"), QStringLiteral("Apri cartella copie sicurezza")};
+    static const QStringList senzaConnessione = {QStringLiteral("Ripristina copia sicurezza"),
+                                                 QStringLiteral("Seleziona archivio")};
+    const QString testo = SenzaTasti(caption).trimmed();
+    if (liberi.contains(testo, Qt::CaseInsensitive))
+        return TAccessoComando::Libero;
+    if (senzaConnessione.contains(testo, Qt::CaseInsensitive))
+        return TAccessoComando::LiberoSenzaConnessione;
+    if (testo.compare(QLatin1String("Operatori"), Qt::CaseInsensitive) == 0)
+        return TAccessoComando::SoloOccupato;
+    return TAccessoComando::Controllato;
+}
+
+// ---- Painting lock ----------------------------------------------------------------------------
+
+void TfrmMasterBASE::BloccaRidisegno()
+{
+    if (FBloccoRidisegno++ == 0)
+        MDIArea->setUpdatesEnabled(false);
+}
+
+void TfrmMasterBASE::SbloccaRidisegno()
+{
+    // An unlock without its lock leaves painting as it is.
+    if (FBloccoRidisegno == 0)
+        return;
+    if (--FBloccoRidisegno == 0) {
+        MDIArea->setUpdatesEnabled(true);
+        MDIArea->update();
+    }
+}
+
+// ---- Opening forms ----------------------------------------------------------------------------
+
+void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza,
+                                const TClasseForm& Classe, const QVariantList& Valori,
+                                const TInizializzaForm& Inizializza, QObject* Sender)
+{
+    Q_UNUSED(Sender); // the opener's picture goes to the form through the menu form, which comes later
+    if (!esistente && !Classe)
+        return;
+    if (!IniziaComando())
+        return;
+    {
+        BloccaRidisegno();
+        struct Sblocca {
+            TfrmMasterBASE* master;
+            ~Sblocca() { master->SbloccaRidisegno(); }
+        } sblocca{this};
+        const Hourglass clessidra;
+        QWidget* form = esistente;
+        if (!form) {
+            form = Classe(this);
+            // Stored before its initialisation, which may reach the form through its variable.
+            memorizza(form);
+            if (Inizializza)
+                Inizializza(form, Valori);
+        }
+        PortaAvanti(form);
+        if (form->parentWidget() == pnlModal)
+            Attiva(form);
+    }
+    FineComando();
+}
+
+void TfrmMasterBASE::ApriDataSets(QObject* Sender, const QList<DataSource*>& DataSources)
+{
+    Q_UNUSED(Sender);
+    if (!Conn->isConnected())
+        Connetti();
+    for (DataSource* ds : DataSources)
+        if (ds && ds->dataset())
+            ds->dataset()->open();
+}
+
+// ---- Shared bars ------------------------------------------------------------------------------
+
+void TfrmMasterBASE::ImpostaDataSourceBarre(DataSource* dataSource)
+{
+    FDsPnlBars = dataSource;
+    for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
+        bar->setDataSource(dataSource);
+        bar->setEnabled(dataSource != nullptr);
+    }
+    actBars->setDataSource(dataSource);
+    AggiornaToolBarMini();
+}
+
+void TfrmMasterBASE::AggiornaToolBarMini()
+{
+    for (const TBottoneMini& b : std::as_const(FBottoniMini))
+        if (b.Pulsante && b.Barra && b.Comando)
+            b.Pulsante->setEnabled(b.Barra->isEnabled() && b.Comando->isEnabled());
+}
+
+// ---- Child forms' activation and close ----------------------------------------------------------
+
+void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
+{
+    pnlHelp->setText(QString::fromUtf8(RigaAiuto));
+    if (dataSource)
+        ImpostaDataSourceBarre(dataSource);
+    bool presente = false;
+    for (int i = 0; i < MDITab->count(); ++i)
+        presente = presente || FormDelTab(i) == Sender;
+    if (Sender && !presente) {
+        const int indice = MDITab->addTab(Sender->windowTitle());
+        MDITab->setTabData(indice, QVariant::fromValue(reinterpret_cast<quintptr>(Sender)));
+        // The tab goes with its form.
+        connect(Sender, &QObject::destroyed, MDITab, [tab = MDITab](QObject* form) {
+            for (int i = 0; i < tab->count(); ++i)
+                if (tab->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(form)) {
+                    tab->removeTab(i);
+                    break;
+                }
+            tab->setVisible(tab->count() > 0);
+        });
+    }
+    MDITab->setVisible(MDITab->count() > 0);
+}
+
+QWidget* TfrmMasterBASE::FormDelTab(int indice) const
+{
+    if (indice < 0 || indice >= MDITab->count())
+        return nullptr;
+    return reinterpret_cast<QWidget*>(MDITab->tabData(indice).value<quintptr>());
+}
+
+bool TfrmMasterBASE::ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources)
+{
+    Q_UNUSED(Sender);
+    for (qsizetype i = 0; i < DataSources.size(); ++i) {
+        if (!InSospeso(DataSources[i]))
+            continue;
+        if (UiServices::instance().message(QStringLiteral("Operazione in corso. Procedo lo stesso alla chiusura?"),
+                                           QString(), MessageKind::Confirmation, UiButton::Yes | UiButton::No)
+            != UiButton::Yes)
+            return false;
+        for (qsizetype j = i; j < DataSources.size(); ++j)
+            if (InSospeso(DataSources[j]))
+                DataSources[j]->dataset()->cancel();
+        return true;
+    }
+    return true;
+}
+
+TCloseAction TfrmMasterBASE::ChiusuraForm(QWidget* Sender, const QList<DataSource*>& DataSources)
+{
+    Q_UNUSED(Sender);
+    for (DataSource* ds : DataSources)
+        if (ds && ds->dataset() && ds->dataset()->isModifying())
+            ds->dataset()->cancel();
+    AggiornaToolBarMini();
+    return caFree;
+}
+
+void TfrmMasterBASE::FormDistrutta(QWidget* Sender)
+{
+    // The closing form's tab is still there: the tab control removes it afterwards.
+    MDITab->setVisible(MDITab->count() > 1);
+    if (MDITab->isHidden() || !ModalitaIncorporata(GetParametri().ModalitaFinestre))
+        return;
+    int b = -1;
+    for (int i = 0; i < MDITab->count() && b < 0; ++i)
+        if (FormDelTab(i) == Sender)
+            b = i;
+    if (b < 0)
+        return;
+    const int vicino = b == 0 ? 1 : b == MDITab->count() - 1 ? b - 1 : b + 1;
+    MDITab->setCurrentIndex(vicino);
+    if (QWidget* form = FormDelTab(vicino)) {
+        form->raise();
+        Attiva(form);
+    }
+}
+
+void TfrmMasterBASE::mnuFinestreChiudiClick(int voce)
+{
+    QWidget* form = FormDelTab(MDITab->currentIndex());
+    if (!form)
+        return;
+    QWidget* cornice = Cornice(form);
+    switch (voce) {
+    case 0: cornice->close(); break;
+    case 1: cornice->showMaximized(); break;
+    case 2: cornice->showMinimized(); break;
+    default: break;
+    }
+}
+
+// ---- Change relay and refreshes -----------------------------------------------------------------
+
+QList<QWidget*> TfrmMasterBASE::FormFigli() const
+{
+    QList<QWidget*> forms;
+    if (ModalitaIncorporata(FParametri.ModalitaFinestre)) {
+        for (int i = 0; i < MDITab->count(); ++i)
+            forms << FormDelTab(i);
+    } else {
+        for (QMdiSubWindow* sub : MDIArea->subWindowList(QMdiArea::CreationOrder))
+            if (sub->widget())
+                forms << sub->widget();
+    }
+    return forms;
+}
+
+void TfrmMasterBASE::HandleMessaggioRefreshDS(const TMessaggio& messaggio)
+{
+    // Posted: the receivers refresh once the sender's post has finished. The sender is among them.
+    const int numero = TMessaggio::Numero(&messaggio);
+    for (QWidget* form : FormFigli())
+        PostaMessaggio(form, numero, messaggio.WParam, messaggio.LParam);
+    for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom))
+        if (zoom)
+            PostaMessaggio(zoom, numero, messaggio.WParam, messaggio.LParam);
+}
+
+void TfrmMasterBASE::AggiornaForms(QWidget* Escluso, const QString& NomeTabella)
+{
+    for (QWidget* form : FormFigli())
+        if (form != Escluso)
+            AggiornaDataSetForm(form, nullptr, NomeTabella);
+}
+
+void TfrmMasterBASE::AggiornaDataSetForm(QWidget* Form, DbTransaction* Transazione, const QString& NomeTabella)
+{
+    if (!Form)
+        return;
+    // Pending events run between the queries: the form, its queries or the transaction may go.
+    const QPointer<QWidget> form = Form;
+    QPointer<QProgressBar> barra;
+    QPointer<QProgressBar> temporanea; // goes with the form, should the form go first
+    QPointer<DbTransaction> transazione = Transazione;
+    if (const auto* archivio = dynamic_cast<IFormArchivio*>(Form)) {
+        barra = archivio->BarraAvanzamento();
+        transazione = archivio->TransazioneArchivio();
+    }
+    if (!transazione)
+        return;
+    if (!barra) {
+        temporanea = new QProgressBar(Form);
+        temporanea->move(10, 10);
+        temporanea->raise();
+        barra = temporanea;
+    }
+    QList<QPointer<Dataset>> queries;
+    for (Dataset* q : transazione->datasets())
+        queries << q;
+    barra->setRange(0, int(queries.size()));
+    barra->setValue(0);
+    barra->show();
+    const QString tabella = NomeTabella.toUpper();
+    for (const QPointer<Dataset>& q : std::as_const(queries)) {
+        if (!form)
+            return;
+        if (q && q->isOpen() && q->sqlFrom().toUpper().contains(tabella)) {
+            const QVariantList segno = q->bookmark();
+            q->refresh();
+            if (q)
+                q->gotoBookmark(segno);
+        }
+        if (barra)
+            barra->setValue(barra->value() + 1);
+        QCoreApplication::processEvents();
+    }
+    if (barra)
+        barra->setValue(0);
+    delete temporanea.data();
+}
+
+// ---- Company, year and lookup forms ------------------------------------------------------------
+
+QString TfrmMasterBASE::GetRagioneSocialeAzienda() const
+{
+    if (!const_cast<TfrmMasterBASE*>(this)->UsaAziende() || !Aziende->isOpen() || Aziende->recNo() < 0)
+        return {};
+    const Field* f = Aziende->findField(QStringLiteral("RAGIONESOCIALE"));
+    return f ? f->asString() : QString();
+}
+
+// The lookup forms carry their kind in the property "Tipo".
+QWidget* TfrmMasterBASE::GetFormZoom(int tipo)
+{
+    for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom))
+        if (zoom && zoom->property("Tipo").toInt() == tipo)
+            return zoom;
+    const TClasseForm classe = ClasseZoom();
+    if (!classe)
+        return nullptr;
+    QWidget* zoom = classe(nullptr);
+    zoom->setProperty("Tipo", tipo);
+    FFormZoom.append(zoom);
+    return zoom;
+}
+
+void TfrmMasterBASE::RilasciaFormZoom(QWidget* form)
+{
+    FFormZoom.removeAll(QPointer<QWidget>(form));
+    FFormZoom.removeAll(QPointer<QWidget>());
+}
+
+void TfrmMasterBASE::ChiudiFormZoom()
+{
+    const QList<QPointer<QWidget>> aperte = FFormZoom;
+    for (const QPointer<QWidget>& zoom : aperte)
+        if (zoom)
+            zoom->close();
+}
+
+Dataset* TfrmMasterBASE::ClonaQuery(const Dataset* dataSet)
+{
+    if (!dataSet)
+        return nullptr;
+    auto* copia = new Dataset(this);
+    copia->setTransaction(dataSet->transaction());
+    copia->setSql(dataSet->sql());
+    return copia;
+}
+
+void TfrmMasterBASE::MostraAppunti()
+{
+    if (QWidget* appunti = GetAppunti()) {
+        appunti->show();
+        appunti->raise();
+    }
+}
+
+bool TfrmMasterBASE::SelezionaArchivio()
+{
+    const QString file = UiServices::instance().openFileName(QStringLiteral("Selezionare l'archivio da aprire"),
+                                                             Paths::programDir(), QStringLiteral("Archivi (*.GDB)"));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    // Until the archive maintenance opens it, the chosen file becomes the connection's path.
+    FConnessione.Path = file;
+    Connetti();
+    return Conn->isConnected();
+}
+
+int TfrmMasterBASE::EseguiProcesso(const QString& programma, const QStringList& argomenti)
+{
+    QProcess processo;
+    processo.setProgram(programma);
+    processo.setArguments(argomenti);
+    processo.setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef Q_OS_UNIX
+    // A process group of its own, as the original's: a terminal's Ctrl+C does not reach it.
+    processo.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    QEventLoop attesa;
+    connect(&processo, &QProcess::finished, &attesa, &QEventLoop::quit);
+    connect(&processo, &QProcess::errorOccurred, &attesa, [&attesa, &processo](QProcess::ProcessError errore) {
+        if (errore == QProcess::FailedToStart || processo.state() == QProcess::NotRunning)
+            attesa.quit();
+    });
+    processo.start();
+    if (processo.state() != QProcess::NotRunning)
+        attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    if (processo.error() == QProcess::FailedToStart || processo.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return processo.exitCode();
+}
+
+// ---- Menu items, side bar and tree --------------------------------------------------------------
+
+QAction* TfrmMasterBASE::TrovaSottoVoce(QAction* Voce, const QString& Testo)
+{
+    if (!Voce)
+        return nullptr;
+    if (SenzaTasti(Voce->text()).trimmed() == Testo)
+        return Voce;
+    if (Voce->menu())
+        for (QAction* sotto : Voce->menu()->actions())
+            if (QAction* trovata = TrovaSottoVoce(sotto, Testo))
+                return trovata;
+    return nullptr;
+}
+
+void TfrmMasterBASE::EseguiVoce(const QString& principale, const QString& voce)
+{
+    if (Occupato())
+        return;
+    // The top-level items' captions end with three blanks; hotkey marks and case do not count.
+    for (QAction* radice : MainMenu->actions())
+        if (SenzaTasti(radice->text()).compare(principale, Qt::CaseInsensitive) == 0) {
+            if (QAction* trovata = TrovaSottoVoce(radice, voce))
+                trovata->trigger();
+            return;
+        }
+}
+
+void TfrmMasterBASE::OutlookItemClick(const QString& pagina, const QString& voce)
+{
+    EseguiVoce(pagina + QStringLiteral("   "), voce);
+}
+
+void TfrmMasterBASE::TreeViewDblClick(const QString& padre, const QString& nodo)
+{
+    if (padre.isEmpty())
+        return;
+    EseguiVoce(padre + QStringLiteral("   "), nodo);
+}
+
+// ---- Panels -------------------------------------------------------------------------------------
+
+void TfrmMasterBASE::pnlBarsDblClick()
+{
+    const bool didascalie = !NavBar->showCaptions();
+    for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
+        bar->setShowCaptions(didascalie);
+    pnlBars->setFixedHeight(didascalie ? 48 : 32);
+    btnAvvisi->setVisible(didascalie);
+    stAvvisi->setVisible(didascalie);
+}
+
+void TfrmMasterBASE::pnlHelpDblClick()
+{
+    pnlHelp->setFixedHeight(pnlHelp->height() > 23 ? 6 : 24);
+}
+
+void TfrmMasterBASE::btnNascondiPnlHelpClick(QObject* Sender)
+{
+    if (auto* pulsante = qobject_cast<QWidget*>(Sender); pulsante && pulsante->parentWidget())
+        pulsante->parentWidget()->hide();
+}
+
+void TfrmMasterBASE::AggiornaContatoreAvvisi()
+{
+    // The count of open notices comes with the notices form.
+    stAvvisi->clear();
+}
+
+void TfrmMasterBASE::A_AggiornaLUExecute()
+{
+    auto* combo = qobject_cast<LookupCombo*>(QApplication::focusWidget());
+    if (!combo || combo->view()->isVisible())
+        return;
+    const auto* binder = combo->findChild<LookupComboBinder*>();
+    Dataset* lookup = binder ? binder->lookup() : nullptr;
+    if (!lookup)
+        return;
+    const QVariantList segno = lookup->isOpen() ? lookup->bookmark() : QVariantList();
+    lookup->close();
+    lookup->open();
+    lookup->gotoBookmark(segno);
+}
+
+bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == pnlBars)
+            pnlBarsDblClick();
+        else if (watched == pnlHelp)
+            pnlHelpDblClick();
+    } else if (event->type() == QEvent::Wheel) {
+        AppEventMessage(event);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMasterBASE::AppEventMessage(QEvent* event)
+{
+    // A wheel event travels up the parents: one notice per turn.
+    const auto* rotella = static_cast<QWheelEvent*>(event);
+    if (rotella->timestamp() == FUltimaRotella && FUltimaRotella != 0)
+        return;
+    FUltimaRotella = rotella->timestamp();
+    auto* griglia = qobject_cast<DbGrid*>(QApplication::focusWidget());
+    if (!griglia)
+        return;
+    for (QWidget* w = griglia->parentWidget(); w; w = w->parentWidget())
+        if (const auto* archivio = dynamic_cast<IFormArchivio*>(w)) {
+            if (archivio->ListaDettaglio())
+                PostaMessaggio(w, TMessaggio::RotellaGriglia, reinterpret_cast<qintptr>(griglia));
+            return;
+        }
+}
