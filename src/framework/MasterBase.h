@@ -219,7 +219,7 @@ public:
 
     // The shared bars serve this data source (none: the bars are disabled).
     void ImpostaDataSourceBarre(DataSource* dataSource);
-    DataSource* DsPnlBars() const { return FDsPnlBars; }
+    DataSource* DsPnlBars() const;
     void AggiornaToolBarMini();
 
     // A child form's activation, close query, close and destruction handlers call these.
@@ -398,7 +398,7 @@ private:
     // The open child forms by window mode: MDI children, or the tab forms in modes 2 and 5.
     QList<QWidget*> FormFigli() const;
     int FBloccoRidisegno = 0;
-    QPointer<DataSource> FDsPnlBars;
+    QPointer<QObject> FDsPnlBars; // a DataSource: the header does without its definition
     qulonglong FUltimaRotella = 0;
     // A mini toolbar button and the shared bar's action it runs and copies.
     struct TBottoneMini {

@@ -357,6 +357,11 @@ void TfrmMasterBASE::ImpostaDataSourceBarre(DataSource* dataSource)
     AggiornaToolBarMini();
 }
 
+DataSource* TfrmMasterBASE::DsPnlBars() const
+{
+    return static_cast<DataSource*>(FDsPnlBars.data());
+}
+
 void TfrmMasterBASE::AggiornaToolBarMini()
 {
     for (const TBottoneMini& b : std::as_const(FBottoniMini))

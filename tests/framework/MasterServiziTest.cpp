@@ -1,5 +1,6 @@
 #include "MasterBase.h"
 
+#include "FormArchivio.h"
 #include "GestioneFinestre.h"
 #include "Messaggi.h"
 #include "ModalAndMDIForm.h"
@@ -9,9 +10,11 @@
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 #include "db/MemDataset.h"
+#include "db/ui/DbGrid.h"
 #include "db/ui/UpdateBar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -492,4 +495,41 @@ TEST(MasterServizi, EseguiProcessoPassesTheArgumentsAsTheyAre)
     EXPECT_EQ(master.EseguiProcesso(QStringLiteral("test"), {testo, QStringLiteral("="), testo}), 0);
     EXPECT_EQ(master.EseguiProcesso(QStringLiteral("false"), {}), 1);
     EXPECT_EQ(master.EseguiProcesso(QStringLiteral("/nessun/programma"), {}), -1);
+}
+
+namespace {
+
+// An archive form as the main window sees it.
+class FormArchivio : public Ricevente, public IFormArchivio {
+public:
+    bool lista = true;
+    DbTransaction* TransazioneArchivio() const override { return nullptr; }
+    QProgressBar* BarraAvanzamento() const override { return nullptr; }
+    bool ListaDettaglio() const override { return lista; }
+};
+
+} // namespace
+
+TEST(MasterServizi, TheWheelOverTheFocusedGridOfAListFormIsAnnounced)
+{
+    TMasterServizi master;
+    ulong tempo = 1000;
+    for (const bool lista : {true, false}) {
+        SCOPED_TRACE(lista);
+        FormArchivio form;
+        form.lista = lista;
+        auto* griglia = new DbGrid(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        griglia->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), griglia);
+        QWheelEvent rotella(QPointF(5, 5), griglia->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        rotella.setTimestamp(++tempo);
+        QCoreApplication::sendEvent(griglia->viewport(), &rotella);
+        QCoreApplication::sendPostedEvents();
+        using Messaggi = QList<std::pair<int, qintptr>>;
+        const Messaggi annuncio = {{TMessaggio::RotellaGriglia, reinterpret_cast<qintptr>(griglia)}};
+        EXPECT_EQ(form.ricevuti, lista ? annuncio : Messaggi());
+    }
 }
