@@ -95,7 +95,10 @@ QString DatasetSnapshot::countSql() const
     return SqlText(sql).countSql();
 }
 
-Dataset::Dataset(QObject* parent) : AbstractDataset(parent) {}
+Dataset::Dataset(QObject* parent) : AbstractDataset(parent)
+{
+    fb::registerErrorMetaType();
+}
 
 Dataset::~Dataset()
 {

@@ -208,4 +208,59 @@ TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
     EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull());
 }
 
+
+// A company-owned lookup: its rows are keyed by the company and the code, and so is the record's
+// reference to them. The same code exists in two companies.
+class CompanyLookup : public DatasetFixture {
+protected:
+    void SetUp() override
+    {
+        DatasetFixture::SetUp();
+        archive->run(QStringList{
+            "CREATE TABLE MANSIONI_AZ (SIGLA VARCHAR(10) NOT NULL, CODICE INTEGER NOT NULL, DESCRIZIONE VARCHAR(40),"
+            " PRIMARY KEY (SIGLA, CODICE))",
+            "CREATE TABLE LAV_MANSIONI (CODICE INTEGER NOT NULL PRIMARY KEY, SIGLA VARCHAR(10), C_MANSIONE INTEGER,"
+            " DES_MANSIONE VARCHAR(40))",
+            "INSERT INTO MANSIONI_AZ VALUES ('A', 1, 'AUTISTA A')",
+            "INSERT INTO MANSIONI_AZ VALUES ('B', 1, 'AUTISTA B')",
+            "INSERT INTO MANSIONI_AZ VALUES ('B', 2, 'SALDATORE B')",
+            "INSERT INTO LAV_MANSIONI VALUES (1, 'B', 2, 'SALDATORE B')",
+        });
+        record.setTransaction(tran.get());
+        record.setSql("SELECT * FROM LAV_MANSIONI ORDER BY CODICE");
+        duties.setTransaction(tran.get());
+        duties.setSql("SELECT * FROM MANSIONI_AZ ORDER BY SIGLA, CODICE");
+        combo = new LookupCombo(&window);
+        binder = new LookupComboBinder(combo, &source, &duties, "DESCRIZIONE", {"SIGLA=SIGLA", "CODICE=C_MANSIONE"},
+                                       {"DESCRIZIONE=DES_MANSIONE"});
+        record.open();
+    }
+
+    Dataset record;
+    Dataset duties;
+    DataSource source{&record};
+    QWidget window;
+    LookupCombo* combo;
+    LookupComboBinder* binder;
+};
+
+TEST_F(CompanyLookup, ShowsAndPicksTheRowOfEveryKeyColumn)
+{
+    EXPECT_EQ(combo->currentText(), QStringLiteral("SALDATORE B")) << "company B's code 2, not the first row of B";
+    record.edit();
+    EXPECT_TRUE(binder->positionOn(1)) << "code 1 of the record's own company";
+    EXPECT_EQ(record.fieldByName("C_MANSIONE")->asInteger(), 1);
+    EXPECT_EQ(record.fieldByName("SIGLA")->asString(), QStringLiteral("B"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("AUTISTA B"));
+    EXPECT_FALSE(binder->positionOn(QVariantList{"A", 2})) << "no code 2 in company A";
+    EXPECT_TRUE(binder->positionOn(QVariantList{"A", 1}));
+    record.post();
+    EXPECT_EQ(archiveRows("SELECT SIGLA, C_MANSIONE, DES_MANSIONE FROM LAV_MANSIONI"), QStringList{"A|1|AUTISTA A"});
+
+    record.edit();
+    record.fieldByName("SIGLA")->setValue("B");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("AUTISTA B")) << "a change of the other key column shows too";
+    record.cancel();
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "db/fb/Error.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <functional>
@@ -114,6 +115,28 @@ TEST_F(DatasetTest, FailedPostKeepsTheTypedValuesAndASecondTrySucceeds)
     ds->post();
     EXPECT_EQ(ds->fieldByName("NOMINATIVO")->asString(), QStringLiteral("PERMESSO PIERO"));
     EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM LAVORATORI WHERE COGNOME = 'VIETATO'"), QStringList{"0"});
+}
+
+// A form may take the Error event on a queued connection (after the failing call has returned):
+// the error arrives whole, with its codes and the raised exception's text.
+TEST_F(DatasetTest, ErrorEventTravelsThroughAQueuedConnection)
+{
+    auto ds = workers();
+    ds->open();
+    QObject receiver;
+    std::vector<fb::Error> received;
+    QObject::connect(ds.get(), &Dataset::errorOccurred, &receiver,
+                     [&received](const fb::Error& e) { received.push_back(e); }, Qt::QueuedConnection);
+    ds->append();
+    set(*ds, "C_REPARTO", 1);
+    set(*ds, "COGNOME", "VIETATO");
+    EXPECT_THROW(ds->post(), fb::Error);
+    EXPECT_TRUE(received.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].isRaisedException());
+    EXPECT_EQ(received[0].exceptionText(), QStringLiteral("Cognome non ammesso"));
+    EXPECT_EQ(QMetaType::fromName("fb::Error"), QMetaType::fromType<fb::Error>());
 }
 
 TEST_F(DatasetTest, PostReadsBackWhatTriggersAndGeneratorsSet)

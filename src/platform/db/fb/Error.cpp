@@ -19,3 +19,9 @@ bool Error::hasCode(long code) const
 }
 
 } // namespace fb
+
+void fb::registerErrorMetaType()
+{
+    static const int id = qRegisterMetaType<fb::Error>("fb::Error");
+    Q_UNUSED(id);
+}

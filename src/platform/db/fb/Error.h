@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ public:
     // PSQL exception, the exception's own message.
     Error(const QString& message, std::vector<long> codes = {}, int sqlCode = 0, QStringList lines = {},
           QString exceptionText = {});
+    // An empty error, for the meta-type system (queued signals copy their arguments).
+    Error() : Error(QString()) {}
 
     // The ISC codes (isc_arg_gds entries) of the status vector, first to last.
     const std::vector<long>& codes() const { return m_codes; }
@@ -49,3 +52,11 @@ private:
 };
 
 } // namespace fb
+
+// The Error event travels through queued connections too, which copy it as a meta-type.
+Q_DECLARE_METATYPE(fb::Error)
+
+namespace fb {
+// Registers the meta-type by name, once; every object whose signals carry an Error calls it.
+void registerErrorMetaType();
+}

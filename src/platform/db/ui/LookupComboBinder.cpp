@@ -23,6 +23,14 @@ LookupComboBinder::LookupComboBinder(LookupCombo* combo, DataSource* source, Dat
 {
     connect(combo, &LookupCombo::aboutToPopup, this, &LookupComboBinder::reload);
     connect(combo, &QComboBox::activated, this, &LookupComboBinder::pick);
+    // The bound field is the first key field; a change of any other one changes the row shown too.
+    connect(source, &DataSource::fieldChanged, this, [this](Field* f) {
+        for (qsizetype k = 1; k < m_keys.size(); ++k)
+            if (f && f->name().compare(m_keys[k].second, Qt::CaseInsensitive) == 0) {
+                refresh();
+                return;
+            }
+    });
     reload();
 }
 
@@ -58,10 +66,45 @@ void LookupComboBinder::pick(int row)
         record->fieldByName(to)->setValue(m_lookup->fieldByName(from)->value());
 }
 
+QString LookupComboBinder::lookupKeyNames() const
+{
+    QStringList names;
+    for (const auto& key : m_keys)
+        names << key.first;
+    return names.join(QLatin1Char(';'));
+}
+
+QVariantList LookupComboBinder::recordKey() const
+{
+    AbstractDataset* record = dataSource() ? dataSource()->dataset() : nullptr;
+    QVariantList values;
+    for (const auto& key : m_keys) {
+        const Field* f = record ? record->findField(key.second) : nullptr;
+        if (!f || f->isNull())
+            return {};
+        values << f->value();
+    }
+    return values;
+}
+
 bool LookupComboBinder::positionOn(const QVariant& code)
 {
+    if (m_keys.size() <= 1)
+        return positionOn(QVariantList{code});
+    AbstractDataset* record = dataSource() ? dataSource()->dataset() : nullptr;
+    QVariantList values;
+    for (qsizetype k = 0; k + 1 < m_keys.size(); ++k) {
+        const Field* f = record ? record->findField(m_keys[k].second) : nullptr;
+        values << (f ? f->value() : QVariant());
+    }
+    values << code;
+    return positionOn(values);
+}
+
+bool LookupComboBinder::positionOn(const QVariantList& keyValues)
+{
     reload();
-    if (!m_lookup || m_keys.isEmpty() || !m_lookup->locate(m_keys.first().first, {code}))
+    if (!m_lookup || m_keys.isEmpty() || keyValues.size() != m_keys.size() || !m_lookup->locate(lookupKeyNames(), keyValues))
         return false;
     pick(m_lookup->recNo());
     return true;
@@ -69,15 +112,22 @@ bool LookupComboBinder::positionOn(const QVariant& code)
 
 void LookupComboBinder::showValue(const Field* field)
 {
-    if (!m_lookup || !m_lookup->isOpen() || !field || field->isNull() || m_keys.isEmpty()) {
+    const QVariantList key = recordKey();
+    if (!m_lookup || !m_lookup->isOpen() || !field || m_keys.isEmpty() || key.isEmpty()) {
         m_combo->setCurrentIndex(-1);
         return;
     }
-    const Field* key = m_lookup->fieldByName(m_keys.first().first);
+    std::vector<int> columns;
+    for (const auto& k : m_keys)
+        columns.push_back(m_lookup->fieldByName(k.first)->index());
     int found = -1;
-    for (int r = 0; r < m_lookup->fetchedCount() && found < 0; ++r)
-        if (QVariant::compare(m_lookup->valueAt(r, key->index()), field->value()) == QPartialOrdering::Equivalent)
+    for (int r = 0; r < m_lookup->fetchedCount() && found < 0; ++r) {
+        bool same = true;
+        for (size_t k = 0; same && k < columns.size(); ++k)
+            same = QVariant::compare(m_lookup->valueAt(r, columns[k]), key[qsizetype(k)]) == QPartialOrdering::Equivalent;
+        if (same)
             found = r;
+    }
     m_combo->setCurrentIndex(found);
 }
 

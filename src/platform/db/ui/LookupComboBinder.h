@@ -8,9 +8,11 @@
 class LookupCombo;
 
 // A combo listing the rows of a lookup query (its display field). Picking a row writes its key
-// into the record ("CODICE=C_RISCHIO": lookup column = record field) and copies the description
-// columns beside it ("DESCRIZIONE=DES_RISCHIO"). The lookup is read again each time the list drops
-// down; positionOn() reads it again and picks a given code (a row just added elsewhere).
+// into the record ("CODICE=C_RISCHIO": lookup column = record field; a key of several columns,
+// "SIGLAAZIENDA=SIGLAAZIENDA", "CODICE=C_MANSIONE", writes them all) and copies the description
+// columns beside it ("DESCRIZIONE=DES_RISCHIO"). The combo shows the lookup row whose key columns
+// all equal the record's. The lookup is read again each time the list drops down; positionOn()
+// reads it again and picks a given code (a row just added elsewhere).
 class LookupComboBinder : public FieldBinder {
     Q_OBJECT
 public:
@@ -20,7 +22,10 @@ public:
     Dataset* lookup() const { return m_lookup; }
     // Reads the lookup again and moves it to the row whose key equals code; while the record is
     // edited or inserted, the code and its descriptions go into it. False when the code is absent.
+    // With a key of several columns the code is the last one's value; the others are the record's.
     bool positionOn(const QVariant& code);
+    // The same with a value for every key column, in the order of the key links.
+    bool positionOn(const QVariantList& keyValues);
 
 protected:
     void showValue(const Field* field) override;
@@ -29,6 +34,9 @@ protected:
 private:
     void reload();
     void pick(int row);
+    QString lookupKeyNames() const;
+    // The record's values of the key fields; empty when a field is missing or NULL.
+    QVariantList recordKey() const;
 
     LookupCombo* m_combo;
     QPointer<Dataset> m_lookup;
