@@ -157,7 +157,7 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty() const { return fetchedCount() == 0; }
     // Number of records; a database query fetches them all to answer.
-    int recordCount();
+    virtual int recordCount();
     // 0-based number of the current record, -1 when there is none.
     int recNo() const { return m_current; }
     // Moves to a 0-based record number, clamped to the records there are.

@@ -13,6 +13,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -79,6 +80,16 @@ bool sameValue(const QVariant& stored, const QVariant& wanted, bool partial)
         return partial ? s.startsWith(w, Qt::CaseInsensitive) : s.compare(w, Qt::CaseInsensitive) == 0;
     }
     return QVariant::compare(stored, wanted) == QPartialOrdering::Equivalent;
+}
+
+bool sameKey(const QVariantList& key, const QVariantList& wanted)
+{
+    if (key.size() != wanted.size())
+        return false;
+    for (qsizetype k = 0; k < key.size(); ++k)
+        if (!sameValue(key[k], wanted[k], false) || key[k].isNull() != wanted[k].isNull())
+            return false;
+    return true;
 }
 
 std::vector<int> sortedKeys(const QHash<int, QString>& criteria)
@@ -374,7 +385,7 @@ Dataset::Criterion Dataset::parseCriterion(int index, const QString& typed) cons
     return c;
 }
 
-Dataset::Built Dataset::build(const QHash<int, QString>& criteria) const
+Dataset::Built Dataset::build(const QHash<int, QString>& criteria, bool windowed) const
 {
     Built b;
     SqlText text(m_sql);
@@ -400,6 +411,16 @@ Dataset::Built Dataset::build(const QHash<int, QString>& criteria) const
         else
             text.addCondition(QStringLiteral("%1 %2 :%3").arg(column, c.op, name));
         b.values.insert(name, c.value);
+    }
+    if (windowed && isWindowed()) {
+        // NULLs sort first ascending and last descending: a descending window keeps them.
+        const QString column = columnExpression(m_window.field);
+        if (m_window.value.isNull())
+            text.addCondition(column + QStringLiteral(" IS NULL"));
+        else
+            text.addCondition(m_window.descending ? QStringLiteral("%1 <= :QV_WINDOW OR %1 IS NULL").arg(column)
+                                                  : QStringLiteral("%1 >= :QV_WINDOW").arg(column));
+        b.values.insert(QStringLiteral("QV_WINDOW"), m_window.value);
     }
     const QString order = currentOrderBy();
     if (!order.isEmpty())
@@ -475,7 +496,7 @@ void Dataset::prepare()
 
 void Dataset::execute()
 {
-    const Built b = build(m_criteria);
+    const Built b = build(m_criteria, true);
     try {
         if (!m_cursor || m_preparedSql != b.sql) {
             m_cursor.reset();
@@ -531,6 +552,7 @@ void Dataset::close()
         m_cursor->close();
     m_cursorOpen = false;
     m_open = false;
+    m_window = {};
     m_rows.clear();
     setState(DatasetState::Inactive);
     emit recordsReset();
@@ -542,9 +564,11 @@ bool Dataset::isOpen() const
     return m_open;
 }
 
-void Dataset::requery(bool keepPosition)
+void Dataset::requery(bool keepPosition, bool keepWindow)
 {
     const QVariantList mark = keepPosition ? bookmark() : QVariantList();
+    if (!keepWindow)
+        m_window = {};
     execute();
     emit recordsReset();
     resetCursor();
@@ -559,7 +583,7 @@ void Dataset::refresh()
         return;
     }
     checkBrowseMode();
-    requery(true);
+    requery(true, true);
 }
 
 void Dataset::invalidateRows()
@@ -682,35 +706,281 @@ bool Dataset::gotoBookmark(const QVariantList& mark)
 {
     if (mark.isEmpty() || !m_open)
         return false;
-    for (int row = 0; row < fetchedCount() || (canFetchMore() && fetchMore(256) > 0); ++row) {
-        const QVariantList key = keyOf(row);
-        bool same = key.size() == mark.size();
-        for (int k = 0; same && k < key.size(); ++k)
-            same = sameValue(key[k], mark[k], false) && key[k].isNull() == mark[k].isNull();
-        if (same) {
-            setRecNo(row);
-            return true;
+    // A small set is searched as fetched; the server is asked only past the first pages.
+    int row = findKey(mark, 0, isWindowed() ? 0 : std::max(0, FetchAhead - fetchedCount()));
+    if (row < 0 && (canFetchMore() || isWindowed())) {
+        const std::vector<int> keys = keyIndexes();
+        const Seek seek = keys.empty() || keys.size() != size_t(mark.size()) ? Seek::Unsupported
+                                                                            : seekOnServer(keys, mark, false, false);
+        if (seek != Seek::Unsupported)
+            return seek == Seek::Found;
+        if (isWindowed()) {
+            checkBrowseMode();
+            requery(false);
         }
+        row = findKey(mark, 0);
     }
-    return false;
+    if (row < 0)
+        return false;
+    setRecNo(row);
+    return true;
 }
 
 bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool partial)
 {
     requireOpen();
-    std::vector<Field*> fields;
+    std::vector<int> fields;
     for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        fields.push_back(fieldByName(name.trimmed()));
-    for (int row = 0; row < fetchedCount() || (canFetchMore() && fetchMore(256) > 0); ++row) {
-        bool match = true;
-        for (size_t i = 0; match && i < fields.size(); ++i)
-            match = sameValue(valueAt(row, fields[i]->index()), values.value(int(i)), partial);
-        if (match) {
-            setRecNo(row);
-            return true;
-        }
+        fields.push_back(fieldByName(name.trimmed())->index());
+    const auto matches = [&](int row) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (!sameValue(valueAt(row, fields[i]), values.value(int(i)), partial))
+                return false;
+        return true;
+    };
+    // The rows fetched so far are the head of the set in its order, so a match among them is the
+    // first one; a small set is searched as fetched. Before a window's start there may be earlier
+    // matches, which only the server knows.
+    int row = -1;
+    if (!isWindowed()) {
+        row = findRow(matches, 0, std::max(0, FetchAhead - fetchedCount()));
+        if (row < 0 && !canFetchMore())
+            return false;
     }
-    return false;
+    if (row < 0) {
+        const Seek seek = seekOnServer(fields, values, partial, true);
+        if (seek != Seek::Unsupported)
+            return seek == Seek::Found;
+        if (isWindowed()) {
+            checkBrowseMode();
+            requery(false);
+        }
+        row = findRow(matches, 0);
+    }
+    if (row < 0)
+        return false;
+    setRecNo(row);
+    return true;
+}
+
+int Dataset::findRow(const std::function<bool(int)>& matches, int from, int limit)
+{
+    const qint64 stop = limit < 0 ? std::numeric_limits<qint64>::max() : qint64(fetchedCount()) + limit;
+    for (int row = from;; ++row) {
+        if (row >= fetchedCount()
+            && (row >= stop || !canFetchMore() || fetchMore(int(std::min<qint64>(256, stop - row))) == 0))
+            return -1;
+        if (matches(row))
+            return row;
+    }
+}
+
+int Dataset::findKey(const QVariantList& key, int from, int limit)
+{
+    return findRow([&](int row) { return sameKey(keyOf(row), key); }, from, limit);
+}
+
+// --- positioning on the server -----------------------------------------------------------------
+
+int Dataset::leadingOrderField(bool& descending) const
+{
+    QString order = currentOrderBy();
+    if (order.isEmpty())
+        order = SqlText(m_sql).section(SqlText::Section::OrderBy);
+    const QString lead = order.section(QLatin1Char(','), 0, 0).trimmed();
+    static const QRegularExpression spaces(QStringLiteral(R"(\s+)"));
+    const QStringList words = lead.split(spaces, Qt::SkipEmptyParts);
+    // An expression, a COLLATE or a NULLS placement: the split of the set by one value would not be
+    // the order's.
+    if (words.isEmpty() || words.size() > 2 || lead.contains(QLatin1Char('(')))
+        return -1;
+    descending = false;
+    if (words.size() == 2) {
+        const QString direction = words[1].toUpper();
+        descending = direction == QLatin1String("DESC") || direction == QLatin1String("DESCENDING");
+        if (!descending && direction != QLatin1String("ASC") && direction != QLatin1String("ASCENDING"))
+            return -1;
+    }
+    bool isNumber = false;
+    const int position = words[0].toInt(&isNumber);
+    int found = -1;
+    if (isNumber) {
+        found = position >= 1 && position <= fieldCount() ? position - 1 : -1;
+    } else {
+        const QString name = bareName(words[0]).remove(QLatin1Char('"'));
+        for (int i = 0; i < fieldCount() && found < 0; ++i)
+            if (m_columnNames[size_t(i)] == name)
+                found = i;
+        if (found < 0)
+            if (Field* f = findField(name))
+                found = f->index();
+    }
+    if (found < 0 || m_columnRelations[size_t(found)].isEmpty() || m_columnNames[size_t(found)].isEmpty())
+        return -1;
+    return found;
+}
+
+QString Dataset::matchCondition(int index, const QVariant& value, bool partial, bool caseBlind, QVariant& bound) const
+{
+    const Field* f = field(index);
+    const QString column = columnExpression(index);
+    if (value.isNull())
+        return column + QStringLiteral(" IS NULL");
+    const QString op = partial ? QStringLiteral(" STARTING WITH ") : QStringLiteral(" = ");
+    if (!isText(f->type())) {
+        bound = convertValue(*f, value);
+        return column + op;
+    }
+    const QString text = value.toString();
+    if (!caseBlind) {
+        bound = text;
+        return column + op;
+    }
+    // The column's own collation ignores case, or the program stores it upper case: the plain
+    // column is compared, so that its index serves. Otherwise UPPER() on both sides.
+    const bool ownColumn = m_columnRelations[size_t(index)] == updateTable();
+    if (ownColumn && m_schema && m_schema->caseBlind.contains(m_columnNames[size_t(index)])) {
+        bound = text;
+        return column + op;
+    }
+    bound = text.toUpper();
+    return f->upperCase ? column + op : QStringLiteral("UPPER(%1)").arg(column) + op;
+}
+
+std::unique_ptr<fb::Statement> Dataset::runFirst(const QString& condition, const QHash<QString, QVariant>& values,
+                                                 const QString& orderBy, int rows) const
+{
+    Built b = build(m_criteria);
+    SqlText text(b.sql);
+    if (!condition.isEmpty())
+        text.addCondition(condition);
+    if (!orderBy.isEmpty())
+        text.setOrderBy(orderBy);
+    text.removeForUpdate();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        b.values.insert(it.key(), it.value());
+    auto st = std::make_unique<fb::Statement>(tran(), text.text() + QStringLiteral(" ROWS %1").arg(rows));
+    bindAll(*st, b);
+    st->execute();
+    return st;
+}
+
+Dataset::Seek Dataset::seekOnServer(const std::vector<int>& fields, const QVariantList& values, bool partial, bool caseBlind)
+{
+    if (isModifying() || state() == DatasetState::Search)
+        return Seek::Unsupported;
+    bool descending = false;
+    const int lead = leadingOrderField(descending);
+    const SqlText own(m_sql);
+    if (lead < 0 || keyIndexes().empty() || own.has(SqlText::Section::Rows) || own.has(SqlText::Section::Union))
+        return Seek::Unsupported;
+    QStringList conditions;
+    QHash<QString, QVariant> bound;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant value = values.value(int(i));
+        // A number "starting with" typed digits has no indexed form; the rows are searched as fetched.
+        // A value of the field's own type is compared whole, as it is among the fetched rows.
+        const bool prefix = partial && isText(field(fields[i])->type());
+        if (partial && !prefix && value.typeId() == QMetaType::QString)
+            return Seek::Unsupported;
+        const QString name = QStringLiteral("QV_SEEK_%1").arg(i);
+        QVariant v;
+        try {
+            const QString condition = matchCondition(fields[i], value, prefix, caseBlind, v);
+            conditions << (value.isNull() ? condition : condition + QLatin1Char(':') + name);
+        } catch (const DatasetError&) {
+            return Seek::Missing; // a value the column cannot hold matches no row
+        }
+        bound.insert(name, v);
+    }
+    QVariantList row;
+    try {
+        auto st = runFirst(conditions.join(QStringLiteral(" AND ")), bound);
+        if (!st->fetch())
+            return Seek::Missing;
+        row = readRow(*st);
+    } catch (const fb::Error& e) {
+        fail(e);
+    }
+    QVariantList key;
+    for (int k : keyIndexes())
+        key << row.value(k);
+    int found = findKey(key, 0, FetchAhead);
+    if (found < 0) {
+        // Ascending, NULLs are the set's first rows: no window starts among them.
+        if (row.value(lead).isNull() && !descending)
+            return Seek::Unsupported;
+        openWindow({lead, row.value(lead), descending});
+        found = findKey(key, 0);
+    }
+    if (found < 0)
+        return Seek::Missing;
+    setRecNo(found);
+    return Seek::Found;
+}
+
+void Dataset::openWindow(const Window& window)
+{
+    m_window = window;
+    execute();
+    emit recordsReset();
+    resetCursor();
+}
+
+void Dataset::first()
+{
+    if (isWindowed()) {
+        checkBrowseMode();
+        requery(false);
+    }
+    AbstractDataset::first();
+}
+
+void Dataset::prior()
+{
+    if (!isWindowed() || recNo() > 0) {
+        AbstractDataset::prior();
+        return;
+    }
+    checkBrowseMode();
+    const QVariantList mark = bookmark();
+    // The window starts a page earlier: the value of the row a page before its start.
+    const QString column = columnExpression(m_window.field);
+    QVariant start;
+    int before = 0;
+    try {
+        const QString earlier = m_window.value.isNull() ? column + QStringLiteral(" IS NOT NULL")
+                                : m_window.descending   ? QStringLiteral("%1 > :QV_WINDOW").arg(column)
+                                                        : QStringLiteral("%1 < :QV_WINDOW OR %1 IS NULL").arg(column);
+        auto st = runFirst(earlier,
+                           {{QStringLiteral("QV_WINDOW"), m_window.value}},
+                           column + (m_window.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")),
+                           PageBack);
+        while (st->fetch()) {
+            start = st->value(m_window.field);
+            ++before;
+        }
+    } catch (const fb::Error& e) {
+        fail(e);
+    }
+    if (before < PageBack || start.isNull())
+        requery(false);
+    else
+        openWindow({m_window.field, start, m_window.descending});
+    if (!mark.isEmpty()) {
+        const int row = findKey(mark, 0);
+        if (row >= 0)
+            setRecNo(row);
+    }
+    AbstractDataset::prior();
+}
+
+int Dataset::recordCount()
+{
+    if (!isWindowed())
+        return AbstractDataset::recordCount();
+    fetchAll();
+    return countRows();
 }
 
 // --- editing -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace fb { class Error; class Statement; }
@@ -97,8 +98,21 @@ public:
     QVariantList bookmark() const;
     bool gotoBookmark(const QVariantList& bookmark);
     // Finds the first record whose fields ("A;B") equal the values, texts without regard to case
-    // (and as prefixes when partial); fetches as far as needed. False leaves the position alone.
+    // (and as prefixes when partial). False leaves the position alone.
+    // The first pages of rows are searched as fetched (all of a small set); past them the server
+    // finds the row (STARTING WITH / = on the columns, as parameters). A row a few pages on is
+    // fetched up to; a farther one re-opens the set windowed: from the row's value of the leading
+    // ordering column on, so the rows before it are not read (see isWindowed()). gotoBookmark()
+    // and refresh() position the same way.
     bool locate(const QString& fieldNames, const QVariantList& values, bool partial = false);
+    // The set starts at a located row instead of its first (a large set positioned far on). Record
+    // numbers count from the window's start; first() and any re-query other than refresh() show the
+    // whole set again, prior() at the window's start moves it a page back, recordCount() counts all.
+    bool isWindowed() const { return m_window.field >= 0; }
+    // Rows fetched ahead looking for a located row before the set is re-opened windowed.
+    static constexpr int FetchAhead = 512;
+    // Rows a window moves back when prior() reaches its start.
+    static constexpr int PageBack = 256;
 
     int fetchedCount() const override { return m_rows.size(); }
     // Memory held by the fetched rows.
@@ -124,6 +138,10 @@ public:
     DatasetSnapshot snapshot() const;
     // Rows of the snapshot, counted by the server.
     int countRows() const;
+
+    void first() override;
+    void prior() override;
+    int recordCount() override;
 
     void post() override;
     void cancel() override;
@@ -156,9 +174,16 @@ private:
         QString sql;
         QHash<QString, QVariant> values; // the data set's own parameters
     };
+    // The set re-opened from a row on: the leading ordering column from that row's value.
+    struct Window {
+        int field = -1;
+        QVariant value;
+        bool descending = false;
+    };
+    enum class Seek { Found, Missing, Unsupported };
 
     fb::Transaction& tran() const;
-    Built build(const QHash<int, QString>& criteria) const;
+    Built build(const QHash<int, QString>& criteria, bool windowed = false) const;
     Criterion parseCriterion(int field, const QString& text) const;
     QString columnExpression(int field) const;
     QVariantList masterValues() const;
@@ -168,7 +193,17 @@ private:
     int count(const DatasetSnapshot& snapshot) const;
     void makeFields();
     void execute();
-    void requery(bool keepPosition);
+    void requery(bool keepPosition, bool keepWindow = false);
+    int leadingOrderField(bool& descending) const;
+    QString matchCondition(int field, const QVariant& value, bool partial, bool caseBlind, QVariant& bound) const;
+    Seek seekOnServer(const std::vector<int>& fields, const QVariantList& values, bool partial, bool caseBlind);
+    std::unique_ptr<fb::Statement> runFirst(const QString& condition, const QHash<QString, QVariant>& values,
+                                            const QString& orderBy = {}, int rows = 1) const;
+    // The first row from `from` on that matches, fetching as needed (at most `limit` further rows
+    // when limit >= 0); -1 when none.
+    int findRow(const std::function<bool(int)>& matches, int from, int limit = -1);
+    int findKey(const QVariantList& key, int from, int limit = -1);
+    void openWindow(const Window& window);
     QVariantList readRow(const fb::Statement& st) const;
     void rereadRow(int row) const;
     std::unique_ptr<fb::Statement> selectByKey(const QVariantList& key) const;
@@ -197,6 +232,7 @@ private:
     int m_orderingItemNo = 0;
     QHash<int, QString> m_criteria;
     QHash<int, QString> m_savedCriteria;
+    Window m_window;
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;

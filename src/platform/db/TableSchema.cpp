@@ -43,6 +43,14 @@ const TableSchema& TableSchema::read(fb::Transaction& transaction, const QString
         "AND COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1 "
         "AND rf.RDB$DEFAULT_SOURCE IS NULL AND f.RDB$DEFAULT_SOURCE IS NULL"), table);
     s.notNull = QSet<QString>(notNull.begin(), notNull.end());
+    // Attribute 2 of a collation: case insensitive.
+    const QStringList caseBlind = column(transaction, QStringLiteral(
+        "SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf "
+        "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "JOIN RDB$COLLATIONS c ON c.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+        "AND c.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) "
+        "WHERE rf.RDB$RELATION_NAME = :T AND BIN_AND(COALESCE(c.RDB$COLLATION_ATTRIBUTES, 0), 2) = 2"), table);
+    s.caseBlind = QSet<QString>(caseBlind.begin(), caseBlind.end());
     // Types 1 and 3: BEFORE INSERT and BEFORE UPDATE; 17, 25, 27, 113: their combinations.
     const QStringList sources = column(transaction, QStringLiteral(
         "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = :T "

@@ -12,6 +12,7 @@ struct TableSchema {
     QStringList primaryKey;      // in key order
     QSet<QString> notNull;       // NOT NULL columns without a DEFAULT
     QSet<QString> triggerFilled; // columns a BEFORE trigger assigns (NEW.COL = ...)
+    QSet<QString> caseBlind;     // text columns whose collation ignores case (UNICODE_CI_AI)
 
     // A NOT NULL column that the user must fill: no default, no trigger that fills it.
     bool isRequired(const QString& column) const
