@@ -4,7 +4,9 @@
 // the size), then reports: the time to show the first screen of a DbGrid (open + first page of 50
 // rows) against preparing, executing and reading the same 50 rows with fb::Statement; the time to
 // scroll the grid to its end against reading every row with fb::Statement; and the memory held per
-// fetched row against the UTF-8 size of its values. Each time is the best of a few runs.
+// fetched row against the UTF-8 size of its values; and an incremental search for a surname near the
+// end of the surname order against a bare "STARTING WITH ?" query on the same indexed column. Each
+// time is the best of a few runs.
 #include "Lavoratori.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
@@ -14,6 +16,7 @@
 #include "db/fb/Transaction.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/IncSearch.h"
 
 #include <QApplication>
 #include <QDate>
@@ -31,6 +34,9 @@ void createArchive(fb::Database& db, const QString& path, int rows)
 {
     db.create({path});
     CreaLavoratori(db, rows);
+    fb::Transaction index(db);
+    index.execute(QStringLiteral("CREATE INDEX IX_LAVORATORI_COGNOME ON LAVORATORI (COGNOME)"));
+    index.commit();
 }
 
 double bestMs(int runs, const std::function<void()>& work)
@@ -83,6 +89,24 @@ struct GridOnTable : QueryOnTable {
     DataSource source{&ds};
     DbGrid grid;
 };
+
+// The surnames are 'COGNOME' || CODICE: in their order this one is among the last rows.
+const char* const kFarSurname = "COGNOME99990";
+
+// The first row of the surnames starting with the text, with the bare wrapper.
+void bareStartingWith(fb::Database& db, const QString& text)
+{
+    fb::Transaction t(db);
+    fb::Statement st(t, QStringLiteral("SELECT * FROM LAVORATORI WHERE COGNOME STARTING WITH ? ORDER BY COGNOME"));
+    st.setParam(0, text);
+    st.execute();
+    if (!st.fetch())
+        std::abort();
+    for (int c = 0; c < st.columnCount(); ++c)
+        (void)st.value(c);
+    st.close();
+    t.commit();
+}
 
 void report(const char* what, double ours, double bare, double limit)
 {
@@ -159,6 +183,42 @@ int main(int argc, char** argv)
         query.ds.fetchAll();
     });
     report("Dataset alone, every row", datasetAll, bareAll, 1.5);
+
+    // An archive form's list ordered by surname, which the program stores upper case; the search
+    // starts on the freshly opened grid. Typed whole (one search), then key by key.
+    const double bareSeek = bestMs(5, [&] { bareStartingWith(db, QString::fromLatin1(kFarSurname)); });
+    auto searchOn = [&](const QStringList& keys) {
+        double best = 1e300;
+        for (int run = 0; run < 5; ++run) {
+            GridOnTable form(db);
+            form.ds.setOrderingItems({QStringLiteral("COGNOME=COGNOME")});
+            form.ds.setOrderingItemNo(1);
+            form.ds.prepare();
+            form.ds.fieldByName(QStringLiteral("COGNOME"))->upperCase = true;
+            form.ds.open();
+            IncSearch search(&form.source);
+            QElapsedTimer t;
+            t.start();
+            for (const QString& text : keys) {
+                search.setText(text);
+                emit search.textEdited(text);
+            }
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+            if (form.ds.fieldByName(QStringLiteral("COGNOME"))->asString() != QLatin1String(kFarSurname))
+                std::abort();
+        }
+        return best;
+    };
+    const QString far = QString::fromLatin1(kFarSurname);
+    QStringList keyByKey;
+    for (int n = 1; n <= far.size(); ++n)
+        keyByKey << far.left(n);
+    const double whole = searchOn({far});
+    std::printf("%-34s %10.2f ms  bare %10.2f ms  ratio %5.2f\n", "IncSearch near the end (whole)", whole, bareSeek,
+                whole / bareSeek);
+    const double typed = searchOn(keyByKey);
+    std::printf("%-34s %10.2f ms  (%lld keys, %.2f ms a key)\n", "IncSearch near the end, key by key", typed,
+                static_cast<long long>(keyByKey.size()), typed / keyByKey.size());
     const double perRow = double(cacheBytes) / rows;
     std::printf("%-34s %10.1f B   UTF-8 %7.1f B  ratio %5.2f  (limit 3.0) %s\n", "memory per fetched row", perRow,
                 utf8Bytes, perRow / utf8Bytes, perRow / utf8Bytes <= 3.0 ? "ok" : "OVER");

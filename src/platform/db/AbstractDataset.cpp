@@ -314,6 +314,13 @@ void AbstractDataset::fetchAll()
         fetchMore(1000);
 }
 
+int AbstractDataset::newRecordRow() const
+{
+    if (m_state != DatasetState::Insert || m_writing)
+        return -1;
+    return m_newAtEnd ? fetchedCount() : m_current;
+}
+
 bool AbstractDataset::isModifying() const
 {
     return m_state == DatasetState::Edit || m_state == DatasetState::Insert || m_state == DatasetState::Delete;
@@ -357,6 +364,7 @@ void AbstractDataset::startNew(bool atEnd)
     if (m_state != DatasetState::Browse)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non è aperto.").arg(objectName()));
     prepareNewRecord(atEnd);
+    m_newAtEnd = atEnd || m_current < 0;
     m_buffer = QVariantList(fieldCount());
     m_modified = false;
     setState(DatasetState::Insert);
@@ -396,7 +404,14 @@ void AbstractDataset::post()
     emit beforePost(posted);
     if (posted != DatasetState::Delete)
         checkRequired(m_buffer);
-    writeRecord(posted, m_buffer);
+    m_writing = true;
+    try {
+        writeRecord(posted, m_buffer);
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
     m_buffer.clear();
     m_modified = false;
     setState(DatasetState::Browse);

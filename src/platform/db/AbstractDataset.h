@@ -160,6 +160,10 @@ public:
     virtual int recordCount();
     // 0-based number of the current record, -1 when there is none.
     int recNo() const { return m_current; }
+    // Where the record being inserted shows among the records (before the current one, or after
+    // the last for append()): -1 when none is, and from the moment its post writes it (it is then a
+    // stored record).
+    int newRecordRow() const;
     // Moves to a 0-based record number, clamped to the records there are.
     void setRecNo(int recNo);
     // Moves by a number of records (negative backwards), stopping at either end.
@@ -246,6 +250,8 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     QVariantList m_buffer;
     bool m_modified = false;
+    bool m_newAtEnd = false;
+    bool m_writing = false;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

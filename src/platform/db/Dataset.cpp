@@ -140,6 +140,8 @@ fb::Transaction& Dataset::tran() const
 
 void Dataset::dropStatements()
 {
+    m_seek.reset();
+    m_seekSql.clear();
     m_cursor.reset();
     m_cursorOpen = false;
     m_preparedSql.clear();
@@ -567,13 +569,16 @@ bool Dataset::isOpen() const
 void Dataset::requery(bool keepPosition, bool keepWindow)
 {
     const QVariantList mark = keepPosition ? bookmark() : QVariantList();
+    // A row the user scrolled to near the top is fetched up to again, so the grid looks the same;
+    // a far one is found by the server.
+    const int wasAt = recNo() < RefetchLimit ? std::max(FetchAhead, recNo() + 1) : FetchAhead;
     if (!keepWindow)
         m_window = {};
     execute();
     emit recordsReset();
     resetCursor();
     if (!mark.isEmpty())
-        gotoBookmark(mark);
+        seekBookmark(mark, isWindowed() ? 0 : wasAt);
 }
 
 void Dataset::refresh()
@@ -704,10 +709,15 @@ QVariantList Dataset::bookmark() const
 
 bool Dataset::gotoBookmark(const QVariantList& mark)
 {
+    return seekBookmark(mark, isWindowed() ? 0 : FetchAhead);
+}
+
+bool Dataset::seekBookmark(const QVariantList& mark, int searched)
+{
     if (mark.isEmpty() || !m_open)
         return false;
-    // A small set is searched as fetched; the server is asked only past the first pages.
-    int row = findKey(mark, 0, isWindowed() ? 0 : std::max(0, FetchAhead - fetchedCount()));
+    // A small set is searched as fetched; the server is asked only past the first rows.
+    int row = findKey(mark, 0, std::max(0, searched - fetchedCount()));
     if (row < 0 && (canFetchMore() || isWindowed())) {
         const std::vector<int> keys = keyIndexes();
         const Seek seek = keys.empty() || keys.size() != size_t(mark.size()) ? Seek::Unsupported
@@ -847,8 +857,8 @@ QString Dataset::matchCondition(int index, const QVariant& value, bool partial, 
     return f->upperCase ? column + op : QStringLiteral("UPPER(%1)").arg(column) + op;
 }
 
-std::unique_ptr<fb::Statement> Dataset::runFirst(const QString& condition, const QHash<QString, QVariant>& values,
-                                                 const QString& orderBy, int rows) const
+fb::Statement& Dataset::runFirst(const QString& condition, const QHash<QString, QVariant>& values, const QString& orderBy,
+                                 int rows) const
 {
     Built b = build(m_criteria);
     SqlText text(b.sql);
@@ -859,10 +869,15 @@ std::unique_ptr<fb::Statement> Dataset::runFirst(const QString& condition, const
     text.removeForUpdate();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         b.values.insert(it.key(), it.value());
-    auto st = std::make_unique<fb::Statement>(tran(), text.text() + QStringLiteral(" ROWS %1").arg(rows));
-    bindAll(*st, b);
-    st->execute();
-    return st;
+    const QString sql = text.text() + QStringLiteral(" ROWS %1").arg(rows);
+    if (!m_seek || m_seekSql != sql) {
+        m_seek.reset();
+        m_seek = std::make_unique<fb::Statement>(tran(), sql);
+        m_seekSql = sql;
+    }
+    bindAll(*m_seek, b);
+    m_seek->execute();
+    return *m_seek;
 }
 
 Dataset::Seek Dataset::seekOnServer(const std::vector<int>& fields, const QVariantList& values, bool partial, bool caseBlind)
@@ -895,17 +910,18 @@ Dataset::Seek Dataset::seekOnServer(const std::vector<int>& fields, const QVaria
     }
     QVariantList row;
     try {
-        auto st = runFirst(conditions.join(QStringLiteral(" AND ")), bound);
-        if (!st->fetch())
+        fb::Statement& st = runFirst(conditions.join(QStringLiteral(" AND ")), bound);
+        if (!st.fetch())
             return Seek::Missing;
-        row = readRow(*st);
+        row = readRow(st);
+        st.close();
     } catch (const fb::Error& e) {
         fail(e);
     }
     QVariantList key;
     for (int k : keyIndexes())
         key << row.value(k);
-    int found = findKey(key, 0, FetchAhead);
+    int found = findKey(key, 0, 0);
     if (found < 0) {
         // Ascending, NULLs are the set's first rows: no window starts among them.
         if (row.value(lead).isNull() && !descending)
@@ -952,14 +968,15 @@ void Dataset::prior()
         const QString earlier = m_window.value.isNull() ? column + QStringLiteral(" IS NOT NULL")
                                 : m_window.descending   ? QStringLiteral("%1 > :QV_WINDOW").arg(column)
                                                         : QStringLiteral("%1 < :QV_WINDOW OR %1 IS NULL").arg(column);
-        auto st = runFirst(earlier,
+        fb::Statement& st = runFirst(earlier,
                            {{QStringLiteral("QV_WINDOW"), m_window.value}},
                            column + (m_window.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")),
                            PageBack);
-        while (st->fetch()) {
-            start = st->value(m_window.field);
+        while (st.fetch()) {
+            start = st.value(m_window.field);
             ++before;
         }
+        st.close();
     } catch (const fb::Error& e) {
         fail(e);
     }

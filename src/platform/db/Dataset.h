@@ -99,18 +99,20 @@ public:
     bool gotoBookmark(const QVariantList& bookmark);
     // Finds the first record whose fields ("A;B") equal the values, texts without regard to case
     // (and as prefixes when partial). False leaves the position alone.
-    // The first pages of rows are searched as fetched (all of a small set); past them the server
-    // finds the row (STARTING WITH / = on the columns, as parameters). A row a few pages on is
-    // fetched up to; a farther one re-opens the set windowed: from the row's value of the leading
-    // ordering column on, so the rows before it are not read (see isWindowed()). gotoBookmark()
-    // and refresh() position the same way.
+    // The first rows (FetchAhead, all of a small set) are searched as fetched; past them the server
+    // finds the row (STARTING WITH / = on the columns, as parameters) and, unless it is among the
+    // fetched rows, the set re-opens windowed: from the row's value of the leading ordering column
+    // on, so the rows before it are not read (see isWindowed()). gotoBookmark() and refresh()
+    // position the same way.
     bool locate(const QString& fieldNames, const QVariantList& values, bool partial = false);
     // The set starts at a located row instead of its first (a large set positioned far on). Record
     // numbers count from the window's start; first() and any re-query other than refresh() show the
     // whole set again, prior() at the window's start moves it a page back, recordCount() counts all.
     bool isWindowed() const { return m_window.field >= 0; }
-    // Rows fetched ahead looking for a located row before the set is re-opened windowed.
-    static constexpr int FetchAhead = 512;
+    // The rows searched as fetched before the server is asked: a set this small is never windowed.
+    static constexpr int FetchAhead = 256;
+    // A re-query returns to its row by fetching up to it when it was no farther than this.
+    static constexpr int RefetchLimit = 2000;
     // Rows a window moves back when prior() reaches its start.
     static constexpr int PageBack = 256;
 
@@ -197,12 +199,15 @@ private:
     int leadingOrderField(bool& descending) const;
     QString matchCondition(int field, const QVariant& value, bool partial, bool caseBlind, QVariant& bound) const;
     Seek seekOnServer(const std::vector<int>& fields, const QVariantList& values, bool partial, bool caseBlind);
-    std::unique_ptr<fb::Statement> runFirst(const QString& condition, const QHash<QString, QVariant>& values,
-                                            const QString& orderBy = {}, int rows = 1) const;
+    // The set's statement with a condition of its own, and ROWS n: prepared once for a text.
+    fb::Statement& runFirst(const QString& condition, const QHash<QString, QVariant>& values,
+                            const QString& orderBy = {}, int rows = 1) const;
     // The first row from `from` on that matches, fetching as needed (at most `limit` further rows
     // when limit >= 0); -1 when none.
     int findRow(const std::function<bool(int)>& matches, int from, int limit = -1);
     int findKey(const QVariantList& key, int from, int limit = -1);
+    // gotoBookmark() searching the first `searched` rows as fetched before asking the server.
+    bool seekBookmark(const QVariantList& mark, int searched);
     void openWindow(const Window& window);
     QVariantList readRow(const fb::Statement& st) const;
     void rereadRow(int row) const;
@@ -236,6 +241,8 @@ private:
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;
+    mutable std::unique_ptr<fb::Statement> m_seek;
+    mutable QString m_seekSql;
     std::vector<QString> m_columnNames; // field in its relation
     std::vector<QString> m_columnRelations;
     mutable RowCache m_rows;

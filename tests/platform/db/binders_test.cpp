@@ -106,6 +106,8 @@ TEST_F(BoundForm, TypedValuesArePostedIntoTheArchive)
     EXPECT_TRUE(surname->isReadOnly()) << "browsing: nothing can be typed";
     click(DatasetCommands::Command::Insert);
     EXPECT_EQ(query->state(), DatasetState::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(grid->currentIndex().row(), grid->datasetModel()->newRecordRow()) << "the grid is on the new row";
     EXPECT_FALSE(surname->isReadOnly());
     EXPECT_EQ(surname->palette().color(QPalette::Base), StateColours::colourOf(DatasetState::Insert, surname));
 

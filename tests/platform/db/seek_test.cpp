@@ -117,6 +117,22 @@ TEST_F(LargeSet, MovesFromAWindowReachTheRowsBeforeIt)
     EXPECT_EQ(code(), 5004);
 }
 
+TEST_F(LargeSet, ARefreshReturnsToTheRow)
+{
+    ds.setRecNo(700); // scrolled to: fetched up to again, the set stays whole
+    const qint64 near = code();
+    ds.refresh();
+    EXPECT_EQ(code(), near);
+    EXPECT_EQ(ds.recNo(), 700);
+    EXPECT_FALSE(ds.isWindowed());
+
+    ds.setRecNo(2800); // far on: the server finds it
+    const qint64 far = code();
+    ds.refresh();
+    EXPECT_EQ(code(), far);
+    EXPECT_TRUE(ds.isWindowed());
+}
+
 TEST_F(LargeSet, ADescendingWindowKeepsTheNullsAtItsEnd)
 {
     ds.setOrderingItemNo(-1);

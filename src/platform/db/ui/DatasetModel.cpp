@@ -34,8 +34,12 @@ DatasetModel::DatasetModel(DataSource* source, QObject* parent) : QAbstractTable
     connect(source, &DataSource::recordsReset, this, &DatasetModel::reset);
     connect(source, &DataSource::recordChanged, this, &DatasetModel::onRecordChanged);
     connect(source, &DataSource::scrolled, this, &DatasetModel::onCurrentChanged);
-    connect(source, &DataSource::stateChanged, this, &DatasetModel::onCurrentChanged);
-    connect(source, &DataSource::fieldChanged, this, [this] { onRecordChanged(m_currentRow); });
+    connect(source, &DataSource::stateChanged, this, &DatasetModel::onStateChanged);
+    connect(source, &DataSource::fieldChanged, this, [this] {
+        const int row = currentRow();
+        if (row >= 0 && !m_columns.empty())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
     rebind();
 }
 
@@ -79,30 +83,57 @@ void DatasetModel::reset()
         ds->fetchMore(PageSize - ds->fetchedCount());
     m_rows = ds && ds->isOpen() ? ds->fetchedCount() : 0;
     m_currentRow = ds ? ds->recNo() : -1;
+    m_newRow = ds ? std::min(ds->newRecordRow(), m_rows) : -1;
     endResetModel();
     m_inserting = false;
 }
 
 void DatasetModel::onFetched(int count)
 {
-    if (m_inserting || count <= m_rows || sender() != dataset())
+    if (sender() == dataset())
+        addRows(count);
+}
+
+void DatasetModel::addRows(int count)
+{
+    if (m_inserting || count <= m_rows)
         return;
     // Views may ask for more rows while they are told of these; that waits for the next call.
     m_inserting = true;
-    beginInsertRows({}, m_rows, count - 1);
+    const int first = rowCount();
+    beginInsertRows({}, first, first + count - m_rows - 1);
     m_rows = count;
     endInsertRows();
     m_inserting = false;
 }
 
-void DatasetModel::onRecordChanged(int row)
+int DatasetModel::rowOf(int record) const
+{
+    return m_newRow >= 0 && record >= m_newRow ? record + 1 : record;
+}
+
+int DatasetModel::recordOf(int row) const
+{
+    if (m_newRow < 0 || row < m_newRow)
+        return row;
+    return row == m_newRow ? -1 : row - 1;
+}
+
+int DatasetModel::currentRow() const
+{
+    if (m_newRow >= 0)
+        return m_newRow;
+    return m_currentRow >= 0 && m_currentRow < m_rows ? m_currentRow : -1;
+}
+
+void DatasetModel::onRecordChanged(int record)
 {
     if (m_rows == 0 || m_columns.empty())
         return;
-    if (row < 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-    else if (row < m_rows)
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (record < 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    else if (record < m_rows)
+        emit dataChanged(index(rowOf(record), 0), index(rowOf(record), columnCount() - 1));
 }
 
 void DatasetModel::onCurrentChanged()
@@ -110,12 +141,31 @@ void DatasetModel::onCurrentChanged()
     AbstractDataset* ds = dataset();
     const int old = m_currentRow;
     m_currentRow = ds ? ds->recNo() : -1;
-    for (int row : {old, m_currentRow}) {
-        if (row >= 0 && row < m_rows) {
-            emit headerDataChanged(Qt::Vertical, row, row);
-            onRecordChanged(row);
+    for (int record : {old, m_currentRow}) {
+        if (record >= 0 && record < m_rows) {
+            emit headerDataChanged(Qt::Vertical, rowOf(record), rowOf(record));
+            onRecordChanged(record);
         }
     }
+}
+
+void DatasetModel::onStateChanged()
+{
+    AbstractDataset* ds = dataset();
+    if (ds && ds->isOpen())
+        addRows(ds->fetchedCount()); // an append first fetches every row
+    const int wanted = ds ? std::min(ds->newRecordRow(), m_rows) : -1;
+    if (wanted != m_newRow && m_newRow >= 0) {
+        beginRemoveRows({}, m_newRow, m_newRow);
+        m_newRow = -1;
+        endRemoveRows();
+    }
+    if (wanted != m_newRow && wanted >= 0) {
+        beginInsertRows({}, wanted, wanted);
+        m_newRow = wanted;
+        endInsertRows();
+    }
+    onCurrentChanged();
 }
 
 Field* DatasetModel::fieldAt(int column) const
@@ -131,7 +181,7 @@ int DatasetModel::columnOf(const Field* field) const
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_rows + (m_newRow >= 0 ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
@@ -142,15 +192,20 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     AbstractDataset* ds = dataset();
-    if (!ds || !index.isValid() || index.row() >= m_rows || index.row() >= ds->fetchedCount())
+    if (!ds || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const int record = recordOf(index.row());
+    if (record >= ds->fetchedCount())
         return {};
     const Field* f = m_columns[size_t(index.column())];
-    const bool typed = ds->isModifying() && index.row() == ds->recNo();
+    // The new record's row, or the record being edited or deleted: the buffer's values.
+    const bool typed = record < 0
+                       || ((ds->state() == DatasetState::Edit || ds->state() == DatasetState::Delete) && record == ds->recNo());
     switch (role) {
     case Qt::DisplayRole:
-        return typed ? f->displayText() : f->displayTextOf(ds->valueAt(index.row(), f->index()));
+        return typed ? f->displayText() : f->displayTextOf(ds->valueAt(record, f->index()));
     case Qt::EditRole:
-        return typed ? f->value() : ds->valueAt(index.row(), f->index());
+        return typed ? f->value() : ds->valueAt(record, f->index());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(f));
     case Qt::BackgroundRole:
@@ -167,7 +222,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal)
         return section < int(m_columns.size()) ? QVariant(m_columns[size_t(section)]->caption()) : QVariant();
     AbstractDataset* ds = dataset();
-    return ds && section == ds->recNo() ? QVariant(indicator(ds->state())) : QVariant(QString());
+    return ds && section == currentRow() ? QVariant(indicator(ds->state())) : QVariant(QString());
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const

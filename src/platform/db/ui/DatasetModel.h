@@ -12,7 +12,8 @@ class Field;
 // A table model over the data set of a data source, one column per visible field. Rows are the
 // records fetched so far; a view asks for more through canFetchMore()/fetchMore(), one page at a
 // time, so a large table shows its first screen without being read whole. The record being edited
-// shows its typed values.
+// shows its typed values; the record being inserted has a row of its own where it will stand (gone
+// on cancel, the posted record after a post).
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,6 +31,12 @@ public:
     void setColumns(const QStringList& fieldNames);
     // Background of a cell (the alternate-row colouring), asked for every painted cell.
     void setBackgroundHook(std::function<QVariant(int row, int column)> hook) { m_background = std::move(hook); }
+    // The row of the current record (the new record's while inserting); -1 when none.
+    int currentRow() const;
+    // The data set's record number shown in a row; -1 for the new record's row.
+    int recordOf(int row) const;
+    // The row of the record being inserted, -1 when none is.
+    int newRecordRow() const { return m_newRow; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,8 +50,11 @@ private:
     void rebind();
     void reset();
     void onFetched(int count);
+    void addRows(int count);
     void onRecordChanged(int row);
     void onCurrentChanged();
+    void onStateChanged();
+    int rowOf(int record) const;
 
     QPointer<DataSource> m_source;
     QStringList m_columnNames;
@@ -52,5 +62,6 @@ private:
     std::function<QVariant(int, int)> m_background;
     int m_rows = 0;
     int m_currentRow = -1;
+    int m_newRow = -1;
     bool m_inserting = false;
 };

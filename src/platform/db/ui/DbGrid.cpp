@@ -61,8 +61,7 @@ void DbGrid::setDropRule(std::function<bool(const QDropEvent*)> rule)
 
 void DbGrid::followDataset()
 {
-    AbstractDataset* ds = m_model ? m_model->dataset() : nullptr;
-    const int row = ds ? ds->recNo() : -1;
+    const int row = m_model ? m_model->currentRow() : -1;
     m_following = true;
     if (row >= 0 && row < m_model->rowCount()) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
@@ -78,9 +77,18 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 {
     QTableView::currentChanged(current, previous);
     AbstractDataset* ds = m_model ? m_model->dataset() : nullptr;
-    if (m_following || !ds || !current.isValid() || current.row() == ds->recNo())
+    if (m_following || !ds || !current.isValid() || current.row() == m_model->currentRow())
         return;
-    ds->setRecNo(current.row());
+    const int newRow = m_model->newRecordRow();
+    int record = m_model->recordOf(current.row());
+    if (newRow >= 0) {
+        // Leaving the new record posts it (or drops it untouched): the rows below it move.
+        const int before = ds->fetchedCount();
+        ds->checkBrowseMode();
+        if (ds->fetchedCount() > before && current.row() > newRow)
+            ++record;
+    }
+    ds->setRecNo(record);
 }
 
 void DbGrid::orderBy(int column)
