@@ -40,6 +40,20 @@ bool textToDouble(const QString& text, double& value)
     return ok;
 }
 
+// Criteria operators, longest first so that ">=" is not read as ">".
+const char* const kOperators[] = {">=", "<=", "<>", "=", ">", "<"};
+
+QString operatorWords(const QString& op)
+{
+    if (op == QLatin1String("starts")) return QStringLiteral("inizia per");
+    if (op == QLatin1String("=")) return QStringLiteral("uguale a");
+    if (op == QLatin1String("<>")) return QStringLiteral("diverso da");
+    if (op == QLatin1String(">=")) return QStringLiteral("maggiore o uguale a");
+    if (op == QLatin1String("<=")) return QStringLiteral("minore o uguale a");
+    if (op == QLatin1String(">")) return QStringLiteral("maggiore di");
+    return QStringLiteral("minore di");
+}
+
 DatasetError conversionError(const Field& field, const QVariant& value)
 {
     return DatasetError(QStringLiteral("\"%1\" non è un valore valido per il campo \"%2\".")
@@ -396,6 +410,16 @@ void AbstractDataset::checkRequired(const QVariantList& buffer) const
 
 void AbstractDataset::post()
 {
+    if (isSearching()) {
+        const QHash<int, QString> criteria = typedCriteria();
+        for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
+            parseCriterion(it.key(), it.value()); // a value that is not valid refuses the search here
+        m_criteria = criteria;
+        resetBuffer();
+        setState(DatasetState::Browse);
+        criteriaChanged(false);
+        return;
+    }
     const DatasetState posted = m_state;
     if (!isModifying())
         throw DatasetError(QStringLiteral("Non c'è una modifica da salvare."));
@@ -429,6 +453,17 @@ void AbstractDataset::resetBuffer()
 
 void AbstractDataset::cancel()
 {
+    if (isSearching()) {
+        const bool hadCriteria = !m_criteria.isEmpty();
+        m_criteria.clear();
+        resetBuffer();
+        setState(DatasetState::Browse);
+        if (hadCriteria)
+            criteriaChanged(true);
+        else
+            emit scrolled();
+        return;
+    }
     if (!isModifying())
         return;
     m_buffer.clear();
@@ -465,7 +500,7 @@ void AbstractDataset::appendRecord(const QVariantList& values)
 
 QVariant AbstractDataset::fieldValue(int index) const
 {
-    if (isModifying())
+    if (isModifying() || isSearching())
         return m_buffer.value(index);
     if (m_state == DatasetState::Inactive || isEmpty())
         return {};
@@ -475,6 +510,19 @@ QVariant AbstractDataset::fieldValue(int index) const
 void AbstractDataset::setFieldValue(int index, const QVariant& value)
 {
     Field* f = field(index);
+    if (isSearching()) {
+        // Criteria are kept as typed texts.
+        QString text;
+        if (value.typeId() == QMetaType::QDate)
+            text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else if (value.typeId() == QMetaType::Bool)
+            text = value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+        else
+            text = value.toString();
+        m_buffer[index] = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+        emit fieldChanged(f);
+        return;
+    }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non è in modifica.").arg(objectName()), f->name());
     if (f->readOnly || f->computed)
@@ -581,4 +629,169 @@ QVariant AbstractDataset::convertValue(const Field& field, const QVariant& value
         break;
     }
     return value;
+}
+
+// --- ordering ----------------------------------------------------------------------------------
+
+void AbstractDataset::setOrderingItemNo(int itemNo)
+{
+    if (itemNo == m_orderingItemNo)
+        return;
+    m_orderingItemNo = itemNo;
+    if (isOpen())
+        orderingChanged();
+}
+
+int AbstractDataset::orderingItemForField(const QString& fieldName) const
+{
+    for (const QString& link : m_orderingLinks)
+        if (link.section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return link.section(QLatin1Char('='), 1).trimmed().toInt();
+    for (int i = 0; i < m_orderingItems.size(); ++i)
+        if (m_orderingItems[i].section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+QString AbstractDataset::currentOrderBy() const
+{
+    const int n = std::abs(m_orderingItemNo);
+    if (n == 0 || n > m_orderingItems.size())
+        return {};
+    const QString body = m_orderingItems[n - 1].section(QLatin1Char('='), 1);
+    const QString ascending = body.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (m_orderingItemNo > 0)
+        return ascending;
+    const QString descending = body.section(QLatin1Char(';'), 1).trimmed();
+    return descending.isEmpty() ? ascending + QStringLiteral(" DESC") : descending;
+}
+
+// --- search ------------------------------------------------------------------------------------
+
+std::vector<int> AbstractDataset::criteriaFields(const QHash<int, QString>& criteria)
+{
+    std::vector<int> keys(criteria.keyBegin(), criteria.keyEnd());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+AbstractDataset::Criterion AbstractDataset::parseCriterion(int index, const QString& typed) const
+{
+    const Field* f = field(index);
+    Criterion c;
+    c.text = typed.trimmed();
+    QString rest = c.text;
+    for (const char* op : kOperators) {
+        if (rest.startsWith(QLatin1String(op))) {
+            c.op = QLatin1String(op);
+            rest = rest.mid(int(qstrlen(op))).trimmed();
+            break;
+        }
+    }
+    if (rest.isEmpty())
+        return {};
+    if (isStringType(f->type())) {
+        if (c.op.isEmpty())
+            c.op = QStringLiteral("starts");
+        c.value = (c.op == QLatin1String("starts") || c.op == QLatin1String("=")) ? rest.toUpper() : rest;
+    } else {
+        if (c.op.isEmpty())
+            c.op = QStringLiteral("=");
+        c.value = convertValue(*f, rest);
+    }
+    return c;
+}
+
+bool AbstractDataset::meets(int index, const QVariant& stored, const Criterion& c) const
+{
+    if (c.op.isEmpty())
+        return true;
+    if (stored.isNull())
+        return false; // as in SQL: NULL meets no comparison
+    const bool text = isStringType(field(index)->type());
+    if (c.op == QLatin1String("starts"))
+        return stored.toString().toUpper().startsWith(c.value.toString());
+    int order = 0;
+    if (text) {
+        const QString value = c.op == QLatin1String("=") ? stored.toString().toUpper() : stored.toString();
+        order = value.compare(c.value.toString());
+    } else {
+        const QPartialOrdering o = QVariant::compare(stored, c.value);
+        order = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+    }
+    if (c.op == QLatin1String("=")) return order == 0;
+    if (c.op == QLatin1String("<>")) return order != 0;
+    if (c.op == QLatin1String(">=")) return order >= 0;
+    if (c.op == QLatin1String("<=")) return order <= 0;
+    if (c.op == QLatin1String(">")) return order > 0;
+    return order < 0;
+}
+
+void AbstractDataset::enterSearch()
+{
+    if (!isOpen())
+        open();
+    checkBrowseMode();
+    if (isSearching())
+        return;
+    m_buffer = QVariantList(fieldCount());
+    for (auto it = m_criteria.cbegin(); it != m_criteria.cend(); ++it)
+        m_buffer[it.key()] = it.value();
+    setState(DatasetState::Search);
+    emit scrolled();
+}
+
+void AbstractDataset::clearSearch()
+{
+    if (isSearching()) {
+        m_buffer = QVariantList(fieldCount());
+        emit scrolled();
+        return;
+    }
+    if (m_criteria.isEmpty())
+        return;
+    m_criteria.clear();
+    if (isOpen())
+        criteriaChanged(true);
+}
+
+void AbstractDataset::saveSearch()
+{
+    m_savedCriteria = isSearching() ? typedCriteria() : m_criteria;
+}
+
+void AbstractDataset::recallSearch()
+{
+    enterSearch();
+    m_buffer = QVariantList(fieldCount());
+    for (auto it = m_savedCriteria.cbegin(); it != m_savedCriteria.cend(); ++it)
+        m_buffer[it.key()] = it.value();
+    emit scrolled();
+}
+
+QStringList AbstractDataset::searchCriteria() const
+{
+    QStringList lines;
+    for (int index : criteriaFields(m_criteria)) {
+        const Criterion c = parseCriterion(index, m_criteria.value(index));
+        if (c.op.isEmpty())
+            continue;
+        QString shown = c.text;
+        for (const char* op : kOperators)
+            if (shown.startsWith(QLatin1String(op))) {
+                shown = shown.mid(int(qstrlen(op))).trimmed();
+                break;
+            }
+        lines << QStringLiteral("%1 %2 «%3»").arg(field(index)->caption(), operatorWords(c.op), shown);
+    }
+    return lines;
+}
+
+QHash<int, QString> AbstractDataset::typedCriteria() const
+{
+    QHash<int, QString> criteria;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (!m_buffer.value(i).isNull())
+            criteria.insert(i, m_buffer.value(i).toString());
+    return criteria;
 }

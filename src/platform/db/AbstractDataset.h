@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -192,6 +193,33 @@ public:
     // applied). Throws DatasetError for a read-only field or outside edit/insert.
     virtual void setFieldValue(int index, const QVariant& value);
 
+    // Ordering items "NAME=ORDER;DESCENDING ORDER" (descending part optional); the current item is
+    // a number from 1, negative for the descending variant, 0 for the data set's own order. An open
+    // data set is ordered again at once, keeping the current record.
+    void setOrderingItems(const QStringList& items) { m_orderingItems = items; }
+    const QStringList& orderingItems() const { return m_orderingItems; }
+    void setOrderingItemNo(int itemNo);
+    int orderingItemNo() const { return m_orderingItemNo; }
+    // "FIELD=n" lines: which item a grid title orders by; else the item named after the field.
+    void setOrderingLinks(const QStringList& links) { m_orderingLinks = links; }
+    int orderingItemForField(const QString& fieldName) const;
+    // The ORDER BY text of the current item ("COGNOME, NOME", "COGNOME DESC"); empty for item 0.
+    QString currentOrderBy() const;
+
+    // Search mode: enterSearch() shows the criteria in the bound controls, typed values are stored
+    // as texts, post() applies them (the records shown are those that match), cancel() drops all
+    // criteria. A text is "starts with" for texts (case ignored), "equals" otherwise; a leading =,
+    // <>, >=, <=, > or < chooses the comparison.
+    void enterSearch();
+    void clearSearch();
+    void saveSearch();
+    void recallSearch();
+    bool hasSearchCriteria() const { return !m_criteria.isEmpty(); }
+    // One readable line per criterion: "Cognome inizia per «RO»".
+    QStringList searchCriteria() const;
+    // Records that the criteria give: typed ones while searching, else the applied ones.
+    int searchCount() { return countMatching(isSearching() ? typedCriteria() : m_criteria); }
+
     // The value converted to what a field of this type stores: QString, int, qint64, double, bool,
     // QDate, QTime, QDateTime, QString for memos, QByteArray for binary. Throws DatasetError when the
     // value cannot be converted.
@@ -217,6 +245,29 @@ signals:
     void afterDelete();
 
 protected:
+    // One search criterion as typed into a control.
+    struct Criterion {
+        QString op;          // =, <>, >=, <=, >, <, or "starts" for texts; empty for no criterion
+        QVariant value;      // typed value (upper case text for "starts" and "=" on texts)
+        QString text;        // as typed
+    };
+    // Throws DatasetError for a value the field cannot hold.
+    Criterion parseCriterion(int field, const QString& typed) const;
+    // Whether a stored value meets a parsed criterion, as the database would compare them.
+    bool meets(int field, const QVariant& stored, const Criterion& criterion) const;
+    // Applied criteria by field index, as typed.
+    const QHash<int, QString>& appliedCriteria() const { return m_criteria; }
+    // The fields of criteria in field order.
+    static std::vector<int> criteriaFields(const QHash<int, QString>& criteria);
+    // The criteria typed into the search buffer.
+    QHash<int, QString> typedCriteria() const;
+    bool isSearching() const { return m_state == DatasetState::Search; }
+    // The current ordering item changed while open: order the records again, keeping the current one.
+    virtual void orderingChanged() {}
+    // The applied criteria changed while open: show the records that match them.
+    virtual void criteriaChanged(bool keepPosition) { Q_UNUSED(keepPosition); }
+    virtual int countMatching(const QHash<int, QString>& criteria) = 0;
+
     // Builds the field list once; later opens must keep the same Field objects.
     Field* addField(const QString& name, FieldType type, int size = 0, int scale = 0);
     void clearFields() { m_fields.clear(); }
@@ -248,6 +299,11 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     DatasetState m_state = DatasetState::Inactive;
+    QStringList m_orderingItems;
+    QStringList m_orderingLinks;
+    int m_orderingItemNo = 0;
+    QHash<int, QString> m_criteria;
+    QHash<int, QString> m_savedCriteria;
     QVariantList m_buffer;
     bool m_modified = false;
     bool m_newAtEnd = false;

@@ -56,20 +56,6 @@ QString bareName(const QString& name)
     return name.section(QLatin1Char('.'), -1).trimmed().toUpper();
 }
 
-// Criteria operators, longest first so that ">=" is not read as ">".
-const char* const kOperators[] = {">=", "<=", "<>", "=", ">", "<"};
-
-QString operatorWords(const QString& op)
-{
-    if (op == QLatin1String("starts")) return QStringLiteral("inizia per");
-    if (op == QLatin1String("=")) return QStringLiteral("uguale a");
-    if (op == QLatin1String("<>")) return QStringLiteral("diverso da");
-    if (op == QLatin1String(">=")) return QStringLiteral("maggiore o uguale a");
-    if (op == QLatin1String("<=")) return QStringLiteral("minore o uguale a");
-    if (op == QLatin1String(">")) return QStringLiteral("maggiore di");
-    return QStringLiteral("minore di");
-}
-
 bool sameValue(const QVariant& stored, const QVariant& wanted, bool partial)
 {
     if (stored.isNull() || wanted.isNull())
@@ -92,12 +78,6 @@ bool sameKey(const QVariantList& key, const QVariantList& wanted)
     return true;
 }
 
-std::vector<int> sortedKeys(const QHash<int, QString>& criteria)
-{
-    std::vector<int> keys(criteria.keyBegin(), criteria.keyEnd());
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
 
 } // namespace
 
@@ -301,39 +281,10 @@ std::vector<int> Dataset::keyIndexes() const
 
 // --- ordering ----------------------------------------------------------------------------------
 
-void Dataset::setOrderingItemNo(int itemNo)
+void Dataset::orderingChanged()
 {
-    if (itemNo == m_orderingItemNo)
-        return;
-    m_orderingItemNo = itemNo;
-    if (m_open) {
-        checkBrowseMode();
-        requery(true);
-    }
-}
-
-int Dataset::orderingItemForField(const QString& fieldName) const
-{
-    for (const QString& link : m_orderingLinks)
-        if (link.section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return link.section(QLatin1Char('='), 1).trimmed().toInt();
-    for (int i = 0; i < m_orderingItems.size(); ++i)
-        if (m_orderingItems[i].section(QLatin1Char('='), 0, 0).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
-}
-
-QString Dataset::currentOrderBy() const
-{
-    const int n = std::abs(m_orderingItemNo);
-    if (n == 0 || n > m_orderingItems.size())
-        return {};
-    const QString body = m_orderingItems[n - 1].section(QLatin1Char('='), 1);
-    const QString ascending = body.section(QLatin1Char(';'), 0, 0).trimmed();
-    if (m_orderingItemNo > 0)
-        return ascending;
-    const QString descending = body.section(QLatin1Char(';'), 1).trimmed();
-    return descending.isEmpty() ? ascending + QStringLiteral(" DESC") : descending;
+    checkBrowseMode();
+    requery(true);
 }
 
 // --- statement text ----------------------------------------------------------------------------
@@ -360,33 +311,6 @@ QString Dataset::columnExpression(int index) const
     return fb::quoteIdentifier(relation) + QLatin1Char('.') + fb::quoteIdentifier(name);
 }
 
-Dataset::Criterion Dataset::parseCriterion(int index, const QString& typed) const
-{
-    const Field* f = field(index);
-    Criterion c;
-    c.text = typed.trimmed();
-    QString rest = c.text;
-    for (const char* op : kOperators) {
-        if (rest.startsWith(QLatin1String(op))) {
-            c.op = QLatin1String(op);
-            rest = rest.mid(int(qstrlen(op))).trimmed();
-            break;
-        }
-    }
-    if (rest.isEmpty())
-        return {};
-    if (isText(f->type())) {
-        if (c.op.isEmpty())
-            c.op = QStringLiteral("starts");
-        c.value = (c.op == QLatin1String("starts") || c.op == QLatin1String("=")) ? rest.toUpper() : rest;
-    } else {
-        if (c.op.isEmpty())
-            c.op = QStringLiteral("=");
-        c.value = convertValue(*f, rest);
-    }
-    return c;
-}
-
 Dataset::Built Dataset::build(const QHash<int, QString>& criteria, bool windowed) const
 {
     Built b;
@@ -400,7 +324,7 @@ Dataset::Built Dataset::build(const QHash<int, QString>& criteria, bool windowed
         b.values.insert(name, master[i]);
     }
     int n = 0;
-    for (int index : sortedKeys(criteria)) {
+    for (int index : criteriaFields(criteria)) {
         const Criterion c = parseCriterion(index, criteria.value(index));
         if (c.op.isEmpty())
             continue;
@@ -482,7 +406,7 @@ void Dataset::prepare()
 {
     if (isPrepared())
         return;
-    const Built b = build(m_criteria);
+    const Built b = build(appliedCriteria());
     if (!m_cursor || m_preparedSql != b.sql) {
         m_cursor.reset();
         try {
@@ -498,7 +422,7 @@ void Dataset::prepare()
 
 void Dataset::execute()
 {
-    const Built b = build(m_criteria, true);
+    const Built b = build(appliedCriteria(), true);
     try {
         if (!m_cursor || m_preparedSql != b.sql) {
             m_cursor.reset();
@@ -860,7 +784,7 @@ QString Dataset::matchCondition(int index, const QVariant& value, bool partial, 
 fb::Statement& Dataset::runFirst(const QString& condition, const QHash<QString, QVariant>& values, const QString& orderBy,
                                  int rows) const
 {
-    Built b = build(m_criteria);
+    Built b = build(appliedCriteria());
     SqlText text(b.sql);
     if (!condition.isEmpty())
         text.addCondition(condition);
@@ -1149,142 +1073,29 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
 
 void Dataset::post()
 {
-    if (state() != DatasetState::Search) {
-        AbstractDataset::post();
-        if (m_masterPending)
-            onMasterMoved();
-        return;
-    }
-    const QHash<int, QString> criteria = typedCriteria();
-    for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
-        parseCriterion(it.key(), it.value()); // a value that is not valid refuses the search here
-    m_criteria = criteria;
-    resetBuffer();
-    setState(DatasetState::Browse);
-    requery(false);
+    AbstractDataset::post();
+    if (m_masterPending)
+        onMasterMoved();
 }
 
 void Dataset::cancel()
 {
-    if (state() != DatasetState::Search) {
-        AbstractDataset::cancel();
-        if (m_masterPending)
-            onMasterMoved();
-        return;
-    }
-    const bool hadCriteria = !m_criteria.isEmpty();
-    m_criteria.clear();
-    resetBuffer();
-    setState(DatasetState::Browse);
-    if (hadCriteria || m_masterPending)
-        requery(true);
-    else
-        emit scrolled();
+    AbstractDataset::cancel();
+    if (m_masterPending)
+        onMasterMoved();
 }
 
-QVariant Dataset::fieldValue(int index) const
+void Dataset::criteriaChanged(bool keepPosition)
 {
-    if (state() == DatasetState::Search)
-        return buffer().value(index);
-    return AbstractDataset::fieldValue(index);
+    requery(keepPosition);
 }
 
-void Dataset::setFieldValue(int index, const QVariant& value)
+int Dataset::countMatching(const QHash<int, QString>& criteria)
 {
-    if (state() != DatasetState::Search) {
-        AbstractDataset::setFieldValue(index, value);
-        return;
-    }
-    QString text;
-    if (value.typeId() == QMetaType::QDate)
-        text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    else if (value.typeId() == QMetaType::Bool)
-        text = value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
-    else
-        text = value.toString();
-    buffer()[index] = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
-    emit fieldChanged(field(index));
+    return count(snapshotOf(criteria));
 }
 
 // --- search ------------------------------------------------------------------------------------
-
-void Dataset::enterSearch()
-{
-    if (!m_open)
-        open();
-    checkBrowseMode();
-    if (state() == DatasetState::Search)
-        return;
-    buffer() = QVariantList(fieldCount());
-    for (auto it = m_criteria.cbegin(); it != m_criteria.cend(); ++it)
-        buffer()[it.key()] = it.value();
-    setState(DatasetState::Search);
-    emit scrolled();
-}
-
-void Dataset::clearSearch()
-{
-    if (state() == DatasetState::Search) {
-        buffer() = QVariantList(fieldCount());
-        emit scrolled();
-        return;
-    }
-    if (m_criteria.isEmpty())
-        return;
-    m_criteria.clear();
-    if (m_open)
-        requery(true);
-}
-
-void Dataset::saveSearch()
-{
-    if (state() != DatasetState::Search) {
-        m_savedCriteria = m_criteria;
-        return;
-    }
-    m_savedCriteria = typedCriteria();
-}
-
-void Dataset::recallSearch()
-{
-    enterSearch();
-    buffer() = QVariantList(fieldCount());
-    for (auto it = m_savedCriteria.cbegin(); it != m_savedCriteria.cend(); ++it)
-        buffer()[it.key()] = it.value();
-    emit scrolled();
-}
-
-QStringList Dataset::searchCriteria() const
-{
-    QStringList lines;
-    for (int index : sortedKeys(m_criteria)) {
-        const Criterion c = parseCriterion(index, m_criteria.value(index));
-        if (c.op.isEmpty())
-            continue;
-        QString shown = c.text;
-        for (const char* op : kOperators)
-            if (shown.startsWith(QLatin1String(op))) {
-                shown = shown.mid(int(qstrlen(op))).trimmed();
-                break;
-            }
-        lines << QStringLiteral("%1 %2 «%3»").arg(field(index)->caption(), operatorWords(c.op), shown);
-    }
-    return lines;
-}
-
-QHash<int, QString> Dataset::typedCriteria() const
-{
-    QHash<int, QString> criteria;
-    for (int i = 0; i < fieldCount(); ++i)
-        if (!buffer().value(i).isNull())
-            criteria.insert(i, buffer().value(i).toString());
-    return criteria;
-}
-
-int Dataset::searchCount()
-{
-    return count(snapshotOf(state() == DatasetState::Search ? typedCriteria() : m_criteria));
-}
 
 DatasetSnapshot Dataset::snapshotOf(const QHash<int, QString>& criteria) const
 {
@@ -1303,7 +1114,7 @@ DatasetSnapshot Dataset::snapshotOf(const QHash<int, QString>& criteria) const
 
 DatasetSnapshot Dataset::snapshot() const
 {
-    return snapshotOf(m_criteria);
+    return snapshotOf(appliedCriteria());
 }
 
 int Dataset::count(const DatasetSnapshot& snapshot) const

@@ -71,17 +71,8 @@ public:
     void setUpdateTable(const QString& table) { m_updateTable = table.toUpper(); }
     QString updateTable() const;
 
-    // Ordering items "NAME=ORDER;DESCENDING ORDER" (descending part optional); the current item is
-    // a number from 1, negative for the descending variant, 0 for the text's own ORDER BY.
-    void setOrderingItems(const QStringList& items) { m_orderingItems = items; }
-    const QStringList& orderingItems() const { return m_orderingItems; }
-    // Re-queries an open data set keeping the current row.
-    void setOrderingItemNo(int itemNo);
-    int orderingItemNo() const { return m_orderingItemNo; }
-    // "FIELD=n" lines: which item a grid title orders by; else the item named after the field.
-    void setOrderingLinks(const QStringList& links) { m_orderingLinks = links; }
-    int orderingItemForField(const QString& fieldName) const;
-    QString currentOrderBy() const;
+    // Ordering items (AbstractDataset): item 0 is the text's own ORDER BY; a change re-queries an
+    // open data set keeping the current row.
 
     // Prepares the statement and builds the fields without fetching (state Prepared).
     void prepare();
@@ -123,19 +114,8 @@ public:
     bool canFetchMore() const override;
     int fetchMore(int count) override;
 
-    // Search mode: enterSearch() shows the criteria in the bound controls, typed values are stored
-    // as texts, post() applies them (re-query), cancel() drops all criteria.
-    // A text is "starts with" for texts (case ignored), "equals" otherwise; a leading =, <>, >=,
-    // <=, > or < chooses the comparison.
-    void enterSearch();
-    void clearSearch();
-    void saveSearch();
-    void recallSearch();
-    bool hasSearchCriteria() const { return !m_criteria.isEmpty(); }
-    // One readable line per criterion: "Cognome inizia per «RO»".
-    QStringList searchCriteria() const;
-    // Rows that the criteria give: typed ones while searching, else the applied ones.
-    int searchCount();
+    // Search mode (AbstractDataset): applied criteria re-query, always bound as parameters; the
+    // count is the server's.
 
     DatasetSnapshot snapshot() const;
     // Rows of the snapshot, counted by the server.
@@ -147,8 +127,6 @@ public:
 
     void post() override;
     void cancel() override;
-    QVariant fieldValue(int index) const override;
-    void setFieldValue(int index, const QVariant& value) override;
 
 signals:
     void beforeOpen();
@@ -160,17 +138,15 @@ protected:
     void writeRecord(DatasetState state, QVariantList& buffer) override;
     void prepareNewRecord(bool atEnd) override;
     void initNewRecord(QVariantList& buffer) override;
+    void orderingChanged() override;
+    void criteriaChanged(bool keepPosition) override;
+    int countMatching(const QHash<int, QString>& criteria) override;
 
 private:
     friend class DbTransaction;
     struct MasterLink {
         QString column;      // this query's column, as written (may be qualified)
         QString masterField;
-    };
-    struct Criterion {
-        QString op;          // =, <>, >=, <=, >, <, or "starts" for texts
-        QVariant value;      // typed value (upper case text for texts)
-        QString text;        // as typed
     };
     struct Built {
         QString sql;
@@ -186,11 +162,9 @@ private:
 
     fb::Transaction& tran() const;
     Built build(const QHash<int, QString>& criteria, bool windowed = false) const;
-    Criterion parseCriterion(int field, const QString& text) const;
     QString columnExpression(int field) const;
     QVariantList masterValues() const;
     void bindAll(fb::Statement& st, const Built& built) const;
-    QHash<int, QString> typedCriteria() const;
     DatasetSnapshot snapshotOf(const QHash<int, QString>& criteria) const;
     int count(const DatasetSnapshot& snapshot) const;
     void makeFields();
@@ -232,11 +206,6 @@ private:
     QStringList m_keyLinks;
     QList<QPair<QString, QString>> m_generators;
     QString m_updateTable;
-    QStringList m_orderingItems;
-    QStringList m_orderingLinks;
-    int m_orderingItemNo = 0;
-    QHash<int, QString> m_criteria;
-    QHash<int, QString> m_savedCriteria;
     Window m_window;
 
     std::unique_ptr<fb::Statement> m_cursor;

@@ -299,4 +299,111 @@ TEST(MemDataset, MovingAwayPostsAChangedRecord)
     EXPECT_EQ(states.at(1).at(0).value<DatasetState>(), DatasetState::Browse);
 }
 
+
+// A list of people as a document or a selection list holds it.
+class MemPeople : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ds.defineField(QStringLiteral("COGNOME"), FieldType::String, 20)->displayLabel = QStringLiteral("Cognome");
+        ds.defineField(QStringLiteral("ETA"), FieldType::Integer)->displayLabel = QStringLiteral("Età");
+        ds.open();
+        ds.appendRecord({QStringLiteral("Rossi"), 40});
+        ds.appendRecord({QStringLiteral("BIANCHI"), 31});
+        ds.appendRecord({QVariant(), 55});
+        ds.appendRecord({QStringLiteral("ROSSINI"), 31});
+        ds.appendRecord({QStringLiteral("VERDI"), 19});
+        ds.setOrderingItems({QStringLiteral("COGNOME=COGNOME"), QStringLiteral("ETA=ETA, COGNOME;ETA DESC, COGNOME DESC")});
+    }
+
+    QStringList surnames()
+    {
+        QStringList names;
+        for (int r = 0; r < ds.fetchedCount(); ++r)
+            names << (ds.valueAt(r, 0).isNull() ? QStringLiteral("-") : ds.valueAt(r, 0).toString());
+        return names;
+    }
+
+    MemDataset ds;
+};
+
+TEST_F(MemPeople, OrderingItemsOrderTheRecordsAndKeepTheCurrentOne)
+{
+    ds.setRecNo(3); // ROSSINI
+    struct Case {
+        int item;
+        const char* order;
+    };
+    const Case cases[] = {
+        {1, "-|BIANCHI|ROSSINI|Rossi|VERDI"},   // NULL first, as the database orders
+        {-1, "VERDI|Rossi|ROSSINI|BIANCHI|-"},
+        {2, "VERDI|BIANCHI|ROSSINI|Rossi|-"},   // ties by the second column
+        {-2, "-|Rossi|ROSSINI|BIANCHI|VERDI"},
+        {0, "Rossi|BIANCHI|-|ROSSINI|VERDI"},   // the records' own order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ds.setOrderingItemNo(c.item);
+        EXPECT_EQ(surnames().join(QLatin1Char('|')), QString::fromLatin1(c.order));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("COGNOME"))->asString(), QStringLiteral("ROSSINI"));
+    }
+    EXPECT_EQ(ds.orderingItemForField(QStringLiteral("eta")), 2);
+    ds.setOrderingItemNo(1);
+    ds.first();
+    ds.insert(); // a new record stands where it was inserted until the next ordering
+    ds.fieldByName(QStringLiteral("COGNOME"))->setValue(QStringLiteral("ZANON"));
+    ds.post();
+    EXPECT_EQ(surnames().join(QLatin1Char('|')), QStringLiteral("ZANON|-|BIANCHI|ROSSINI|Rossi|VERDI"));
+    ds.setOrderingItemNo(-1);
+    EXPECT_EQ(surnames().first(), QStringLiteral("ZANON"));
+}
+
+TEST_F(MemPeople, SearchShowsTheRecordsThatMeetTheCriteria)
+{
+    struct Case {
+        const char* surname;
+        const char* age;
+        const char* shown;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"ross", nullptr, "Rossi|ROSSINI", "Cognome inizia per «ross»"},
+        {"=rossi", nullptr, "Rossi", "Cognome uguale a «rossi»"},
+        {nullptr, ">=31", "Rossi|BIANCHI|-|ROSSINI", "Età maggiore o uguale a «31»"},
+        {"r", "31", "ROSSINI", "Cognome inizia per «r»|Età uguale a «31»"},
+        {"<>VERDI", nullptr, "Rossi|BIANCHI|ROSSINI", "Cognome diverso da «VERDI»"}, // NULL meets nothing
+        {"x", nullptr, "", "Cognome inizia per «x»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ds.enterSearch();
+        EXPECT_EQ(ds.state(), DatasetState::Search);
+        ds.clearSearch();
+        if (c.surname)
+            ds.fieldByName(QStringLiteral("COGNOME"))->setValue(QString::fromUtf8(c.surname));
+        if (c.age)
+            ds.fieldByName(QStringLiteral("ETA"))->setValue(QString::fromUtf8(c.age));
+        const int typed = ds.searchCount();
+        ds.post();
+        EXPECT_EQ(ds.state(), DatasetState::Browse);
+        EXPECT_EQ(surnames().join(QLatin1Char('|')), QString::fromUtf8(c.shown));
+        EXPECT_EQ(typed, ds.fetchedCount()) << "the count of the typed criteria is what is shown";
+        EXPECT_EQ(ds.searchCriteria().join(QLatin1Char('|')), QString::fromUtf8(c.lines));
+        EXPECT_TRUE(ds.hasSearchCriteria());
+    }
+    ds.saveSearch();
+    ds.clearSearch();
+    EXPECT_EQ(ds.fetchedCount(), 5);
+    ds.recallSearch();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("COGNOME"))->asString(), QStringLiteral("x"));
+    ds.cancel();
+    EXPECT_FALSE(ds.hasSearchCriteria());
+    EXPECT_EQ(ds.fetchedCount(), 5);
+
+    ds.enterSearch();
+    ds.fieldByName(QStringLiteral("ETA"))->setValue(QStringLiteral("trenta"));
+    EXPECT_THROW(ds.post(), DatasetError) << "a value the field cannot hold refuses the search";
+    EXPECT_EQ(ds.state(), DatasetState::Search);
+}
+
 } // namespace

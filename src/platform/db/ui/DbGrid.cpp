@@ -2,7 +2,6 @@
 
 #include "DatasetModel.h"
 #include "db/DataSource.h"
-#include "db/Dataset.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -97,10 +96,10 @@ void DbGrid::orderBy(int column)
     if (!f)
         return;
     emit titleClicked(f);
-    auto* query = qobject_cast<Dataset*>(m_model->dataset());
-    const int item = query ? query->orderingItemForField(f->name()) : 0;
+    AbstractDataset* ds = m_model->dataset();
+    const int item = ds ? ds->orderingItemForField(f->name()) : 0;
     if (item > 0)
-        query->setOrderingItemNo(query->orderingItemNo() == item ? -item : item);
+        ds->setOrderingItemNo(ds->orderingItemNo() == item ? -item : item);
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -12,8 +12,7 @@ IncSearch::IncSearch(DataSource* source, QWidget* parent) : QLineEdit(parent), m
 
 QString IncSearch::searchField() const
 {
-    const auto* query = qobject_cast<const Dataset*>(m_source ? m_source->dataset() : nullptr);
-    if (query) {
+    if (const AbstractDataset* query = m_source ? m_source->dataset() : nullptr) {
         const int n = std::abs(query->orderingItemNo());
         if (n > 0 && n <= query->orderingItems().size())
             return query->orderingItems().at(n - 1).section(QLatin1Char('='), 0, 0).trimmed();
