@@ -640,24 +640,10 @@ bool Dataset::seekBookmark(const QVariantList& mark, int searched)
 {
     if (mark.isEmpty() || !m_open)
         return false;
-    // A small set is searched as fetched; the server is asked only past the first rows.
-    int row = findKey(mark, 0, std::max(0, searched - fetchedCount()));
-    if (row < 0 && (canFetchMore() || isWindowed())) {
-        const std::vector<int> keys = keyIndexes();
-        const Seek seek = keys.empty() || keys.size() != size_t(mark.size()) ? Seek::Unsupported
-                                                                            : seekOnServer(keys, mark, false, false);
-        if (seek != Seek::Unsupported)
-            return seek == Seek::Found;
-        if (isWindowed()) {
-            checkBrowseMode();
-            requery(false);
-        }
-        row = findKey(mark, 0);
-    }
-    if (row < 0)
-        return false;
-    setRecNo(row);
-    return true;
+    const std::vector<int> keys = keyIndexes();
+    return position([&](int row) { return sameKey(keyOf(row), mark); }, searched, [&] {
+        return keys.empty() || keys.size() != size_t(mark.size()) ? Seek::Unsupported : seekOnServer(keys, mark, false, false);
+    });
 }
 
 bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool partial)
@@ -673,18 +659,17 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool
         return true;
     };
     // The rows fetched so far are the head of the set in its order, so a match among them is the
-    // first one; a small set is searched as fetched. Before a window's start there may be earlier
-    // matches, which only the server knows.
-    int row = -1;
-    if (!isWindowed()) {
-        row = findRow(matches, 0, std::max(0, FetchAhead - fetchedCount()));
-        if (row < 0 && !canFetchMore())
-            return false;
-    }
-    if (row < 0) {
-        const Seek seek = seekOnServer(fields, values, partial, true);
-        if (seek != Seek::Unsupported)
-            return seek == Seek::Found;
+    // first one. Before a window's start there may be earlier matches, which only the server knows.
+    return position(matches, isWindowed() ? -1 : FetchAhead, [&] { return seekOnServer(fields, values, partial, true); });
+}
+
+bool Dataset::position(const std::function<bool(int)>& matches, int searched, const std::function<Seek()>& seek)
+{
+    int row = searched < 0 ? -1 : findRow(matches, 0, std::max(0, searched - fetchedCount()));
+    if (row < 0 && (canFetchMore() || isWindowed())) {
+        const Seek found = seek();
+        if (found != Seek::Unsupported)
+            return found == Seek::Found;
         if (isWindowed()) {
             checkBrowseMode();
             requery(false);

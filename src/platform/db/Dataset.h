@@ -182,6 +182,9 @@ private:
     int findKey(const QVariantList& key, int from, int limit = -1);
     // gotoBookmark() searching the first `searched` rows as fetched before asking the server.
     bool seekBookmark(const QVariantList& mark, int searched);
+    // Moves to the first row that matches: among the first `searched` rows as fetched (-1: none),
+    // else where the server's seek finds it, else searching the whole set as fetched.
+    bool position(const std::function<bool(int)>& matches, int searched, const std::function<Seek()>& seek);
     void openWindow(const Window& window);
     QVariantList readRow(const fb::Statement& st) const;
     void rereadRow(int row) const;
