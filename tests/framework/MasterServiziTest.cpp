@@ -1,4 +1,4 @@
-#include "MasterBase.h"
+#include "MasterProva.h"
 
 #include "FormArchivio.h"
 #include "GestioneFinestre.h"
@@ -31,27 +31,9 @@ namespace {
 
 // The framework's main window with the least a product must answer, built but not started: the
 // services need no archive.
-class TMasterServizi : public TfrmMasterBASE {
+class TMasterServizi : public TMasterProva {
 public:
-    int GetNumeroTabella(const QString&) override { return 0; }
-    TClasseForm ClasseOpzioni() override { return {}; }
-    TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAzienda() override { return {}; }
-    TClasseForm ClasseMenu() override { return {}; }
-    TClasseForm ClassePrimoAvvio() override { return {}; }
-    TClasseForm ClasseSelezioneUtente() override { return {}; }
-    TClasseForm ClasseStampaAnagrafica() override { return {}; }
-    QWidget* GetFormAbout() override { return nullptr; }
     TClasseForm ClasseZoom() override { return zoom; }
-    TClasseForm ClasseOperatori() override { return {}; }
-    QWidget* GetFormFastReport() override { return nullptr; }
-    QWidget* GetFormRTFReport() override { return nullptr; }
-    QString GetTitolo() override { return QStringLiteral("Prova"); }
-    int GetCodiceProgramma() override { return 7; }
-    QString GetNomeProgramma() override { return QStringLiteral("Prova"); }
-    QString GetVersione() override { return QStringLiteral("0.1"); }
-    QString GetFileHelp() override { return {}; }
     bool UsaAnni() override { return anni; }
 
     void stato(bool pronto, bool operazione = false, bool chiusura = false, bool erroreConnessione = false)
