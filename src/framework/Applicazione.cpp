@@ -27,6 +27,8 @@ bool TApplicazione::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const SilentAbort&) {
+        // Already reported to the user.
     } catch (const std::exception& e) {
         GestisciEccezione(e);
     } catch (...) {
@@ -42,6 +44,8 @@ void TApplicazione::ImpostaGestoreEccezioni(GestoreEccezioni g)
 
 void TApplicazione::GestisciEccezione(const std::exception& e)
 {
+    if (dynamic_cast<const SilentAbort*>(&e))
+        return;
     // The handler itself must not throw into the event loop either.
     try {
         if (gestore())

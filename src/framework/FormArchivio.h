@@ -15,3 +15,14 @@ public:
     // A list/detail form: it is told when the wheel turns over its focused grid.
     virtual bool ListaDettaglio() const = 0;
 };
+
+class QWidget;
+class QString;
+
+// A support-archive form in the side panel of a list/detail form: it is told which archive to show
+// and how its fields map onto the form that opened it.
+class IArchivioSupporto {
+public:
+    virtual ~IArchivioSupporto() = default;
+    virtual void ImpostaArchivio(QWidget* Form, int Archivio, const QString& Mappa) = 0;
+};

@@ -51,6 +51,13 @@ private:
     QString m_fieldName;
 };
 
+// An operation stopped after its error was already reported to the user (the original platform's
+// silent abort): nobody reports it again.
+class SilentAbort : public std::runtime_error {
+public:
+    SilentAbort() : std::runtime_error("operazione interrotta") {}
+};
+
 // One column of a data set. Field objects belong to their data set and stay the same objects across
 // close and reopen, so controls and documents may keep pointers to them.
 class Field {

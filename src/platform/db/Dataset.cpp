@@ -130,6 +130,8 @@ void Dataset::dropStatements()
 void Dataset::fail(const fb::Error& error)
 {
     emit errorOccurred(error);
+    if (m_errorHandler && m_errorHandler(error))
+        throw SilentAbort();
     throw error;
 }
 

@@ -50,6 +50,11 @@ public:
     void setSqlWhere(const QString& condition) { m_sqlWhere = condition; }
     const QString& sqlWhere() const { return m_sqlWhere; }
 
+    // Decides what a database error of this data set becomes: true when the handler reported it to
+    // the user, and the operation then stops with SilentAbort instead of the error.
+    using ErrorHandler = std::function<bool(const fb::Error&)>;
+    void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
+
     // Parameters by name (":NAME" in the text), without regard to case.
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
@@ -199,6 +204,7 @@ private:
     QString insertSql(const QVariantList& buffer, QVariantList& values, std::vector<int>& returned) const;
 
     QPointer<DbTransaction> m_transaction;
+    ErrorHandler m_errorHandler;
     QString m_sql;
     QString m_sqlWhere;
     QHash<QString, QVariant> m_params;

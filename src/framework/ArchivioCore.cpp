@@ -1,0 +1,685 @@
+#include "ArchivioCore.h"
+
+#include "Applicazione.h"
+#include "GestioneFinestre.h"
+#include "GestioneGriglie.h"
+#include "HeaderBase.h"
+#include "MasterBase.h"
+#include "Messaggi.h"
+#include "core/IniFile.h"
+#include "core/UiServices.h"
+#include "db/DataSource.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Database.h"
+#include "db/fb/Error.h"
+#include "db/fb/Identifier.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "db/ui/DbGrid.h"
+#include "db/ui/IncSearch.h"
+#include "db/ui/NavigationBar.h"
+#include "db/ui/SearchBar.h"
+#include "db/ui/UpdateBar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QWidget* Pannello(QWidget* parent, const char* nome)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+// The archive form a control belongs to: the nearest, so a form embedded in another's side panel
+// keeps its own keys.
+TfrmArchivioCore* FormDi(QObject* o)
+{
+    for (; o; o = o->parent())
+        if (auto* form = qobject_cast<TfrmArchivioCore*>(o))
+            return form;
+    return nullptr;
+}
+
+bool Accettabile(QWidget* w, QWidget* form)
+{
+    return w != form && form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled()
+           && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+} // namespace
+
+TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
+{
+    TfrmMasterBASE* master = GetMaster();
+    if (!master)
+        throw std::logic_error("Un archivio si apre solo nella finestra principale");
+    Tran = new DbTransaction(master->Conn->database(), this);
+    Tran->setObjectName(QStringLiteral("Tran"));
+    auto query = [this](const char* nome) {
+        auto* q = new Dataset(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->setTransaction(Tran);
+        return q;
+    };
+    Query = query("Query");
+    Query->setErrorHandler(GestoreErrori(Query));
+    qryTotali = query("qryTotali");
+    qryStampa = query("qryStampa");
+    Ds = new DataSource(Query, this);
+    Ds->setObjectName(QStringLiteral("Ds"));
+
+    pnlMaster = Pannello(this, "pnlMaster");
+    auto* barre = new QHBoxLayout(pnlMaster);
+    barre->setContentsMargins(0, 0, 0, 0);
+    NavBar = new NavigationBar(pnlMaster);
+    UpdBar = new UpdateBar(pnlMaster);
+    SrchBar = new SearchBar(pnlMaster);
+    NavBar->setObjectName(QStringLiteral("NavBar"));
+    UpdBar->setObjectName(QStringLiteral("UpdBar"));
+    SrchBar->setObjectName(QStringLiteral("SrchBar"));
+    for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
+        bar->setDataSource(Ds);
+        barre->addWidget(bar);
+    }
+    barre->addStretch();
+
+    pnlFiltro = Pannello(this, "pnlFiltro");
+    auto* filtro = new QHBoxLayout(pnlFiltro);
+    filtro->setContentsMargins(0, 0, 0, 0);
+    lblFiltroN = new QLabel(QStringLiteral(" DATI FILTRATI"), pnlFiltro);
+    lblFiltroN->setObjectName(QStringLiteral("lblFiltroN"));
+    btnAnnullaFiltro = new QToolButton(pnlFiltro);
+    btnAnnullaFiltro->setObjectName(QStringLiteral("btnAnnullaFiltro"));
+    btnAnnullaFiltro->setText(QStringLiteral("Annulla filtro"));
+    btnAnnullaFiltro->setAutoRaise(true);
+    filtro->addWidget(lblFiltroN);
+    filtro->addStretch();
+    filtro->addWidget(btnAnnullaFiltro);
+    pnlFiltro->hide();
+    connect(btnAnnullaFiltro, &QToolButton::clicked, this, [this] { btnAnnullaFiltroClick(); });
+
+    pnlRicerca = Pannello(this, "pnlRicerca");
+    auto* ricerca = new QHBoxLayout(pnlRicerca);
+    ricerca->setContentsMargins(4, 2, 4, 2);
+    auto* lblRicerca = new QLabel(QStringLiteral("Ricerca"), pnlRicerca);
+    lblRicerca->setObjectName(QStringLiteral("lblRicerca"));
+    IncSearch = new ::IncSearch(Ds, pnlRicerca);
+    IncSearch->setObjectName(QStringLiteral("IncSearch"));
+    ricerca->addWidget(lblRicerca);
+    ricerca->addWidget(IncSearch, 1);
+
+    Griglia = new DbGrid(this);
+    Griglia->setObjectName(QStringLiteral("Griglia"));
+    Griglia->setDataSource(Ds);
+
+    FriendlyStatusBar1 = new QStatusBar(this);
+    FriendlyStatusBar1->setObjectName(QStringLiteral("FriendlyStatusBar1"));
+    FriendlyStatusBar1->setSizeGripEnabled(false);
+    auto* pnlNumRighe = Pannello(FriendlyStatusBar1, "pnlNumRighe");
+    auto* numRighe = new QHBoxLayout(pnlNumRighe);
+    numRighe->setContentsMargins(2, 0, 2, 0);
+    lblNumRighe = new QLabel(QStringLiteral("Numero righe"), pnlNumRighe);
+    lblNumRighe->setObjectName(QStringLiteral("lblNumRighe"));
+    stNumRighe = new QLabel(pnlNumRighe);
+    stNumRighe->setObjectName(QStringLiteral("stNumRighe"));
+    numRighe->addWidget(lblNumRighe);
+    numRighe->addWidget(stNumRighe);
+    FriendlyStatusBar1->addWidget(pnlNumRighe);
+    ProgBar = new QProgressBar(FriendlyStatusBar1);
+    ProgBar->setObjectName(QStringLiteral("ProgBar"));
+    ProgBar->hide();
+    FriendlyStatusBar1->addWidget(ProgBar, 1);
+
+    ToolBarPrincipale = new QToolBar(this);
+    ToolBarPrincipale->setObjectName(QStringLiteral("ToolBarPrincipale"));
+    ToolBarPrincipale->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnAzioniBase = new QToolButton(ToolBarPrincipale);
+    btnAzioniBase->setObjectName(QStringLiteral("btnAzioniBase"));
+    btnAzioniBase->setText(QStringLiteral("Azioni"));
+    pupAzioniBase = new QMenu(this);
+    pupAzioniBase->setObjectName(QStringLiteral("pupAzioniBase"));
+    btnAzioniBase->setMenu(pupAzioniBase);
+    btnAzioniBase->setPopupMode(QToolButton::InstantPopup);
+    ToolBarPrincipale->addWidget(btnAzioniBase);
+    btnStampa = new QToolButton(ToolBarPrincipale);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnStampa->setText(QStringLiteral("Stampa"));
+    btnStampa->setToolTip(QStringLiteral("Stampa tutti i record correntemente visualizzati"));
+    pupStampa = new QMenu(this);
+    pupStampa->setObjectName(QStringLiteral("pupStampa"));
+    mnuStampaTabellare = pupStampa->addAction(QStringLiteral("Tabellare"));
+    mnuStampaTabellare->setObjectName(QStringLiteral("mnuStampaTabellare"));
+    mnuStampaDettagli = pupStampa->addAction(QStringLiteral("Dettagli"));
+    mnuStampaDettagli->setObjectName(QStringLiteral("mnuStampaDettagli"));
+    btnStampa->setMenu(pupStampa);
+    ToolBarPrincipale->addWidget(btnStampa);
+
+    FLayout = new QVBoxLayout(this);
+    FLayout->setContentsMargins(0, 0, 0, 0);
+    FLayout->setSpacing(0);
+    FLayout->addWidget(pnlFiltro);
+    FLayout->addWidget(pnlMaster);
+    FLayout->addWidget(FriendlyStatusBar1);
+
+    connect(Ds, &DataSource::stateChanged, this, &TfrmArchivioCore::StatoCambiato);
+    connect(Query, &AbstractDataset::afterPost, this, [this](DatasetState stato) { QueryAfterPost(stato); });
+    // Enter and Shift+Enter are seen before any control of the form takes them.
+    qApp->installEventFilter(this);
+}
+
+TfrmArchivioCore::~TfrmArchivioCore()
+{
+    // The components go after this class: what they signal from now on reaches nothing here.
+    for (QObject* componente : findChildren<QObject*>())
+        QObject::disconnect(componente, nullptr, this, nullptr);
+    if (!FDistrutta)
+        if (TfrmMasterBASE* master = GetMaster())
+            master->FormDistrutta(this);
+}
+
+void TfrmArchivioCore::Inizializza(QWidget* form, const QVariantList& valori)
+{
+    Q_UNUSED(valori);
+    if (auto* archivio = qobject_cast<TfrmArchivioCore*>(form))
+        archivio->FormCreate();
+}
+
+TfrmMasterBASE* TfrmArchivioCore::GetMaster() const
+{
+    return FormMaster();
+}
+
+void TfrmArchivioCore::ImpostaCorpo(QWidget* Corpo)
+{
+    FLayout->insertWidget(FLayout->indexOf(FriendlyStatusBar1), Corpo, 1);
+}
+
+void TfrmArchivioCore::FormCreate()
+{
+    TfrmMasterBASE* master = GetMaster();
+    const TParametriProgramma parametri = master->GetParametri();
+    ImpostaModalitaFinestra(this, parametri.ModalitaFinestre);
+    // Forms embedded in the work panel are told of their activation by the main window; MDI
+    // sub-windows by their area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* attiva) {
+            if (attiva == sub)
+                FormActivate();
+        });
+    ColoreRigheAlterne(*Griglia);
+    const bool altaDensita = screen() && screen()->logicalDotsPerInch() > 96;
+    Griglia->verticalHeader()->setDefaultSectionSize(altaDensita ? 25 : 17);
+    TDSrcArray sorgenti;
+    ElencoDataSource(sorgenti);
+    master->ApriDataSets(this, sorgenti);
+    master->ImpostaDataSourceBarre(Ds);
+    if (parametri.NascondiBarreForm)
+        pnlMaster->setFixedHeight(0);
+    if (!NomeFileGriglia().isEmpty())
+        CaricaGriglia(*Griglia, NomeFileGriglia());
+    FRegistro.Svuota();
+    AggiornaPulsanti();
+}
+
+void TfrmArchivioCore::SpaziaVociAzioni()
+{
+    for (QAction* voce : pupAzioniBase->actions())
+        if (!voce->isSeparator() && !voce->text().endsWith(QLatin1String("   ")))
+            voce->setText(voce->text() + QStringLiteral("   "));
+}
+
+void TfrmArchivioCore::MostraInBarra(QWidget* Pulsante, bool Visibile)
+{
+    for (QAction* azione : ToolBarPrincipale->actions())
+        if (ToolBarPrincipale->widgetForAction(azione) == Pulsante)
+            azione->setVisible(Visibile);
+}
+
+bool TfrmArchivioCore::VisibileInBarra(QWidget* Pulsante) const
+{
+    for (QAction* azione : ToolBarPrincipale->actions())
+        if (ToolBarPrincipale->widgetForAction(azione) == Pulsante)
+            return azione->isVisible();
+    return false;
+}
+
+void TfrmArchivioCore::PosizionaBarra(int Margine)
+{
+    FMargineBarra = Margine;
+    if (auto* pnlTop = findChild<QWidget*>(QStringLiteral("pnlTop")); pnlTop && ToolBarPrincipale->parentWidget() != pnlTop) {
+        const bool visibile = !ToolBarPrincipale->isHidden();
+        ToolBarPrincipale->setParent(pnlTop);
+        ToolBarPrincipale->setVisible(visibile);
+    }
+    ToolBarPrincipale->adjustSize();
+    ToolBarPrincipale->move(std::max(0, width() - ToolBarPrincipale->width() - FMargineBarra), 0);
+    ToolBarPrincipale->raise();
+}
+
+void TfrmArchivioCore::resizeEvent(QResizeEvent* event)
+{
+    TModalAndMDIForm::resizeEvent(event);
+    ToolBarPrincipale->move(std::max(0, width() - ToolBarPrincipale->width() - FMargineBarra), 0);
+}
+
+bool TfrmArchivioCore::ElencoDataSource(TDSrcArray& Elenco)
+{
+    Elenco.append(Ds);
+    return true;
+}
+
+DataSource* TfrmArchivioCore::DataSourceAttivo()
+{
+    return Ds;
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------------
+
+bool TfrmArchivioCore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TModalAndMDIForm::eventFilter(watched, event);
+    const auto* tasto = static_cast<QKeyEvent*>(event);
+    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
+        || (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // A key travels up the parents: it is taken once, where it was typed.
+    auto* controllo = qobject_cast<QWidget*>(watched);
+    if (!controllo || controllo != controllo->window()->focusWidget() || FormDi(controllo) != this)
+        return false;
+    TControlsArray senzaInvio;
+    ControlliSenzaInvio(senzaInvio);
+    for (QWidget* c : std::as_const(senzaInvio))
+        if (c && (c == controllo || c->isAncestorOf(controllo)))
+            return false;
+    return TastoInvio(controllo, !(tasto->modifiers() & Qt::ShiftModifier));
+}
+
+// The next (or previous) control in tab order within the form, tab stops respected.
+bool TfrmArchivioCore::TastoInvio(QWidget* controllo, bool avanti)
+{
+    QWidget* w = controllo;
+    for (;;) {
+        w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == controllo)
+            return true;
+        if (Accettabile(w, this)) {
+            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+bool TfrmArchivioCore::event(QEvent* event)
+{
+    if (const int numero = TMessaggio::Numero(event)) {
+        try {
+            GestisciMessaggio(numero, *static_cast<TMessaggio*>(event));
+        } catch (const std::exception& e) {
+            TApplicazione::GestisciEccezione(e);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate) {
+        const bool gestito = TModalAndMDIForm::event(event);
+        FormActivate();
+        return gestito;
+    }
+    return TModalAndMDIForm::event(event);
+}
+
+void TfrmArchivioCore::GestisciMessaggio(int Numero, const TMessaggio& Messaggio)
+{
+    switch (Numero) {
+    case TMessaggio::DatiCambiati:
+        RefreshDS(int(Messaggio.WParam), int(Messaggio.LParam));
+        break;
+    case TMessaggio::ModalitaSchermate:
+        SetModalitaSchermate(int(Messaggio.WParam));
+        break;
+    default:
+        break;
+    }
+}
+
+int TfrmArchivioCore::InviaMessaggioMaster(int Msg, qintptr WParam, qintptr LParam)
+{
+    TfrmMasterBASE* master = GetMaster();
+    if (!master)
+        return 0;
+    InviaMessaggio(master, Msg, WParam, LParam);
+    return 0;
+}
+
+int TfrmArchivioCore::NumeroTabella()
+{
+    return GetMaster()->GetNumeroTabella(NomeTabella());
+}
+
+void TfrmArchivioCore::QueryAfterPost(DatasetState Stato)
+{
+    if (Stato != DatasetState::Edit && Stato != DatasetState::Insert && Stato != DatasetState::Delete)
+        return;
+    if (FInviaSoloTabelleNumerate && NomeTabella().isEmpty())
+        return;
+    const int numero = NumeroTabella();
+    if (FInviaSoloTabelleNumerate && numero < 0)
+        return;
+    InviaMessaggioMaster(TMessaggio::DatiCambiati, numero, int(Stato));
+}
+
+void TfrmArchivioCore::RefreshDS(int Tabella, int Stato)
+{
+    if (!Ds->dataset() || !Ds->dataset()->isOpen())
+        return;
+    // Asked on every message: a name the map lacks stops here, every time.
+    if (Tabella == NumeroTabella() && IgnoraRefreshPropri())
+        return;
+    ProgBar->setRange(0, FRegistro.Conta() + PassiInoltro());
+    ProgBar->setValue(0);
+    ProgBar->show();
+    struct Nascondi {
+        QPointer<QProgressBar> barra;
+        ~Nascondi()
+        {
+            if (barra)
+                barra->hide();
+        }
+    } nascondi{ProgBar};
+    TOpzioniRefresh opzioni;
+    opzioni.Barra = ProgBar;
+    opzioni.Escludi = [this](Dataset* query, int stato) {
+        bool escludi = false;
+        EscludiRefreshQuery(query, stato, escludi);
+        return escludi;
+    };
+    opzioni.Dopo = [this](Dataset* query, int stato) { DopoRefreshQuery(query, stato); };
+    FRegistro.Aggiorna(Tabella, Stato, opzioni);
+    InoltraMessaggio(Tabella, Stato);
+}
+
+void TfrmArchivioCore::EscludiRefreshQuery(Dataset* Query, int Stato, bool& Escludi)
+{
+    Q_UNUSED(Query);
+    Q_UNUSED(Stato);
+    Escludi = false;
+}
+
+void TfrmArchivioCore::DopoRefreshQuery(Dataset* Query, int Stato)
+{
+    Q_UNUSED(Query);
+    Q_UNUSED(Stato);
+}
+
+// ---- State, count and filter --------------------------------------------------------------------
+
+void TfrmArchivioCore::StatoCambiato(DatasetState Stato)
+{
+    if (Stato == DatasetState::Delete) {
+        const UiButton risposta = UiServices::instance().question(
+            QStringLiteral("Sei sicuro di voler cancellare la registrazione corrente?"), UiButton::Yes | UiButton::No);
+        if (risposta != UiButton::Yes) {
+            // The cancel reports its own state change.
+            Query->cancel();
+            return;
+        }
+    }
+    DsStateChanged(Stato);
+}
+
+void TfrmArchivioCore::AggiornaNumeroRighe()
+{
+    if (!Query->isOpen())
+        return;
+    qryTotali->close();
+    const DatasetSnapshot copia = Query->snapshot();
+    qryStampa->setSql(copia.sql);
+    qryTotali->setSql(copia.countSql());
+    for (qsizetype i = 0; i < copia.paramNames.size(); ++i)
+        qryTotali->setParam(copia.paramNames[i], copia.paramValues[i]);
+    qryTotali->open();
+    stNumRighe->setText(qryTotali->fieldCount() > 0 && !qryTotali->isEmpty() ? qryTotali->field(0)->asString() : QString());
+    qryTotali->close();
+}
+
+void TfrmArchivioCore::btnAnnullaFiltroClick()
+{
+    const QVariantList segno = Query->isOpen() ? Query->bookmark() : QVariantList();
+    Query->clearSearch();
+    Query->refresh();
+    if (segno.isEmpty() || !Query->gotoBookmark(segno))
+        Query->first();
+    pnlFiltro->setVisible(Query->hasSearchCriteria());
+    AggiornaNumeroRighe();
+}
+
+// ---- Errors -------------------------------------------------------------------------------------
+
+bool TfrmArchivioCore::QueryError(const fb::Error& Errore)
+{
+    UiServices& ui = UiServices::instance();
+    if (Errore.isDuplicateKey()) {
+        ui.error(QStringLiteral("Stai cercando di inserire un record già presente!!!"));
+        return true;
+    }
+    if (Errore.isForeignKey()) {
+        ui.error(QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!"));
+        return true;
+    }
+    if (Errore.isRaisedException()) {
+        // The exception's own text is the line the user is meant to read.
+        QString testo = Errore.exceptionText();
+        if (testo.isEmpty() && Errore.messageLines().size() > 4)
+            testo = Errore.messageLines().at(4);
+        if (!testo.isEmpty())
+            ui.error(testo);
+        return true;
+    }
+    return false;
+}
+
+void TfrmArchivioCore::QueryDeleteError()
+{
+    UiServices::instance().error(QStringLiteral("Stai cercando di cancellare una registrazione utilizzata !!!"));
+}
+
+Dataset::ErrorHandler TfrmArchivioCore::GestoreErrori(Dataset* Query)
+{
+    return [this, query = QPointer<Dataset>(Query)](const fb::Error& errore) {
+        if (QueryError(errore))
+            return true;
+        if (query && query->state() == DatasetState::Delete) {
+            QueryDeleteError();
+            return true;
+        }
+        return false;
+    };
+}
+
+// ---- Defaults and clipboard ---------------------------------------------------------------------
+
+bool TfrmArchivioCore::ImpostaValoriPredefiniti()
+{
+    if (!HaValoriPredefiniti())
+        return false;
+    TfrmMasterBASE* master = GetMaster();
+    try {
+        QStringList assegnazioni;
+        QVariantList valori;
+        for (const QString& riga : CampiValoriPredefiniti().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString colonna = riga.section(QLatin1Char('='), 0, 0).trimmed();
+            const QString campo = riga.section(QLatin1Char('='), 1).trimmed();
+            if (colonna.isEmpty())
+                continue;
+            assegnazioni << QStringLiteral("%1 = :P%2").arg(fb::quoteIdentifier(colonna)).arg(valori.size());
+            valori << Query->fieldByName(campo)->value();
+        }
+        // Every row of the defaults table: it has one.
+        const QString sql = QStringLiteral("UPDATE %1 SET %2")
+                                .arg(fb::quoteIdentifier(master->GetTabellaValoriDefault()), assegnazioni.join(QStringLiteral(", ")));
+        fb::Transaction transazione(master->Conn->database());
+        transazione.start();
+        fb::TransactionGuard guardia(transazione);
+        fb::Statement comando(transazione, sql);
+        for (qsizetype i = 0; i < valori.size(); ++i)
+            comando.setParam(QStringLiteral("P%1").arg(i), valori[i]);
+        comando.execute();
+        guardia.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qWarning("Impossibile impostare i valori predefiniti: %s", e.what());
+        return false;
+    }
+}
+
+void TfrmArchivioCore::mnuImpostaStandardClick()
+{
+    if (!Query->isOpen() || Query->isEmpty() || ImpostaValoriPredefiniti())
+        UiServices::instance().information(QStringLiteral("Valore impostato"));
+    else
+        UiServices::instance().error(QStringLiteral("Impossibile impostare come standard"));
+}
+
+bool TfrmArchivioCore::CopiaNegliAppunti(int Tabella, int Quantita, const QString& Descrizione, const QString& Dati)
+{
+    if (Dati.isEmpty())
+        return false;
+    if (Tabella < 0)
+        Tabella = NumeroTabella();
+    const bool copiato = GetMaster()->AggiungiAppunto(
+        Tabella, Quantita, Descrizione.isEmpty() ? QStringLiteral("<senza nome>") : Descrizione, Dati);
+    if (!copiato)
+        UiServices::instance().error(QStringLiteral("Impossibile copiare sugli appunti"));
+    return copiato;
+}
+
+// ---- Prints ---------------------------------------------------------------------------------------
+
+AbstractDataset* TfrmArchivioCore::DatasetStampa()
+{
+    return Ds->dataset();
+}
+
+QString TfrmArchivioCore::TitoloStampa()
+{
+    return FileImpostazioniStampa().isEmpty() ? QStringLiteral("TITOLO") : LeggiTesto("GENERALI", "TITOLO");
+}
+
+int TfrmArchivioCore::DimensioneFont()
+{
+    const QString file = FileImpostazioniStampa();
+    return file.isEmpty() ? 8 : IniFile(file).readInteger(QStringLiteral("GENERALI"), QStringLiteral("DIMFONT"), 8);
+}
+
+// The layout file is read on every question: it may be edited while the form is open.
+QString TfrmArchivioCore::LeggiTesto(const char* Sezione, const char* Chiave)
+{
+    const QString file = FileImpostazioniStampa();
+    return file.isEmpty() ? QString() : IniFile(file).readString(QLatin1String(Sezione), QLatin1String(Chiave));
+}
+
+bool TfrmArchivioCore::LeggiBool(const char* Sezione, const char* Chiave, bool Predefinito)
+{
+    const QString file = FileImpostazioniStampa();
+    return file.isEmpty() ? Predefinito : IniFile(file).readBool(QLatin1String(Sezione), QLatin1String(Chiave), Predefinito);
+}
+
+QString TfrmArchivioCore::LeggiSezione(const char* Sezione)
+{
+    const QString file = FileImpostazioniStampa();
+    if (file.isEmpty())
+        return {};
+    const IniFile ini(file);
+    const QString sezione = QLatin1String(Sezione);
+    QStringList valori;
+    for (const QString& chiave : ini.keys(sezione))
+        valori << ini.readString(sezione, chiave);
+    return valori.join(QLatin1Char('\n'));
+}
+
+void TfrmArchivioCore::StampaElenco(const QString& Modo)
+{
+    if (Modo != QLatin1String("S")) {
+        qryStampa->setSql(QString());
+        if (!Query->isOpen() || Query->isEmpty())
+            return;
+    }
+    // The print confirmation and the list-print form are the main window's: until it answers
+    // them there is nothing to print on.
+    TfrmMasterBASE* master = GetMaster();
+    if (!master->ClasseStampaAnagrafica() || !master->GetFormFastReport())
+        return;
+}
+
+void TfrmArchivioCore::StampaRTF(const QString& Modello, const QString& NomeFile)
+{
+    Q_UNUSED(Modello);
+    Q_UNUSED(NomeFile);
+    qryStampa->setSql(QString());
+    if (!Query->isOpen() || Query->isEmpty())
+        return;
+    TfrmMasterBASE* master = GetMaster();
+    if (!master->ClasseStampaAnagrafica() || !master->GetFormRTFReport())
+        return;
+}
+
+// ---- Activation and close -----------------------------------------------------------------------
+
+void TfrmArchivioCore::FormActivate()
+{
+    TfrmMasterBASE* master = GetMaster();
+    if (!master)
+        return;
+    master->FormAttivata(this, DataSourceAttivo());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(this, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        if (TfrmMasterBASE* m = GetMaster(); m && m->pupAzioniDB)
+            m->pupAzioniDB->popup(mapToGlobal(punto));
+    });
+}
+
+bool TfrmArchivioCore::FormCloseQuery()
+{
+    TDSrcArray sorgenti;
+    ElencoDataSource(sorgenti);
+    return GetMaster()->ConfermaChiusura(this, sorgenti);
+}
+
+void TfrmArchivioCore::FormClose(TCloseAction& Action)
+{
+    Action = GetMaster()->ChiusuraForm(this, {Ds});
+    if (Action == caNone)
+        return;
+    if (!NomeFileGriglia().isEmpty())
+        SalvaGriglia(*Griglia, NomeFileGriglia());
+    FRegistro.Svuota();
+    if (Action == caFree)
+        FormDestroy();
+}
+
+void TfrmArchivioCore::FormDestroy()
+{
+    if (FDistrutta)
+        return;
+    FDistrutta = true;
+    PrimaDellaDistruzione();
+    GetMaster()->FormDistrutta(this);
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "FormArchivio.h"
+#include "ModalAndMDIForm.h"
+#include "RegistroQuery.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "db/Dataset.h"
+
+class DataSource;
+class DbGrid;
+class DbTransaction;
+class IncSearch;
+class NavigationBar;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class SearchBar;
+class TMessaggio;
+class TfrmMasterBASE;
+class UpdateBar;
+namespace fb { class Error; }
+
+using TDSrcArray = QList<DataSource*>;
+using TControlsArray = QList<QWidget*>;
+
+// What the single-page (TfrmBase) and the list/detail (TfrmBasePageC) archive forms share: the main
+// query on the form's own transaction, the row counter, the filter panel, Enter moving between
+// controls, the database error messages, the change registrations and their receiver, the defaults,
+// the records-clipboard item, the print hooks, and activation, close and destruction through the
+// main window's services.
+//
+// A descendant writes the SQL of Query (and of its detail queries) in its constructor, places its
+// controls, and names its table (NomeTabella). The main window creates it, stores it in its form
+// variable and then runs FormCreate (Inizializza), which opens the data sets: so a descendant
+// registers its queries in an override of FormCreate after the inherited one.
+class TfrmArchivioCore : public TModalAndMDIForm, public IFormArchivio {
+    Q_OBJECT
+public:
+    explicit TfrmArchivioCore(QWidget* parent = nullptr);
+    ~TfrmArchivioCore() override;
+
+    // The second phase of the creation, for ApriForm: FormCreate of an archive form.
+    static void Inizializza(QWidget* form, const QVariantList& valori);
+    virtual void FormCreate();
+
+    // IFormArchivio
+    DbTransaction* TransazioneArchivio() const override { return Tran; }
+    QProgressBar* BarraAvanzamento() const override { return ProgBar; }
+    bool ListaDettaglio() const override { return false; }
+
+    // ---- Virtual operations -------------------------------------------------------------------
+    // The control focused when the main query starts a change; none by default.
+    virtual QWidget* PrimoControllo() { return nullptr; }
+    // The grid-layout file (GestioneGriglie); empty: none.
+    virtual QString NomeFileGriglia() { return {}; }
+    // The main query's table as the product's table map knows it.
+    virtual QString NomeTabella() = 0;
+    virtual void AggiornaNumeroRighe();
+    virtual void StampaTabellare() { StampaElenco(QStringLiteral("T")); }
+    virtual void StampaDettagli() { StampaElenco(QStringLiteral("G")); }
+    virtual void StampaScheda() { StampaElenco(QStringLiteral("S")); }
+    virtual void StampaRTF(const QString& Modello, const QString& NomeFile);
+    virtual AbstractDataset* DatasetStampa();
+    // The print settings: the form's print-layout file where it has one (FileImpostazioniStampa),
+    // else these defaults.
+    virtual bool OrizzontaleTabellare() { return LeggiBool("TAB", "ORIZZONTALE", false); }
+    virtual QString TitoloStampa();
+    virtual QString IntestazioniTabellare() { return LeggiSezione("TAB_HEADERS"); }
+    virtual QString CampiStampaTabellare() { return LeggiSezione("TAB_CAMPI"); }
+    virtual QString TotaliStampaTabellare() { return LeggiSezione("TAB_TOTALI"); }
+    virtual int DimensioneFont();
+    virtual QString TitoloGrande() { return LeggiTesto("GENERALI", "TITOLOBIG"); }
+    virtual bool Cornice() { return LeggiBool("GENERALI", "FRAME", true); }
+    virtual QString EspressioneGruppo() { return LeggiTesto("GENERALI", "EXPR_GRUPPO"); }
+    virtual bool NascondiZeri() { return LeggiBool("GENERALI", "ZEROES", false); }
+    virtual bool RigheOrizzontali() { return LeggiBool("GENERALI", "RIGHE_ORIZZ", true); }
+    virtual QString Margini() { return LeggiTesto("GENERALI", "MARGINI"); }
+    virtual bool OrizzontaleDettagli() { return LeggiBool("GIU", "ORIZZONTALE", false); }
+    virtual QString IntestazioniDettagli() { return LeggiSezione("GIU_HEADERS"); }
+    virtual QString CampiStampaDettagli() { return LeggiSezione("GIU_CAMPI"); }
+    virtual QString TotaliStampaDettagli() { return LeggiSezione("GIU_TOTALI"); }
+    virtual bool OrizzontaleRTF() { return OrizzontaleTabellare(); }
+    virtual QString IntestazioniRTF() { return IntestazioniTabellare(); }
+    virtual QString CampiRTF() { return CampiStampaTabellare(); }
+    virtual QString TotaliRTF() { return TotaliStampaTabellare(); }
+    virtual QString TitoloRTF() { return TitoloStampa(); }
+    virtual QString ModelloRTFOrizzontale() { return {}; }
+    virtual QString ModelloRTFVerticale() { return {}; }
+    // The print-layout file; empty: the defaults above.
+    virtual QString FileImpostazioniStampa() { return {}; }
+
+    // The receiver of the change message: table number, state of the post (4 edit, 5 insert, 6 delete).
+    virtual void RefreshDS(int Tabella, int Stato);
+    // Asked before a registered query is refreshed / told after.
+    virtual void EscludiRefreshQuery(Dataset* Query, int Stato, bool& Escludi);
+    virtual void DopoRefreshQuery(Dataset* Query, int Stato);
+    // A records-clipboard item; Tabella -1: this form's table. Quantita 1 for one record, -1 for all
+    // those that match the key lines of Dati.
+    virtual bool CopiaNegliAppunti(int Tabella, int Quantita, const QString& Descrizione, const QString& Dati);
+    virtual bool IgnoraRefreshPropri() { return true; }
+    virtual void SetModalitaSchermate(int Valore) { FModalitaSchermate = Valore; }
+    virtual int GetModalitaSchermate() { return FModalitaSchermate; }
+    // The defaults: lines COLUMN=FIELD, the defaults table's column and the current record's field.
+    virtual bool ImpostaValoriPredefiniti();
+    virtual QString CampiValoriPredefiniti() { return {}; }
+    virtual bool HaValoriPredefiniti() { return !CampiValoriPredefiniti().isEmpty(); }
+    virtual void AggiornaPulsanti() = 0;
+    // Sent to the main window at once; answers its result.
+    virtual int InviaMessaggioMaster(int Msg, qintptr WParam, qintptr LParam);
+    // The form's data sources, Ds first; descendants append their detail sources.
+    virtual bool ElencoDataSource(TDSrcArray& Elenco);
+    // The controls in which Enter keeps its own meaning.
+    virtual void ControlliSenzaInvio(TControlsArray& Controlli) { Controlli.clear(); }
+    // The data source given to the shared bars on activation.
+    virtual DataSource* DataSourceAttivo();
+    virtual void PrimaDellaDistruzione() {}
+
+    // ---- Non-virtual operations ---------------------------------------------------------------
+    TfrmMasterBASE* GetMaster() const;
+    void RegistraQuery(Dataset* Query, int NumeroTabella) { FRegistro.Registra(Query, NumeroTabella); }
+    void SvuotaQueryRegistrate() { FRegistro.Svuota(); }
+    const TRegistroQuery& QueryRegistrate() const { return FRegistro; }
+    // The table number of NomeTabella through the main window (which stops on a name it lacks).
+    int NumeroTabella();
+    // The database error messages; true when the error was one of them (the operation then stops
+    // silently). Detail queries take the same handler: query->setErrorHandler(GestoreErrori(query)).
+    bool QueryError(const fb::Error& Errore);
+    void QueryDeleteError();
+    Dataset::ErrorHandler GestoreErrori(Dataset* Query);
+
+    // ---- Event handlers -----------------------------------------------------------------------
+    virtual void FormActivate();
+    virtual void DsStateChanged(DatasetState Stato) = 0;
+    void btnAnnullaFiltroClick();
+    void mnuImpostaStandardClick();
+    virtual void QueryAfterPost(DatasetState Stato);
+
+    // ---- Components ---------------------------------------------------------------------------
+    DbTransaction* Tran = nullptr;
+    Dataset* Query = nullptr;
+    DataSource* Ds = nullptr;
+    Dataset* qryTotali = nullptr;
+    Dataset* qryStampa = nullptr;
+    QWidget* pnlMaster = nullptr;
+    NavigationBar* NavBar = nullptr;
+    UpdateBar* UpdBar = nullptr;
+    SearchBar* SrchBar = nullptr;
+    QWidget* pnlFiltro = nullptr;
+    QLabel* lblFiltroN = nullptr;
+    QToolButton* btnAnnullaFiltro = nullptr;
+    QWidget* pnlRicerca = nullptr;
+    ::IncSearch* IncSearch = nullptr;
+    DbGrid* Griglia = nullptr;
+    QStatusBar* FriendlyStatusBar1 = nullptr;
+    QLabel* lblNumRighe = nullptr;
+    QLabel* stNumRighe = nullptr;
+    QProgressBar* ProgBar = nullptr;
+    QToolBar* ToolBarPrincipale = nullptr;
+    QToolButton* btnAzioniBase = nullptr;
+    QMenu* pupAzioniBase = nullptr;
+    QToolButton* btnStampa = nullptr;
+    QMenu* pupStampa = nullptr;
+    QAction* mnuStampaTabellare = nullptr;
+    QAction* mnuStampaDettagli = nullptr;
+
+protected:
+    // The form's body, between the bars and the status bar.
+    void ImpostaCorpo(QWidget* Corpo);
+    QVBoxLayout* LayoutForm() const { return FLayout; }
+    // Three blanks after each caption of pupAzioniBase leave room for the drop-down arrow.
+    void SpaziaVociAzioni();
+    // Buttons of a tool bar show and hide through their actions.
+    void MostraInBarra(QWidget* Pulsante, bool Visibile);
+    bool VisibileInBarra(QWidget* Pulsante) const;
+    // The tool bar on the title bar when there is one, at Margine from the right edge.
+    void PosizionaBarra(int Margine);
+    // The messages between forms; an exception (a table the map lacks) goes to the application's
+    // handler, never into the event loop.
+    virtual void GestisciMessaggio(int Numero, const TMessaggio& Messaggio);
+    // Forwarded after the registrations were refreshed (the support forms of a list/detail form).
+    virtual void InoltraMessaggio(int Tabella, int Stato) { Q_UNUSED(Tabella); Q_UNUSED(Stato); }
+    virtual int PassiInoltro() const { return 0; }
+
+    bool FormCloseQuery() override;
+    void FormClose(TCloseAction& Action) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The list/detail form sends only for a table the map numbers (not empty, not negative).
+    bool FInviaSoloTabelleNumerate = false;
+
+private:
+    void StampaElenco(const QString& Modo);
+    void StatoCambiato(DatasetState Stato);
+    bool TastoInvio(QWidget* controllo, bool avanti);
+    void FormDestroy();
+    QString LeggiTesto(const char* Sezione, const char* Chiave);
+    bool LeggiBool(const char* Sezione, const char* Chiave, bool Predefinito);
+    QString LeggiSezione(const char* Sezione);
+
+    QVBoxLayout* FLayout = nullptr;
+    TRegistroQuery FRegistro;
+    int FModalitaSchermate = 0;
+    int FMargineBarra = 132;
+    bool FDistrutta = false;
+};

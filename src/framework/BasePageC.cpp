@@ -1,0 +1,333 @@
+#include "BasePageC.h"
+
+#include "DwnExpandPanel.h"
+#include "FormSlider.h"
+#include "GestioneGriglie.h"
+#include "MasterBase.h"
+#include "Messaggi.h"
+#include "ScPanel.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/ui/DbGrid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The typed text matches itself: % and _ are not wildcards, \ escapes.
+QString TestoLike(const QString& testo)
+{
+    QString t = testo;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+const char* const ParametroLike = "QV_RICERCALIKE";
+
+} // namespace
+
+TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
+{
+    setObjectName(QStringLiteral("FormBasePageC"));
+    setWindowTitle(QStringLiteral("FormBasePageC"));
+    resize(761, 442);
+    FInviaSoloTabelleNumerate = true;
+
+    PageC = new QTabWidget(this);
+    PageC->setObjectName(QStringLiteral("PageC"));
+    tsElenco = new QWidget(PageC);
+    tsElenco->setObjectName(QStringLiteral("tsElenco"));
+    tsDettagli = new QWidget(PageC);
+    tsDettagli->setObjectName(QStringLiteral("tsDettagli"));
+    PageC->addTab(tsElenco, QStringLiteral("&Elenco"));
+    PageC->addTab(tsDettagli, QStringLiteral("&Dettagli"));
+
+    auto* ricerca = static_cast<QHBoxLayout*>(pnlRicerca->layout());
+    auto* lblEstesa = new QLabel(QStringLiteral("Estesa"), pnlRicerca);
+    lblEstesa->setObjectName(QStringLiteral("lblEstesa"));
+    eRicercaLike = new QLineEdit(pnlRicerca);
+    eRicercaLike->setObjectName(QStringLiteral("eRicercaLike"));
+    btnRicercaLike = new QToolButton(pnlRicerca);
+    btnRicercaLike->setObjectName(QStringLiteral("btnRicercaLike"));
+    btnRicercaLike->setText(QStringLiteral("Cerca"));
+    btnRicercaLike->setToolTip(QStringLiteral("Ricerca in base alla somiglianza"));
+    btnAnnullaFiltroDescr = new QToolButton(pnlRicerca);
+    btnAnnullaFiltroDescr->setObjectName(QStringLiteral("btnAnnullaFiltroDescr"));
+    btnAnnullaFiltroDescr->setText(QStringLiteral("Annulla"));
+    btnAnnullaFiltroDescr->setToolTip(QStringLiteral("Annulla il filtro di ricerca"));
+    ricerca->addWidget(lblEstesa);
+    ricerca->addWidget(eRicercaLike, 1);
+    ricerca->addWidget(btnRicercaLike);
+    ricerca->addWidget(btnAnnullaFiltroDescr);
+    connect(btnRicercaLike, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnRicercaLike); });
+    connect(btnAnnullaFiltroDescr, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnAnnullaFiltroDescr); });
+
+    auto* elenco = new QVBoxLayout(tsElenco);
+    elenco->setContentsMargins(0, 0, 0, 0);
+    elenco->setSpacing(0);
+    elenco->addWidget(pnlRicerca);
+    elenco->addWidget(Griglia, 1);
+    connect(Griglia, &DbGrid::rowDoubleClicked, this, &TfrmBasePageC::GrigliaDblClick);
+
+    ScrollPanelDettagli = new TScrollPanel(tsDettagli);
+    ScrollPanelDettagli->setObjectName(QStringLiteral("ScrollPanelDettagli"));
+    auto* dettagli = new QVBoxLayout(tsDettagli);
+    dettagli->setContentsMargins(0, 0, 0, 0);
+    dettagli->addWidget(ScrollPanelDettagli);
+
+    pnlFormSliderBase = new TDwnExpandPanel(this);
+    pnlFormSliderBase->setObjectName(QStringLiteral("pnlFormSliderBase"));
+    FormSliderBase = new TFormSlider(pnlFormSliderBase);
+    FormSliderBase->setObjectName(QStringLiteral("FormSliderBase"));
+    Vcl::SetAlign(FormSliderBase, Vcl::alClient);
+    pnlFormSliderBase->SetExpandState(esCollapsed);
+    pnlFormSliderBase->hide();
+
+    auto* corpo = new QWidget(this);
+    auto* affiancati = new QHBoxLayout(corpo);
+    affiancati->setContentsMargins(0, 0, 0, 0);
+    affiancati->setSpacing(0);
+    affiancati->addWidget(PageC, 1);
+    affiancati->addWidget(pnlFormSliderBase);
+    ImpostaCorpo(corpo);
+
+    mnuStampaScheda = new QAction(QStringLiteral("Scheda"), pupStampa);
+    mnuStampaScheda->setObjectName(QStringLiteral("mnuStampaScheda"));
+    mnuStampaScheda->setVisible(false);
+    pupStampa->insertAction(mnuStampaTabellare, mnuStampaScheda);
+    connect(mnuStampaScheda, &QAction::triggered, this, [this] { StampaScheda(); });
+    connect(mnuStampaTabellare, &QAction::triggered, this, [this] { StampaTabellare(); });
+    connect(mnuStampaDettagli, &QAction::triggered, this, [this] { StampaDettagli(); });
+    btnStampa->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(btnStampa, &QToolButton::clicked, this, [this] { StampaTabellare(); });
+
+    // Azioni, Stampa, a separator, Uscita.
+    ToolBarPrincipale->addSeparator();
+    btnUscita = new QToolButton(ToolBarPrincipale);
+    btnUscita->setObjectName(QStringLiteral("btnUscita"));
+    btnUscita->setText(QStringLiteral("Uscita"));
+    btnUscita->setToolTip(QStringLiteral("Uscita dalla schermata"));
+    connect(btnUscita, &QToolButton::clicked, this, &TfrmBasePageC::btnUscitaClick);
+    ToolBarPrincipale->addWidget(btnUscita);
+
+    TimerWheelMouse = new QTimer(this);
+    TimerWheelMouse->setObjectName(QStringLiteral("TimerWheelMouse"));
+    TimerWheelMouse->setInterval(100);
+    connect(TimerWheelMouse, &QTimer::timeout, this, &TfrmBasePageC::TimerWheelMouseTimer);
+}
+
+void TfrmBasePageC::FormCreate()
+{
+    TfrmArchivioCore::FormCreate();
+    // The title bar's exit: the form has its own "Uscita".
+    if (auto* btnEsci = findChild<QWidget*>(QStringLiteral("btnEsci")))
+        btnEsci->hide();
+    SpaziaVociAzioni();
+    MostraInBarra(btnAzioniBase, !pupAzioniBase->actions().isEmpty());
+    ToolBarPrincipale->setFixedWidth(307);
+    PosizionaBarra(32);
+    SetModalitaSchermate(GetMaster()->GetModalitaSchermate());
+    FDsAttivo = nullptr;
+    FSupporto.clear();
+    // Hiding a tool-bar button through its action disables it.
+    AggiornaPulsanti();
+}
+
+void TfrmBasePageC::showEvent(QShowEvent* event)
+{
+    TfrmArchivioCore::showEvent(event);
+    FormSliderBase->SetShowGlyphs(true);
+}
+
+// ---- Data sources and buttons -------------------------------------------------------------------
+
+void TfrmBasePageC::AttivaDataSource(DataSource* Sorgente)
+{
+    FDsAttivo = Sorgente;
+    GetMaster()->FormAttivata(this, Sorgente);
+}
+
+DataSource* TfrmBasePageC::DataSourceAttivo()
+{
+    return FDsAttivo ? FDsAttivo.data() : Ds;
+}
+
+bool TfrmBasePageC::NessunaModifica()
+{
+    TDSrcArray sorgenti;
+    ElencoDataSource(sorgenti);
+    for (DataSource* ds : std::as_const(sorgenti)) {
+        const DatasetState s = ds ? ds->state() : DatasetState::Inactive;
+        if (s == DatasetState::Search || s == DatasetState::Edit || s == DatasetState::Insert || s == DatasetState::Delete)
+            return false;
+    }
+    return true;
+}
+
+void TfrmBasePageC::AggiornaPulsanti()
+{
+    const bool libero = NessunaModifica();
+    btnStampa->setEnabled(libero);
+    btnAzioniBase->setEnabled(libero);
+}
+
+void TfrmBasePageC::RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
+{
+    for (Dataset* q : Queries)
+        for (int n : NumeriTabella)
+            RegistraQuery(q, n);
+}
+
+void TfrmBasePageC::ImpostaGriglie(const QList<DbGrid*>& Griglie)
+{
+    const int altezza = Griglia->verticalHeader()->defaultSectionSize();
+    for (DbGrid* g : Griglie) {
+        ColoreRigheAlterne(*g);
+        g->verticalHeader()->setDefaultSectionSize(altezza);
+    }
+}
+
+// ---- Pages --------------------------------------------------------------------------------------
+
+void TfrmBasePageC::MostraDettagli()
+{
+    PageC->setCurrentWidget(tsDettagli);
+}
+
+void TfrmBasePageC::GrigliaDblClick()
+{
+    MostraDettagli();
+}
+
+void TfrmBasePageC::DsStateChanged(DatasetState Stato)
+{
+    const bool modifica = Stato == DatasetState::Search || Stato == DatasetState::Edit || Stato == DatasetState::Insert
+                          || Stato == DatasetState::Delete;
+    if (modifica) {
+        if (PageC->currentWidget() == tsElenco)
+            MostraDettagli();
+        if (Stato == DatasetState::Insert) {
+            if (QWidget* primo = PrimoControllo()) {
+                MostraDettagli();
+                primo->setFocus(Qt::OtherFocusReason);
+            } else if (QWidget* pagina = PageC->currentWidget()) {
+                // The first control of the page in tab order.
+                for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+                    if (pagina->isAncestorOf(w) && w->isVisibleTo(pagina) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::TabFocusReason);
+                        break;
+                    }
+            }
+        }
+    }
+    pnlFiltro->setVisible(Query->hasSearchCriteria());
+    AggiornaPulsanti();
+    AggiornaNumeroRighe();
+}
+
+// ---- Similarity search --------------------------------------------------------------------------
+
+void TfrmBasePageC::btnRicercaLikeClick(QObject* Sender)
+{
+    Query->close();
+    Query->setSqlWhere(QString());
+    const QString testo = eRicercaLike->text();
+    if (Sender == btnRicercaLike && !testo.isEmpty()) {
+        // The text is a value, compared in upper case; the column is the form's own.
+        Query->setSqlWhere(QStringLiteral("UPPER(%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(CampoRicercaLike(), QLatin1String(ParametroLike)));
+        Query->setParam(QLatin1String(ParametroLike), TestoLike(testo));
+    } else {
+        eRicercaLike->clear();
+    }
+    Query->open();
+    AggiornaNumeroRighe();
+}
+
+// ---- Print layout file --------------------------------------------------------------------------
+
+QString TfrmBasePageC::FileImpostazioniStampa()
+{
+    return GetMaster()->GetCartellaStampe() + objectName() + QStringLiteral(".stm");
+}
+
+// ---- Support forms and messages -----------------------------------------------------------------
+
+void TfrmBasePageC::ApriArchivioSupporto(int Archivio, const QString& Mappa)
+{
+    const TClasseForm classe = GetMaster()->ClasseArchivioSupporto();
+    if (!classe)
+        return;
+    pnlFormSliderBase->show();
+    pnlFormSliderBase->SetExpandState(esExpanded);
+    pnlFormSliderBase->setFixedWidth(200);
+    QWidget* form = classe(FormSliderBase);
+    FormSliderBase->AddForm(form);
+    if (auto* supporto = dynamic_cast<IArchivioSupporto*>(form))
+        supporto->ImpostaArchivio(this, Archivio, Mappa);
+    FormSliderBase->UpdateButtonCaption(form);
+    FSupporto.append(form);
+}
+
+void TfrmBasePageC::InoltraMessaggio(int Tabella, int Stato)
+{
+    for (const QPointer<QWidget>& form : std::as_const(FSupporto)) {
+        if (form)
+            PostaMessaggio(form, TMessaggio::DatiCambiati, Tabella, Stato);
+        ProgBar->setValue(ProgBar->value() + 1);
+    }
+}
+
+void TfrmBasePageC::GestisciMessaggio(int Numero, const TMessaggio& Messaggio)
+{
+    switch (Numero) {
+    case TMessaggio::RotellaGriglia:
+        // Only a grid of this form: the message carries a pointer.
+        for (DbGrid* g : findChildren<DbGrid*>())
+            if (reinterpret_cast<qintptr>(g) == Messaggio.WParam) {
+                AvviaTimerRotella(g);
+                break;
+            }
+        break;
+    case TMessaggio::AggiornaDettagli:
+        AggiornaDettagliGriglia(FGrigliaRotella);
+        break;
+    default:
+        TfrmArchivioCore::GestisciMessaggio(Numero, Messaggio);
+    }
+}
+
+void TfrmBasePageC::AvviaTimerRotella(DbGrid* Grid)
+{
+    if (TimerWheelMouse->isActive())
+        return;
+    FGrigliaRotella = Grid;
+    TimerWheelMouse->start();
+}
+
+void TfrmBasePageC::TimerWheelMouseTimer()
+{
+    TimerWheelMouse->stop();
+    PostaMessaggio(this, TMessaggio::AggiornaDettagli);
+}
+
+void TfrmBasePageC::AggiornaDettagliGriglia(DbGrid* Grid)
+{
+    DataSource* sorgente = Grid ? Grid->dataSource() : nullptr;
+    if (!sorgente || !sorgente->dataset())
+        return;
+    for (QObject* figlio : children())
+        if (auto* q = qobject_cast<Dataset*>(figlio); q && q->masterSource() == sorgente)
+            q->refresh();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ArchivioCore.h"
+
+#include <QPointer>
+
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class TDwnExpandPanel;
+class TFormSlider;
+class TScrollPanel;
+
+// The list/detail archive form: a page control with the list ("&Elenco": grid, incremental and
+// similarity search) and the detail page ("&Dettagli": a scroll panel the descendant fills), the
+// print settings of its print-layout file Stampe/<form name>.stm, a side panel of support-archive
+// forms that also get its change messages, and a delayed refresh of the detail queries after the
+// mouse wheel turned over a grid. Starting a change shows the detail page.
+class TfrmBasePageC : public TfrmArchivioCore {
+    Q_OBJECT
+public:
+    explicit TfrmBasePageC(QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    bool ListaDettaglio() const override { return true; }
+
+    // The column of the similarity search.
+    virtual QString CampoRicercaLike() { return QStringLiteral("DESCRIZIONE"); }
+    // Remembers the data source the shared bars serve and tells the main window.
+    virtual void AttivaDataSource(DataSource* Sorgente);
+    DataSource* DataSourceAttivo() override;
+    QString FileImpostazioniStampa() override;
+    // Opens a support-archive form of the main window's class in the side panel.
+    virtual void ApriArchivioSupporto(int Archivio, const QString& Mappa);
+    // Further grids look like the main grid.
+    virtual void ImpostaGriglie(const QList<DbGrid*>& Griglie);
+    // "Stampa" and "Azioni" only while nothing is being changed or searched.
+    void AggiornaPulsanti() override;
+    virtual void AvviaTimerRotella(DbGrid* Grid);
+    virtual void AggiornaDettagliGriglia(DbGrid* Grid);
+    // No data source of ElencoDataSource searches, edits, inserts or deletes.
+    bool NessunaModifica();
+    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella);
+
+    void DsStateChanged(DatasetState Stato) override;
+    // Descendants bind their detail data sources' state here.
+    void myDsDettStateChanged() { AggiornaPulsanti(); }
+    void btnRicercaLikeClick(QObject* Sender);
+    void btnUscitaClick() { close(); }
+    void GrigliaDblClick();
+    void TimerWheelMouseTimer();
+    const QList<QPointer<QWidget>>& FormSupporto() const { return FSupporto; }
+
+    QTabWidget* PageC = nullptr;
+    QWidget* tsElenco = nullptr;
+    QWidget* tsDettagli = nullptr;
+    QLineEdit* eRicercaLike = nullptr;
+    QToolButton* btnRicercaLike = nullptr;
+    QToolButton* btnAnnullaFiltroDescr = nullptr;
+    TScrollPanel* ScrollPanelDettagli = nullptr;
+    QToolButton* btnUscita = nullptr;
+    QAction* mnuStampaScheda = nullptr;
+    TDwnExpandPanel* pnlFormSliderBase = nullptr;
+    TFormSlider* FormSliderBase = nullptr;
+    QTimer* TimerWheelMouse = nullptr;
+
+protected:
+    void GestisciMessaggio(int Numero, const TMessaggio& Messaggio) override;
+    void InoltraMessaggio(int Tabella, int Stato) override;
+    int PassiInoltro() const override { return int(FSupporto.size()); }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void MostraDettagli();
+
+    QList<QPointer<QWidget>> FSupporto;
+    QPointer<DataSource> FDsAttivo;
+    QPointer<DbGrid> FGrigliaRotella;
+};

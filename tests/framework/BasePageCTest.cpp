@@ -1,0 +1,236 @@
+#include "ArchivioFixture.h"
+
+#include "Messaggi.h"
+#include "db/ui/DbGrid.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+namespace {
+
+using BasePageCTest = ArchivioFixture;
+
+// The list/detail test form over CATALOGO, searching by similarity on its description.
+class TfrmCatalogoElenco : public TfrmBasePageC {
+public:
+    explicit TfrmCatalogoElenco(QWidget* owner) : TfrmBasePageC(owner)
+    {
+        setObjectName(QStringLiteral("frmCatalogoElenco"));
+        Query->setSql(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM CATALOGO ORDER BY CODICE"));
+    }
+    QString NomeTabella() override { return QStringLiteral("CATALOGO"); }
+};
+
+QStringList descrizioni(Dataset* q)
+{
+    QStringList r;
+    for (q->first(); !q->eof(); q->next())
+        r << q->fieldByName("DESCRIZIONE")->asString();
+    return r;
+}
+
+} // namespace
+
+TEST_F(BasePageCTest, TheSimilaritySearchMatchesTheTypedTextItself)
+{
+    archive->run(QStringList{
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (20, 'STUDIO D''ANGELO')",
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (21, 'SCONTO 50%')",
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (22, 'LOTTO 500')",
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (23, 'TIPO A_B')",
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (24, 'TIPO AXB')",
+        "INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (25, 'via d''angelo')",
+    });
+    QPointer<TfrmCatalogoElenco> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    struct Caso {
+        const char* testo;
+        QToolButton* TfrmBasePageC::*pulsante;
+        QStringList trovate;
+    };
+    const QStringList tutte = {"ALFA", "BETA", "GAMMA", "DELTA", "STUDIO D'ANGELO", "SCONTO 50%", "LOTTO 500",
+                               "TIPO A_B", "TIPO AXB", "via d'angelo", "BLINDATO"};
+    const Caso casi[] = {
+        {"D'ANGELO", &TfrmBasePageC::btnRicercaLike, {"STUDIO D'ANGELO", "via d'angelo"}},
+        {"50%", &TfrmBasePageC::btnRicercaLike, {"SCONTO 50%"}},
+        {"A_B", &TfrmBasePageC::btnRicercaLike, {"TIPO A_B"}},
+        {"", &TfrmBasePageC::btnRicercaLike, tutte},
+        {"ALFA", &TfrmBasePageC::btnAnnullaFiltroDescr, tutte},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        form->eRicercaLike->setText(QString::fromUtf8(c.testo));
+        (form->*c.pulsante)->click();
+        QStringList attese = c.trovate;
+        QStringList trovate = descrizioni(form->Query);
+        attese.sort();
+        trovate.sort();
+        EXPECT_EQ(trovate, attese);
+        EXPECT_EQ(form->stNumRighe->text(), QString::number(attese.size()));
+        EXPECT_TRUE(form->pnlFiltro->isHidden());
+        if (c.pulsante == &TfrmBasePageC::btnAnnullaFiltroDescr || !*c.testo)
+            EXPECT_TRUE(form->eRicercaLike->text().isEmpty());
+    }
+}
+
+TEST_F(BasePageCTest, TenWheelTurnsWithinTheIntervalRefreshTheDetailQueriesOnce)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->TimerWheelMouse->interval(), 100);
+    // The test fires the timer itself.
+    form->TimerWheelMouse->setInterval(24 * 3600 * 1000);
+    int dettaglio = 0;
+    int elenco = 0;
+    QObject contesto;
+    QObject::connect(form->qryDettaglio, &AbstractDataset::recordsReset, &contesto, [&] { ++dettaglio; });
+    QObject::connect(form->qryCatalogo, &AbstractDataset::recordsReset, &contesto, [&] { ++elenco; });
+    for (int i = 0; i < 10; ++i)
+        PostaMessaggio(form, TMessaggio::RotellaGriglia, reinterpret_cast<qintptr>(form->Griglia));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->TimerWheelMouse->isActive());
+    EXPECT_EQ(dettaglio, 0);
+
+    form->TimerWheelMouseTimer();
+    EXPECT_FALSE(form->TimerWheelMouse->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dettaglio, 1);
+    // Only the queries whose master is the grid's source.
+    EXPECT_EQ(elenco, 0);
+
+    // A pointer that is no grid of the form is ignored.
+    PostaMessaggio(form, TMessaggio::RotellaGriglia, reinterpret_cast<qintptr>(form->eDescrizione));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->TimerWheelMouse->isActive());
+}
+
+TEST_F(BasePageCTest, ChangesShowTheDetailPageAndDisablePrintAndActions)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->PageC->tabText(0), "&Elenco");
+    EXPECT_EQ(form->PageC->tabText(1), "&Dettagli");
+    EXPECT_EQ(form->btnUscita->text(), "Uscita");
+    EXPECT_EQ(form->PageC->currentWidget(), form->tsElenco);
+
+    form->GrigliaDblClick();
+    EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
+    form->PageC->setCurrentWidget(form->tsElenco);
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> avvia;
+    };
+    const Caso casi[] = {
+        {"main edit", [&] { form->Query->edit(); }},
+        {"main search", [&] { form->Query->enterSearch(); }},
+        {"detail edit", [&] { form->qryCatalogo->edit(); form->myDsDettStateChanged(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_TRUE(form->btnStampa->isEnabled());
+        EXPECT_TRUE(form->btnAzioniBase->isEnabled());
+        c.avvia();
+        EXPECT_FALSE(form->btnStampa->isEnabled());
+        EXPECT_FALSE(form->btnAzioniBase->isEnabled());
+        EXPECT_FALSE(form->NessunaModifica());
+        form->Query->cancel();
+        form->qryCatalogo->cancel();
+        form->myDsDettStateChanged();
+    }
+    EXPECT_TRUE(form->btnStampa->isEnabled());
+}
+
+TEST_F(BasePageCTest, AnInsertFocusesTheFirstControlOrTheFirstOfThePage)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->Query->insert();
+    EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
+    EXPECT_EQ(form->window()->focusWidget(), form->eDescrizione);
+    form->Query->cancel();
+
+    form->primo = false;
+    form->PageC->setCurrentWidget(form->tsElenco);
+    form->Griglia->setFocus();
+    form->Query->insert();
+    EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
+    QWidget* f = form->window()->focusWidget();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(form->tsDettagli->isAncestorOf(f)) << f->objectName().toStdString();
+    form->Query->cancel();
+}
+
+TEST_F(BasePageCTest, EnterInAControlThatKeepsItKeepsItsOwnMeaning)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->PageC->setCurrentWidget(form->tsDettagli);
+    form->mNote->setFocus();
+    QTest::keyClick(form->mNote, Qt::Key_Return);
+    EXPECT_EQ(form->window()->focusWidget(), form->mNote);
+    EXPECT_EQ(form->mNote->toPlainText(), "\n");
+
+    form->eDescrizione->setFocus();
+    QTest::keyClick(form->eDescrizione, Qt::Key_Return);
+    EXPECT_EQ(form->window()->focusWidget(), form->mNote);
+}
+
+TEST_F(BasePageCTest, ThePrintLayoutFileIsReadOnEveryQuestion)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    const QString file = form->FileImpostazioniStampa();
+    EXPECT_EQ(file, master->GetCartellaStampe() + "frmUsi.stm");
+    // No file: every default.
+    EXPECT_EQ(form->TitoloStampa(), "");
+    EXPECT_EQ(form->DimensioneFont(), 8);
+    EXPECT_TRUE(form->Cornice());
+    EXPECT_FALSE(form->OrizzontaleTabellare());
+
+    QDir().mkpath(master->GetCartellaStampe());
+    auto scrivi = [&](const QByteArray& testo) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    };
+    scrivi("[GENERALI]\r\nDIMFONT=10\r\n");
+    EXPECT_EQ(form->DimensioneFont(), 10);
+    EXPECT_EQ(form->TitoloStampa(), "");
+    EXPECT_TRUE(form->Cornice());
+    EXPECT_TRUE(form->RigheOrizzontali());
+    EXPECT_FALSE(form->NascondiZeri());
+    EXPECT_TRUE(form->CampiStampaTabellare().isEmpty());
+
+    scrivi("[GENERALI]\r\nTITOLO=Usi\r\nFRAME=0\r\n[TAB]\r\nORIZZONTALE=1\r\n"
+           "[TAB_CAMPI]\r\nC1=N°|CODICE|R|80\r\nC2=Descrizione|DESCRIZIONE|L|300\r\n");
+    EXPECT_EQ(form->TitoloStampa(), "Usi");
+    EXPECT_EQ(form->TitoloRTF(), "Usi");
+    EXPECT_FALSE(form->Cornice());
+    EXPECT_TRUE(form->OrizzontaleTabellare());
+    EXPECT_TRUE(form->OrizzontaleRTF());
+    EXPECT_EQ(form->CampiStampaTabellare(), "N°|CODICE|R|80\nDescrizione|DESCRIZIONE|L|300");
+    EXPECT_EQ(form->CampiRTF(), form->CampiStampaTabellare());
+    EXPECT_EQ(form->DimensioneFont(), 8);
+}
+
+TEST_F(BasePageCTest, WithoutASupportArchiveClassTheSidePanelStaysClosed)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->ApriArchivioSupporto(1, QStringLiteral("CODICE=C_CATALOGO"));
+    EXPECT_TRUE(form->pnlFormSliderBase->isHidden());
+    EXPECT_TRUE(form->FormSupporto().isEmpty());
+}

@@ -1,0 +1,244 @@
+#include "ArchivioFixture.h"
+
+#include "db/ui/DbGrid.h"
+#include "db/ui/IncSearch.h"
+
+#include <QLabel>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+namespace {
+
+using BaseTest = ArchivioFixture;
+
+QWidget* fuoco(QWidget* form)
+{
+    return form->window()->focusWidget();
+}
+
+} // namespace
+
+TEST_F(BaseTest, EnterAndShiftEnterMoveBetweenControlsAlsoOutOfMemosAndTheGrid)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->Query->edit();
+    struct Caso {
+        const char* da;
+        Qt::KeyboardModifiers modificatori;
+        const char* a;
+    };
+    const Caso casi[] = {
+        {"eCodice", Qt::NoModifier, "eDescrizione"},
+        {"eDescrizione", Qt::NoModifier, "mNote"},
+        {"mNote", Qt::NoModifier, "IncSearch"},
+        {"mNote", Qt::ShiftModifier, "eDescrizione"},
+        {"IncSearch", Qt::NoModifier, "Griglia"},
+        {"Griglia", Qt::ShiftModifier, "IncSearch"},
+        {"eDescrizione", Qt::ShiftModifier, "eCodice"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.da) + " -> " + c.a);
+        auto* da = form->findChild<QWidget*>(QLatin1String(c.da));
+        ASSERT_TRUE(da);
+        da->setFocus();
+        ASSERT_EQ(fuoco(form), da);
+        QTest::keyClick(da, Qt::Key_Return, c.modificatori);
+        ASSERT_TRUE(fuoco(form));
+        EXPECT_EQ(fuoco(form)->objectName(), QLatin1String(c.a));
+    }
+    // The memo took no new line.
+    EXPECT_FALSE(form->mNote->toPlainText().contains(QLatin1Char('\n')));
+    form->Query->cancel();
+}
+
+TEST_F(BaseTest, ASearchShowsTheFilterPanelAndCancellingItKeepsTheRecordAndTheCount)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->stNumRighe->text(), "5");
+    EXPECT_TRUE(form->pnlFiltro->isHidden());
+
+    form->Query->enterSearch();
+    form->Query->fieldByName("GRUPPO")->setValue(QStringLiteral("2"));
+    form->Query->post();
+    EXPECT_FALSE(form->pnlFiltro->isHidden());
+    EXPECT_EQ(form->lblFiltroN->text(), " DATI FILTRATI");
+    EXPECT_EQ(form->btnAnnullaFiltro->text(), "Annulla filtro");
+    EXPECT_EQ(form->stNumRighe->text(), "3");
+    form->Query->setRecNo(1);
+    ASSERT_EQ(form->Query->fieldByName("CODICE")->asInteger(), 3);
+
+    form->btnAnnullaFiltro->click();
+    EXPECT_TRUE(form->pnlFiltro->isHidden());
+    EXPECT_EQ(form->stNumRighe->text(), "5");
+    EXPECT_EQ(form->Query->fieldByName("CODICE")->asInteger(), 3);
+}
+
+TEST_F(BaseTest, TheRowCountUsesTheParametersAndCountsGroupedAndDistinctRows)
+{
+    struct Caso {
+        const char* sql;
+        QVariant gruppo;
+        const char* righe;
+    };
+    const Caso casi[] = {
+        {"SELECT CODICE, DESCRIZIONE FROM CATALOGO WHERE GRUPPO = :GRUPPO ORDER BY CODICE", 2, "3"},
+        {"SELECT CODICE, DESCRIZIONE FROM CATALOGO WHERE GRUPPO = :GRUPPO ORDER BY CODICE", 3, "1"},
+        {"SELECT DISTINCT GRUPPO FROM CATALOGO ORDER BY GRUPPO", {}, "3"},
+        {"SELECT GRUPPO, COUNT(*) AS N FROM CATALOGO GROUP BY GRUPPO", {}, "3"},
+        {"SELECT CODICE, DESCRIZIONE FROM CATALOGO FOR UPDATE", {}, "5"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.sql);
+        TfrmCatalogo form(master.get(), QString::fromLatin1(c.sql));
+        if (c.gruppo.isValid())
+            form.Query->setParam(QStringLiteral("GRUPPO"), c.gruppo);
+        form.FormCreate();
+        EXPECT_EQ(form.stNumRighe->text(), QLatin1String(c.righe));
+    }
+}
+
+TEST_F(BaseTest, DatabaseErrorsBecomeTheirMessagesOnceAndStopSilently)
+{
+    archive->run(QStringLiteral("INSERT INTO USI VALUES (12, 1, 'USO DI ALFA')"));
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    struct Caso {
+        const char* nome;
+        int codice;          // the record: an insert with this code, or the code to delete
+        const char* descrizione; // nullptr: a delete
+        const char* messaggio;
+        DatasetState resta;
+    };
+    const Caso casi[] = {
+        {"duplicate key", 2, "DOPPIO", "Stai cercando di inserire un record già presente!!!", DatasetState::Insert},
+        {"raised exception", 7, "VIETATA", "Descrizione non ammessa", DatasetState::Insert},
+        {"used record", 1, nullptr, "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!",
+         DatasetState::Delete},
+        {"failed delete", 99, nullptr, "Stai cercando di cancellare una registrazione utilizzata !!!", DatasetState::Delete},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const qsizetype prima = ui.messages().size();
+        if (c.descrizione) {
+            form->Query->insert();
+            form->Query->fieldByName("CODICE")->setValue(c.codice);
+            form->Query->fieldByName("DESCRIZIONE")->setValue(QString::fromUtf8(c.descrizione));
+        } else {
+            ASSERT_TRUE(form->Query->locate(QStringLiteral("CODICE"), {c.codice}));
+            ui.answer(UiButton::Yes);
+            form->Query->deleteRecord();
+        }
+        EXPECT_THROW(form->Query->post(), SilentAbort);
+        EXPECT_EQ(form->Query->state(), c.resta);
+        if (c.descrizione)
+            EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), QString::fromUtf8(c.descrizione));
+        ASSERT_EQ(ui.messages().size(), prima + 1 + (c.descrizione ? 0 : 1));
+        EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(ui.messages().constLast().kind, MessageKind::Error);
+        form->Query->cancel();
+    }
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM CATALOGO"), QStringList{"5"});
+}
+
+TEST_F(BaseTest, TheDeleteIsConfirmedFirst)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    ui.answer(UiButton::No);
+    form->Query->deleteRecord();
+    EXPECT_EQ(form->Query->state(), DatasetState::Browse);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().constLast().text, "Sei sicuro di voler cancellare la registrazione corrente?");
+
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM CATALOGO WHERE CODICE = 1"), QStringList{"0"});
+    EXPECT_EQ(form->stNumRighe->text(), "4");
+}
+
+TEST_F(BaseTest, SetAsDefaultWritesTheCurrentRecordInItsOwnTransaction)
+{
+    struct Caso {
+        const char* nome;
+        const char* campi;
+        const char* sql;
+        const char* messaggio;
+        const char* valori;
+    };
+    const Caso casi[] = {
+        {"written", "DESCRIZIONE_STD=DESCRIZIONE\nGRUPPO_STD=GRUPPO",
+         "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO WHERE CODICE = 2", "Valore impostato", "BETA|2"},
+        {"unknown column", "DESCRIZIONE_STD=DESCRIZIONE\nNON_ESISTE=GRUPPO",
+         "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO WHERE CODICE = 2",
+         "Impossibile impostare come standard", "|"},
+        {"no rows", "DESCRIZIONE_STD=DESCRIZIONE", "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO WHERE CODICE = 0",
+         "Valore impostato", "|"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        archive->run(QStringLiteral("UPDATE VALORIDEFAULT SET DESCRIZIONE_STD = NULL, GRUPPO_STD = NULL"));
+        TfrmCatalogo form(master.get(), QString::fromLatin1(c.sql));
+        form.predefiniti = QString::fromLatin1(c.campi);
+        form.FormCreate();
+        EXPECT_TRUE(form.mnuImpostaStandard->isVisible());
+        EXPECT_TRUE(form.ToolBarPrincipale->isVisibleTo(&form));
+        EXPECT_EQ(form.mnuImpostaStandard->text(), "Imposta come predefinito   ");
+        form.mnuImpostaStandard->trigger();
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_EQ(ui.messages().constLast().text, QLatin1String(c.messaggio));
+        EXPECT_EQ(righe("SELECT DESCRIZIONE_STD, GRUPPO_STD FROM VALORIDEFAULT"), QStringList{QLatin1String(c.valori)});
+    }
+}
+
+TEST_F(BaseTest, WithoutDefaultsOrPrintColumnsTheToolBarStaysHidden)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->ToolBarPrincipale->isVisibleTo(form));
+    EXPECT_FALSE(form->mnuImpostaStandard->isVisible());
+    EXPECT_EQ(form->TitoloStampa(), "TITOLO");
+    EXPECT_EQ(form->DimensioneFont(), 8);
+    EXPECT_TRUE(form->Cornice());
+    EXPECT_TRUE(form->RigheOrizzontali());
+    EXPECT_TRUE(form->CampiStampaTabellare().isEmpty());
+}
+
+TEST_F(BaseTest, ARecordsClipboardItemGoesToTheMainWindow)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->CopiaNegliAppunti(-1, 1, QStringLiteral("x"), QString()));
+    EXPECT_TRUE(form->CopiaNegliAppunti(-1, 1, QString(), QStringLiteral("CODICE=2")));
+    EXPECT_TRUE(form->CopiaNegliAppunti(2, -1, QStringLiteral("Usi"), QStringLiteral("C_CATALOGO=2")));
+    EXPECT_EQ(master->appunti, (QStringList{"1|1|<senza nome>|CODICE=2", "2|-1|Usi|C_CATALOGO=2"}));
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    master->accettaAppunti = false;
+    EXPECT_FALSE(form->CopiaNegliAppunti(-1, 1, QStringLiteral("Beta"), QStringLiteral("CODICE=2")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().constFirst().text, "Impossibile copiare sugli appunti");
+}
+
+TEST_F(BaseTest, EditingFocusesTheFirstControlAndDisablesPrinting)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->btnStampa->isEnabled());
+    form->Griglia->setFocus();
+    form->Query->edit();
+    EXPECT_EQ(fuoco(form), form->eDescrizione);
+    EXPECT_FALSE(form->btnStampa->isEnabled());
+    EXPECT_FALSE(form->mnuImpostaStandard->isEnabled());
+    form->Query->cancel();
+    EXPECT_TRUE(form->btnStampa->isEnabled());
+}
