@@ -51,8 +51,11 @@ public:
         return accettaAppunti;
     }
 
+    TClasseForm ClasseArchivioSupporto() override { return supporto; }
+
     QStringList appunti;
     bool accettaAppunti = true;
+    TClasseForm supporto;
 
 protected:
     void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }

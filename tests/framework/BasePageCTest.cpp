@@ -4,6 +4,9 @@
 #include "db/ui/DbGrid.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -225,6 +228,52 @@ TEST_F(BasePageCTest, ThePrintLayoutFileIsReadOnEveryQuestion)
     EXPECT_EQ(form->DimensioneFont(), 8);
 }
 
+// A support-archive form that records how it was set up and the messages it gets.
+class Supporto : public QWidget, public IArchivioSupporto {
+public:
+    using QWidget::QWidget;
+    void ImpostaArchivio(QWidget* form, int archivio, const QString& mappa) override
+    {
+        impostato = QStringLiteral("%1|%2|%3").arg(form->objectName()).arg(archivio).arg(mappa);
+        setWindowTitle(QStringLiteral("Archivio %1").arg(archivio));
+    }
+    QString impostato;
+    QList<QPair<qintptr, qintptr>> ricevuti;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (TMessaggio::Numero(e) == TMessaggio::DatiCambiati) {
+            const auto* m = static_cast<TMessaggio*>(e);
+            ricevuti.append({m->WParam, m->LParam});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+TEST_F(BasePageCTest, ASupportArchiveOpensInTheSidePanelAndGetsTheFormsMessages)
+{
+    QPointer<Supporto> supporto;
+    master->supporto = [&supporto](QWidget* owner) -> QWidget* { return supporto = new Supporto(owner); };
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->ApriArchivioSupporto(4, QStringLiteral("CODICE=C_CATALOGO"));
+    ASSERT_TRUE(supporto);
+    EXPECT_EQ(supporto->impostato, "frmUsi|4|CODICE=C_CATALOGO");
+    EXPECT_FALSE(form->pnlFormSliderBase->isHidden());
+    EXPECT_EQ(form->pnlFormSliderBase->width(), 200);
+    ASSERT_EQ(form->FormSupporto().size(), 1);
+    EXPECT_EQ(form->FormSupporto().constFirst(), supporto.data());
+
+    PostaMessaggio(form, TMessaggio::DatiCambiati, 1, 5);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(supporto->ricevuti, (QList<QPair<qintptr, qintptr>>{{1, 5}}));
+    EXPECT_TRUE(form->ProgBar->isHidden());
+}
+
 TEST_F(BasePageCTest, WithoutASupportArchiveClassTheSidePanelStaysClosed)
 {
     QPointer<TfrmUsi> form;
@@ -233,4 +282,21 @@ TEST_F(BasePageCTest, WithoutASupportArchiveClassTheSidePanelStaysClosed)
     form->ApriArchivioSupporto(1, QStringLiteral("CODICE=C_CATALOGO"));
     EXPECT_TRUE(form->pnlFormSliderBase->isHidden());
     EXPECT_TRUE(form->FormSupporto().isEmpty());
+}
+
+TEST_F(BasePageCTest, ActivationGivesTheSharedBarsTheActiveDataSource)
+{
+    QPointer<TfrmCatalogo> catalogo;
+    QPointer<TfrmUsi> usi;
+    apri(catalogo);
+    apri(usi);
+    ASSERT_TRUE(catalogo && usi);
+    EXPECT_EQ(master->DsPnlBars(), usi->Ds);
+    usi->AttivaDataSource(usi->DsCatalogo);
+    EXPECT_EQ(master->DsPnlBars(), usi->DsCatalogo);
+
+    master->MDIArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(catalogo->parentWidget()));
+    EXPECT_EQ(master->DsPnlBars(), catalogo->Ds);
+    master->MDIArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(usi->parentWidget()));
+    EXPECT_EQ(master->DsPnlBars(), usi->DsCatalogo);
 }

@@ -242,3 +242,24 @@ TEST_F(BaseTest, EditingFocusesTheFirstControlAndDisablesPrinting)
     form->Query->cancel();
     EXPECT_TRUE(form->btnStampa->isEnabled());
 }
+
+TEST_F(BaseTest, ClosingWhileEditingAsksAndNoKeepsTheFormOpen)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->Query->edit();
+    form->Query->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("IN CORSO"));
+    ui.answer(UiButton::No);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Query->state(), DatasetState::Edit);
+    EXPECT_EQ(ui.messages().constLast().text, "Operazione in corso. Procedo lo stesso alla chiusura?");
+
+    ui.answer(UiButton::Yes);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+    EXPECT_EQ(righe("SELECT DESCRIZIONE FROM CATALOGO WHERE CODICE = 1"), QStringList{"ALFA"});
+}
