@@ -1,6 +1,7 @@
 #include "MasterBase.h"
 
 #include "Applicazione.h"
+#include "ClipboardBase.h"
 #include "HeaderBase.h"
 #include "InterfacciaDLLs.h"
 #include "Messaggi.h"
@@ -788,7 +789,7 @@ TClasseForm TfrmMasterBASE::ClasseGestioneArchivio()
 
 TClasseForm TfrmMasterBASE::ClasseAppunti()
 {
-    return {};
+    return [](QWidget* owner) -> QWidget* { return new TfrmClipboardBASE(owner); };
 }
 
 TClasseForm TfrmMasterBASE::ClasseArchivioSupporto()
@@ -877,12 +878,8 @@ TAvviso TfrmMasterBASE::GetAvviso(int indice)
 
 bool TfrmMasterBASE::AggiungiAppunto(int tabella, int quantita, const QString& descrizione, const QString& dati)
 {
-    // The records clipboard form does not exist yet.
-    Q_UNUSED(tabella);
-    Q_UNUSED(quantita);
-    Q_UNUSED(descrizione);
-    Q_UNUSED(dati);
-    return false;
+    auto* appunti = qobject_cast<TfrmClipboardBASE*>(GetAppunti());
+    return appunti && appunti->AggiungiAppunto(tabella, quantita, descrizione, dati);
 }
 
 bool TfrmMasterBASE::CopiaCampi(const AbstractDataset& origine, AbstractDataset& destinazione, const QString& esclusi)
