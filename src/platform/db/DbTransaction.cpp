@@ -40,6 +40,21 @@ void DbTransaction::rollback()
             ds->refresh();
 }
 
+void DbTransaction::savepoint(const QString& name)
+{
+    m_transaction->savepoint(name);
+}
+
+void DbTransaction::releaseSavepoint(const QString& name)
+{
+    m_transaction->releaseSavepoint(name);
+}
+
+void DbTransaction::rollbackToSavepoint(const QString& name)
+{
+    m_transaction->rollbackToSavepoint(name);
+}
+
 void DbTransaction::posted()
 {
     if (!m_explicit)

@@ -28,6 +28,12 @@ public:
     // Undoes everything since the last commit; the data sets on it re-read their rows.
     void rollback();
 
+    // Savepoints inside an explicit transaction: one step of a longer unit of work undone alone.
+    void savepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    // Undoes the work since the savepoint, which stays; the data sets keep their rows.
+    void rollbackToSavepoint(const QString& name);
+
     // Called by a data set after a successful post.
     void posted();
 

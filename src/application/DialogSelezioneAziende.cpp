@@ -1,0 +1,39 @@
+#include "DialogSelezioneAziende.h"
+
+#include "HeaderBase.h"
+#include "MasterBase.h"
+#include "db/DbConnection.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+
+#include <QListWidget>
+
+TdlgSelezioneAziende::TdlgSelezioneAziende(QWidget* parent) : TdlgSelezioneMultiplaBASE(parent)
+{
+    setObjectName(QStringLiteral("dlgSelezioneAziende"));
+    setWindowTitle(QStringLiteral("Sincronizzare con le aziende..."));
+    if (TfrmMasterBASE* master = FormMaster(); master && master->Conn) {
+        Tran = new DbTransaction(master->Conn->database(), this);
+        Tran->setObjectName(QStringLiteral("Tran"));
+    }
+    Query = new Dataset(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setTransaction(Tran);
+    Query->setSql(QStringLiteral("SELECT * FROM AZIENDE\nORDER BY SIGLA"));
+}
+
+bool TdlgSelezioneAziende::Seleziona(QStringList& Parametri)
+{
+    CheckList->clear();
+    Query->open();
+    for (Query->first(); !Query->eof(); Query->next())
+        AggiungiElemento(Query->fieldByName(QStringLiteral("SIGLAUTENTE"))->asString() + QStringLiteral(" (")
+                             + Query->fieldByName(QStringLiteral("RAGIONESOCIALE"))->asString() + QLatin1Char(')'),
+                         Query->fieldByName(QStringLiteral("SIGLA"))->asString());
+    Query->close();
+    if (!MostraSelezione(Parametri))
+        return false;
+    for (const QListWidgetItem* elemento : Spuntati())
+        Parametri << Oggetto(elemento).toString();
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "WizardInserimentoRapido.h"
+
+#include "Messaggi.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/ui/EditPanel.h"
+
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+struct TCatalogo {
+    int Tipo;
+    const char* Entita;
+    const char* Query;  // the query's component name
+    const char* Tabella;
+    QStringList Colonne; // NAME=Label
+    QList<std::pair<const char*, QVariant>> Predefiniti;
+};
+
+const QStringList DescrizioneEstesa{"DESCRIZIONE=Descrizione", "DESCRIZIONE_ESTESA=Descrizione estesa"};
+const QStringList ConNote{"DESCRIZIONE=Descrizione", "NOTEBREVI=Note brevi", "NOTE=Note"};
+
+const TCatalogo Cataloghi[] = {
+    {1, "Mansione", "Mansioni", "MANSIONI", {"DESCRIZIONE=Mansione"}, {}},
+    {2, "Reparto", "Reparti", "REPARTI", {"DESCRIZIONE=Reparto"}, {}},
+    {3, "Comune", "Comuni", "COMUNI",
+     {"DESCRIZIONE=Comune", "CAP=CAP", "SIGLAPROVINCIA=Prov.", "PROVINCIA=Provincia", "STATO=Stato"}, {}},
+    {4, "Descrizione", "Descrizioni", "DESCRIZIONI", DescrizioneEstesa, {}},
+    {6, "Rischio", "Rischi", "RISCHI", {"DESCRIZIONE=Rischio"}, {}},
+    {7, "Attività", "Attivita", "ATTIVITA", DescrizioneEstesa, {}},
+    {9, "Esame", "Esami", "ESAMI", {"DESCRIZIONE=Esame"},
+     {{"FREQUENZAPERIODICITA", 1}, {"TIPOPERIODICITA", "AA"}, {"FLAG_NASCONDI_RELAZIONE", "N"}}},
+    {14, "Descrizione", "VisitePrescrizioni", "VISITE_PRESCRIZIONI", DescrizioneEstesa, {}},
+    {15, "Descrizione", "VisiteLimitazioni", "VISITE_LIMITAZIONI", DescrizioneEstesa, {}},
+    {16, "Esame specialistico", "EsamiSpecialistici", "ESAMI_SPECIALISTICI", ConNote, {}},
+    {17, "Sostanza chimica", "SostanzeChimiche", "SOSTANZE_CHIMICHE", ConNote, {}},
+    {22, "Vaccino", "Vaccini", "VACCINI", {"DESCRIZIONE=Vaccino"},
+     {{"FREQUENZAPERIODICITA", 1}, {"TIPOPERIODICITA", "AA"}}},
+    {26, "Condizione di pagamento", "CondizioniPagamento", "CONDIZIONI_PAGAMENTO", {"DESCRIZIONE=Descrizione"},
+     {{"PERC_RATA1", 100}, {"GG_RATA1", 0}, {"FINEMESE_RATA1", "N"},
+      {"PERC_RATA2", 0}, {"GG_RATA2", 0}, {"FINEMESE_RATA2", "N"},
+      {"PERC_RATA3", 0}, {"GG_RATA3", 0}, {"FINEMESE_RATA3", "N"},
+      {"PERC_RATA4", 0}, {"GG_RATA4", 0}, {"FINEMESE_RATA4", "N"}}},
+    {28, "Codice IVA", "CodiciIVA", "CODICI_IVA", {"DESCRIZIONE=Descrizione", "VALORE=Valore"}, {{"VALORE", 0}}},
+};
+
+const TCatalogo* Catalogo(int tipo)
+{
+    for (const TCatalogo& c : Cataloghi)
+        if (c.Tipo == tipo)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+TfrmWizardInserimentoRapido::TfrmWizardInserimentoRapido(QWidget* parent) : TfrmWizardInserimentoRapidoBASE(parent)
+{
+    setObjectName(QStringLiteral("frmWizardInserimentoRapido"));
+    for (const TCatalogo& c : Cataloghi) {
+        auto* query = new Dataset(this);
+        query->setObjectName(QString::fromLatin1(c.Query));
+        query->setTransaction(Tran);
+        const QString tabella = QString::fromLatin1(c.Tabella);
+        query->setSql(QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" FOR UPDATE"));
+        query->setGeneratorLinks({QStringLiteral("CODICE=GEN_") + tabella});
+        if (!c.Predefiniti.isEmpty())
+            connect(query, &AbstractDataset::newRecord, this, [query, &c] {
+                for (const auto& [campo, valore] : c.Predefiniti)
+                    query->fieldByName(QString::fromLatin1(campo))->setValue(valore);
+            });
+        // Open forms that list municipalities or substances show the new row.
+        if (c.Tipo == 3 || c.Tipo == 17)
+            connect(query, &AbstractDataset::afterPost, this, [this, tipo = c.Tipo](DatasetState stato) {
+                if (stato == DatasetState::Edit || stato == DatasetState::Insert || stato == DatasetState::Delete)
+                    InviaMessaggioMaster(TMessaggio::DatiCambiati, tipo, qintptr(stato));
+            });
+        FQuery.insert(c.Tipo, query);
+    }
+}
+
+void TfrmWizardInserimentoRapido::ImpostaTipo(int Tipo)
+{
+    const TCatalogo* catalogo = Catalogo(Tipo);
+    FNomeEntita = catalogo ? QString::fromUtf8(catalogo->Entita) : QString();
+    if (!catalogo || !Tran)
+        return;
+    Dataset* query = FQuery.value(Tipo);
+    query->prepare();
+    // Names are kept upper case, a blank one as NULL; risks keep what is typed.
+    if (Tipo != 6) {
+        Field* descrizione = query->fieldByName(QStringLiteral("DESCRIZIONE"));
+        descrizione->upperCase = true;
+        descrizione->blankAsNull = true;
+    }
+    if (Tipo == 3)
+        for (const char* campo : {"SIGLAPROVINCIA", "PROVINCIA", "STATO"})
+            query->fieldByName(QString::fromLatin1(campo))->upperCase = true;
+    Ds->setDataset(query);
+    FCampoChiave = QStringLiteral("CODICE");
+    SearchPanel->setColumns(catalogo->Colonne);
+}

@@ -1,0 +1,94 @@
+#include "EsecuzioneMultipla.h"
+
+#include "dialogInfoRisultatiBase.h"
+#include "dialogSelezioneMultiplaBase.h"
+#include "core/UiServices.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+const QString Bersaglio = QStringLiteral("QV_BERSAGLIO");
+
+struct TRisultato {
+    std::uint8_t Tipo;
+    QString Operazione;
+    QString Risultato;
+};
+
+// One target's result rows; operazione is the last operation text read, also when it fails.
+QList<TRisultato> EseguiBersaglio(const TEsecuzioneMultipla& esecuzione, const QString& codice, QString& operazione)
+{
+    QList<TRisultato> righe;
+    Dataset& query = *esecuzione.Query;
+    query.close();
+    esecuzione.ImpostaParametri(query, codice);
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        operazione = esecuzione.Operazione(query);
+        if (!operazione.isEmpty()) {
+            if (query.fieldByName(QStringLiteral("ESITO"))->asString() != QLatin1String("OK")) {
+                righe.append({TdlgInfoRisultatiBASE::Avviso, operazione, esecuzione.TestoEsistente});
+            } else {
+                const Field* informazioni = query.findField(QStringLiteral("INFORMAZIONI"));
+                righe.append({TdlgInfoRisultatiBASE::Eseguito, operazione,
+                              informazioni ? informazioni->asString() : QStringLiteral("OK")});
+            }
+        }
+        if (esecuzione.SoloPrimaRiga)
+            break;
+    }
+    query.close();
+    return righe;
+}
+
+} // namespace
+
+bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
+                      TdlgInfoRisultatiBASE& Risultati)
+{
+    DbTransaction& tran = *Esecuzione.Tran;
+    tran.startTransaction();
+    try {
+        for (const QString& codice : Codici) {
+            QString operazione;
+            tran.savepoint(Bersaglio);
+            try {
+                const QList<TRisultato> righe = EseguiBersaglio(Esecuzione, codice, operazione);
+                tran.releaseSavepoint(Bersaglio);
+                for (const TRisultato& r : righe)
+                    Risultati.AggiungiRisultato(r.Tipo, r.Operazione, r.Risultato);
+            } catch (const std::exception&) {
+                // Nothing of a failed target stays, not even the rows it answered before failing:
+                // the user keeps or discards the others.
+                Esecuzione.Query->close();
+                tran.rollbackToSavepoint(Bersaglio);
+                tran.releaseSavepoint(Bersaglio);
+                Risultati.AggiungiRisultato(TdlgInfoRisultatiBASE::Errore, operazione,
+                                            QStringLiteral("Si è verificato un errore"));
+            }
+        }
+    } catch (...) {
+        tran.rollback();
+        throw;
+    }
+    if (Risultati.NumeroRisultati() > 0 && UiServices::instance().execDialog(Risultati) == QDialog::Accepted) {
+        tran.commit();
+        return true;
+    }
+    tran.rollback();
+    return false;
+}
+
+bool EseguiSuSelezione(TdlgSelezioneMultiplaBASE& Selezione, QStringList Parametri,
+                       const TEsecuzioneMultipla& Esecuzione, TdlgInfoRisultatiBASE& Risultati)
+{
+    if (!Selezione.Seleziona(Parametri) || Parametri.isEmpty())
+        return false;
+    return EseguiSuBersagli(Esecuzione, Parametri, Risultati);
+}

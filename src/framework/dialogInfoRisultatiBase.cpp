@@ -1,0 +1,99 @@
+#include "dialogInfoRisultatiBase.h"
+
+#include "core/Vcl.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+TdlgInfoRisultatiBASE::TdlgInfoRisultatiBASE(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgInfoRisultatiBASE"));
+    createControls();
+    layoutControls();
+    connectSignals();
+}
+
+void TdlgInfoRisultatiBASE::createControls()
+{
+    lvOperazioni = new QTreeWidget(this);
+    lvOperazioni->setObjectName(QStringLiteral("lvOperazioni"));
+    pnlBottom = new Vcl::Panel(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    chkMostraErrori = new QCheckBox(pnlBottom);
+    chkMostraErrori->setObjectName(QStringLiteral("chkMostraErrori"));
+    btnOK = new QPushButton(pnlBottom);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnnulla = new QPushButton(pnlBottom);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+}
+
+void TdlgInfoRisultatiBASE::layoutControls()
+{
+    setWindowTitle(QStringLiteral("Risultati"));
+    resize(441, 320);
+    ImageList[Errore] = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    ImageList[Avviso] = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    ImageList[Eseguito] = style()->standardIcon(QStyle::SP_DialogApplyButton);
+
+    auto* docking = new Vcl::AlignLayout(this);
+    docking->setContentsMargins(0, 0, 0, 0);
+    lvOperazioni->setColumnCount(3);
+    lvOperazioni->setHeaderLabels({QString(), QStringLiteral("Operazione"), QStringLiteral("Risultato")});
+    lvOperazioni->setColumnWidth(0, 18);
+    lvOperazioni->setColumnWidth(1, 250);
+    lvOperazioni->setColumnWidth(2, 150);
+    lvOperazioni->setRootIsDecorated(false);
+    lvOperazioni->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvOperazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvOperazioni->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    Vcl::SetAlign(lvOperazioni, Vcl::alClient);
+
+    pnlBottom->SetBevelOuter(Vcl::bvNone);
+    pnlBottom->setFixedHeight(41);
+    Vcl::SetAlign(pnlBottom, Vcl::alBottom);
+    auto* riga = new QHBoxLayout;
+    riga->setContentsMargins(6, 6, 6, 6);
+    chkMostraErrori->setText(QStringLiteral("Mostra solo gli errori"));
+    chkMostraErrori->hide();
+    btnOK->setText(QStringLiteral("OK"));
+    btnOK->setDefault(true);
+    btnAnnulla->setText(QStringLiteral("Annulla"));
+    btnAnnulla->setAutoDefault(false);
+    riga->addWidget(chkMostraErrori);
+    riga->addStretch();
+    riga->addWidget(btnOK);
+    riga->addWidget(btnAnnulla);
+    auto* contenitore = new QWidget(pnlBottom);
+    contenitore->setLayout(riga);
+    Vcl::SetAlign(contenitore, Vcl::alClient);
+}
+
+void TdlgInfoRisultatiBASE::connectSignals()
+{
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TdlgInfoRisultatiBASE::AggiungiRisultato(std::uint8_t Tipo, const QString& Operazione, const QString& Risultato)
+{
+    auto* riga = new QTreeWidgetItem(lvOperazioni, {QString(), Operazione, Risultato});
+    riga->setData(0, Qt::UserRole, int(Tipo));
+    if (Tipo < SenzaStato)
+        riga->setIcon(0, ImageList[Tipo]);
+}
+
+void TdlgInfoRisultatiBASE::SvuotaRisultati()
+{
+    lvOperazioni->setUpdatesEnabled(false);
+    lvOperazioni->clear();
+    lvOperazioni->setUpdatesEnabled(true);
+}
+
+int TdlgInfoRisultatiBASE::NumeroRisultati() const
+{
+    return lvOperazioni->topLevelItemCount();
+}
