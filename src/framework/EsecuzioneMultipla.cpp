@@ -52,6 +52,7 @@ QList<TRisultato> EseguiBersaglio(const TEsecuzioneMultipla& esecuzione, const Q
 bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
                       TdlgInfoRisultatiBASE& Risultati)
 {
+    Q_ASSERT(Esecuzione.Tran && Esecuzione.Query && Esecuzione.ImpostaParametri && Esecuzione.Operazione);
     DbTransaction& tran = *Esecuzione.Tran;
     tran.startTransaction();
     try {

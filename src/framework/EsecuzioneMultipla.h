@@ -12,7 +12,7 @@ class TdlgSelezioneMultiplaBASE;
 
 // One command's operation over several targets: a query on the form's transaction that selects
 // from a stored procedure acting on one target and answering rows with ESITO ("OK" when it did
-// something) and, in some procedures, INFORMAZIONI.
+// something) and, in some procedures, INFORMAZIONI. Every member but the last two is required.
 struct TEsecuzioneMultipla {
     DbTransaction* Tran = nullptr;
     Dataset* Query = nullptr;

@@ -4,6 +4,7 @@
 #include "MasterBase.h"
 #include "Messaggi.h"
 #include "core/UiServices.h"
+#include "db/AbstractDataset.h"
 #include "db/DataSource.h"
 #include "db/DbConnection.h"
 #include "db/DbTransaction.h"
@@ -105,6 +106,8 @@ void TfrmWizardInserimentoRapidoBASE::accept()
     if (dati && dati->isModifying()) {
         try {
             dati->post();
+        } catch (const SilentAbort&) {
+            return; // already reported
         } catch (const std::exception& e) {
             UiServices::instance().error(QString::fromUtf8(e.what()));
             return;

@@ -51,12 +51,13 @@ protected:
             auto& w = static_cast<TfrmWizardInserimentoRapido&>(d);
             w.show();
             for (const auto& [colonna, testo] : valori) {
-                auto* edit = qobject_cast<QLineEdit*>(w.SearchPanel->editor(QString::fromLatin1(colonna)));
+                QWidget* edit = w.SearchPanel->editor(QString::fromLatin1(colonna));
                 if (!edit) {
                     ADD_FAILURE() << "no edit for " << colonna;
                     continue;
                 }
-                edit->clear();
+                if (auto* riga = qobject_cast<QLineEdit*>(edit))
+                    riga->clear();
                 QTest::keyClicks(edit, QString::fromUtf8(testo));
             }
             (ok ? w.BitBtn1 : w.BitBtn2)->click();
@@ -187,7 +188,7 @@ TEST_F(WizardInserimentoRapidoTest, EachCatalogueHasItsCaptionColumnsAndDefaults
          "FROM CONDIZIONI_PAGAMENTO WHERE CODICE = ?",
          {"100", "0", "N", "0", "0", "N"}},
         {17, "Inserimento rapido Sostanza chimica", {"Descrizione", "Note brevi", "Note"},
-         "SELECT DESCRIZIONE, NOTEBREVI FROM SOSTANZE_CHIMICHE WHERE CODICE = ?", {"NUOVO", "<null>"}},
+         "SELECT DESCRIZIONE, NOTEBREVI, NOTE FROM SOSTANZE_CHIMICHE WHERE CODICE = ?", {"NUOVO", "<null>", "una nota"}},
         // Risks keep the case typed.
         {6, "Inserimento rapido Rischio", {"Rischio"}, "SELECT DESCRIZIONE FROM RISCHI WHERE CODICE = ?", {"nuovo"}},
     };
@@ -200,6 +201,8 @@ TEST_F(WizardInserimentoRapidoTest, EachCatalogueHasItsCaptionColumnsAndDefaults
             auto* layout = w.SearchPanel->findChild<QFormLayout*>();
             for (int r = 0; layout && r < layout->rowCount(); ++r)
                 etichette << static_cast<QLabel*>(layout->itemAt(r, QFormLayout::LabelRole)->widget())->text();
+            if (caso.tipo == 17)
+                return compila({{"DESCRIZIONE", "nuovo"}, {"NOTE", "una nota"}})(d);
             return compila({{"DESCRIZIONE", "nuovo"}})(d);
         });
         QString codice;
