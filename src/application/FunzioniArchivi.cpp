@@ -1,0 +1,235 @@
+#include "FunzioniArchivi.h"
+
+#include "BasePageC.h"
+#include "core/UiServices.h"
+#include "db/DataSource.h"
+#include "db/ui/CodeComboBinder.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+#include "db/ui/FieldPanel.h"
+#include "db/ui/LineEditBinder.h"
+#include "db/ui/LookupCombo.h"
+#include "db/ui/LookupComboBinder.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stops the user's ways of changing page (a click on a tab, the keys, the mnemonics, the wheel)
+// while the form says no.
+class TFiltroPagine : public QObject {
+public:
+    TFiltroPagine(QTabWidget& pagine, std::function<bool()> consenti)
+        : QObject(&pagine), FPagine(pagine), FConsenti(std::move(consenti))
+    {
+        pagine.installEventFilter(this);
+        pagine.tabBar()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QTabBar* barra = FPagine.tabBar();
+        bool cambio = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched == barra) {
+                const int pagina = barra->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                cambio = pagina >= 0 && pagina != barra->currentIndex();
+            }
+            break;
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            cambio = watched == barra;
+            break;
+        case QEvent::KeyPress: {
+            const auto* tasto = static_cast<QKeyEvent*>(event);
+            const bool ctrl = tasto->modifiers() & Qt::ControlModifier;
+            if (watched == barra)
+                cambio = tasto->key() == Qt::Key_Left || tasto->key() == Qt::Key_Right || tasto->key() == Qt::Key_Up
+                         || tasto->key() == Qt::Key_Down || tasto->key() == Qt::Key_Home || tasto->key() == Qt::Key_End;
+            cambio = cambio || (ctrl && (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab
+                                         || tasto->key() == Qt::Key_PageUp || tasto->key() == Qt::Key_PageDown));
+            break;
+        }
+        default:
+            break;
+        }
+        return cambio && !FConsenti();
+    }
+
+private:
+    QTabWidget& FPagine;
+    std::function<bool()> FConsenti;
+};
+
+} // namespace
+
+QStringList VociOrdinamento(const QStringList& Campi)
+{
+    QStringList voci;
+    for (const QString& campo : Campi)
+        voci << campo + QLatin1Char('=') + campo + QLatin1Char(';') + campo + QStringLiteral(" DESC");
+    return voci;
+}
+
+const QList<QPair<QString, QString>>& CodiciPeriodicita()
+{
+    static const QList<QPair<QString, QString>> codici = {
+        {QStringLiteral("UT"), QStringLiteral("Primo controllo e su richiesta")},
+        {QStringLiteral("AO"), QStringLiteral("All'occorrenza")},
+        {QStringLiteral("GG"), QStringLiteral("Giorni")},
+        {QStringLiteral("SS"), QStringLiteral("Settimane")},
+        {QStringLiteral("MM"), QStringLiteral("Mesi")},
+        {QStringLiteral("AA"), QStringLiteral("Anni")},
+    };
+    return codici;
+}
+
+void ColonneGriglia(DbGrid& Griglia, const QStringList& Colonne)
+{
+    QStringList campi;
+    for (const QString& colonna : Colonne)
+        campi << colonna.section(QLatin1Char('='), 0, 0);
+    Griglia.datasetModel()->setColumns(campi);
+    for (int i = 0; i < Colonne.size(); ++i)
+        if (const int larghezza = Colonne[i].section(QLatin1Char('='), 1).toInt(); larghezza > 0)
+            Griglia.setColumnWidth(i, larghezza);
+}
+
+void MostraImmagine(QLabel& Immagine, const QString& Percorso, bool Ridimensiona)
+{
+    Immagine.clear();
+    Immagine.setScaledContents(Ridimensiona);
+    Immagine.setAlignment(Qt::AlignCenter);
+    QPixmap figura;
+    if (!Percorso.isEmpty() && QFileInfo(Percorso).isFile() && figura.load(Percorso))
+        Immagine.setPixmap(figura);
+}
+
+void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda)
+{
+    AbstractDataset* dati = Sorgente.dataset();
+    if (!dati || (dati->state() != DatasetState::Edit && dati->state() != DatasetState::Insert))
+        return;
+    Field* campo = dati->fieldByName(Campo);
+    UiServices& ui = UiServices::instance();
+    const QString file = ui.openFileName(QStringLiteral("Selezionare l'immagine da associare all'articolo"),
+                                         QFileInfo(campo->asString()).absolutePath(),
+                                         QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif);;Tutti i file (*)"));
+    if (!file.isEmpty())
+        campo->setValue(QFileInfo(file).absoluteFilePath());
+    else if (!campo->asString().isEmpty() && ui.question(Domanda) == UiButton::Yes)
+        campo->clear();
+}
+
+void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti)
+{
+    new TFiltroPagine(Pagine, std::move(Consenti));
+}
+
+int InserimentoRapido(int Tipo)
+{
+    // The quick-insert window is not part of the program yet: nothing is added.
+    Q_UNUSED(Tipo);
+    return 0;
+}
+
+void NuovoInLookup(int Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente)
+{
+    const int codice = InserimentoRapido(Tipo);
+    if (codice <= 0)
+        return;
+    Lookup.lookup()->refresh();
+    if (Sorgente.state() == DatasetState::Edit || Sorgente.state() == DatasetState::Insert)
+        Lookup.positionOn(codice);
+}
+
+QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo)
+{
+    auto* b = new QToolButton(Parent);
+    b->setObjectName(QString::fromLatin1(Nome));
+    b->setText(QString::fromUtf8(Testo));
+    return b;
+}
+
+QGroupBox* NuovoGruppo(QWidget* Parent, const char* Titolo, QFormLayout*& Campi)
+{
+    auto* g = new QGroupBox(QString::fromUtf8(Titolo), Parent);
+    Campi = new QFormLayout(g);
+    return g;
+}
+
+QLineEdit* NuovoEdit(QWidget* Parent, DataSource* Sorgente, const char* Campo)
+{
+    auto* e = new QLineEdit(Parent);
+    e->setObjectName(QStringLiteral("e") + QLatin1String(Campo));
+    new LineEditBinder(e, Sorgente, QLatin1String(Campo));
+    return e;
+}
+
+LookupCombo* NuovoCombo(QWidget* Parent, const char* Nome)
+{
+    auto* c = new LookupCombo(Parent);
+    c->setObjectName(QString::fromLatin1(Nome));
+    return c;
+}
+
+QComboBox* NuovaPeriodicita(QWidget* Parent, DataSource* Sorgente, const char* Campo)
+{
+    auto* c = new QComboBox(Parent);
+    c->setObjectName(QStringLiteral("cb") + QLatin1String(Campo));
+    new CodeComboBinder(c, Sorgente, QLatin1String(Campo), CodiciPeriodicita());
+    return c;
+}
+
+DbGrid* NuovaGriglia(QWidget* Parent, const char* Nome, DataSource* Sorgente)
+{
+    auto* g = new DbGrid(Parent);
+    g->setObjectName(QString::fromLatin1(Nome));
+    g->setDataSource(Sorgente);
+    return g;
+}
+
+QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi)
+{
+    auto* r = new QWidget(Parent);
+    auto* l = new QHBoxLayout(r);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : Elementi) {
+        w->setParent(r);
+        l->addWidget(w, qobject_cast<QToolButton*>(w) ? 0 : 1);
+    }
+    return r;
+}
+
+QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
+                         const QStringList& Intestazione)
+{
+    Pagina = new QWidget(Form->PageC);
+    Pagina->setObjectName(QString::fromLatin1(Nome));
+    Form->PageC->addTab(Pagina, QString::fromUtf8(Titolo));
+    auto* colonna = new QVBoxLayout(Pagina);
+    auto* intestazione = new QWidget(Pagina);
+    auto* riga = new QHBoxLayout(intestazione);
+    riga->setContentsMargins(0, 0, 0, 0);
+    for (const QString& campo : Intestazione)
+        riga->addWidget(new FieldPanel(Form->Ds, campo, intestazione), 1);
+    colonna->addWidget(intestazione);
+    return colonna;
+}

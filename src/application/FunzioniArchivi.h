@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DataSource;
+class DbGrid;
+class LookupCombo;
+class LookupComboBinder;
+class QFormLayout;
+class QGroupBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+class TfrmBasePageC;
+
+// What the product's archive forms share: orderings, the periodicity codes, grid columns, pictures
+// kept by path, the page-change test and the quick insert of the "Nuovo" buttons.
+
+// Ordering items "COL=COL;COL DESC" for each column, in this order.
+QStringList VociOrdinamento(const QStringList& Campi);
+
+// The periodicity codes with the texts their combos show.
+const QList<QPair<QString, QString>>& CodiciPeriodicita();
+
+// The grid shows these fields ("FIELD" or "FIELD=width"), in this order.
+void ColonneGriglia(DbGrid& Griglia, const QStringList& Colonne);
+
+// The picture of a file in the label: empty when the path is empty, missing or not a picture.
+// Stretched to the label while Ridimensiona, else at most the label's size, centred.
+void MostraImmagine(QLabel& Immagine, const QString& Percorso, bool Ridimensiona);
+
+// The ellipsis of a picture path, only while the record is edited or inserted: the chosen file's
+// full path goes into the field; a cancelled dialog on a path offers to clear it (Domanda).
+void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda);
+
+// The user may leave the current page only when Consenti answers true. The pages the program
+// shows itself (a change started from the list shows the details) are not asked.
+void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti);
+
+// The quick-insert window of the catalogue of kind Tipo: the new row's code, 0 when none was added.
+int InserimentoRapido(int Tipo);
+// A "Nuovo" button beside a lookup: the quick insert of the kind; a new row is read into the lookup
+// and, while Sorgente edits or inserts, goes into the record.
+void NuovoInLookup(int Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente);
+
+// Building the forms' pages.
+QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo);
+QGroupBox* NuovoGruppo(QWidget* Parent, const char* Titolo, QFormLayout*& Campi);
+// A line edit on the field, named "e" + the field.
+QLineEdit* NuovoEdit(QWidget* Parent, DataSource* Sorgente, const char* Campo);
+LookupCombo* NuovoCombo(QWidget* Parent, const char* Nome);
+// A combo of the periodicity codes on the field, named "cb" + the field.
+QComboBox* NuovaPeriodicita(QWidget* Parent, DataSource* Sorgente, const char* Campo);
+DbGrid* NuovaGriglia(QWidget* Parent, const char* Nome, DataSource* Sorgente);
+// Widgets side by side (buttons at their own width), for a row of a form layout.
+QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi);
+// A further page of the form, headed by the given fields of Ds read-only.
+QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
+                         const QStringList& Intestazione);
+
+// The first open form of class T in the main window (an MDI child or an embedded one).
+template <class T>
+T* FormAperto(QWidget* Master)
+{
+    return Master ? Master->findChild<T*>() : nullptr;
+}
