@@ -1,6 +1,7 @@
 #include "FunzioniArchivi.h"
 
 #include "BasePageC.h"
+#include "WizardInserimentoRapido.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/ui/CodeComboBinder.h"
@@ -145,9 +146,9 @@ void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti)
 
 int InserimentoRapido(int Tipo)
 {
-    // The quick-insert window is not part of the program yet: nothing is added.
-    Q_UNUSED(Tipo);
-    return 0;
+    TfrmWizardInserimentoRapido wizard;
+    QString codice;
+    return wizard.Inserisci(Tipo, codice) ? codice.toInt() : 0;
 }
 
 void NuovoInLookup(int Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente)
