@@ -9,7 +9,8 @@
 // SPIROMETRIA (21); generic duty SALDATORE (30) with RUMORE and its exam, and MAGAZZINIERE (31)
 // with nothing; ACME has SALDATORE with the same risk and exam, and department OFFICINA (40).
 // Workers of ACME: ROSSI MARIO (50, SALDATORE, OFFICINA, with RUMORE and its exam, two visits)
-// and BIANCHI ANNA (51, nothing). The options name AUDIOMETRIA as the audiometry exam.
+// and BIANCHI ANNA (51, nothing). The options name AUDIOMETRIA as the audiometry exam. ACME had an
+// inspection in 2026 (91, no findings yet); the descriptions catalogue holds PERICOLO (90).
 class SeededArchiveTest : public ArchiveTest {
 protected:
     void SetUp() override
@@ -48,6 +49,10 @@ protected:
             "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA) "
             "VALUES ('A1', 61, 50, DATE '2026-05-02')",
             "INSERT INTO VALORIDEFAULT (CODICE, C_ESAME_AUDIOMETRIA) VALUES (1, 20)",
+            "INSERT INTO DESCRIZIONI (CODICE, DESCRIZIONE, DESCRIZIONE_ESTESA) "
+            "VALUES (90, 'PERICOLO', 'SCALE SENZA PARAPETTO')",
+            "INSERT INTO AZIENDE_SOPRALLUOGHI (SIGLAAZIENDA, ANNO, CODICE, DATA) "
+            "VALUES ('A1', 2026, 91, DATE '2026-04-10')",
         });
     }
 

@@ -43,6 +43,20 @@ TEST_F(Anagrafiche, WorkersFoldersAndVisitsTakeTheirCodeFromTheirGenerator)
               0);
 }
 
+TEST_F(Anagrafiche, InspectionsAndFindingsTakeTheirCodeFromTheirGenerator)
+{
+    exec(QStringLiteral("INSERT INTO AZIENDE_SOPRALLUOGHI (SIGLAAZIENDA, ANNO) VALUES ('B2', 2026)"));
+    const QVariant inspection = value(QStringLiteral("SELECT CODICE FROM AZIENDE_SOPRALLUOGHI WHERE SIGLAAZIENDA = 'B2'"));
+    EXPECT_EQ(inspection, value(QStringLiteral("SELECT GEN_ID(GEN_AZIENDE_SOPRALLUOGHI, 0) FROM RDB$DATABASE")));
+
+    exec(QStringLiteral("INSERT INTO AZIENDE_SOPRALLUOGHI_DETT (SIGLAAZIENDA, ANNO, C_SOPRALLUOGO, C_DESCRIZIONE) "
+                        "VALUES ('B2', 2026, ?, 90)"),
+         {inspection});
+    EXPECT_EQ(value(QStringLiteral("SELECT CODICE - GEN_ID(GEN_AZIENDE_SOPRALLUOGHI_DETT, 0) "
+                                   "FROM AZIENDE_SOPRALLUOGHI_DETT")),
+              0);
+}
+
 struct RowCase {
     const char* label;
     const char* statement; // run first
@@ -111,6 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "INSERT INTO AZIENDE_MANSIONI_RISCHI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO) VALUES ('A1', 30, 11)",
                 "SELECT DES_MANSIONE, DES_RISCHIO FROM AZIENDE_MANSIONI_RISCHI WHERE C_RISCHIO = 11",
                 {"SALDATORE|POLVERI"}},
+        RowCase{"Sopralluogo", "INSERT INTO AZIENDE_SOPRALLUOGHI (SIGLAAZIENDA, CODICE) VALUES ('B2', 92)",
+                "SELECT ANNO, DATA = CURRENT_DATE FROM AZIENDE_SOPRALLUOGHI WHERE CODICE = 92", {"0|true"}},
+        // A finding takes both texts of its description; a long text of its own is kept.
+        RowCase{"RilievoDelSopralluogo",
+                "INSERT INTO AZIENDE_SOPRALLUOGHI_DETT (SIGLAAZIENDA, ANNO, C_SOPRALLUOGO, C_DESCRIZIONE) "
+                "VALUES ('A1', 2026, 91, 90)",
+                "SELECT DES_DESCRIZIONE, DES_DESCRIZIONE_ESTESA FROM AZIENDE_SOPRALLUOGHI_DETT",
+                {"PERICOLO|SCALE SENZA PARAPETTO"}},
+        RowCase{"RilievoConTestoProprio",
+                "INSERT INTO AZIENDE_SOPRALLUOGHI_DETT (SIGLAAZIENDA, ANNO, C_SOPRALLUOGO, C_DESCRIZIONE, "
+                "DES_DESCRIZIONE_ESTESA) VALUES ('A1', 2026, 91, 90, 'SCALA DEL MAGAZZINO')",
+                "SELECT DES_DESCRIZIONE, DES_DESCRIZIONE_ESTESA FROM AZIENDE_SOPRALLUOGHI_DETT",
+                {"PERICOLO|SCALA DEL MAGAZZINO"}},
         RowCase{"VisitaDelLavoratore",
                 "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, C_MANSIONE) "
                 "VALUES ('A1', 62, 50, 30)",
@@ -164,6 +191,8 @@ TEST_P(Utilizzato, RowCannotBeDeleted)
         "UPDATE AZIENDE SET C_COMUNE = 80, C_ATTIVITA = 81, C_CONDIZIONE_PAGAMENTO = 82 WHERE SIGLA = 'A1'",
         "UPDATE VALORIDEFAULT SET C_CODICE_IVA = 83",
         "INSERT INTO AZIENDE_LAVOR_VACCINI (SIGLAAZIENDA, C_LAVORATORE, C_VACCINO) VALUES ('A1', 51, 84)",
+        "INSERT INTO AZIENDE_SOPRALLUOGHI_DETT (SIGLAAZIENDA, ANNO, C_SOPRALLUOGO, C_DESCRIZIONE) "
+        "VALUES ('A1', 2026, 91, 90)",
     });
     try {
         exec(QString::fromLatin1(GetParam().del));
@@ -184,10 +213,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UsedCase{"Rischio", "DELETE FROM RISCHI WHERE CODICE = 10"},
                       UsedCase{"Mansione", "DELETE FROM MANSIONI WHERE CODICE = 30"},
                       UsedCase{"Reparto", "DELETE FROM REPARTI WHERE CODICE = 40"},
+                      UsedCase{"Descrizione", "DELETE FROM DESCRIZIONI WHERE CODICE = 90"},
                       UsedCase{"MansioneAziendale", "DELETE FROM AZIENDE_MANSIONI WHERE C_MANSIONE = 30"},
                       UsedCase{"LavoratoreVisitato", "DELETE FROM AZIENDE_LAVORATORI WHERE CODICE = 50"},
                       UsedCase{"Azienda", "DELETE FROM AZIENDE WHERE SIGLA = 'A1'"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A finding whose long text the user cleared stays without it; the findings follow their
+// inspection into another year and go with it.
+TEST_F(Anagrafiche, FindingsFollowTheirInspection)
+{
+    archive->run(QStringList{
+        "INSERT INTO AZIENDE_SOPRALLUOGHI_DETT (SIGLAAZIENDA, ANNO, C_SOPRALLUOGO, CODICE, C_DESCRIZIONE) "
+        "VALUES ('A1', 2026, 91, 1, 90)",
+        "UPDATE AZIENDE_SOPRALLUOGHI_DETT SET DES_DESCRIZIONE_ESTESA = NULL",
+        "UPDATE AZIENDE_SOPRALLUOGHI SET ANNO = 2025 WHERE CODICE = 91",
+    });
+    EXPECT_EQ(texts(QStringLiteral("SELECT ANNO, C_SOPRALLUOGO, DES_DESCRIZIONE, DES_DESCRIZIONE_ESTESA "
+                                   "FROM AZIENDE_SOPRALLUOGHI_DETT")),
+              QStringList{"2025|91|PERICOLO|"});
+
+    exec(QStringLiteral("DELETE FROM AZIENDE_SOPRALLUOGHI WHERE CODICE = 91"));
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_SOPRALLUOGHI_DETT")), 0);
+}
 
 TEST_F(Anagrafiche, WorkersOwnRowsGoWithTheWorker)
 {
