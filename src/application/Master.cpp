@@ -1,5 +1,6 @@
 #include "Master.h"
 
+#include "Menu.h"
 #include "TipiDatabase.h"
 #include "core/Paths.h"
 #include "db/Dataset.h"
@@ -61,6 +62,11 @@ QStringList TfrmMaster::GetTabelleNuovoArchivio()
                          "MALATTIE", "MANSIONI", "MANSIONI_RISCHI", "MANSIONI_RISCHI_ESAMI", "OPERATORI", "REPARTI",
                          "RISCHI", "RISCHI_ESAMI", "SOSTANZE_CHIMICHE", "VACCINI", "VALORIDEFAULT",
                          "VISITE_LIMITAZIONI", "VISITE_PRESCRIZIONI"};
+}
+
+TClasseForm TfrmMaster::ClasseMenu()
+{
+    return [](QWidget* owner) { return new TfrmMenu(owner); };
 }
 
 QString TfrmMaster::GetFileHelp()

@@ -28,7 +28,7 @@ public:
     TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
     TClasseForm ClasseSelezioneAnno() override { return {}; }
     TClasseForm ClasseSelezioneAzienda() override { return {}; }
-    TClasseForm ClasseMenu() override { return {}; }
+    TClasseForm ClasseMenu() override;
     TClasseForm ClassePrimoAvvio() override { return {}; }
     TClasseForm ClasseSelezioneUtente() override { return {}; }
     TClasseForm ClasseStampaAnagrafica() override { return {}; }

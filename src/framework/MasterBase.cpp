@@ -4,6 +4,7 @@
 #include "ClipboardBase.h"
 #include "HeaderBase.h"
 #include "InterfacciaDLLs.h"
+#include "MenuBase.h"
 #include "Messaggi.h"
 #include "Utilita.h"
 #include "dialogErroreConnessione.h"
@@ -214,14 +215,17 @@ void TfrmMasterBASE::CreaLayout()
     ToolBarMini->setObjectName(QStringLiteral("ToolBarMini"));
     addToolBar(ToolBarMini);
 
-    auto* corpo = new QHBoxLayout;
-    corpo->setSpacing(0);
-    pnlBarra = new TDwnExpandPanel(centrale);
+    // The side panel docks on the left and sizes itself (collapsed, or wider with the tree); the
+    // work area takes the rest.
+    auto* corpo = new QWidget(centrale);
+    pnlBarra = new TDwnExpandPanel(corpo);
     pnlBarra->setObjectName(QStringLiteral("pnlBarra"));
-    pnlBarra->setFixedWidth(180);
-    corpo->addWidget(pnlBarra);
+    pnlBarra->resize(180, pnlBarra->height());
+    pnlBarra->SetAlign(Vcl::alLeft);
+    CreaBarraLaterale();
 
-    auto* lavoro = new QWidget(centrale);
+    auto* lavoro = new QWidget(corpo);
+    Vcl::SetAlign(lavoro, Vcl::alClient);
     auto* sovrapposti = new QGridLayout(lavoro);
     sovrapposti->setContentsMargins(0, 0, 0, 0);
     MDIArea = new TMdiClient(this);
@@ -234,8 +238,7 @@ void TfrmMasterBASE::CreaLayout()
     // The work panel covers the whole MDI area while it is shown.
     sovrapposti->addWidget(MDIArea, 0, 0);
     sovrapposti->addWidget(pnlModal, 0, 0);
-    corpo->addWidget(lavoro, 1);
-    colonna->addLayout(corpo, 1);
+    colonna->addWidget(corpo, 1);
 
     MDITab = new QTabBar(centrale);
     MDITab->setObjectName(QStringLiteral("MDITab"));
@@ -296,6 +299,8 @@ void TfrmMasterBASE::FormCreate()
     FFormZoom.clear();
     if (const TClasseForm classe = ClasseMenu())
         FFormMenu = classe(this);
+    if (auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
+        menu->CreaMenu(MainMenu, ImgListMenu);
     if (const TClasseForm classe = ClasseAppunti())
         FFormAppunti = classe(this);
     SetDebug(DebugAttivo());
@@ -327,6 +332,8 @@ void TfrmMasterBASE::FormShow()
     FOperazioneInCorso = false;
     setWindowTitle(GetTitolo() + QStringLiteral(" v") + GetVersione());
     LeggiOpzioni();
+    if (auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
+        menu->CaricaStrumentiUtente();
     Connetti();
     PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
 }
@@ -652,6 +659,8 @@ void TfrmMasterBASE::FormDestroy()
     FTabelleNuovoArchivio.clear();
     FFormZoom.clear();
     ScaricaVarieDLL();
+    qDeleteAll(FToolbars);
+    FToolbars.clear();
     MainMenu->clear();
 }
 
@@ -919,12 +928,6 @@ bool TfrmMasterBASE::CreaArchivioIniziale()
     }
     FOperazioneInCorso = false;
     return creato;
-}
-
-bool TfrmMasterBASE::CreaBarre()
-{
-    // The side bar, the tree and the toolbar rows are built from the menu once the menus exist.
-    return false;
 }
 
 void TfrmMasterBASE::MemorizzaUtente()

@@ -3,6 +3,7 @@
 #include "FunzioniBase.h"
 #include "ModalAndMDIForm.h"
 #include "OpzioniProgramma.h"
+#include "VoceMenu.h"
 
 #include <QDate>
 #include <QList>
@@ -38,6 +39,9 @@ class QToolBar;
 class TBalloonControl;
 class TDwnExpandPanel;
 class TQZScrollingText;
+class TOutlookBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 namespace fb { class Error; }
 
 // How a user command meets the command gate (see AccessoComando).
@@ -253,6 +257,23 @@ public:
     // under the top-level item of the page (or parent node) caption.
     void OutlookItemClick(const QString& pagina, const QString& voce);
     void TreeViewDblClick(const QString& padre, const QString& nodo);
+    // The side bar's pages, the tree and the toolbar rows, from the main menu (CreaBarre). The page
+    // bar and the tree leave out "Finestre" and "?", the rows also "Strumenti" and "Amministrazione";
+    // the user tools' submenu and the separators appear in none of them.
+    void CreaBarraOutlook();
+    void CreaAlbero();
+    void CreaToolbars();
+    // A tool button at the right end of the row.
+    static QToolButton* NuovoBottone(QToolBar* barra);
+    // The page bar or the tree, as the sender (the style items or buttons) asks; the panel is 180
+    // wide with the pages, 360 with the tree.
+    void mnuStileOutlookClick(QObject* Sender);
+    void pnlBarraExpanded();
+    void pnlBarraCollapsed();
+    // Refuses every collapse: the tree stays expanded.
+    static bool TreeViewCollapsing(QTreeWidgetItem* nodo);
+    // The open child forms by window mode: MDI children, or the tab forms in modes 2 and 5.
+    QList<QWidget*> FormFigli() const;
 
     void pnlBarsDblClick();
     void pnlHelpDblClick();
@@ -295,6 +316,15 @@ public:
     QWidget* ControlBar = nullptr; // holds the toolbar rows built from the menu
     QToolBar* ToolBarMini = nullptr;
     TDwnExpandPanel* pnlBarra = nullptr;
+    QWidget* pnlBottoniBase = nullptr;
+    QToolButton* btnStileOutlook = nullptr;
+    QToolButton* btnStileTreeView = nullptr;
+    TOutlookBar* Outlook = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QMenu* pupBarra = nullptr;
+    QAction* mnuStileOutlook = nullptr;
+    QAction* mnuStileTreeView = nullptr;
+    TImageList ImgListMenu; // the pictures of the main menu's items
     QMdiArea* MDIArea = nullptr;  // the MDI client area
     QWidget* pnlModal = nullptr;  // the work panel of embedded forms, over the MDI area
     QTabBar* MDITab = nullptr;    // the tab strip of the open child forms
@@ -364,6 +394,7 @@ protected:
     bool FDebug = false;
     int FModalitaSchermate = 0;
     QPointer<QWidget> FFormMenu;
+    QList<QToolBar*> FToolbars; // the toolbar rows in ControlBar
     QPointer<QWidget> FFormAppunti;
     QList<QPointer<QWidget>> FFormZoom;
     QStringList FTabelleNuovoArchivio;
@@ -392,11 +423,10 @@ private:
 
     // ---- Services for child forms -------------------------------------------------------------
     void CreaServizi();
+    void CreaBarraLaterale();
     void ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza, const TClasseForm& Classe,
                     const QVariantList& Valori, const TInizializzaForm& Inizializza, QObject* Sender);
     void EseguiVoce(const QString& principale, const QString& voce);
-    // The open child forms by window mode: MDI children, or the tab forms in modes 2 and 5.
-    QList<QWidget*> FormFigli() const;
     int FBloccoRidisegno = 0;
     QPointer<QObject> FDsPnlBars; // a DataSource: the header does without its definition
     qulonglong FUltimaRotella = 0;

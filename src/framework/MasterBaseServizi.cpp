@@ -4,6 +4,7 @@
 #include "MasterBase.h"
 
 #include "FormArchivio.h"
+#include "MenuBase.h"
 #include "Messaggi.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -307,7 +308,6 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
                                 const TClasseForm& Classe, const QVariantList& Valori,
                                 const TInizializzaForm& Inizializza, QObject* Sender)
 {
-    Q_UNUSED(Sender); // the opener's picture goes to the form through the menu form, which comes later
     if (!esistente && !Classe)
         return;
     if (!IniziaComando())
@@ -326,6 +326,8 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
             memorizza(form);
             if (Inizializza)
                 Inizializza(form, Valori);
+            if (const auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
+                menu->ImpostaIconaForm(form, Sender);
         }
         PortaAvanti(form);
         if (form->parentWidget() == pnlModal)

@@ -37,6 +37,8 @@ inline constexpr ChiaveOpzioni Gbak{"SERVER", "GBAK", ""};
 inline constexpr ChiaveOpzioni Stampante{"STAMPANTE", "NOME", ""};
 inline constexpr ChiaveOpzioni AltezzaTop{"CARTAINTESTATA", "ALTEZZATOP", "150"};
 inline constexpr ChiaveOpzioni AltezzaBottom{"CARTAINTESTATA", "ALTEZZABOTTOM", "100"};
+// The product's web site, opened by "Sito web" (http or https only).
+inline constexpr ChiaveOpzioni SitoWeb{"GENERALI", "SITOWEB", ""};
 
 QString leggi(const IniFile& ini, const ChiaveOpzioni& chiave);
 // A value that is not a number gives the key's default.

@@ -1,0 +1,196 @@
+#include "Menu.h"
+
+#include "About.h"
+#include "MasterBase.h"
+
+#include <QMenu>
+
+TfrmMenu::TfrmMenu(QWidget* owner) : TfrmMenuBASE(owner)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    using S = QStyle;
+    ImageListProgramma = ImmaginiStandard({
+        S::SP_DirHomeIcon, S::SP_DriveNetIcon, S::SP_FileDialogDetailedView, S::SP_DirIcon, S::SP_DialogApplyButton,
+        S::SP_MessageBoxWarning, S::SP_VistaShield, S::SP_MediaPlay, S::SP_FileDialogContentsView, S::SP_FileIcon,
+        S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileDialogInfoView,
+        S::SP_FileDialogListView, S::SP_FileIcon, S::SP_BrowserReload, S::SP_FileIcon, S::SP_FileIcon,
+        S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon,
+        S::SP_DialogYesButton, S::SP_FileIcon, S::SP_FileDialogStart, S::SP_MessageBoxInformation, S::SP_ArrowForward,
+        S::SP_DialogNoButton, S::SP_FileDialogEnd, S::SP_TrashIcon, S::SP_MessageBoxCritical, S::SP_DialogResetButton,
+        S::SP_DialogSaveButton, S::SP_DialogOkButton, S::SP_ComputerIcon, S::SP_FileDialogListView});
+
+    using M = TfrmMenu;
+    pupMasterArchivi = NuovoPopup("pupMasterArchivi", mnuMasterArchivi, "mnuMasterArchivi", "Archivi");
+    QMenu* menu = mnuMasterArchivi->menu();
+    mnuAziende = Voce(menu, "mnuAziende", "Aziende", 0, &M::mnuAziendeClick);
+    mnuComuni = Voce(menu, "mnuComuni", "Comuni", 1, &M::mnuComuniClick);
+    mnuEsercizi = Voce(menu, "mnuEsercizi", "Esercizi", 14, &M::mnuEserciziClick);
+    Voce(menu, "N1", "-", -1, nullptr);
+    mnuAttivita = Voce(menu, "mnuAttivita", "Attività", 7, &M::mnuAttivitaClick);
+    mnuDescrizioni = Voce(menu, "mnuDescrizioni", "Descrizioni", 9, &M::mnuDescrizioniClick);
+    mnuEsami = Voce(menu, "mnuEsami", "Esami", 27, &M::mnuEsamiClick);
+    mnuEsamiSpecialistici = Voce(menu, "mnuEsamiSpecialistici", "Esami specialistici", 31, &M::mnuEsamiSpecialisticiClick);
+    mnuEsamiSpecialistici->setVisible(false);
+    mnuDPI = Voce(menu, "mnuDPI", "DPI", 6, &M::mnuDPIClick);
+    mnuLimitazioni = Voce(menu, "mnuLimitazioni", "Limitazioni", 30, &M::mnuLimitazioniClick);
+    mnuMalattie = Voce(menu, "mnuMalattie", "Malattie", 33, &M::mnuMalattieClick);
+    mnuMansioni = Voce(menu, "mnuMansioni", "Mansioni", 2, &M::mnuMansioniClick);
+    mnuPrescrizioni = Voce(menu, "mnuPrescrizioni", "Prescrizioni", 29, &M::mnuPrescrizioniClick);
+    mnuReparti = Voce(menu, "mnuReparti", "Reparti", 3, &M::mnuRepartiClick);
+    mnuRischi = Voce(menu, "mnuRischi", "Rischi", 5, &M::mnuRischiClick);
+    mnuSostanzeChimiche = Voce(menu, "mnuSostanzeChimiche", "Sostanze Chimiche", 32, &M::mnuSostanzeChimicheClick);
+    mnuSostanzeChimiche->setVisible(false);
+    mnuVaccini = Voce(menu, "mnuVaccini", "Vaccini", 4, &M::mnuVacciniClick);
+
+    pupMasterAziende = NuovoPopup("pupMasterAziende", mnuMasterArchiviAziendali, "mnuMasterArchiviAziendali",
+                                  "Archivi aziendali");
+    menu = mnuMasterArchiviAziendali->menu();
+    mnuMansioniAzienda = Voce(menu, "mnuMansioniAzienda", "Mansioni / Rischi / Esami", 2, &M::mnuMansioniAziendaClick);
+    mnuWizardRischiEsami = Voce(menu, "mnuWizardRischiEsami", "Modifica Rapida Rischi / Esami", 34,
+                                &M::mnuWizardRischiEsamiClick);
+    Voce(menu, "N2", "-", -1, nullptr);
+    mnuLavoratori = Voce(menu, "mnuLavoratori", "Lavoratori", 8, &M::mnuLavoratoriClick);
+    mnuAziendeReparti = Voce(menu, "mnuAziendeReparti", "Reparti Azienda", 3, &M::mnuAziendeRepartiClick);
+    mnuSopralluoghi = Voce(menu, "mnuSopralluoghi", "Sopralluoghi", 14, &M::mnuSopralluoghiClick);
+    mnuVisite = Voce(menu, "mnuVisite", "Visite", 25, &M::mnuVisiteClick);
+    mnuSorveglianza = Voce(menu, "mnuSorveglianza", "Programma Sanitario", 17, &M::mnuSorveglianzaClick);
+    mnuRelazione = Voce(menu, "mnuRelazione", "Relazioni", 9, &M::mnuRelazioneClick);
+    mnuVaccinazioni = Voce(menu, "mnuVaccinazioni", "Vaccinazioni", 4, &M::mnuVaccinazioniClick);
+    Voce(menu, "N5", "-", -1, nullptr);
+    mnuStatisticheAttivita = Voce(menu, "mnuStatisticheAttivita", "Statistiche Attività", 15,
+                                  &M::mnuStatisticheAttivitaClick);
+
+    pupMasterAgenda = NuovoPopup("pupMasterAgenda", mnuMasterAgenda, "mnuMasterAgenda", "Agenda");
+    menu = mnuMasterAgenda->menu();
+    mnuEventiScadenza = Voce(menu, "mnuEventiScadenza", "Eventi in scadenza", 28, &M::mnuEventiScadenzaClick);
+    mnuRiepilogoScadenze = Voce(menu, "mnuRiepilogoScadenze", "Riepilogo scadenze", 0, &M::mnuRiepilogoScadenzeClick);
+
+    pupMasterFatturazione = NuovoPopup("pupMasterFatturazione", mnuMasterFatturazione, "mnuMasterFatturazione",
+                                       "Fatturazione");
+    menu = mnuMasterFatturazione->menu();
+    mnuCodiciIVA = Voce(menu, "mnuCodiciIVA", "Codici IVA", 37, &M::mnuCodiciIVAClick);
+    mnuCondizioniPagamento = Voce(menu, "mnuCondizioniPagamento", "Condizioni pagamento", 36,
+                                  &M::mnuCondizioniPagamentoClick);
+    Voce(menu, "N3", "-", -1, nullptr);
+    mnuFatture = Voce(menu, "mnuFatture", "Fatture", 35, &M::mnuFattureClick);
+    Voce(menu, "N4", "-", -1, nullptr);
+    mnuStatisticheFatture = Voce(menu, "mnuStatisticheFatture", "Statistiche fatture", 38,
+                                 &M::mnuStatisticheFattureClick);
+
+    for (QMenu* popup : {pupMasterArchivi, pupMasterAziende, pupMasterAgenda, pupMasterFatturazione})
+        for (QAction* voce : popup->actions().value(0)->menu()->actions())
+            if (auto* v = qobject_cast<TVoceMenu*>(voce))
+                v->setIcon(ImageListProgramma.value(v->ImageIndex));
+}
+
+TVoceMenu* TfrmMenu::Voce(QMenu* menu, const char* nome, const char* caption, int immagine,
+                          void (TfrmMenu::*gestore)(QObject*))
+{
+    TVoceMenu::TGestore chiamata;
+    if (gestore)
+        chiamata = [this, gestore](QObject* Sender) { (this->*gestore)(Sender); };
+    return NuovaVoce(menu, nome, caption, immagine, std::move(chiamata));
+}
+
+void TfrmMenu::CreaMenu(QMenuBar* Menu, TImageList& Immagini)
+{
+    for (QMenu* popup : {pupMasterArchivi, pupMasterAziende, pupMasterAgenda, pupMasterFatturazione})
+        UnisciMenu(popup, ImageListProgramma, Menu, Immagini);
+    TfrmMenuBASE::CreaMenu(Menu, Immagini);
+}
+
+TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
+{
+    // None of the product's archive, agenda, invoice and statistics forms exists yet.
+    Q_UNUSED(voce);
+    return {};
+}
+
+void TfrmMenu::InizializzaArchivioGenerico(QWidget* form, const QVariantList& valori)
+{
+    // TfrmArchivioGenerico's ImpostaArchivio comes with the catalogue forms.
+    Q_UNUSED(form);
+    Q_UNUSED(valori);
+}
+
+void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)
+{
+    // TfrmWizardMansioniRischiEsami's ImpostaModalitaWizard comes with the quick editor.
+    Q_UNUSED(form);
+    Q_UNUSED(valori);
+}
+
+void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender)
+{
+    FormMaster()->ApriForm(form, ClasseForm(voce), {}, {}, Sender);
+}
+
+void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, int archivio, QObject* Sender)
+{
+    FormMaster()->ApriForm(
+        form, ClasseForm(voce), {archivio},
+        [this](QWidget* nuova, const QVariantList& valori) { InizializzaArchivioGenerico(nuova, valori); }, Sender);
+}
+
+void TfrmMenu::mnuAboutClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    if (!master->IniziaComando(TfrmMasterBASE::AccessoComando(mnuAbout->text())))
+        return;
+    TfrmAbout::MostraInformazioni();
+    master->FineComando();
+}
+
+void TfrmMenu::mnuAziendeClick(QObject* Sender) { Apri(frmAziende, mnuAziende, Sender); }
+void TfrmMenu::mnuComuniClick(QObject* Sender) { Apri(frmComuni, mnuComuni, Sender); }
+void TfrmMenu::mnuEserciziClick(QObject* Sender) { Apri(frmEsercizi, mnuEsercizi, Sender); }
+void TfrmMenu::mnuAttivitaClick(QObject* Sender) { ApriArchivioGenerico(frmAttivita, mnuAttivita, 7, Sender); }
+void TfrmMenu::mnuDescrizioniClick(QObject* Sender) { ApriArchivioGenerico(frmDescrizioni, mnuDescrizioni, 4, Sender); }
+void TfrmMenu::mnuEsamiClick(QObject* Sender) { Apri(frmEsami, mnuEsami, Sender); }
+void TfrmMenu::mnuEsamiSpecialisticiClick(QObject* Sender)
+{
+    ApriArchivioGenerico(frmEsamiSpecialistici, mnuEsamiSpecialistici, 16, Sender);
+}
+void TfrmMenu::mnuDPIClick(QObject* Sender) { ApriArchivioGenerico(frmDPI, mnuDPI, 8, Sender); }
+void TfrmMenu::mnuLimitazioniClick(QObject* Sender) { ApriArchivioGenerico(frmLimitazioni, mnuLimitazioni, 15, Sender); }
+void TfrmMenu::mnuMalattieClick(QObject* Sender) { ApriArchivioGenerico(frmMalattie, mnuMalattie, 5, Sender); }
+void TfrmMenu::mnuMansioniClick(QObject* Sender) { Apri(frmMansioni, mnuMansioni, Sender); }
+void TfrmMenu::mnuPrescrizioniClick(QObject* Sender)
+{
+    ApriArchivioGenerico(frmPrescrizioni, mnuPrescrizioni, 14, Sender);
+}
+void TfrmMenu::mnuRepartiClick(QObject* Sender) { ApriArchivioGenerico(frmReparti, mnuReparti, 2, Sender); }
+void TfrmMenu::mnuRischiClick(QObject* Sender) { Apri(frmRischi, mnuRischi, Sender); }
+void TfrmMenu::mnuSostanzeChimicheClick(QObject* Sender)
+{
+    ApriArchivioGenerico(frmSostanzeChimiche, mnuSostanzeChimiche, 17, Sender);
+}
+void TfrmMenu::mnuVacciniClick(QObject* Sender) { Apri(frmVaccini, mnuVaccini, Sender); }
+void TfrmMenu::mnuMansioniAziendaClick(QObject* Sender) { Apri(frmMansioniAzienda, mnuMansioniAzienda, Sender); }
+void TfrmMenu::mnuWizardRischiEsamiClick(QObject* Sender)
+{
+    FormMaster()->ApriForm(
+        frmWizardMansioniRischiEsami, ClasseForm(mnuWizardRischiEsami), {QStringLiteral("A")},
+        [this](QWidget* nuova, const QVariantList& valori) { InizializzaWizard(nuova, valori); }, Sender);
+}
+void TfrmMenu::mnuLavoratoriClick(QObject* Sender) { Apri(frmLavoratori, mnuLavoratori, Sender); }
+void TfrmMenu::mnuAziendeRepartiClick(QObject* Sender) { Apri(frmRepartiAzienda, mnuAziendeReparti, Sender); }
+void TfrmMenu::mnuSopralluoghiClick(QObject* Sender) { Apri(frmSopralluoghi, mnuSopralluoghi, Sender); }
+void TfrmMenu::mnuVisiteClick(QObject* Sender) { Apri(frmVisite, mnuVisite, Sender); }
+void TfrmMenu::mnuSorveglianzaClick(QObject* Sender) { Apri(frmSorveglianza, mnuSorveglianza, Sender); }
+void TfrmMenu::mnuRelazioneClick(QObject* Sender) { Apri(frmRelazioniSanitarie, mnuRelazione, Sender); }
+void TfrmMenu::mnuVaccinazioniClick(QObject* Sender) { Apri(frmVaccinazioni, mnuVaccinazioni, Sender); }
+void TfrmMenu::mnuStatisticheAttivitaClick(QObject* Sender)
+{
+    Apri(frmStatisticheAttivita, mnuStatisticheAttivita, Sender);
+}
+void TfrmMenu::mnuEventiScadenzaClick(QObject* Sender) { Apri(dlgEventiScadenza, mnuEventiScadenza, Sender); }
+void TfrmMenu::mnuRiepilogoScadenzeClick(QObject* Sender) { Apri(frmStatisticheAgenda, mnuRiepilogoScadenze, Sender); }
+void TfrmMenu::mnuCodiciIVAClick(QObject* Sender) { Apri(frmCodiciIVA, mnuCodiciIVA, Sender); }
+void TfrmMenu::mnuCondizioniPagamentoClick(QObject* Sender)
+{
+    Apri(frmCondizioniPagamento, mnuCondizioniPagamento, Sender);
+}
+void TfrmMenu::mnuFattureClick(QObject* Sender) { Apri(frmFatture, mnuFatture, Sender); }
+void TfrmMenu::mnuStatisticheFattureClick(QObject* Sender) { Apri(frmStatisticheFatture, mnuStatisticheFatture, Sender); }

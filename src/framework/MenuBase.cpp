@@ -1,0 +1,761 @@
+#include "MenuBase.h"
+
+#include "DwnExpandPanel.h"
+#include "GestioneFinestre.h"
+#include "HeaderBase.h"
+#include "MasterBase.h"
+#include "Messaggi.h"
+#include "OpzioniProgramma.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/UiServices.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Statement.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+const char* const GuardiaFinestre = "Chiudere tutte le finestre attive";
+const char* const Vuoto = "< vuoto >";
+
+// A command past its gate ends with FineComando on every path; the commands that run without the
+// gate neither start nor end one.
+class TComando {
+public:
+    TComando(TfrmMasterBASE* master, const QAction* voce)
+        : m_master(master), m_accesso(TfrmMasterBASE::AccessoComando(voce->text())),
+          m_passato(master->IniziaComando(m_accesso))
+    {
+    }
+    ~TComando()
+    {
+        if (m_passato && (m_accesso == TAccessoComando::Controllato || m_accesso == TAccessoComando::LiberoSenzaConnessione))
+            m_master->FineComando();
+    }
+    TComando(const TComando&) = delete;
+    TComando& operator=(const TComando&) = delete;
+    explicit operator bool() const { return m_passato; }
+
+private:
+    TfrmMasterBASE* m_master;
+    TAccessoComando m_accesso;
+    bool m_passato;
+};
+
+QString CaptionDi(const QObject* Sender)
+{
+    if (const auto* voce = qobject_cast<const QAction*>(Sender))
+        return voce->text();
+    if (const auto* pulsante = qobject_cast<const QAbstractButton*>(Sender))
+        return pulsante->text();
+    return {};
+}
+
+int TagDi(const QObject* Sender)
+{
+    const auto* voce = qobject_cast<const TVoceMenu*>(Sender);
+    return voce ? voce->Tag : 0;
+}
+
+QString Campo(const Dataset* ds, const char* nome)
+{
+    const Field* f = ds->isOpen() && ds->recNo() >= 0 ? ds->findField(QString::fromLatin1(nome)) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+// A form of a class hook, shown modally through the UI services and freed.
+void MostraModale(QWidget* form)
+{
+    if (auto* dialogo = qobject_cast<QDialog*>(form))
+        UiServices::instance().execDialog(*dialogo);
+    delete form;
+}
+
+QString FileStrumenti()
+{
+    return Paths::programFile(QStringLiteral("Strumenti.INI"));
+}
+
+QString SenzaVuoto(const QString& valore)
+{
+    return valore.isEmpty() ? QString::fromLatin1(Vuoto) : valore;
+}
+
+QWidget* Cornice(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+} // namespace
+
+TfrmMenuBASE::TfrmMenuBASE(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("frmMenuBASE"));
+    // Never shown: it only holds the menus and their handlers.
+    hide();
+    ImageListBase = ImmaginiStandard({
+        QStyle::SP_FileDialogContentsView, QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DialogSaveButton, QStyle::SP_BrowserReload, QStyle::SP_DialogApplyButton,
+        QStyle::SP_TitleBarNormalButton, QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxInformation,
+        QStyle::SP_DriveNetIcon, QStyle::SP_FileIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogListView,
+        QStyle::SP_FileIcon, QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon, QStyle::SP_FileLinkIcon,
+        QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton, QStyle::SP_ArrowRight,
+        QStyle::SP_FileDialogStart});
+
+    using M = TfrmMenuBASE;
+    pupMasterAmministrazione = NuovoPopup("pupMasterAmministrazione", mnuMasterAmministrazione,
+                                          "mnuMasterAmministrazione", "Amministrazione");
+    QMenu* menu = mnuMasterAmministrazione->menu();
+    mnuOperatori = NuovaVoce(menu, "mnuOperatori", "Operatori", 0, &M::mnuOperatoriClick);
+
+    pupMasterStrumenti = NuovoPopup("pupMasterStrumenti", mnuMasterStrumenti, "mnuMasterStrumenti", "Strumenti");
+    menu = mnuMasterStrumenti->menu();
+    mnuSelezioneAziendaAnno = NuovaVoce(menu, "mnuSelezioneAziendaAnno", "Selezione Azienda / Anno", 1,
+                                        &M::mnuSelezioneAziendaAnnoClick);
+    mnuSelezioneUtente = NuovaVoce(menu, "mnuSelezioneUtente", "Selezione Utente", 0, &M::mnuSelezioneUtenteClick);
+    mnuSelezioneAzienda = NuovaVoce(menu, "mnuSelezioneAzienda", "Selezione Azienda", 1, &M::mnuSelezioneAziendaClick);
+    mnuSelezioneAnno = NuovaVoce(menu, "mnuSelezioneAnno", "Selezione Anno", 1, &M::mnuSelezioneAnnoClick);
+    mnuOpzioni = NuovaVoce(menu, "mnuOpzioni", "Opzioni", 2, &M::mnuOpzioniClick);
+    mnuOpzioniUtente = NuovaVoce(menu, "mnuOpzioniUtente", "Opzioni Utente", 2, &M::mnuOpzioniUtenteClick);
+    NuovaVoce(menu, "N1Strumenti", "-", -1);
+    mnuGestioneModelli = NuovaVoce(menu, "mnuGestioneModelli", "Gestione modelli", 21, &M::mnuGestioneModelliClick);
+    NuovaVoce(menu, "N2Strumenti", "-", -1);
+    mnuSelezionaArchivio = NuovaVoce(menu, "mnuSelezionaArchivio", "Seleziona archivio", 19,
+                                     &M::mnuSelezionaArchivioClick);
+    mnuCreaCopia = NuovaVoce(menu, "mnuCreaCopia", "Crea copia sicurezza", 3, &M::mnuCreaCopiaClick);
+    mnuCreaCopiaRemota = NuovaVoce(menu, "mnuCreaCopiaRemota", "Crea copia sicurezza remota", 3, &M::mnuCreaCopiaClick);
+    mnuApriCartellaBAK = NuovaVoce(menu, "mnuApriCartellaBAK", "Apri cartella copie sicurezza", 11,
+                                   &M::mnuApriCartellaBAKClick);
+    mnuRipristinaCopia = NuovaVoce(menu, "mnuRipristinaCopia", "Ripristina copia sicurezza", 4,
+                                   &M::mnuRipristinaCopiaClick);
+    mnuCompattaArchivio = NuovaVoce(menu, "mnuCompattaArchivio", "Compatta archivio", 17, &M::mnuCompattaArchivioClick);
+    mnuNuovoArchivio = NuovaVoce(menu, "mnuNuovoArchivio", "Crea nuovo archivio", 18, &M::mnuNuovoArchivioClick);
+    mnuConvertiArchivio = NuovaVoce(menu, "mnuConvertiArchivio", "Converti archivio esistente", 20,
+                                    &M::mnuConvertiArchivioClick);
+    NuovaVoce(menu, "N3Strumenti", "-", -1)->setVisible(false);
+    mnuAppunti = NuovaVoce(menu, "mnuAppunti", "Appunti", 16, &M::mnuAppuntiClick);
+    mnuControlloCoerenza = NuovaVoce(menu, "mnuControlloCoerenza", "Controllo coerenza", 5,
+                                     &M::mnuControlloCoerenzaClick);
+    mnuAggiornamentiApplicati = NuovaVoce(menu, "mnuAggiornamentiApplicati", "Aggiornamenti applicati", 12,
+                                          &M::mnuAggiornamentiApplicatiClick);
+    mnuStrumentiUtente = NuovaVoce(menu, "mnuStrumentiUtente", "Strumenti utente...", -1);
+    QMenu* strumenti = new QMenu(this);
+    mnuStrumentiUtente->setMenu(strumenti);
+    mnuConfigura = NuovaVoce(strumenti, "mnuConfigura", "Configura", 2, &M::mnuConfiguraClick);
+    NuovaVoce(strumenti, "N30", "-", -1);
+    for (int n = 0; n < 5; ++n)
+        mnuStrumento[n] = NuovaVoce(strumenti, qPrintable(QStringLiteral("mnuStrumento%1").arg(n + 1)), Vuoto, -1,
+                                    &M::mnuStrumento5Click);
+    NuovaVoce(menu, "N4Strumenti", "-", -1);
+    mnuGestioneDebug = NuovaVoce(menu, "mnuGestioneDebug", "Gestione Debug", -1);
+    mnuDUMMYFOLDER = NuovaVoce(menu, "mnuDUMMYFOLDER", "DUMMY_FOLDER", 15);
+    mnuDUMMYFOLDER->setVisible(false);
+
+    pupMasterFinestre = NuovoPopup("pupMasterFinestre", mnuMasterFinestre, "mnuMasterFinestre", "Finestre");
+    menu = mnuMasterFinestre->menu();
+    mnuSistemaFinestre = NuovaVoce(menu, "mnuSistemaFinestre", "Sistema", 6, &M::mnuSistemaFinestreClick);
+    mnuInCascataFinestre = NuovaVoce(menu, "mnuInCascataFinestre", "In cascata", 6, &M::mnuInCascataFinestreClick);
+    mnuSistemaIconeFinestre = NuovaVoce(menu, "mnuSistemaIconeFinestre", "Sistema icone", 6,
+                                        &M::mnuSistemaIconeFinestreClick);
+    mnuChiudiTutteFinestre = NuovaVoce(menu, "mnuChiudiTutteFinestre", "Chiudi tutte", 6,
+                                       &M::mnuChiudiTutteFinestreClick);
+    mnuMinimizzaTutteFinestre = NuovaVoce(menu, "mnuMinimizzaTutteFinestre", "Minimizza tutte", 6,
+                                          &M::mnuMinimizzaTutteFinestreClick);
+
+    pupMasterHelp = NuovoPopup("pupMasterHelp", mnuMasterHelp, "mnuMasterHelp", "?");
+    menu = mnuMasterHelp->menu();
+    mnuHelp = NuovaVoce(menu, "mnuHelp", "Help", 7, &M::mnuHelpClick);
+    // Virtual: the product's menu form replaces it.
+    mnuAbout = NuovaVoce(menu, "mnuAbout", "Informazioni", 8, [this](QObject* Sender) { mnuAboutClick(Sender); });
+    mnuSitoWeb = NuovaVoce(menu, "mnuSitoWeb", "Sito web", 9, &M::mnuSitoWebClick);
+    mnuInfoAreaLavoro = NuovaVoce(menu, "mnuInfoAreaLavoro", "Area di lavoro", 14, &M::mnuInfoAreaLavoroClick);
+
+    for (TVoceMenu* voce : findChildren<TVoceMenu*>())
+        voce->setIcon(ImageListBase.value(voce->ImageIndex));
+    FormCreate();
+}
+
+QMenu* TfrmMenuBASE::NuovoPopup(const char* nome, TVoceMenu*& principale, const char* nomePrincipale,
+                                const char* caption)
+{
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QString::fromLatin1(nome));
+    principale = new TVoceMenu(QString::fromLatin1(nomePrincipale), QString::fromUtf8(caption), -1, this);
+    principale->setMenu(new QMenu(this));
+    popup->addAction(principale);
+    return popup;
+}
+
+TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
+                                   void (TfrmMenuBASE::*gestore)(QObject*))
+{
+    TVoceMenu::TGestore chiamata;
+    if (gestore)
+        chiamata = [this, gestore](QObject* Sender) { (this->*gestore)(Sender); };
+    return NuovaVoce(menu, nome, caption, immagine, std::move(chiamata));
+}
+
+TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
+                                   TVoceMenu::TGestore gestore)
+{
+    auto* voce = new TVoceMenu(QString::fromLatin1(nome), QString::fromUtf8(caption), immagine, this);
+    voce->OnClick = std::move(gestore);
+    menu->addAction(voce);
+    return voce;
+}
+
+void TfrmMenuBASE::FormCreate()
+{
+    TfrmMasterBASE* master = FormMaster();
+    mnuSelezioneAzienda->setVisible(bool(master->ClasseSelezioneAzienda()));
+    mnuSelezioneAnno->setVisible(bool(master->ClasseSelezioneAnno()));
+    mnuSelezioneAziendaAnno->setVisible(bool(master->ClasseSelezioneAziendaAnno()));
+    mnuSelezioneUtente->setVisible(false);
+    mnuGestioneModelli->setVisible(master->UsaModelli());
+}
+
+TfrmMasterBASE* TfrmMenuBASE::FormMaster() const
+{
+    if (TfrmMasterBASE* master = ::FormMaster())
+        return master;
+    auto* proprietario = qobject_cast<TfrmMasterBASE*>(parent());
+    Q_ASSERT_X(proprietario, "TfrmMenuBASE", "the menu form's owner is no main window");
+    return proprietario;
+}
+
+// ---- Merging -------------------------------------------------------------------------------------
+
+void TfrmMenuBASE::CreaMenu(QMenuBar* Menu, TImageList& Immagini)
+{
+    for (QMenu* popup : {pupMasterAmministrazione, pupMasterStrumenti, pupMasterFinestre, pupMasterHelp})
+        UnisciMenu(popup, ImageListBase, Menu, Immagini);
+}
+
+void TfrmMenuBASE::UnisciMenu(QMenu* Popup, const TImageList& ImmaginiPopup, QMenuBar* Menu, TImageList& Immagini)
+{
+    FOffsetImmagini = int(Immagini.size());
+    Immagini += ImmaginiPopup;
+    const auto* principale = qobject_cast<const TVoceMenu*>(Popup->actions().value(0));
+    if (!principale)
+        return;
+    TVoceMenu* copia = CopiaVoce(principale, Immagini);
+    copia->setParent(Menu);
+    if (copia->menu())
+        copia->menu()->setParent(Menu, copia->menu()->windowFlags());
+    Menu->addAction(copia);
+}
+
+TVoceMenu* TfrmMenuBASE::CopiaVoce(const TVoceMenu* Voce, const TImageList& Immagini) const
+{
+    const QString caption = Voce->text() == QLatin1String("-") ? Voce->text() : Voce->text() + QStringLiteral("   ");
+    const int immagine = Voce->ImageIndex == -1 ? -1 : Voce->ImageIndex + FOffsetImmagini;
+    auto* copia = new TVoceMenu(Voce->objectName(), caption, immagine);
+    copia->setShortcut(Voce->shortcut());
+    copia->setCheckable(Voce->isCheckable());
+    copia->setChecked(Voce->isChecked());
+    // A hidden action reads as disabled: the copy is disabled only when the item itself is.
+    copia->setEnabled(Voce->isEnabled() || !Voce->isVisible());
+    copia->setVisible(Voce->isVisible());
+    copia->Tag = Voce->Tag;
+    copia->OnClick = Voce->OnClick;
+    if (immagine >= 0)
+        copia->setIcon(Immagini.value(immagine));
+    if (const QMenu* sotto = Voce->menu()) {
+        auto* menu = new QMenu;
+        copia->setMenu(menu);
+        for (const QAction* figlio : sotto->actions())
+            if (const auto* voce = qobject_cast<const TVoceMenu*>(figlio)) {
+                TVoceMenu* copiaFiglio = CopiaVoce(voce, Immagini);
+                copiaFiglio->setParent(menu);
+                if (copiaFiglio->menu())
+                    copiaFiglio->menu()->setParent(menu, copiaFiglio->menu()->windowFlags());
+                menu->addAction(copiaFiglio);
+            }
+    }
+    return copia;
+}
+
+// ---- Services ------------------------------------------------------------------------------------
+
+void TfrmMenuBASE::CaricaStrumentiUtente()
+{
+    const IniFile ini(FileStrumenti());
+    QMenuBar* principale = FormMaster()->MainMenu;
+    for (int n = 1; n <= 5; ++n) {
+        const QString nome = SenzaVuoto(
+            ini.readString(QStringLiteral("Strumenti"), QStringLiteral("eNome%1_Text").arg(n), QString::fromLatin1(Vuoto)));
+        mnuStrumento[n - 1]->setText(nome);
+        for (TVoceMenu* copia : principale->findChildren<TVoceMenu*>(mnuStrumento[n - 1]->objectName()))
+            copia->setText(nome);
+    }
+}
+
+void TfrmMenuBASE::ImpostaIconaForm(QWidget* Form, QObject* Sender) const
+{
+    QObject* icona = Form ? Form->findChild<QObject*>(QStringLiteral("Icona")) : nullptr;
+    if (!icona)
+        return;
+    QIcon immagine;
+    if (const auto* voce = qobject_cast<const TVoceMenu*>(Sender)) {
+        if (voce->ImageIndex >= 0)
+            immagine = voce->icon();
+    } else if (const auto* pulsante = qobject_cast<const QAbstractButton*>(Sender)) {
+        immagine = pulsante->icon();
+    }
+    if (immagine.isNull())
+        return;
+    const QPixmap glifo = immagine.pixmap(32, 32);
+    if (auto* titolo = qobject_cast<TTitleImage*>(icona))
+        titolo->SetPicture(glifo);
+    else if (auto* etichetta = qobject_cast<QLabel*>(icona))
+        etichetta->setPixmap(glifo);
+}
+
+QString TfrmMenuBASE::PulisciCaption(const QString& caption)
+{
+    return QString(caption).remove(QLatin1Char('&')).trimmed();
+}
+
+QList<QWidget*> TfrmMenuBASE::FinestreArchivio() const
+{
+    return FormMaster()->FormFigli();
+}
+
+bool TfrmMenuBASE::FinestreAperte() const
+{
+    const TfrmMasterBASE* master = FormMaster();
+    // A window placed in the area but not opened, or closed and not yet freed, is not open.
+    const QList<QMdiSubWindow*> finestre = master->MDIArea->subWindowList();
+    const bool aperte = std::any_of(finestre.begin(), finestre.end(), [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
+    if (!aperte && master->MDITab->count() == 0)
+        return false;
+    UiServices::instance().warning(QString::fromLatin1(GuardiaFinestre));
+    return true;
+}
+
+// ---- Amministrazione -----------------------------------------------------------------------------
+
+void TfrmMenuBASE::mnuOperatoriClick(QObject* Sender)
+{
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuOperatori);
+    if (!comando)
+        return;
+    // One operators window: a second click brings it forward.
+    master->ApriForm(FFormOperatori, master->ClasseOperatori(), {}, {}, Sender);
+}
+
+// ---- Strumenti -----------------------------------------------------------------------------------
+
+void TfrmMenuBASE::mnuSelezioneAziendaClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuSelezioneAzienda);
+    if (!comando || !FormMaster()->ClasseSelezioneAzienda() || FinestreAperte())
+        return;
+    // The company selection form (TfrmSelezioneAziendaBASE) and the storing of its choice come with
+    // the company and year selection.
+}
+
+void TfrmMenuBASE::mnuSelezioneAnnoClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuSelezioneAnno);
+    if (!comando || !FormMaster()->ClasseSelezioneAnno() || FinestreAperte())
+        return;
+    // The year selection form (TfrmSelezioneAnnoBASE) comes with the company and year selection.
+}
+
+void TfrmMenuBASE::mnuSelezioneAziendaAnnoClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuSelezioneAziendaAnno);
+    if (!comando || !FormMaster()->ClasseSelezioneAziendaAnno() || FinestreAperte())
+        return;
+    // The combined selection form comes with the company and year selection.
+}
+
+void TfrmMenuBASE::mnuSelezioneUtenteClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuSelezioneUtente);
+    if (!comando || FinestreAperte())
+        return;
+    FParametri = master->GetParametri();
+    FParametri.StatoLogin = -1;
+    master->SetParametri(FParametri);
+    if (!master->Login())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TfrmMenuBASE::mnuOpzioniClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuOpzioni);
+    if (!comando)
+        return;
+    if (!FinestreAperte())
+        if (const TClasseForm classe = master->ClasseOpzioni())
+            MostraModale(classe(master));
+    // The practice options are applied again in every case, also after the warning.
+    Dataset* valori = master->ValoriDefault;
+    valori->open();
+    master->pnlHelp->setVisible(Campo(valori, "BARRAAIUTO") == QLatin1String("S"));
+    master->pnlBarra->setVisible(Campo(valori, "BARRALATERALE") != QLatin1String("N"));
+    FParametri = master->GetParametri();
+    FParametri.FinestreMultiple = Campo(valori, "FINESTRE_MULTIPLE") == QLatin1String("S");
+    valori->close();
+    master->SetParametri(FParametri);
+}
+
+void TfrmMenuBASE::mnuOpzioniUtenteClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuOpzioniUtente);
+    // The user options dialog (TfrmOpzioniUtente) comes with the user options.
+}
+
+void TfrmMenuBASE::mnuGestioneModelliClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuGestioneModelli);
+    // The template management form (TfrmGestioneModelliBASE) comes with the template management.
+}
+
+void TfrmMenuBASE::mnuSelezionaArchivioClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuSelezionaArchivio);
+    if (!comando || FinestreAperte())
+        return;
+    bool aperto = false;
+    {
+        const Hourglass clessidra;
+        aperto = master->SelezionaArchivio();
+    }
+    if (!aperto)
+        UiServices::instance().error(QStringLiteral("Impossibile aprire l'archivio selezionato"));
+}
+
+void TfrmMenuBASE::mnuCreaCopiaClick(QObject* Sender)
+{
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuCreaCopia);
+    if (!comando || FinestreAperte())
+        return;
+    const bool remota = PulisciCaption(CaptionDi(Sender)) == PulisciCaption(mnuCreaCopiaRemota->text());
+    FParametri = master->GetParametri();
+    if (!master->CopiaSicurezza(QStringLiteral("B"), TagDi(Sender)))
+        UiServices::instance().error(QStringLiteral("IMPOSSIBILE effettuare la copia di sicurezza"));
+    else if (!remota)
+        UiServices::instance().information(QStringLiteral("Copia di sicurezza effettuata correttamente"));
+    else
+        TrasferisciCopia();
+    // The notices are checked again once the notices form exists.
+}
+
+void TfrmMenuBASE::TrasferisciCopia()
+{
+    TfrmMasterBASE* master = FormMaster();
+    QString cartella = FParametri.CartellaCopie;
+    if (cartella.isEmpty())
+        cartella = UiServices::instance().folderName(
+            QStringLiteral("Indicare la cartella dove memorizzare la copia appena creata..."), QString());
+    if (cartella.isEmpty()) {
+        UiServices::instance().error(QStringLiteral("Impossibile trasferire la copia di sicurezza"));
+        return;
+    }
+    FParametri = master->GetParametri();
+    const QFileInfo origine(FParametri.FileUltimaCopia);
+    const QString destinazione = QDir(cartella).filePath(origine.fileName());
+    bool copiata = false;
+    if (origine.isFile()) {
+        // Chosen the backup's own folder, the copy is already there: replacing the file by itself
+        // would delete the only copy.
+        if (QFileInfo(destinazione).canonicalFilePath() == origine.canonicalFilePath())
+            copiata = true;
+        else
+            copiata = (!QFileInfo::exists(destinazione) || QFile::remove(destinazione))
+                      && QFile::copy(origine.filePath(), destinazione);
+    }
+    if (copiata)
+        UiServices::instance().information(QStringLiteral("Copia di sicurezza trasferita correttamente su \n\n") + cartella);
+    else
+        UiServices::instance().error(
+            QStringLiteral("Impossibile trasferire la copia di sicurezza nel percorso selezionato\n\n") + cartella);
+}
+
+void TfrmMenuBASE::mnuApriCartellaBAKClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    FParametri = FormMaster()->GetParametri();
+    const QString cartella =
+        FParametri.CartellaCopie.isEmpty() ? Paths::subfolder(Paths::Subfolder::Bak) : FParametri.CartellaCopie;
+    if (QFileInfo(cartella).isDir())
+        UiServices::instance().explore(cartella);
+    else
+        UiServices::instance().warning(QStringLiteral("Cartella delle copie di sicurezza NON esistente:\n\n") + cartella);
+}
+
+void TfrmMenuBASE::mnuRipristinaCopiaClick(QObject* Sender)
+{
+    TfrmMasterBASE* master = FormMaster();
+    {
+        const TComando comando(master, mnuRipristinaCopia);
+        if (!comando)
+            return;
+        if (!FinestreAperte()) {
+            if (master->CopiaSicurezza(QStringLiteral("R"), TagDi(Sender))) {
+                UiServices::instance().information(
+                    QStringLiteral("Ripristino della copia di sicurezza effettuato correttamente"));
+                master->Connetti();
+            } else {
+                UiServices::instance().error(QStringLiteral("IMPOSSIBILE ripristinare la copia di sicurezza"));
+            }
+        }
+    }
+    // The login cycle runs again, whatever the restore did.
+    PostaMessaggio(master, TMessaggio::DopoVisualizzazione);
+}
+
+void TfrmMenuBASE::mnuCompattaArchivioClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuCompattaArchivio);
+    if (!comando || FinestreAperte())
+        return;
+    bool compattato = false;
+    {
+        const Hourglass clessidra;
+        master->MemorizzaUtente();
+        compattato = master->CompattaArchivio();
+    }
+    if (compattato)
+        UiServices::instance().information(QStringLiteral("Compattazione completata con successo"));
+    else
+        UiServices::instance().error(QStringLiteral("Impossibile compattare l'archivio"));
+    master->Connetti();
+}
+
+void TfrmMenuBASE::mnuNuovoArchivioClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuNuovoArchivio);
+    if (!comando || FinestreAperte())
+        return;
+    const QString file = UiServices::instance().saveFileName(QStringLiteral("Crea nuovo archivio"), Paths::programDir(),
+                                                             QStringLiteral("Archivi (*.GDB)"));
+    bool creato = false;
+    if (!file.isEmpty()) {
+        const Hourglass clessidra;
+        creato = master->CreaNuovoArchivio(file, 0);
+    }
+    // The current archive stays open.
+    if (creato)
+        UiServices::instance().information(QStringLiteral("Creazione nuovo archivio completata con successo"));
+    else
+        UiServices::instance().error(QStringLiteral("Impossibile creare il nuovo archivio"));
+}
+
+void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuConvertiArchivio);
+    if (!comando)
+        return;
+    QString riferimento;
+    for (const char* nome : {"NEW.GBK", "Aggiornamento/NEW.GBK", "Aggiornamento/NEW.GDB"}) {
+        const QString file = Paths::resolve(Paths::programDir(), QString::fromLatin1(nome));
+        if (riferimento.isEmpty() && QFileInfo(file).isFile())
+            riferimento = file;
+    }
+    if (riferimento.isEmpty()) {
+        UiServices::instance().error(QStringLiteral("Impossibile trovare l'archivio di riferimento"));
+        return;
+    }
+    UiServices& ui = UiServices::instance();
+    const QString filtro = QStringLiteral("Archivi (*.GDB)");
+    const QString vecchio = ui.openFileName(QStringLiteral("Selezionare l'archivio da aprire"), Paths::programDir(), filtro);
+    const QString nuovo = vecchio.isEmpty()
+                              ? QString()
+                              : ui.saveFileName(QStringLiteral("Converti archivio esistente"), Paths::programDir(), filtro);
+    bool convertito = false;
+    if (!nuovo.isEmpty()) {
+        const Hourglass clessidra;
+        convertito = master->ConvertiArchivio(riferimento, vecchio, nuovo);
+    }
+    if (convertito)
+        master->Connetti();
+    else
+        ui.error(QStringLiteral("Impossibile convertire l'archivio selezionato"));
+}
+
+void TfrmMenuBASE::mnuAppuntiClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuAppunti);
+    if (comando)
+        FormMaster()->MostraAppunti();
+}
+
+void TfrmMenuBASE::mnuControlloCoerenzaClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuControlloCoerenza);
+    if (!comando)
+        return;
+    try {
+        master->Tran->startTransaction();
+        fb::Statement correggi(master->Tran->handle(), QStringLiteral("EXECUTE PROCEDURE CORREGGI_DB"));
+        correggi.execute();
+        master->Tran->commit();
+        UiServices::instance().information(QStringLiteral("Operazione completata con successo"));
+    } catch (const std::exception& e) {
+        qWarning("Controllo coerenza: %s", e.what());
+        try {
+            master->Tran->rollback();
+        } catch (const std::exception& annullamento) {
+            qWarning("Annullamento del controllo coerenza: %s", annullamento.what());
+        }
+        UiServices::instance().error(QStringLiteral("Errore durante l'esecuzione dell'operazione di controllo"));
+    }
+}
+
+void TfrmMenuBASE::mnuAggiornamentiApplicatiClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuAggiornamentiApplicati);
+    // The applied updates dialog (TdlgInfoAggiornamenti) comes with the workspace information.
+}
+
+void TfrmMenuBASE::mnuConfiguraClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuConfigura);
+    // The tools dialog (TfrmStrumenti) comes with the user options; on OK it reloads the captions.
+}
+
+void TfrmMenuBASE::mnuStrumento5Click(QObject* Sender)
+{
+    // No gate. The copies in the main menu bear the items' names.
+    const QString nome = Sender ? Sender->objectName() : QString();
+    for (int n = 1; n <= 5; ++n) {
+        if (nome != mnuStrumento[n - 1]->objectName())
+            continue;
+        const QString file = IniFile(FileStrumenti())
+                                 .readString(QStringLiteral("Strumenti"), QStringLiteral("FileNameEdit%1_Text").arg(n),
+                                             QString::fromLatin1(Vuoto));
+        if (!file.isEmpty() && file != QLatin1String(Vuoto))
+            UiServices::instance().openFile(Paths::fromStored(file));
+        return;
+    }
+}
+
+// ---- Finestre ------------------------------------------------------------------------------------
+
+void TfrmMenuBASE::mnuSistemaFinestreClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    FormMaster()->MDIArea->tileSubWindows();
+}
+
+void TfrmMenuBASE::mnuInCascataFinestreClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    FormMaster()->MDIArea->cascadeSubWindows();
+}
+
+void TfrmMenuBASE::mnuSistemaIconeFinestreClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    // The minimised windows in a row along the bottom of the area, left to right.
+    QMdiArea* area = FormMaster()->MDIArea;
+    int x = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isMinimized()) {
+            sub->move(x, area->viewport()->height() - sub->height());
+            x += sub->width();
+        }
+}
+
+void TfrmMenuBASE::mnuChiudiTutteFinestreClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuChiudiTutteFinestre);
+    if (!comando)
+        return;
+    QList<QWidget*> finestre = FinestreArchivio();
+    for (auto i = finestre.size(); i-- > 0;)
+        Cornice(finestre[i])->close();
+    master->ChiudiFormZoom();
+}
+
+void TfrmMenuBASE::mnuMinimizzaTutteFinestreClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuMinimizzaTutteFinestre);
+    if (!comando)
+        return;
+    QList<QWidget*> finestre = FinestreArchivio();
+    for (auto i = finestre.size(); i-- > 0;)
+        Cornice(finestre[i])->showMinimized();
+}
+
+// ---- ? -------------------------------------------------------------------------------------------
+
+void TfrmMenuBASE::mnuHelpClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    // The manual in the program folder; the original's Windows help file cannot be shown here.
+    const QString manuale = Paths::programFile(FormMaster()->GetFileManuale());
+    if (QFileInfo(manuale).isFile())
+        UiServices::instance().openFile(manuale);
+    else
+        UiServices::instance().error(QStringLiteral("Impossibile trovare il manuale d'uso del programma"));
+}
+
+void TfrmMenuBASE::mnuAboutClick(QObject* Sender)
+{
+    // The product's menu form shows its about box.
+    Q_UNUSED(Sender);
+}
+
+void TfrmMenuBASE::mnuSitoWebClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const QString indirizzo = Opzioni::leggi(IniFile(OpzioniProgramma::NomeFile()), Opzioni::SitoWeb);
+    if (!indirizzo.isEmpty())
+        UiServices::instance().openWebAddress(indirizzo);
+}
+
+void TfrmMenuBASE::mnuInfoAreaLavoroClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const TComando comando(FormMaster(), mnuInfoAreaLavoro);
+    // The workspace information form (TfrmInfoDBBase) comes with the workspace information.
+}
