@@ -11,7 +11,7 @@ TfrmMenu::TfrmMenu(QWidget* owner) : TfrmMenuBASE(owner)
     using S = QStyle;
     ImageListProgramma = ImmaginiStandard({
         S::SP_DirHomeIcon, S::SP_DriveNetIcon, S::SP_FileDialogDetailedView, S::SP_DirIcon, S::SP_DialogApplyButton,
-        S::SP_MessageBoxWarning, S::SP_VistaShield, S::SP_MediaPlay, S::SP_FileDialogContentsView, S::SP_FileIcon,
+        S::SP_MessageBoxWarning, S::SP_DialogDiscardButton, S::SP_MediaPlay, S::SP_FileDialogContentsView, S::SP_FileIcon,
         S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileDialogInfoView,
         S::SP_FileDialogListView, S::SP_FileIcon, S::SP_BrowserReload, S::SP_FileIcon, S::SP_FileIcon,
         S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon,

@@ -115,7 +115,9 @@ void TfrmMasterBASE::CreaBarraLaterale()
     TreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeView->setExpandsOnDoubleClick(false);
     TreeView->setItemsExpandable(false);
-    TreeView->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(255, 255, 179); }"));
+    // No expand buttons: the tree is always fully expanded.
+    TreeView->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(255, 255, 179); }"
+                                           "QTreeWidget::branch { image: none; border-image: none; }"));
     Vcl::SetAlign(TreeView, Vcl::alClient);
     TreeView->hide();
     connect(TreeView, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* nodo) {

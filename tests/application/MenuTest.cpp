@@ -7,6 +7,7 @@
 #include "OutlookBar.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,4 +265,16 @@ TEST_F(MenuTest, EachCommandHasItsOwnWindowAndItsSetUpRunsOnce)
     EXPECT_TRUE(menu->frmReparti.isNull());
     clic("Reparti");
     EXPECT_EQ(menu->archivi.size(), 3);
+}
+
+TEST_F(MenuTest, InformazioniShowsTheProductsAboutBox)
+{
+    avviaPronto();
+    ui.answerDialog(QDialog::Accepted);
+    master->TrovaVoceMenu(QStringLiteral("Informazioni"))->trigger();
+    ASSERT_EQ(ui.requests().size(), 1);
+    EXPECT_EQ(ui.requests()[0].kind, ScriptedUi::Request::Dialog);
+    master->occupato(true);
+    master->TrovaVoceMenu(QStringLiteral("Informazioni"))->trigger();
+    EXPECT_EQ(ui.requests().size(), 1) << "refused while busy";
 }
