@@ -22,74 +22,65 @@ TfrmMenu::TfrmMenu(QWidget* owner) : TfrmMenuBASE(owner)
     using M = TfrmMenu;
     pupMasterArchivi = NuovoPopup("pupMasterArchivi", mnuMasterArchivi, "mnuMasterArchivi", "Archivi");
     QMenu* menu = mnuMasterArchivi->menu();
-    mnuAziende = Voce(menu, "mnuAziende", "Aziende", 0, &M::mnuAziendeClick);
-    mnuComuni = Voce(menu, "mnuComuni", "Comuni", 1, &M::mnuComuniClick);
-    mnuEsercizi = Voce(menu, "mnuEsercizi", "Esercizi", 14, &M::mnuEserciziClick);
-    Voce(menu, "N1", "-", -1, nullptr);
-    mnuAttivita = Voce(menu, "mnuAttivita", "Attività", 7, &M::mnuAttivitaClick);
-    mnuDescrizioni = Voce(menu, "mnuDescrizioni", "Descrizioni", 9, &M::mnuDescrizioniClick);
-    mnuEsami = Voce(menu, "mnuEsami", "Esami", 27, &M::mnuEsamiClick);
-    mnuEsamiSpecialistici = Voce(menu, "mnuEsamiSpecialistici", "Esami specialistici", 31, &M::mnuEsamiSpecialisticiClick);
+    mnuAziende = NuovaVoce(menu, "mnuAziende", "Aziende", 0, &M::mnuAziendeClick);
+    mnuComuni = NuovaVoce(menu, "mnuComuni", "Comuni", 1, &M::mnuComuniClick);
+    mnuEsercizi = NuovaVoce(menu, "mnuEsercizi", "Esercizi", 14, &M::mnuEserciziClick);
+    NuovaVoce(menu, "N1", "-", -1);
+    mnuAttivita = NuovaVoce(menu, "mnuAttivita", "Attività", 7, &M::mnuAttivitaClick);
+    mnuDescrizioni = NuovaVoce(menu, "mnuDescrizioni", "Descrizioni", 9, &M::mnuDescrizioniClick);
+    mnuEsami = NuovaVoce(menu, "mnuEsami", "Esami", 27, &M::mnuEsamiClick);
+    mnuEsamiSpecialistici = NuovaVoce(menu, "mnuEsamiSpecialistici", "Esami specialistici", 31, &M::mnuEsamiSpecialisticiClick);
     mnuEsamiSpecialistici->setVisible(false);
-    mnuDPI = Voce(menu, "mnuDPI", "DPI", 6, &M::mnuDPIClick);
-    mnuLimitazioni = Voce(menu, "mnuLimitazioni", "Limitazioni", 30, &M::mnuLimitazioniClick);
-    mnuMalattie = Voce(menu, "mnuMalattie", "Malattie", 33, &M::mnuMalattieClick);
-    mnuMansioni = Voce(menu, "mnuMansioni", "Mansioni", 2, &M::mnuMansioniClick);
-    mnuPrescrizioni = Voce(menu, "mnuPrescrizioni", "Prescrizioni", 29, &M::mnuPrescrizioniClick);
-    mnuReparti = Voce(menu, "mnuReparti", "Reparti", 3, &M::mnuRepartiClick);
-    mnuRischi = Voce(menu, "mnuRischi", "Rischi", 5, &M::mnuRischiClick);
-    mnuSostanzeChimiche = Voce(menu, "mnuSostanzeChimiche", "Sostanze Chimiche", 32, &M::mnuSostanzeChimicheClick);
+    mnuDPI = NuovaVoce(menu, "mnuDPI", "DPI", 6, &M::mnuDPIClick);
+    mnuLimitazioni = NuovaVoce(menu, "mnuLimitazioni", "Limitazioni", 30, &M::mnuLimitazioniClick);
+    mnuMalattie = NuovaVoce(menu, "mnuMalattie", "Malattie", 33, &M::mnuMalattieClick);
+    mnuMansioni = NuovaVoce(menu, "mnuMansioni", "Mansioni", 2, &M::mnuMansioniClick);
+    mnuPrescrizioni = NuovaVoce(menu, "mnuPrescrizioni", "Prescrizioni", 29, &M::mnuPrescrizioniClick);
+    mnuReparti = NuovaVoce(menu, "mnuReparti", "Reparti", 3, &M::mnuRepartiClick);
+    mnuRischi = NuovaVoce(menu, "mnuRischi", "Rischi", 5, &M::mnuRischiClick);
+    mnuSostanzeChimiche = NuovaVoce(menu, "mnuSostanzeChimiche", "Sostanze Chimiche", 32, &M::mnuSostanzeChimicheClick);
     mnuSostanzeChimiche->setVisible(false);
-    mnuVaccini = Voce(menu, "mnuVaccini", "Vaccini", 4, &M::mnuVacciniClick);
+    mnuVaccini = NuovaVoce(menu, "mnuVaccini", "Vaccini", 4, &M::mnuVacciniClick);
 
     pupMasterAziende = NuovoPopup("pupMasterAziende", mnuMasterArchiviAziendali, "mnuMasterArchiviAziendali",
                                   "Archivi aziendali");
     menu = mnuMasterArchiviAziendali->menu();
-    mnuMansioniAzienda = Voce(menu, "mnuMansioniAzienda", "Mansioni / Rischi / Esami", 2, &M::mnuMansioniAziendaClick);
-    mnuWizardRischiEsami = Voce(menu, "mnuWizardRischiEsami", "Modifica Rapida Rischi / Esami", 34,
+    mnuMansioniAzienda = NuovaVoce(menu, "mnuMansioniAzienda", "Mansioni / Rischi / Esami", 2, &M::mnuMansioniAziendaClick);
+    mnuWizardRischiEsami = NuovaVoce(menu, "mnuWizardRischiEsami", "Modifica Rapida Rischi / Esami", 34,
                                 &M::mnuWizardRischiEsamiClick);
-    Voce(menu, "N2", "-", -1, nullptr);
-    mnuLavoratori = Voce(menu, "mnuLavoratori", "Lavoratori", 8, &M::mnuLavoratoriClick);
-    mnuAziendeReparti = Voce(menu, "mnuAziendeReparti", "Reparti Azienda", 3, &M::mnuAziendeRepartiClick);
-    mnuSopralluoghi = Voce(menu, "mnuSopralluoghi", "Sopralluoghi", 14, &M::mnuSopralluoghiClick);
-    mnuVisite = Voce(menu, "mnuVisite", "Visite", 25, &M::mnuVisiteClick);
-    mnuSorveglianza = Voce(menu, "mnuSorveglianza", "Programma Sanitario", 17, &M::mnuSorveglianzaClick);
-    mnuRelazione = Voce(menu, "mnuRelazione", "Relazioni", 9, &M::mnuRelazioneClick);
-    mnuVaccinazioni = Voce(menu, "mnuVaccinazioni", "Vaccinazioni", 4, &M::mnuVaccinazioniClick);
-    Voce(menu, "N5", "-", -1, nullptr);
-    mnuStatisticheAttivita = Voce(menu, "mnuStatisticheAttivita", "Statistiche Attività", 15,
+    NuovaVoce(menu, "N2", "-", -1);
+    mnuLavoratori = NuovaVoce(menu, "mnuLavoratori", "Lavoratori", 8, &M::mnuLavoratoriClick);
+    mnuAziendeReparti = NuovaVoce(menu, "mnuAziendeReparti", "Reparti Azienda", 3, &M::mnuAziendeRepartiClick);
+    mnuSopralluoghi = NuovaVoce(menu, "mnuSopralluoghi", "Sopralluoghi", 14, &M::mnuSopralluoghiClick);
+    mnuVisite = NuovaVoce(menu, "mnuVisite", "Visite", 25, &M::mnuVisiteClick);
+    mnuSorveglianza = NuovaVoce(menu, "mnuSorveglianza", "Programma Sanitario", 17, &M::mnuSorveglianzaClick);
+    mnuRelazione = NuovaVoce(menu, "mnuRelazione", "Relazioni", 9, &M::mnuRelazioneClick);
+    mnuVaccinazioni = NuovaVoce(menu, "mnuVaccinazioni", "Vaccinazioni", 4, &M::mnuVaccinazioniClick);
+    NuovaVoce(menu, "N5", "-", -1);
+    mnuStatisticheAttivita = NuovaVoce(menu, "mnuStatisticheAttivita", "Statistiche Attività", 15,
                                   &M::mnuStatisticheAttivitaClick);
 
     pupMasterAgenda = NuovoPopup("pupMasterAgenda", mnuMasterAgenda, "mnuMasterAgenda", "Agenda");
     menu = mnuMasterAgenda->menu();
-    mnuEventiScadenza = Voce(menu, "mnuEventiScadenza", "Eventi in scadenza", 28, &M::mnuEventiScadenzaClick);
-    mnuRiepilogoScadenze = Voce(menu, "mnuRiepilogoScadenze", "Riepilogo scadenze", 0, &M::mnuRiepilogoScadenzeClick);
+    mnuEventiScadenza = NuovaVoce(menu, "mnuEventiScadenza", "Eventi in scadenza", 28, &M::mnuEventiScadenzaClick);
+    mnuRiepilogoScadenze = NuovaVoce(menu, "mnuRiepilogoScadenze", "Riepilogo scadenze", 0, &M::mnuRiepilogoScadenzeClick);
 
     pupMasterFatturazione = NuovoPopup("pupMasterFatturazione", mnuMasterFatturazione, "mnuMasterFatturazione",
                                        "Fatturazione");
     menu = mnuMasterFatturazione->menu();
-    mnuCodiciIVA = Voce(menu, "mnuCodiciIVA", "Codici IVA", 37, &M::mnuCodiciIVAClick);
-    mnuCondizioniPagamento = Voce(menu, "mnuCondizioniPagamento", "Condizioni pagamento", 36,
+    mnuCodiciIVA = NuovaVoce(menu, "mnuCodiciIVA", "Codici IVA", 37, &M::mnuCodiciIVAClick);
+    mnuCondizioniPagamento = NuovaVoce(menu, "mnuCondizioniPagamento", "Condizioni pagamento", 36,
                                   &M::mnuCondizioniPagamentoClick);
-    Voce(menu, "N3", "-", -1, nullptr);
-    mnuFatture = Voce(menu, "mnuFatture", "Fatture", 35, &M::mnuFattureClick);
-    Voce(menu, "N4", "-", -1, nullptr);
-    mnuStatisticheFatture = Voce(menu, "mnuStatisticheFatture", "Statistiche fatture", 38,
+    NuovaVoce(menu, "N3", "-", -1);
+    mnuFatture = NuovaVoce(menu, "mnuFatture", "Fatture", 35, &M::mnuFattureClick);
+    NuovaVoce(menu, "N4", "-", -1);
+    mnuStatisticheFatture = NuovaVoce(menu, "mnuStatisticheFatture", "Statistiche fatture", 38,
                                  &M::mnuStatisticheFattureClick);
 
     for (QMenu* popup : {pupMasterArchivi, pupMasterAziende, pupMasterAgenda, pupMasterFatturazione})
         for (QAction* voce : popup->actions().value(0)->menu()->actions())
             if (auto* v = qobject_cast<TVoceMenu*>(voce))
                 v->setIcon(ImageListProgramma.value(v->ImageIndex));
-}
-
-TVoceMenu* TfrmMenu::Voce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                          void (TfrmMenu::*gestore)(QObject*))
-{
-    TVoceMenu::TGestore chiamata;
-    if (gestore)
-        chiamata = [this, gestore](QObject* Sender) { (this->*gestore)(Sender); };
-    return NuovaVoce(menu, nome, caption, immagine, std::move(chiamata));
 }
 
 void TfrmMenu::CreaMenu(QMenuBar* Menu, TImageList& Immagini)

@@ -112,8 +112,6 @@ public:
         frmFatture, frmStatisticheFatture;
 
 private:
-    TVoceMenu* Voce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                    void (TfrmMenu::*gestore)(QObject*));
     // The plain commands, and the generic archive of the given number.
     void Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender);
     void ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, int archivio, QObject* Sender);

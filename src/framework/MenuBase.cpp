@@ -204,15 +204,6 @@ QMenu* TfrmMenuBASE::NuovoPopup(const char* nome, TVoceMenu*& principale, const 
 }
 
 TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                                   void (TfrmMenuBASE::*gestore)(QObject*))
-{
-    TVoceMenu::TGestore chiamata;
-    if (gestore)
-        chiamata = [this, gestore](QObject* Sender) { (this->*gestore)(Sender); };
-    return NuovaVoce(menu, nome, caption, immagine, std::move(chiamata));
-}
-
-TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
                                    TVoceMenu::TGestore gestore)
 {
     auto* voce = new TVoceMenu(QString::fromLatin1(nome), QString::fromUtf8(caption), immagine, this);

@@ -116,8 +116,14 @@ protected:
     // A popup with its one top-level item, and the items of a menu, handled here.
     QMenu* NuovoPopup(const char* nome, TVoceMenu*& principale, const char* nomePrincipale, const char* caption);
     TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                         void (TfrmMenuBASE::*gestore)(QObject*) = nullptr);
-    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine, TVoceMenu::TGestore gestore);
+                         TVoceMenu::TGestore gestore = {});
+    template <class Form>
+    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
+                         void (Form::*gestore)(QObject*))
+    {
+        return NuovaVoce(menu, nome, caption, immagine,
+                         [form = static_cast<Form*>(this), gestore](QObject* Sender) { (form->*gestore)(Sender); });
+    }
 
     // The commands that open a form or a dialog start with the warning when archive windows are open.
     bool FinestreAperte() const;
