@@ -311,7 +311,6 @@ void TfrmMasterBASE::FormCreate()
     FTabelleNuovoArchivio.clear();
     parametri.StatoLogin = -1;
     FUtente.clear();
-    FParolaChiave.clear();
     FChiusuraSenzaConferma = false;
 
     if (const QScreen* schermo = screen())
@@ -595,7 +594,6 @@ bool TfrmMasterBASE::Login()
     SetParametri(parametri);
     DopoLogin();
     FUtente.clear();
-    FParolaChiave.clear();
     return true;
 }
 
@@ -932,8 +930,8 @@ bool TfrmMasterBASE::CreaArchivioIniziale()
 
 void TfrmMasterBASE::MemorizzaUtente()
 {
+    // The operator is let back in by identity after a compaction: no password is kept.
     FUtente = campoTesto(Operatori, QStringLiteral("UTENTE"));
-    FParolaChiave = campoTesto(Operatori, QStringLiteral("PAROLACHIAVE"));
 }
 
 void TfrmMasterBASE::SetDebug(bool attivo)

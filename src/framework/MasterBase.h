@@ -398,8 +398,7 @@ protected:
     QPointer<QWidget> FFormAppunti;
     QList<QPointer<QWidget>> FFormZoom;
     QStringList FTabelleNuovoArchivio;
-    QString FUtente;
-    QString FParolaChiave;
+    QString FUtente; // the operator kept across a compaction
 
     // ---- Services for child forms -------------------------------------------------------------
     void HandleMessaggioRefreshDS(const TMessaggio& messaggio);
