@@ -6,10 +6,12 @@
 // re-run their query and go back to their row): the time from the post to the last receiver done,
 // against re-running the ten statements bare with the object API (prepare, execute, read the first
 // screen). Each time is the best of a few runs.
+#include "../tests/framework/MasterProva.h"
 #include "ArchivioCore.h"
 #include "Base.h"
 #include "BasePageC.h"
 #include "MasterBase.h"
+#include "Misura.h"
 #include "db/DbConnection.h"
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
@@ -31,27 +33,10 @@ const char* const kSql = "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO
 constexpr int kForms = 10;
 constexpr int kScreen = 50;
 
-class Master : public TfrmMasterBASE {
+// The test main window, shown without its start: the bench attaches it itself.
+class Master : public TMasterProva {
 public:
     int GetNumeroTabella(const QString& nome) override { return nome == QLatin1String("CATALOGO") ? 1 : 2; }
-    TClasseForm ClasseOpzioni() override { return {}; }
-    TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAzienda() override { return {}; }
-    TClasseForm ClasseMenu() override { return {}; }
-    TClasseForm ClassePrimoAvvio() override { return {}; }
-    TClasseForm ClasseSelezioneUtente() override { return {}; }
-    TClasseForm ClasseStampaAnagrafica() override { return {}; }
-    QWidget* GetFormAbout() override { return nullptr; }
-    TClasseForm ClasseZoom() override { return {}; }
-    TClasseForm ClasseOperatori() override { return {}; }
-    QWidget* GetFormFastReport() override { return nullptr; }
-    QWidget* GetFormRTFReport() override { return nullptr; }
-    QString GetTitolo() override { return QStringLiteral("Bench"); }
-    int GetCodiceProgramma() override { return 0; }
-    QString GetNomeProgramma() override { return QStringLiteral("Bench"); }
-    QString GetVersione() override { return QStringLiteral("0"); }
-    QString GetFileHelp() override { return {}; }
 
 protected:
     void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }
@@ -103,18 +88,6 @@ void createArchive(const QString& path, int rows)
     db.detach();
 }
 
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void bareRerun(fb::Database& db)
 {
     fb::Transaction t(db);
@@ -163,29 +136,47 @@ int main(int argc, char** argv)
     bareRerun(master->Conn->database());
     const double bare = bestMs(5, [&] { bareRerun(master->Conn->database()); });
 
+    // Timed: from the end of the sender's post (its write, commit and own count are the sender's
+    // work) to the last receiver done. Posting delivers the messages; the event loop runs them.
     Dataset* q = catalogo->Query;
+    double posts = 1e300;
+    auto timed = [&](const std::function<void()>& post, const std::function<void()>& after) {
+        double best = 1e300;
+        for (int run = 0; run < 5; ++run) {
+            posts = std::min(posts, bestMs(1, post));
+            best = std::min(best, bestMs(1, [&] {
+                QCoreApplication::processEvents();
+                after();
+            }));
+        }
+        return best;
+    };
     int giro = 0;
-    const double edit = bestMs(5, [&] {
-        q->setRecNo(5);
-        q->edit();
-        q->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("MODIFICATA %1").arg(++giro));
-        q->post();
-        QCoreApplication::processEvents();
-        // What a grid shows is read again.
-        for (Ricevente* r : riceventi)
-            for (int n = 0; n < kScreen; ++n)
-                (void)r->lookup->valueAt(n, 1);
-    });
+    const double edit = timed(
+        [&] {
+            q->setRecNo(5);
+            q->edit();
+            q->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("MODIFICATA %1").arg(++giro));
+            q->post();
+        },
+        [&] {
+            // What a grid shows is read again.
+            for (Ricevente* r : riceventi)
+                for (int n = 0; n < kScreen; ++n)
+                    (void)r->lookup->valueAt(n, 1);
+        });
+    std::printf("the sender's post (write, commit, count): %.2f ms\n", posts);
     report("edit: ten forms re-read in place", edit, bare);
 
     int codice = 0;
-    const double insert = bestMs(5, [&] {
-        q->insert();
-        q->fieldByName("CODICE")->setValue(++codice);
-        q->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("NUOVA"));
-        q->post();
-        QCoreApplication::processEvents();
-    });
+    const double insert = timed(
+        [&] {
+            q->insert();
+            q->fieldByName("CODICE")->setValue(++codice);
+            q->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("NUOVA"));
+            q->post();
+        },
+        [] {});
     for (Ricevente* r : riceventi)
         if (r->lookup->fieldByName("CODICE")->asInteger() != 410)
             std::printf("a receiver lost its row: %lld\n", static_cast<long long>(r->lookup->fieldByName("CODICE")->asInteger()));

@@ -8,6 +8,7 @@
 // end of the surname order against a bare "STARTING WITH ?" query on the same indexed column. Each
 // time is the best of a few runs.
 #include "Lavoratori.h"
+#include "Misura.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
@@ -37,18 +38,6 @@ void createArchive(fb::Database& db, const QString& path, int rows)
     fb::Transaction index(db);
     index.execute(QStringLiteral("CREATE INDEX IX_LAVORATORI_COGNOME ON LAVORATORI (COGNOME)"));
     index.commit();
-}
-
-double bestMs(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 // Reads up to limit rows (-1: all) with the bare wrapper; answers the rows read.

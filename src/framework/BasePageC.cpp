@@ -1,8 +1,10 @@
 #include "BasePageC.h"
 
+#include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
 #include "FormSlider.h"
 #include "GestioneGriglie.h"
+#include "HeaderBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
 #include "ScPanel.h"
@@ -10,10 +12,12 @@
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -80,6 +84,8 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     elenco->addWidget(pnlRicerca);
     elenco->addWidget(Griglia, 1);
     connect(Griglia, &DbGrid::rowDoubleClicked, this, &TfrmBasePageC::GrigliaDblClick);
+    Griglia->setDropRule([this](const QDropEvent* evento) { return GrigliaDragOver(evento); });
+    connect(Griglia, &DbGrid::dropped, this, [this](QDropEvent* evento) { GrigliaDragDrop(evento); });
 
     ScrollPanelDettagli = new TScrollPanel(tsDettagli);
     ScrollPanelDettagli->setObjectName(QStringLiteral("ScrollPanelDettagli"));
@@ -235,6 +241,46 @@ void TfrmBasePageC::DsStateChanged(DatasetState Stato)
     pnlFiltro->setVisible(Query->hasSearchCriteria());
     AggiornaPulsanti();
     AggiornaNumeroRighe();
+}
+
+// ---- Records clipboard ----------------------------------------------------------------------------
+
+namespace {
+
+TfrmClipboardBASE* Appunti()
+{
+    TfrmMasterBASE* master = FormMaster();
+    return master ? qobject_cast<TfrmClipboardBASE*>(master->GetAppunti()) : nullptr;
+}
+
+} // namespace
+
+bool TfrmBasePageC::GrigliaDragOver(const QDropEvent* Evento)
+{
+    const TfrmClipboardBASE* appunti = Appunti();
+    return appunti && Evento->source() == appunti->ListView;
+}
+
+void TfrmBasePageC::GrigliaDragDrop(const QDropEvent* Evento)
+{
+    if (GrigliaDragOver(Evento))
+        IncollaAppuntoScelto();
+}
+
+bool TfrmBasePageC::IncollaAppuntoScelto()
+{
+    const TfrmClipboardBASE* appunti = Appunti();
+    const QList<QListWidgetItem*> scelti = appunti ? appunti->ListView->selectedItems() : QList<QListWidgetItem*>();
+    if (scelti.isEmpty())
+        return false;
+    IncollaDagliAppunti(appunti->AppuntoDiElemento(scelti.constFirst()));
+    return true;
+}
+
+bool TfrmBasePageC::IncollaDagliAppunti(const TAppunto& Appunto)
+{
+    Q_UNUSED(Appunto);
+    return true;
 }
 
 // ---- Similarity search --------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include <QPointer>
 
+class QDropEvent;
 class QLineEdit;
+struct TAppunto;
 class QTabWidget;
 class QTimer;
 class TDwnExpandPanel;
@@ -30,6 +32,8 @@ public:
     virtual void AttivaDataSource(DataSource* Sorgente);
     DataSource* DataSourceAttivo() override;
     QString FileImpostazioniStampa() override;
+    // A records-clipboard item dropped on the grid; nothing done by default.
+    virtual bool IncollaDagliAppunti(const TAppunto& Appunto);
     // Opens a support-archive form of the main window's class in the side panel.
     virtual void ApriArchivioSupporto(int Archivio, const QString& Mappa);
     // Further grids look like the main grid.
@@ -48,6 +52,11 @@ public:
     void btnRicercaLikeClick(QObject* Sender);
     void btnUscitaClick() { close(); }
     void GrigliaDblClick();
+    // The grid takes drags from the records clipboard's list only.
+    bool GrigliaDragOver(const QDropEvent* Evento);
+    void GrigliaDragDrop(const QDropEvent* Evento);
+    // The records clipboard's selected item to IncollaDagliAppunti; false when none is selected.
+    bool IncollaAppuntoScelto();
     void TimerWheelMouseTimer();
     const QList<QPointer<QWidget>>& FormSupporto() const { return FSupporto; }
 

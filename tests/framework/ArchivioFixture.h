@@ -3,6 +3,7 @@
 #include "ArchivioCore.h"
 #include "Base.h"
 #include "BasePageC.h"
+#include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
 #include "MasterProva.h"
 #include "ScPanel.h"
@@ -52,10 +53,20 @@ public:
     }
 
     TClasseForm ClasseArchivioSupporto() override { return supporto; }
+    QWidget* GetAppunti() override { return FAppunti; }
+    TfrmClipboardBASE& appuntiForm()
+    {
+        if (!FAppunti)
+            FAppunti = new TfrmClipboardBASE(this);
+        return *FAppunti;
+    }
 
     QStringList appunti;
     bool accettaAppunti = true;
     TClasseForm supporto;
+
+private:
+    TfrmClipboardBASE* FAppunti = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }
@@ -143,6 +154,11 @@ public:
         escludi = query == escluso;
         Q_UNUSED(stato);
     }
+    bool IncollaDagliAppunti(const TAppunto& a) override
+    {
+        incollati << QStringLiteral("%1|%2|%3|%4").arg(a.Tabella).arg(a.Quantita).arg(a.Descrizione, a.Dati);
+        return true;
+    }
     void DopoRefreshQuery(Dataset* query, int stato) override { dopo << QStringLiteral("%1:%2").arg(query->objectName()).arg(stato); }
 
     Dataset* qryCatalogo;
@@ -154,6 +170,7 @@ public:
     bool primo = true;
     Dataset* escluso = nullptr;
     QStringList dopo;
+    QStringList incollati;
 };
 
 // The test tables: CATALOGO (a trigger refuses the description VIETATA with its own exception,

@@ -1,9 +1,13 @@
 #include "ArchivioFixture.h"
 
+#include "ClipboardBase.h"
 #include "Messaggi.h"
 #include "db/ui/DbGrid.h"
 
+#include <QDropEvent>
 #include <QFile>
+#include <QListWidget>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -299,4 +303,27 @@ TEST_F(BasePageCTest, ActivationGivesTheSharedBarsTheActiveDataSource)
     EXPECT_EQ(master->DsPnlBars(), catalogo->Ds);
     master->MDIArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(usi->parentWidget()));
     EXPECT_EQ(master->DsPnlBars(), usi->DsCatalogo);
+}
+
+TEST_F(BasePageCTest, TheGridTakesTheRecordsClipboardsSelectedItem)
+{
+    QPointer<TfrmUsi> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    TfrmClipboardBASE& appunti = master->appuntiForm();
+    EXPECT_FALSE(form->IncollaAppuntoScelto());
+    appunti.AggiungiAppunto(1, 1, QStringLiteral("Alfa"), QStringLiteral("CODICE=1"));
+    appunti.AggiungiAppunto(1, -1, QStringLiteral("Gruppo 2"), QStringLiteral("GRUPPO=2"));
+    EXPECT_FALSE(form->IncollaAppuntoScelto());
+    EXPECT_TRUE(form->incollati.isEmpty());
+
+    appunti.ListView->item(1)->setSelected(true);
+    EXPECT_TRUE(form->IncollaAppuntoScelto());
+    EXPECT_EQ(form->incollati, QStringList{"1|-1|Gruppo 2|GRUPPO=2"});
+
+    // A drag from anywhere else is refused.
+    QMimeData dati;
+    const QDropEvent estranea(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(form->GrigliaDragOver(&estranea));
+    EXPECT_TRUE(form->Griglia->acceptDrops());
 }

@@ -122,6 +122,8 @@ void Dataset::dropStatements()
 {
     m_seek.reset();
     m_seekSql.clear();
+    m_reread.reset();
+    m_rereadSql.clear();
     m_cursor.reset();
     m_cursorOpen = false;
     m_preparedSql.clear();
@@ -583,9 +585,62 @@ std::unique_ptr<fb::Statement> Dataset::selectByKey(const QVariantList& key) con
     return st;
 }
 
+bool Dataset::rereadRows(int row) const
+{
+    const std::vector<int> keys = keyIndexes();
+    if (keys.empty())
+        return false;
+    std::vector<int> rows;
+    for (int r = row; r < m_rows.size() && int(rows.size()) < RereadBatch; ++r)
+        if (m_rows.isStale(r))
+            rows.push_back(r);
+    // Always a full batch (the first key again where rows are missing): one text, prepared once.
+    QStringList alternatives;
+    Built b;
+    for (int i = 0; i < RereadBatch; ++i) {
+        const QVariantList key = keyOf(rows[size_t(std::min<int>(i, int(rows.size()) - 1))]);
+        QStringList conditions;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const QString name = QStringLiteral("QV_RK_%1_%2").arg(i).arg(k);
+            conditions << QStringLiteral("%1 = :%2").arg(columnExpression(keys[k]), name);
+            b.values.insert(name, key.value(int(k)));
+        }
+        alternatives << QLatin1Char('(') + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    SqlText text(m_sql);
+    text.addCondition(alternatives.join(QStringLiteral(" OR ")));
+    text.setOrderBy(QString());
+    text.removeForUpdate();
+    if (!m_reread || m_rereadSql != text.text()) {
+        m_reread.reset();
+        m_reread = std::make_unique<fb::Statement>(tran(), text.text());
+        m_rereadSql = text.text();
+    }
+    bindAll(*m_reread, b);
+    m_reread->execute();
+    std::vector<QVariantList> read;
+    while (m_reread->fetch())
+        read.push_back(readRow(*m_reread));
+    m_reread->close();
+    for (int r : rows) {
+        const QVariantList key = keyOf(r);
+        const auto found = std::find_if(read.begin(), read.end(), [&](const QVariantList& values) {
+            for (size_t k = 0; k < keys.size(); ++k)
+                if (values.value(keys[k]) != key.value(int(k)))
+                    return false;
+            return true;
+        });
+        // A row gone meanwhile keeps what was read.
+        m_rows.replace(r, found != read.end() ? *found : m_rows.row(r));
+    }
+    return true;
+}
+
 void Dataset::rereadRow(int row) const
 {
     try {
+        if (rereadRows(row))
+            return;
         auto st = selectByKey(keyOf(row));
         if (st && st->fetch())
             m_rows.replace(row, readRow(*st));
@@ -687,10 +742,14 @@ bool Dataset::position(const std::function<bool(int)>& matches, int searched, co
 int Dataset::findRow(const std::function<bool(int)>& matches, int from, int limit)
 {
     const qint64 stop = limit < 0 ? std::numeric_limits<qint64>::max() : qint64(fetchedCount()) + limit;
+    // Small pages first: the row looked for (a refresh's current row) is usually near the top.
+    int page = 64;
     for (int row = from;; ++row) {
-        if (row >= fetchedCount()
-            && (row >= stop || !canFetchMore() || fetchMore(int(std::min<qint64>(256, stop - row))) == 0))
-            return -1;
+        if (row >= fetchedCount()) {
+            if (row >= stop || !canFetchMore() || fetchMore(int(std::min<qint64>(page, stop - row))) == 0)
+                return -1;
+            page = std::min(page * 2, 256);
+        }
         if (matches(row))
             return row;
     }

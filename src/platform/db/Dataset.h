@@ -111,6 +111,8 @@ public:
     static constexpr int RefetchLimit = 2000;
     // Rows a window moves back when prior() reaches its start.
     static constexpr int PageBack = 256;
+    // Stale rows re-read by one statement when one of them is shown: it and the stale rows after it.
+    static constexpr int RereadBatch = 64;
 
     int fetchedCount() const override { return m_rows.size(); }
     // Memory held by the fetched rows.
@@ -193,6 +195,9 @@ private:
     void openWindow(const Window& window);
     QVariantList readRow(const fb::Statement& st) const;
     void rereadRow(int row) const;
+    // Re-reads the stale rows from row on (up to RereadBatch) by their keys at once; false when the
+    // set has no key.
+    bool rereadRows(int row) const;
     std::unique_ptr<fb::Statement> selectByKey(const QVariantList& key) const;
     QVariantList keyOf(int row) const;
     bool isInsertedRow(const QVariantList& row) const;
@@ -221,6 +226,8 @@ private:
     QString m_preparedSql;
     mutable std::unique_ptr<fb::Statement> m_seek;
     mutable QString m_seekSql;
+    mutable std::unique_ptr<fb::Statement> m_reread;
+    mutable QString m_rereadSql;
     std::vector<QString> m_columnNames; // field in its relation
     std::vector<QString> m_columnRelations;
     mutable RowCache m_rows;

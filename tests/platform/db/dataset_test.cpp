@@ -337,6 +337,30 @@ TEST_F(DatasetTest, RereadsRowsInPlaceWithoutRunningTheQueryAgain)
     EXPECT_EQ(ds->fetchedCount(), 5); // the new row would be there after a re-run
 }
 
+TEST_F(DatasetTest, StaleRowsAreReadAgainByKeyInBatchesAndAGoneRowKeepsItsValues)
+{
+    archive->run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 250) DO BEGIN "
+                                "INSERT INTO LAVORATORI (CODICE, C_REPARTO, COGNOME, NOME) VALUES (:I, 1, 'RIGA', 'PRIMA'); "
+                                "I = I + 1; END END"));
+    auto ds = workers();
+    ds->open();
+    ds->fetchAll();
+    ASSERT_EQ(ds->fetchedCount(), 155);
+    archive->run(QStringList{"UPDATE LAVORATORI SET NOME = 'DOPO' WHERE CODICE IN (2, 140, 249)",
+                             "DELETE FROM LAVORATORI WHERE CODICE = 180"});
+    ds->invalidateRows();
+    const int codice = ds->fieldByName("CODICE")->index();
+    const int nome = ds->fieldByName("NOME")->index();
+    QStringList dopo;
+    for (int r = 0; r < ds->fetchedCount(); ++r)
+        if (ds->valueAt(r, nome).toString() == QLatin1String("DOPO"))
+            dopo << ds->valueAt(r, codice).toString();
+    EXPECT_EQ(dopo, (QStringList{"2", "140", "249"}));
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODICE"), {180}));
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("PRIMA"));
+    EXPECT_EQ(ds->fetchedCount(), 155);
+}
+
 TEST_F(DatasetTest, LocatesAndBookmarksByKey)
 {
     auto ds = workers();
