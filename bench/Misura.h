@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 // The best time of a few runs of the work, in milliseconds.
@@ -16,4 +17,11 @@ inline double bestMs(int runs, const std::function<void()>& work)
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+// One line: our time against the bare object API's, and whether the ratio is within the limit.
+inline void report(const char* what, double ours, double bare, double limit)
+{
+    std::printf("%-38s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
+                ours / bare <= limit ? "ok" : "OVER");
 }

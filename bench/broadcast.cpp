@@ -101,12 +101,6 @@ void bareRerun(fb::Database& db)
     t.commit();
 }
 
-void report(const char* what, double ours, double bare)
-{
-    std::printf("%-36s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit 2.0) %s\n", what, ours, bare, ours / bare,
-                ours / bare <= 2.0 ? "ok" : "OVER");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,7 +160,7 @@ int main(int argc, char** argv)
                     (void)r->lookup->valueAt(n, 1);
         });
     std::printf("the sender's post (write, commit, count): %.2f ms\n", posts);
-    report("edit: ten forms re-read in place", edit, bare);
+    report("edit: ten forms re-read in place", edit, bare, 2.0);
 
     int codice = 0;
     const double insert = timed(
@@ -180,7 +174,7 @@ int main(int argc, char** argv)
     for (Ricevente* r : riceventi)
         if (r->lookup->fieldByName("CODICE")->asInteger() != 410)
             std::printf("a receiver lost its row: %lld\n", static_cast<long long>(r->lookup->fieldByName("CODICE")->asInteger()));
-    report("insert: ten forms re-run on their row", insert, bare);
+    report("insert: ten forms re-run on their row", insert, bare, 2.0);
 
     for (Ricevente* r : riceventi)
         delete r;

@@ -97,12 +97,6 @@ void bareStartingWith(fb::Database& db, const QString& text)
     t.commit();
 }
 
-void report(const char* what, double ours, double bare, double limit)
-{
-    std::printf("%-34s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
-                ours / bare <= limit ? "ok" : "OVER");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
