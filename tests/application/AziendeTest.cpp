@@ -1,0 +1,142 @@
+#include "ArchiviAziendaliFixture.h"
+#include "Aziende.h"
+#include "QueryConsultazione.h"
+#include "RepartiAzienda.h"
+
+#include "db/DataSource.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include <stdexcept>
+
+namespace {
+
+using AziendeTest = ArchiviAziendaliFixture;
+
+void clicPagina(QTabWidget* pagine, int indice)
+{
+    QTabBar* barra = pagine->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(indice).center());
+}
+
+} // namespace
+
+TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)
+{
+    archive->run(QStringList{
+        "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (5, 'IVA 22', 22)",
+        "UPDATE VALORIDEFAULT SET SOPRALLUOGO_TIPOPERIOD = 'MM', SOPRALLUOGO_FREQPERIOD = 6, C_CODICE_IVA = 5, "
+        "DES_CODICE_IVA = 'IVA 22', ALIQUOTAIVA = 22",
+    });
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    EXPECT_EQ(form->Query->fieldByName("SIGLA")->asString(), "A1");
+
+    form->Query->insert();
+    auto valore = [&](const char* campo) { return form->Query->fieldByName(QString::fromLatin1(campo))->asString(); };
+    EXPECT_EQ(valore("SOPRALLUOGO_TIPOPERIOD"), "MM");
+    EXPECT_EQ(valore("SOPRALLUOGO_FREQPERIOD"), "6");
+    EXPECT_EQ(valore("C_CODICE_IVA"), "5");
+    EXPECT_EQ(valore("DES_CODICE_IVA"), "IVA 22");
+    EXPECT_EQ(form->Query->fieldByName("ALIQUOTAIVA")->asFloat(), 22.0);
+    EXPECT_EQ(valore("LAVORATORI_TIPOPERIOD"), "AA");
+    EXPECT_EQ(valore("LAVORATORI_FREQPERIOD"), "1");
+    EXPECT_EQ(valore("FLAG_ATTIVO"), "S");
+    EXPECT_EQ(valore("FLAG_ESENZIONE_IVA"), "N");
+
+    EXPECT_THROW(form->Query->post(), DatasetError);
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+    form->Query->fieldByName("SIGLAUTENTE")->setValue("gamma");
+    form->Query->fieldByName("RAGIONESOCIALE")->setValue("gamma srl");
+    form->Query->post();
+
+    const QStringList nuova = righe("SELECT SIGLA, RAGIONESOCIALE FROM AZIENDE WHERE SIGLAUTENTE = 'GAMMA'");
+    ASSERT_EQ(nuova.size(), 1);
+    EXPECT_FALSE(nuova.first().section('|', 0, 0).isEmpty());
+    EXPECT_EQ(nuova.first().section('|', 1), "GAMMA SRL");
+    EXPECT_EQ(valore("SIGLAUTENTE"), "GAMMA");
+    EXPECT_EQ(valore("SIGLA"), nuova.first().section('|', 0, 0));
+    // The main window knows the new company and stays on its current one.
+    EXPECT_EQ(master->Aziende->recordCount(), 3);
+    EXPECT_EQ(master->Aziende->fieldByName("SIGLA")->asString(), "A1");
+}
+
+TEST_F(AziendeTest, MailWebAndFolderOpenOnlyAsSafeAddresses)
+{
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    QTemporaryDir cartella;
+    struct Caso {
+        QToolButton* TfrmAziende::*pulsante;
+        const char* campo;
+        QString valore;
+        QString aperto; // empty: nothing opened
+    };
+    const Caso casi[] = {
+        {&TfrmAziende::btnSitoWeb, "SITOWEB", "www.acme.it", "http://www.acme.it"},
+        {&TfrmAziende::btnSitoWeb, "SITOWEB", "https://acme.it/contatti", "https://acme.it/contatti"},
+        {&TfrmAziende::btnSitoWeb, "SITOWEB", "ftp://acme.it", ""},
+        {&TfrmAziende::btnSitoWeb, "SITOWEB", "", ""},
+        {&TfrmAziende::btnEmail, "EMAIL", "info@acme.it", "mailto:info@acme.it"},
+        {&TfrmAziende::btnEmail, "EMAIL", "info@acme.it?bcc=altri@x.it", "mailto:info@acme.it%3Fbcc%3Daltri@x.it"},
+        {&TfrmAziende::btnApriPercorso, "PERCORSODOCUMENTI", cartella.path(), QUrl::fromLocalFile(cartella.path()).toString()},
+        {&TfrmAziende::btnApriPercorso, "PERCORSODOCUMENTI", cartella.filePath("manca"), ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.valore.toStdString());
+        const qsizetype prima = ui.openedUrls().size();
+        form->Query->edit();
+        form->Query->fieldByName(QString::fromLatin1(c.campo))->setValue(c.valore);
+        (form->*c.pulsante)->click();
+        form->Query->cancel();
+        if (c.aperto.isEmpty()) {
+            EXPECT_EQ(ui.openedUrls().size(), prima);
+        } else {
+            ASSERT_EQ(ui.openedUrls().size(), prima + 1);
+            EXPECT_EQ(ui.openedUrls().last().toString(QUrl::FullyEncoded), c.aperto);
+        }
+    }
+}
+
+TEST_F(AziendeTest, PagesWaitForPendingChangesAndTheJumpsServeOnlyTheCurrentCompany)
+{
+    archive->run(QStringLiteral("INSERT INTO AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO) VALUES ('A1', 41)"));
+    QPointer<TfrmRepartiAzienda> reparti;
+    ASSERT_TRUE(apri(reparti));
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    form->PageC->setCurrentIndex(1);
+
+    form->Query->edit();
+    clicPagina(form->PageC, 2);
+    EXPECT_EQ(form->PageC->currentIndex(), 1);
+    form->Query->cancel();
+    clicPagina(form->PageC, 4);
+    ASSERT_EQ(form->PageC->currentIndex(), 4);
+    EXPECT_EQ(form->DataSourceAttivo(), form->DsDettReparti);
+
+    form->AziendeReparti->enterSearch();
+    clicPagina(form->PageC, 5);
+    EXPECT_EQ(form->PageC->currentIndex(), 4);
+    form->AziendeReparti->cancel();
+
+    // The department shown here is the one the departments form moves to.
+    EXPECT_TRUE(form->btnApriReparto->isEnabled());
+    ASSERT_TRUE(form->AziendeReparti->locate("C_REPARTO", {40}));
+    reparti->Query->first();
+    ASSERT_EQ(reparti->Query->fieldByName("C_REPARTO")->asInteger(), 41);
+    form->btnApriReparto->click();
+    EXPECT_EQ(reparti->Query->fieldByName("C_REPARTO")->asInteger(), 40);
+
+    ASSERT_TRUE(form->Query->locate("SIGLAUTENTE", {"BETA"}));
+    EXPECT_FALSE(form->btnApriReparto->isEnabled());
+    EXPECT_FALSE(form->btnApriLavoratore->isEnabled());
+    EXPECT_FALSE(form->btnApriSopralluogo->isEnabled());
+    ASSERT_TRUE(form->Query->locate("SIGLAUTENTE", {"ACME"}));
+    EXPECT_TRUE(form->btnApriLavoratore->isEnabled());
+}
