@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -138,17 +139,20 @@ QByteArray RowCache::pack(const QVariantList& values) const
         ends[size_t(i)] = quint32(data.size());
     }
     const int width = data.size() < 0xFFFF ? 2 : 4;
-    QByteArray out;
-    out.reserve(kHeader + bitmap + width * n + data.size());
-    out.append(char(width));
-    out.append(nulls.data(), bitmap);
+    QByteArray out(kHeader + bitmap + width * n + data.size(), Qt::Uninitialized);
+    char* p = out.data();
+    *p++ = char(width);
+    p = std::copy(nulls.begin(), nulls.end(), p);
     for (quint32 e : ends) {
-        if (width == 2)
-            put<quint16>(out, quint16(e));
-        else
-            put<quint32>(out, e);
+        if (width == 2) {
+            const auto e16 = quint16(e);
+            std::memcpy(p, &e16, 2);
+        } else {
+            std::memcpy(p, &e, 4);
+        }
+        p += width;
     }
-    out.append(data);
+    std::memcpy(p, data.constData(), size_t(data.size()));
     return out;
 }
 

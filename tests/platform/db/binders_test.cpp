@@ -151,6 +151,24 @@ TEST_F(BoundForm, ControlsShowTheCurrentRowAndTheGridMovesIt)
     EXPECT_EQ(grid->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("▶"));
 }
 
+// The titles row is as tall as Qt would make it for one-line captions, and stays so as the data
+// set closes, reopens and rows arrive; the indicator column keeps its width.
+TEST_F(BoundForm, GridTitlesAreOneLineHigh)
+{
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(grid->model());
+    const int height = plain.sizeHint().height();
+    ASSERT_GT(height, grid->fontMetrics().height());
+    EXPECT_EQ(grid->horizontalHeader()->sizeHint().height(), height);
+    EXPECT_EQ(grid->horizontalHeader()->height(), height);
+    query->close();
+    query->open();
+    grid->datasetModel()->fetchMore({});
+    EXPECT_EQ(grid->horizontalHeader()->sizeHint().height(), height);
+    EXPECT_EQ(grid->horizontalHeader()->height(), height);
+    EXPECT_EQ(grid->verticalHeader()->width(), 16);
+}
+
 TEST_F(BoundForm, TitleClicksOrderAndTurnTheOrdering)
 {
     const int surnameColumn = grid->datasetModel()->columnOf(query->fieldByName("COGNOME"));

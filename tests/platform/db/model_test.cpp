@@ -4,6 +4,7 @@
 #include "db/ui/DatasetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 namespace {
 
@@ -54,8 +55,12 @@ TEST_F(DatasetModelDb, FetchesPagesAsTheViewAsks)
     auto ds = workers();
     DataSource source(ds.get());
     DatasetModel model(&source);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     ds->open();
     EXPECT_EQ(model.rowCount(), DatasetModel::PageSize) << "the first screen comes with the open";
+    EXPECT_EQ(inserted.count(), 0) << "in the one reset, not as rows added to it";
+    EXPECT_EQ(reset.count(), 1);
     ASSERT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
     EXPECT_EQ(model.rowCount(), 125) << "a later page is larger and reads the rest";

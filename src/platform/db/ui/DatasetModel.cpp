@@ -81,7 +81,8 @@ void DatasetModel::reset()
     // The first screen comes with the reset itself, not as a later insertion the view must process.
     if (ds && ds->isOpen() && ds->fetchedCount() < PageSize && ds->canFetchMore())
         ds->fetchMore(PageSize - ds->fetchedCount());
-    m_rows = ds && ds->isOpen() ? ds->fetchedCount() : 0;
+    m_open = ds && ds->isOpen();
+    m_rows = m_open ? ds->fetchedCount() : 0;
     m_currentRow = ds ? ds->recNo() : -1;
     m_newRow = ds ? std::min(ds->newRecordRow(), m_rows) : -1;
     endResetModel();
@@ -96,7 +97,8 @@ void DatasetModel::onFetched(int count)
 
 void DatasetModel::addRows(int count)
 {
-    if (m_inserting || count <= m_rows)
+    // Rows of a data set that opened since the last reset come with its reset, which follows.
+    if (m_inserting || !m_open || count <= m_rows)
         return;
     // Views may ask for more rows while they are told of these; that waits for the next call.
     m_inserting = true;

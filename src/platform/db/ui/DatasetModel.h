@@ -63,5 +63,6 @@ private:
     int m_rows = 0;
     int m_currentRow = -1;
     int m_newRow = -1;
+    bool m_open = false; // the data set was open at the last reset
     bool m_inserting = false;
 };

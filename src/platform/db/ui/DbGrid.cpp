@@ -5,11 +5,48 @@
 
 #include <QDrag>
 #include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QStyleOptionHeader>
+
+namespace {
+
+// The titles and the indicator column hold one line each, so their size hint is that of one line
+// in the header's font. Qt's own measures every section, and the grid asks again whenever rows
+// arrive: with 40 columns and a page of rows, that was most of the time to open a list. The hint is
+// kept per style, font and resolution, since every form makes its grids anew.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return {0, 0}; // as Qt's: no titles, no title row
+        static QHash<QString, QSize> hints;
+        const QString key = QStringLiteral("%1\n%2\n%3\n%4").arg(style()->name(), font().key()).arg(logicalDpiY()).arg(orientation());
+        auto hint = hints.constFind(key);
+        if (hint == hints.constEnd()) {
+            QStyleOptionHeaderV2 option;
+            initStyleOption(&option);
+            option.text = QStringLiteral("M");
+            hint = hints.insert(key, style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+        }
+        return *hint;
+    }
+};
+
+} // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
+    auto* titles = new GridHeader(Qt::Horizontal, this);
+    auto* indicators = new GridHeader(Qt::Vertical, this);
+    titles->setHighlightSections(true); // as QTableView's own headers
+    indicators->setHighlightSections(true);
+    setHorizontalHeader(titles);
+    setVerticalHeader(indicators);
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
