@@ -1,7 +1,9 @@
 #include "Master.h"
 
+#include "ArchivioSupporto.h"
 #include "Menu.h"
 #include "TipiDatabase.h"
+#include "Zoom.h"
 #include "core/Paths.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
@@ -98,4 +100,14 @@ void TfrmMaster::PreparaQueryMaster()
     for (const char* sigla : {"SIGLA", "SIGLAUTENTE"})
         if (Field* f = Aziende->findField(QString::fromLatin1(sigla)))
             f->displayLabel = QStringLiteral("Sigla");
+}
+
+TClasseForm TfrmMaster::ClasseZoom()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmZoom(owner); };
+}
+
+TClasseForm TfrmMaster::ClasseArchivioSupporto()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmArchivioSupporto(owner); };
 }

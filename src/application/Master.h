@@ -34,8 +34,9 @@ public:
     TClasseForm ClasseStampaAnagrafica() override { return {}; }
     // The splash is shown from a local reference, so there is no form to answer.
     QWidget* GetFormAbout() override { return nullptr; }
-    TClasseForm ClasseZoom() override { return {}; }
+    TClasseForm ClasseZoom() override;
     TClasseForm ClasseOperatori() override { return {}; }
+    TClasseForm ClasseArchivioSupporto() override;
     QWidget* GetFormFastReport() override { return nullptr; }
     QWidget* GetFormRTFReport() override { return nullptr; }
     QString GetTitolo() override { return QStringLiteral("Quorvata - Gestione medico del lavoro"); }

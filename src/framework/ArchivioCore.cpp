@@ -1,11 +1,13 @@
 #include "ArchivioCore.h"
 
 #include "Applicazione.h"
+#include "Elenchi.h"
 #include "GestioneFinestre.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
+#include "TastoInvio.h"
 #include "core/IniFile.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -36,33 +38,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-QWidget* Pannello(QWidget* parent, const char* nome)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-// The archive form a control belongs to: the nearest, so a form embedded in another's side panel
-// keeps its own keys.
-TfrmArchivioCore* FormDi(QObject* o)
-{
-    for (; o; o = o->parent())
-        if (auto* form = qobject_cast<TfrmArchivioCore*>(o))
-            return form;
-    return nullptr;
-}
-
-bool Accettabile(QWidget* w, QWidget* form)
-{
-    return w != form && form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled()
-           && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
-}
-
-} // namespace
-
 TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
 {
     TfrmMasterBASE* master = GetMaster();
@@ -83,67 +58,22 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
     Ds = new DataSource(Query, this);
     Ds->setObjectName(QStringLiteral("Ds"));
 
-    pnlMaster = Pannello(this, "pnlMaster");
-    auto* barre = new QHBoxLayout(pnlMaster);
-    barre->setContentsMargins(0, 0, 0, 0);
-    NavBar = new NavigationBar(pnlMaster);
-    UpdBar = new UpdateBar(pnlMaster);
-    SrchBar = new SearchBar(pnlMaster);
-    NavBar->setObjectName(QStringLiteral("NavBar"));
-    UpdBar->setObjectName(QStringLiteral("UpdBar"));
-    SrchBar->setObjectName(QStringLiteral("SrchBar"));
-    for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
-        bar->setDataSource(Ds);
-        barre->addWidget(bar);
-    }
-    barre->addStretch();
-
-    pnlFiltro = Pannello(this, "pnlFiltro");
-    auto* filtro = new QHBoxLayout(pnlFiltro);
-    filtro->setContentsMargins(0, 0, 0, 0);
-    lblFiltroN = new QLabel(QStringLiteral(" DATI FILTRATI"), pnlFiltro);
-    lblFiltroN->setObjectName(QStringLiteral("lblFiltroN"));
-    btnAnnullaFiltro = new QToolButton(pnlFiltro);
-    btnAnnullaFiltro->setObjectName(QStringLiteral("btnAnnullaFiltro"));
-    btnAnnullaFiltro->setText(QStringLiteral("Annulla filtro"));
-    btnAnnullaFiltro->setAutoRaise(true);
-    filtro->addWidget(lblFiltroN);
-    filtro->addStretch();
-    filtro->addWidget(btnAnnullaFiltro);
-    pnlFiltro->hide();
+    const TPannelliElenco pannelli = CreaPannelliElenco(this, Ds);
+    pnlMaster = pannelli.pnlMaster;
+    NavBar = pannelli.NavBar;
+    UpdBar = pannelli.UpdBar;
+    SrchBar = pannelli.SrchBar;
+    pnlFiltro = pannelli.pnlFiltro;
+    lblFiltroN = pannelli.lblFiltroN;
+    btnAnnullaFiltro = pannelli.btnAnnullaFiltro;
+    pnlRicerca = pannelli.pnlRicerca;
+    IncSearch = pannelli.IncSearch;
+    Griglia = pannelli.Griglia;
+    FriendlyStatusBar1 = pannelli.FriendlyStatusBar1;
+    lblNumRighe = pannelli.lblNumRighe;
+    stNumRighe = pannelli.stNumRighe;
+    ProgBar = pannelli.ProgBar;
     connect(btnAnnullaFiltro, &QToolButton::clicked, this, [this] { btnAnnullaFiltroClick(); });
-
-    pnlRicerca = Pannello(this, "pnlRicerca");
-    auto* ricerca = new QHBoxLayout(pnlRicerca);
-    ricerca->setContentsMargins(4, 2, 4, 2);
-    auto* lblRicerca = new QLabel(QStringLiteral("Ricerca"), pnlRicerca);
-    lblRicerca->setObjectName(QStringLiteral("lblRicerca"));
-    IncSearch = new ::IncSearch(Ds, pnlRicerca);
-    IncSearch->setObjectName(QStringLiteral("IncSearch"));
-    ricerca->addWidget(lblRicerca);
-    ricerca->addWidget(IncSearch, 1);
-
-    Griglia = new DbGrid(this);
-    Griglia->setObjectName(QStringLiteral("Griglia"));
-    Griglia->setDataSource(Ds);
-
-    FriendlyStatusBar1 = new QStatusBar(this);
-    FriendlyStatusBar1->setObjectName(QStringLiteral("FriendlyStatusBar1"));
-    FriendlyStatusBar1->setSizeGripEnabled(false);
-    auto* pnlNumRighe = Pannello(FriendlyStatusBar1, "pnlNumRighe");
-    auto* numRighe = new QHBoxLayout(pnlNumRighe);
-    numRighe->setContentsMargins(2, 0, 2, 0);
-    lblNumRighe = new QLabel(QStringLiteral("Numero righe"), pnlNumRighe);
-    lblNumRighe->setObjectName(QStringLiteral("lblNumRighe"));
-    stNumRighe = new QLabel(pnlNumRighe);
-    stNumRighe->setObjectName(QStringLiteral("stNumRighe"));
-    numRighe->addWidget(lblNumRighe);
-    numRighe->addWidget(stNumRighe);
-    FriendlyStatusBar1->addWidget(pnlNumRighe);
-    ProgBar = new QProgressBar(FriendlyStatusBar1);
-    ProgBar->setObjectName(QStringLiteral("ProgBar"));
-    ProgBar->hide();
-    FriendlyStatusBar1->addWidget(ProgBar, 1);
 
     ToolBarPrincipale = new QToolBar(this);
     ToolBarPrincipale->setObjectName(QStringLiteral("ToolBarPrincipale"));
@@ -178,8 +108,11 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
 
     connect(Ds, &DataSource::stateChanged, this, &TfrmArchivioCore::StatoCambiato);
     connect(Query, &AbstractDataset::afterPost, this, [this](DatasetState stato) { QueryAfterPost(stato); });
-    // Enter and Shift+Enter are seen before any control of the form takes them.
-    qApp->installEventFilter(this);
+    new TTastoInvio(this, [this] {
+        TControlsArray senzaInvio;
+        ControlliSenzaInvio(senzaInvio);
+        return senzaInvio;
+    });
 }
 
 TfrmArchivioCore::~TfrmArchivioCore()
@@ -286,43 +219,6 @@ bool TfrmArchivioCore::ElencoDataSource(TDSrcArray& Elenco)
 DataSource* TfrmArchivioCore::DataSourceAttivo()
 {
     return Ds;
-}
-
-// ---- Keyboard -----------------------------------------------------------------------------------
-
-bool TfrmArchivioCore::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return TModalAndMDIForm::eventFilter(watched, event);
-    const auto* tasto = static_cast<QKeyEvent*>(event);
-    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
-        || (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    // A key travels up the parents: it is taken once, where it was typed.
-    auto* controllo = qobject_cast<QWidget*>(watched);
-    if (!controllo || controllo != controllo->window()->focusWidget() || FormDi(controllo) != this)
-        return false;
-    TControlsArray senzaInvio;
-    ControlliSenzaInvio(senzaInvio);
-    for (QWidget* c : std::as_const(senzaInvio))
-        if (c && (c == controllo || c->isAncestorOf(controllo)))
-            return false;
-    return TastoInvio(controllo, !(tasto->modifiers() & Qt::ShiftModifier));
-}
-
-// The next (or previous) control in tab order within the form, tab stops respected.
-bool TfrmArchivioCore::TastoInvio(QWidget* controllo, bool avanti)
-{
-    QWidget* w = controllo;
-    for (;;) {
-        w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == controllo)
-            return true;
-        if (Accettabile(w, this)) {
-            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
 }
 
 // ---- Messages -----------------------------------------------------------------------------------
@@ -446,17 +342,8 @@ void TfrmArchivioCore::StatoCambiato(DatasetState Stato)
 
 void TfrmArchivioCore::AggiornaNumeroRighe()
 {
-    if (!Query->isOpen())
-        return;
-    qryTotali->close();
-    const DatasetSnapshot copia = Query->snapshot();
-    qryStampa->setSql(copia.sql);
-    qryTotali->setSql(copia.countSql());
-    for (qsizetype i = 0; i < copia.paramNames.size(); ++i)
-        qryTotali->setParam(copia.paramNames[i], copia.paramValues[i]);
-    qryTotali->open();
-    stNumRighe->setText(qryTotali->fieldCount() > 0 && !qryTotali->isEmpty() ? qryTotali->field(0)->asString() : QString());
-    qryTotali->close();
+    if (Query->isOpen())
+        stNumRighe->setText(ContaRighe(*Query, *qryTotali, *qryStampa));
 }
 
 void TfrmArchivioCore::btnAnnullaFiltroClick()

@@ -29,9 +29,6 @@ class TfrmMasterBASE;
 class UpdateBar;
 namespace fb { class Error; }
 
-using TDSrcArray = QList<DataSource*>;
-using TControlsArray = QList<QWidget*>;
-
 // What the single-page (TfrmBase) and the list/detail (TfrmBasePageC) archive forms share: the main
 // query on the form's own transaction, the row counter, the filter panel, Enter moving between
 // controls, the database error messages, the change registrations and their receiver, the defaults,
@@ -193,7 +190,6 @@ protected:
     bool FormCloseQuery() override;
     void FormClose(TCloseAction& Action) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     // The list/detail form sends only for a table the map numbers (not empty, not negative).
@@ -202,7 +198,6 @@ protected:
 private:
     void StampaElenco(const QString& Modo);
     void StatoCambiato(DatasetState Stato);
-    bool TastoInvio(QWidget* controllo, bool avanti);
     void FormDestroy();
     QString LeggiTesto(const char* Sezione, const char* Chiave);
     bool LeggiBool(const char* Sezione, const char* Chiave, bool Predefinito);

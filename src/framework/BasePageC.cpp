@@ -2,6 +2,7 @@
 
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
+#include "Elenchi.h"
 #include "FormSlider.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
@@ -26,22 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The typed text matches itself: % and _ are not wildcards, \ escapes.
-QString TestoLike(const QString& testo)
-{
-    QString t = testo;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-const char* const ParametroLike = "QV_RICERCALIKE";
-
-} // namespace
-
 TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
 {
     setObjectName(QStringLiteral("FormBasePageC"));
@@ -49,40 +34,16 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     resize(761, 442);
     FInviaSoloTabelleNumerate = true;
 
-    PageC = new QTabWidget(this);
-    PageC->setObjectName(QStringLiteral("PageC"));
-    tsElenco = new QWidget(PageC);
-    tsElenco->setObjectName(QStringLiteral("tsElenco"));
-    tsDettagli = new QWidget(PageC);
-    tsDettagli->setObjectName(QStringLiteral("tsDettagli"));
-    PageC->addTab(tsElenco, QStringLiteral("&Elenco"));
-    PageC->addTab(tsDettagli, QStringLiteral("&Dettagli"));
-
-    auto* ricerca = static_cast<QHBoxLayout*>(pnlRicerca->layout());
-    auto* lblEstesa = new QLabel(QStringLiteral("Estesa"), pnlRicerca);
-    lblEstesa->setObjectName(QStringLiteral("lblEstesa"));
-    eRicercaLike = new QLineEdit(pnlRicerca);
-    eRicercaLike->setObjectName(QStringLiteral("eRicercaLike"));
-    btnRicercaLike = new QToolButton(pnlRicerca);
-    btnRicercaLike->setObjectName(QStringLiteral("btnRicercaLike"));
-    btnRicercaLike->setText(QStringLiteral("Cerca"));
-    btnRicercaLike->setToolTip(QStringLiteral("Ricerca in base alla somiglianza"));
-    btnAnnullaFiltroDescr = new QToolButton(pnlRicerca);
-    btnAnnullaFiltroDescr->setObjectName(QStringLiteral("btnAnnullaFiltroDescr"));
-    btnAnnullaFiltroDescr->setText(QStringLiteral("Annulla"));
-    btnAnnullaFiltroDescr->setToolTip(QStringLiteral("Annulla il filtro di ricerca"));
-    ricerca->addWidget(lblEstesa);
-    ricerca->addWidget(eRicercaLike, 1);
-    ricerca->addWidget(btnRicercaLike);
-    ricerca->addWidget(btnAnnullaFiltroDescr);
+    const TPagineElenco pagine = CreaPagineElenco(this, pnlRicerca, Griglia);
+    PageC = pagine.PageC;
+    tsElenco = pagine.tsElenco;
+    tsDettagli = pagine.tsDettagli;
+    eRicercaLike = pagine.eRicercaLike;
+    btnRicercaLike = pagine.btnRicercaLike;
+    btnAnnullaFiltroDescr = pagine.btnAnnullaFiltroDescr;
     connect(btnRicercaLike, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnRicercaLike); });
     connect(btnAnnullaFiltroDescr, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnAnnullaFiltroDescr); });
 
-    auto* elenco = new QVBoxLayout(tsElenco);
-    elenco->setContentsMargins(0, 0, 0, 0);
-    elenco->setSpacing(0);
-    elenco->addWidget(pnlRicerca);
-    elenco->addWidget(Griglia, 1);
     connect(Griglia, &DbGrid::rowDoubleClicked, this, &TfrmBasePageC::GrigliaDblClick);
     Griglia->setDropRule([this](const QDropEvent* evento) { return GrigliaDragOver(evento); });
     connect(Griglia, &DbGrid::dropped, this, [this](QDropEvent* evento) { GrigliaDragDrop(evento); });
@@ -287,17 +248,9 @@ bool TfrmBasePageC::IncollaDagliAppunti(const TAppunto& Appunto)
 
 void TfrmBasePageC::btnRicercaLikeClick(QObject* Sender)
 {
-    Query->close();
-    Query->setSqlWhere(QString());
-    const QString testo = eRicercaLike->text();
-    if (Sender == btnRicercaLike && !testo.isEmpty()) {
-        // The text is a value, compared in upper case; the column is the form's own.
-        Query->setSqlWhere(QStringLiteral("UPPER(%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(CampoRicercaLike(), QLatin1String(ParametroLike)));
-        Query->setParam(QLatin1String(ParametroLike), TestoLike(testo));
-    } else {
+    if (Sender != btnRicercaLike)
         eRicercaLike->clear();
-    }
-    Query->open();
+    RicercaLike(*Query, CampoRicercaLike(), eRicercaLike->text());
     AggiornaNumeroRighe();
 }
 

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <QList>
+
+class DataSource;
 class DbTransaction;
 class QProgressBar;
+class QWidget;
+
+// The data sources and the controls a form hands to its framework base.
+using TDSrcArray = QList<DataSource*>;
+using TControlsArray = QList<QWidget*>;
 
 // What the main window asks of an archive form (single-page or list/detail); the archive base
 // forms implement it. Other forms are refreshed on the transaction their caller names.
@@ -16,7 +24,6 @@ public:
     virtual bool ListaDettaglio() const = 0;
 };
 
-class QWidget;
 class QString;
 
 // A support-archive form in the side panel of a list/detail form: it is told which archive to show

@@ -1,6 +1,7 @@
 #include "MasterBase.h"
 
 #include "Applicazione.h"
+#include "ArchivioSupportoBase.h"
 #include "ClipboardBase.h"
 #include "HeaderBase.h"
 #include "InterfacciaDLLs.h"
@@ -801,7 +802,7 @@ TClasseForm TfrmMasterBASE::ClasseAppunti()
 
 TClasseForm TfrmMasterBASE::ClasseArchivioSupporto()
 {
-    return {};
+    return [](QWidget* owner) -> QWidget* { return new TfrmArchivioSupportoBASE(owner); };
 }
 
 QString TfrmMasterBASE::GetCartellaModelliBase()

@@ -6,6 +6,7 @@
 #include "FormArchivio.h"
 #include "MenuBase.h"
 #include "Messaggi.h"
+#include "ZoomBase.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
@@ -556,18 +557,23 @@ QString TfrmMasterBASE::GetRagioneSocialeAzienda() const
     return f ? f->asString() : QString();
 }
 
-// The lookup forms carry their kind in the property "Tipo".
+// The lookup forms carry their kind in the property "Quale" (TfrmZoomBASE's). A lookup window is
+// then created in two phases and opens its kind's list.
 QWidget* TfrmMasterBASE::GetFormZoom(int tipo)
 {
     for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom))
-        if (zoom && zoom->property("Tipo").toInt() == tipo)
+        if (zoom && zoom->property("Quale").toInt() == tipo)
             return zoom;
     const TClasseForm classe = ClasseZoom();
     if (!classe)
         return nullptr;
     QWidget* zoom = classe(nullptr);
-    zoom->setProperty("Tipo", tipo);
+    zoom->setProperty("Quale", tipo);
     FFormZoom.append(zoom);
+    if (auto* lookup = qobject_cast<TfrmZoomBASE*>(zoom)) {
+        lookup->FormCreate();
+        lookup->ApriArchivio(tipo);
+    }
     return zoom;
 }
 

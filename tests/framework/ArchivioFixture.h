@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchivioCore.h"
+#include "ArchivioSupportoBase.h"
 #include "Base.h"
 #include "BasePageC.h"
 #include "ClipboardBase.h"
@@ -8,6 +9,7 @@
 #include "MasterProva.h"
 #include "ScPanel.h"
 #include "TestArchive.h"
+#include "ZoomBase.h"
 #include "core/Paths.h"
 #include "core/ScriptedUi.h"
 #include "db/DbConnection.h"
@@ -60,10 +62,12 @@ public:
             FAppunti = new TfrmClipboardBASE(this);
         return *FAppunti;
     }
+    TClasseForm ClasseZoom() override { return zoom; }
 
     QStringList appunti;
     bool accettaAppunti = true;
     TClasseForm supporto;
+    TClasseForm zoom;
 
 private:
     TfrmClipboardBASE* FAppunti = nullptr;
@@ -171,6 +175,47 @@ public:
     Dataset* escluso = nullptr;
     QStringList dopo;
     QStringList incollati;
+};
+
+// The lookup window of the test archive: kind 1 lists CATALOGO by description and follows table
+// 1; any other kind lists nothing.
+class TfrmZoomCatalogo : public TfrmZoomBASE {
+public:
+    explicit TfrmZoomCatalogo(QWidget* owner) : TfrmZoomBASE(owner)
+    {
+        qryCatalogo = new Dataset(this);
+        qryCatalogo->setObjectName(QStringLiteral("qryCatalogo"));
+        qryCatalogo->setTransaction(Tran);
+        qryCatalogo->setSql(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM CATALOGO ORDER BY DESCRIZIONE"));
+    }
+    // Nothing asks for it; a name the map lacks would stop the broadcast if anything did.
+    QString NomeTabella() override { return QStringLiteral("MANCANTE"); }
+    void ApriArchivio(int tipo) override
+    {
+        if (tipo != 1)
+            return;
+        Ds->setDataset(qryCatalogo);
+        RegistraQuery(qryCatalogo, 1);
+        qryCatalogo->open();
+        show();
+    }
+    Dataset* qryCatalogo;
+};
+
+// The support archive of the test archive: the catalogue, copied into the caller by the map.
+class TfrmSupportoCatalogo : public TfrmArchivioSupportoBASE {
+public:
+    explicit TfrmSupportoCatalogo(QWidget* owner) : TfrmArchivioSupportoBASE(owner)
+    {
+        Query->setSql(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM CATALOGO ORDER BY CODICE"));
+    }
+    void ImpostaArchivio(QWidget* chiamante, int archivio, const QString& mappa) override
+    {
+        TfrmArchivioSupportoBASE::ImpostaArchivio(chiamante, archivio, mappa);
+        Ds->setDataset(Query);
+        RegistraQueries({Query}, {1});
+        Query->open();
+    }
 };
 
 // The test tables: CATALOGO (a trigger refuses the description VIETATA with its own exception,

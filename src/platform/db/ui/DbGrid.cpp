@@ -146,15 +146,24 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
         emit rowDoubleClicked();
 }
 
+void DbGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_pressOnCell = indexAt(event->position().toPoint()).isValid();
+    QTableView::mousePressEvent(event);
+}
+
 void DbGrid::startDrag(Qt::DropActions supportedActions)
 {
-    if (!m_dragRule || !m_dragRule())
+    Q_UNUSED(supportedActions);
+    if (!m_pressOnCell || !m_dragData)
+        return;
+    QMimeData* mime = m_dragData();
+    if (!mime)
         return;
     auto* drag = new QDrag(this);
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("application/x-quorvata-row"), objectName().toUtf8());
     drag->setMimeData(mime);
-    drag->exec(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions);
+    emit dragStarted(mime);
+    drag->exec(Qt::CopyAction);
 }
 
 void DbGrid::dragEnterEvent(QDragEnterEvent* event)

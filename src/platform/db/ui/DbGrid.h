@@ -8,11 +8,14 @@
 #include "db/DataSource.h"
 class DatasetModel;
 class Field;
+class QMimeData;
 
 // The read-only list grid of a data source: one row per record, the current record selected and
 // marked in the indicator column, paged fetching as it scrolls. A click on a title orders by that
-// column (again: the other way round) when the query has an ordering item for it. Drags start only
-// when the drag rule allows; drops are offered to the drop rule; a wheel turn is announced.
+// column (again: the other way round) when the query has an ordering item for it. A press on a data
+// cell (not on the title row nor on the indicator column) starts a drag of the current row once the
+// mouse moves past the system's drag distance, when the form gives the data it carries; drops are
+// offered to the drop rule; a wheel turn is announced.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -24,8 +27,9 @@ public:
 
     // Alternate-row colouring and the like: the background of a cell.
     void setBackgroundHook(std::function<QVariant(int row, int column)> hook);
-    // When a drag of the current row may start (the default: never).
-    void setDragRule(std::function<bool()> rule) { m_dragRule = std::move(rule); }
+    // The data a drag of the current row carries (the caller's, owned by the drag); no function, or
+    // none answered, starts no drag (the default).
+    void setDragData(std::function<QMimeData*()> data) { m_dragData = std::move(data); }
     // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
     void setDropRule(std::function<bool(const QDropEvent*)> rule);
 
@@ -33,11 +37,14 @@ signals:
     void titleClicked(Field* field);
     void rowDoubleClicked();
     void dropped(QDropEvent* event);
+    // A drag of the current row begins with this data.
+    void dragStarted(const QMimeData* data);
     void wheelTurned();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -51,7 +58,8 @@ private:
     QPointer<DataSource> m_source;
     DatasetModel* m_model = nullptr;
     std::function<QVariant(int, int)> m_background;
-    std::function<bool()> m_dragRule;
+    std::function<QMimeData*()> m_dragData;
+    bool m_pressOnCell = false;
     std::function<bool(const QDropEvent*)> m_dropRule;
     bool m_following = false;
 };

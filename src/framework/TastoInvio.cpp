@@ -1,0 +1,63 @@
+#include "TastoInvio.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+QWidget* FormDi(QObject* o)
+{
+    for (; o; o = o->parent())
+        if (o->isWidgetType() && o->findChild<TTastoInvio*>(QString(), Qt::FindDirectChildrenOnly))
+            return static_cast<QWidget*>(o);
+    return nullptr;
+}
+
+bool Accettabile(QWidget* w, QWidget* form)
+{
+    return w != form && form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled()
+           && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+} // namespace
+
+TTastoInvio::TTastoInvio(QWidget* Form, Eccezioni SenzaInvio)
+    : QObject(Form), FForm(Form), FSenzaInvio(std::move(SenzaInvio))
+{
+    setObjectName(QStringLiteral("TastoInvio"));
+    qApp->installEventFilter(this);
+}
+
+bool TTastoInvio::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* tasto = static_cast<QKeyEvent*>(event);
+    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
+        || (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // A key travels up the parents: it is taken once, where it was typed.
+    auto* controllo = qobject_cast<QWidget*>(watched);
+    if (!controllo || controllo != controllo->window()->focusWidget() || FormDi(controllo) != FForm)
+        return false;
+    if (FSenzaInvio)
+        for (QWidget* c : FSenzaInvio())
+            if (c && (c == controllo || c->isAncestorOf(controllo)))
+                return false;
+    return Sposta(controllo, !(tasto->modifiers() & Qt::ShiftModifier));
+}
+
+bool TTastoInvio::Sposta(QWidget* controllo, bool avanti)
+{
+    QWidget* w = controllo;
+    for (;;) {
+        w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == controllo)
+            return true;
+        if (Accettabile(w, FForm)) {
+            w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// Enter moves to the next control of a form and Shift+Enter to the previous one (tab stops
+// respected), except in the controls the form lists, where Enter keeps its own meaning. A key is
+// taken by the nearest such form around the focused control, so a form embedded in another's side
+// panel keeps its own keys.
+class TTastoInvio : public QObject {
+    Q_OBJECT
+public:
+    using Eccezioni = std::function<QList<QWidget*>()>;
+
+    // Becomes a child of Form; Enter is seen before any control of the form takes it.
+    TTastoInvio(QWidget* Form, Eccezioni SenzaInvio);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Sposta(QWidget* controllo, bool avanti);
+
+    QWidget* FForm;
+    Eccezioni FSenzaInvio;
+};
