@@ -50,9 +50,11 @@ struct ZoomTest : MasterFixture<TfrmMaster> {
     void TearDown() override
     {
         // Lookup windows have no owner: they go before the main window's connection.
+        QList<QPointer<TfrmZoomBASE>> finestre;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmZoomBASE*>(w))
-                delete w;
+            if (auto* z = qobject_cast<TfrmZoomBASE*>(w))
+                finestre << z;
+        qDeleteAll(finestre);
         MasterFixture<TfrmMaster>::TearDown();
     }
     // The company's key as a quoted SQL literal (the test's own seed).

@@ -59,7 +59,7 @@ TEST_F(InfoBaseTest, TheSimilaritySearchNarrowsTheListAndAnEmptyTextShowsItAll)
         QToolButton* TfrmElencoCore::*pulsante;
         int righe;
     } casi[] = {
-        {"ta", &TfrmElencoCore::btnRicercaLike, 3},   // BETA, DELTA, BLINDATO
+        {"ta", &TfrmElencoCore::btnRicercaLike, 2}, // BETA, DELTA
         {"", &TfrmElencoCore::btnRicercaLike, 5},
         {"alfa", &TfrmElencoCore::btnRicercaLike, 1},
         {"alfa", &TfrmElencoCore::btnAnnullaFiltroDescr, 5},

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -23,9 +24,11 @@ struct ZoomBaseTest : ArchivioFixture {
     void TearDown() override
     {
         // Lookup windows have no owner: they go before the main window's connection.
+        QList<QPointer<TfrmZoomBASE>> finestre;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmZoomBASE*>(w))
-                delete w;
+            if (auto* z = qobject_cast<TfrmZoomBASE*>(w))
+                finestre << z;
+        qDeleteAll(finestre);
         ArchivioFixture::TearDown();
     }
     TfrmZoomBASE* zoom(int tipo) { return qobject_cast<TfrmZoomBASE*>(master->GetFormZoom(tipo)); }
@@ -109,7 +112,8 @@ TEST_F(ZoomBaseTest, ItFollowsThePostsOfAnotherFormOnItsTable)
     ASSERT_TRUE(catalogo);
     QPointer<TfrmZoomBASE> lookup = zoom(1);
     ASSERT_TRUE(lookup);
-    AbstractDataset* elenco = lookup->Ds->dataset();
+    auto* elenco = qobject_cast<Dataset*>(lookup->Ds->dataset());
+    ASSERT_TRUE(elenco);
     ASSERT_TRUE(elenco->locate(QStringLiteral("CODICE"), {3}));
 
     catalogo->Query->insert();
