@@ -1,7 +1,11 @@
 #include "Menu.h"
 
 #include "About.h"
+#include "ArchivioCore.h"
+#include "Aziende.h"
+#include "Lavoratori.h"
 #include "MasterBase.h"
+#include "RepartiAzienda.h"
 
 #include <QMenu>
 
@@ -90,10 +94,23 @@ void TfrmMenu::CreaMenu(QMenuBar* Menu, TImageList& Immagini)
     TfrmMenuBASE::CreaMenu(Menu, Immagini);
 }
 
+namespace {
+template <class T>
+TClasseForm Classe()
+{
+    return [](QWidget* owner) -> QWidget* { return new T(owner); };
+}
+} // namespace
+
 TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
 {
-    // None of the product's archive, agenda, invoice and statistics forms exists yet.
-    Q_UNUSED(voce);
+    // The commands whose form is not written yet answer no class: ApriForm then does nothing.
+    if (voce == mnuAziende)
+        return Classe<TfrmAziende>();
+    if (voce == mnuLavoratori)
+        return Classe<TfrmLavoratori>();
+    if (voce == mnuAziendeReparti)
+        return Classe<TfrmRepartiAzienda>();
     return {};
 }
 
@@ -113,7 +130,7 @@ void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)
 
 void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender)
 {
-    FormMaster()->ApriForm(form, ClasseForm(voce), {}, {}, Sender);
+    FormMaster()->ApriForm(form, ClasseForm(voce), {}, &TfrmArchivioCore::Inizializza, Sender);
 }
 
 void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, int archivio, QObject* Sender)

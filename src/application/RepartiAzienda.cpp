@@ -23,15 +23,15 @@ namespace {
 
 constexpr int TipoReparti = 2;
 
-// A grid of a lookup window of the kind: the lookup forms carry their kind in "Tipo".
+// A grid of a lookup window of the kind: the lookup forms carry their kind in "Quale".
 bool GrigliaZoom(QObject* source, int tipo)
 {
     auto* griglia = qobject_cast<DbGrid*>(source);
     if (!griglia)
         return false;
     for (QObject* o = griglia->parent(); o; o = o->parent())
-        if (o->property("Tipo").isValid())
-            return o->property("Tipo").toInt() == tipo;
+        if (o->property("Quale").isValid())
+            return o->property("Quale").toInt() == tipo;
     return false;
 }
 

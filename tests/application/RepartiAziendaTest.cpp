@@ -14,7 +14,7 @@ using RepartiAziendaTest = ArchiviAziendaliFixture;
 struct ZoomProva {
     ZoomProva(DbTransaction* tran, int tipo, int codice)
     {
-        finestra.setProperty("Tipo", tipo);
+        finestra.setProperty("Quale", tipo);
         reparti.setTransaction(tran);
         reparti.setSql(QStringLiteral("SELECT * FROM REPARTI WHERE CODICE = :CODICE"));
         reparti.setParam(QStringLiteral("CODICE"), codice);
