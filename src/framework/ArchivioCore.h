@@ -170,6 +170,11 @@ public:
     QAction* mnuStampaDettagli = nullptr;
 
 protected:
+    // Public on the list/detail form only.
+    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
+    {
+        FRegistro.Registra(Queries, NumeriTabella);
+    }
     // The form's body, between the bars and the status bar.
     void ImpostaCorpo(QWidget* Corpo);
     QVBoxLayout* LayoutForm() const { return FLayout; }

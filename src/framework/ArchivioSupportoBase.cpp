@@ -73,13 +73,6 @@ void TfrmArchivioSupportoBASE::ImpostaArchivio(QWidget* Chiamante, int Archivio,
     FMappa = Mappa;
 }
 
-void TfrmArchivioSupportoBASE::RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
-{
-    for (Dataset* q : Queries)
-        for (int n : NumeriTabella)
-            RegistraQuery(q, n);
-}
-
 void TfrmArchivioSupportoBASE::RefreshDS(int Tabella, int Stato)
 {
     if (!Ds->dataset() || !Ds->dataset()->isOpen())

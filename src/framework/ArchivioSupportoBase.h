@@ -36,7 +36,10 @@ public:
 
     TfrmMasterBASE* GetMaster() const;
     void RegistraQuery(Dataset* Query, int NumeroTabella) { FRegistro.Registra(Query, NumeroTabella); }
-    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella);
+    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
+    {
+        FRegistro.Registra(Queries, NumeriTabella);
+    }
     void SvuotaQueryRegistrate() { FRegistro.Svuota(); }
 
     void GrigliaDblClick();

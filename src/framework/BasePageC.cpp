@@ -150,13 +150,6 @@ void TfrmBasePageC::AggiornaPulsanti()
     btnAzioniBase->setEnabled(libero);
 }
 
-void TfrmBasePageC::RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
-{
-    for (Dataset* q : Queries)
-        for (int n : NumeriTabella)
-            RegistraQuery(q, n);
-}
-
 void TfrmBasePageC::ImpostaGriglie(const QList<DbGrid*>& Griglie)
 {
     const int altezza = Griglia->verticalHeader()->defaultSectionSize();

@@ -44,7 +44,7 @@ public:
     virtual void AggiornaDettagliGriglia(DbGrid* Grid);
     // No data source of ElencoDataSource searches, edits, inserts or deletes.
     bool NessunaModifica();
-    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella);
+    using TfrmArchivioCore::RegistraQueries;
 
     void DsStateChanged(DatasetState Stato) override;
     // Descendants bind their detail data sources' state here.

@@ -38,3 +38,10 @@ void TRegistroQuery::Aggiorna(int Tabella, int Stato, const TOpzioniRefresh& Opz
             Opzioni.Dopo(query, Stato);
     }
 }
+
+void TRegistroQuery::Registra(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
+{
+    for (Dataset* q : Queries)
+        for (int n : NumeriTabella)
+            Registra(q, n);
+}

@@ -26,6 +26,8 @@ class TRegistroQuery {
 public:
     // Keeps registration order; an equal pair is kept once.
     void Registra(Dataset* Query, int NumeroTabella);
+    // Every query with every number, in order.
+    void Registra(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella);
     void Svuota() { FVoci.clear(); }
     bool Vuoto() const { return FVoci.isEmpty(); }
     int Conta() const { return int(FVoci.size()); }

@@ -31,13 +31,6 @@ void TfrmZoomBASE::FormCreate()
     FRegistro.Svuota();
 }
 
-void TfrmZoomBASE::RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
-{
-    for (Dataset* q : Queries)
-        for (int n : NumeriTabella)
-            RegistraQuery(q, n);
-}
-
 void TfrmZoomBASE::RefreshDS(int Tabella, int Stato)
 {
     if (!Ds->dataset() || !Ds->dataset()->isOpen())

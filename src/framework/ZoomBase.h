@@ -29,7 +29,10 @@ public:
     virtual void ApriArchivio(int Tipo) { Q_UNUSED(Tipo); }
 
     void RegistraQuery(Dataset* Query, int NumeroTabella) { FRegistro.Registra(Query, NumeroTabella); }
-    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella);
+    void RegistraQueries(const QList<Dataset*>& Queries, const QList<int>& NumeriTabella)
+    {
+        FRegistro.Registra(Queries, NumeriTabella);
+    }
     void SvuotaQueryRegistrate() { FRegistro.Svuota(); }
 
     // The kind and the values (by column name) of a dragged row; false for any other data.
