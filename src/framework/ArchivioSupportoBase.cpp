@@ -1,6 +1,5 @@
 #include "ArchivioSupportoBase.h"
 
-#include "Applicazione.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
@@ -82,15 +81,8 @@ void TfrmArchivioSupportoBASE::RefreshDS(int Tabella, int Stato)
 
 bool TfrmArchivioSupportoBASE::event(QEvent* event)
 {
-    if (TMessaggio::Numero(event) == TMessaggio::DatiCambiati) {
-        const auto* messaggio = static_cast<TMessaggio*>(event);
-        try {
-            RefreshDS(int(messaggio->WParam), int(messaggio->LParam));
-        } catch (const std::exception& e) {
-            TApplicazione::GestisciEccezione(e);
-        }
+    if (TMessaggio::RiceviDatiCambiati(event, [this](int Tabella, int Stato) { RefreshDS(Tabella, Stato); }))
         return true;
-    }
     return QWidget::event(event);
 }
 

@@ -1,5 +1,7 @@
 #include "Messaggi.h"
 
+#include "Applicazione.h"
+
 #include <QCoreApplication>
 
 TMessaggio::TMessaggio(int numero, qintptr wParam, qintptr lParam)
@@ -22,4 +24,17 @@ void InviaMessaggio(QObject* receiver, int numero, qintptr wParam, qintptr lPara
 {
     TMessaggio messaggio(numero, wParam, lParam);
     QCoreApplication::sendEvent(receiver, &messaggio);
+}
+
+bool TMessaggio::RiceviDatiCambiati(QEvent* event, const std::function<void(int, int)>& Ricevi)
+{
+    if (Numero(event) != DatiCambiati)
+        return false;
+    const auto* messaggio = static_cast<TMessaggio*>(event);
+    try {
+        Ricevi(int(messaggio->WParam), int(messaggio->LParam));
+    } catch (const std::exception& e) {
+        TApplicazione::GestisciEccezione(e);
+    }
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <functional>
+
 class QObject;
 
 // The messages between the program's forms (the original's WM_USER+n), posted as events of type
@@ -20,6 +22,9 @@ public:
     static QEvent::Type Tipo(int numero) { return QEvent::Type(QEvent::User + numero); }
     // The message number n of a WM_USER+n event; 0 for any other event.
     static int Numero(const QEvent* event);
+    // A data-changed message goes to Ricevi (table number, posted state); an exception it raises goes
+    // to the application's handler, never into the event loop. True when the event was that message.
+    static bool RiceviDatiCambiati(QEvent* event, const std::function<void(int Tabella, int Stato)>& Ricevi);
 
     qintptr WParam;
     qintptr LParam;

@@ -1,6 +1,5 @@
 #include "ZoomBase.h"
 
-#include "Applicazione.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
 #include "db/DataSource.h"
@@ -40,15 +39,8 @@ void TfrmZoomBASE::RefreshDS(int Tabella, int Stato)
 
 bool TfrmZoomBASE::event(QEvent* event)
 {
-    if (TMessaggio::Numero(event) == TMessaggio::DatiCambiati) {
-        const auto* messaggio = static_cast<TMessaggio*>(event);
-        try {
-            RefreshDS(int(messaggio->WParam), int(messaggio->LParam));
-        } catch (const std::exception& e) {
-            TApplicazione::GestisciEccezione(e);
-        }
+    if (TMessaggio::RiceviDatiCambiati(event, [this](int Tabella, int Stato) { RefreshDS(Tabella, Stato); }))
         return true;
-    }
     return TfrmElencoCore::event(event);
 }
 
