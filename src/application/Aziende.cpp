@@ -142,8 +142,8 @@ TfrmAziende::TfrmAziende(QWidget* parent) : TfrmBasePageC(parent)
 
 void TfrmAziende::CreaDettagli()
 {
-    QWidget* pagina = ScrollPanelDettagli->Contents();
-    auto* colonna = new QVBoxLayout(pagina);
+    QWidget* pagina = nullptr;
+    QVBoxLayout* colonna = ColonnaDettagli(ScrollPanelDettagli, pagina);
     QFormLayout* campi = nullptr;
     auto edit = [this](QWidget* parent, const char* campo) { return NuovoEdit(parent, Ds, campo); };
 

@@ -1,6 +1,7 @@
 #include "FunzioniArchivi.h"
 
 #include "BasePageC.h"
+#include "ScPanel.h"
 #include "WizardInserimentoRapido.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -35,16 +36,17 @@ namespace {
 class TFiltroPagine : public QObject {
 public:
     TFiltroPagine(QTabWidget& pagine, std::function<bool()> consenti)
-        : QObject(&pagine), FPagine(pagine), FConsenti(std::move(consenti))
+        : QObject(&pagine), FBarra(pagine.tabBar()), FConsenti(std::move(consenti))
     {
         pagine.installEventFilter(this);
-        pagine.tabBar()->installEventFilter(this);
+        FBarra->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QTabBar* barra = FPagine.tabBar();
+        // The bar is kept from the start: events still arrive while the pages are being destroyed.
+        QTabBar* barra = FBarra;
         bool cambio = false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -75,7 +77,7 @@ protected:
     }
 
 private:
-    QTabWidget& FPagine;
+    QTabBar* FBarra;
     std::function<bool()> FConsenti;
 };
 
@@ -217,6 +219,14 @@ QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi)
         l->addWidget(w, qobject_cast<QToolButton*>(w) ? 0 : 1);
     }
     return r;
+}
+
+QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna)
+{
+    Colonna = new QWidget(Pannello->Contents());
+    Colonna->setObjectName(QStringLiteral("pnlColonnaDettagli"));
+    Vcl::SetAlign(Colonna, Vcl::alClient);
+    return new QVBoxLayout(Colonna);
 }
 
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,

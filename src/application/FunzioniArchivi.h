@@ -20,6 +20,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class TScrollPanel;
 class TfrmBasePageC;
 
 // What the product's archive forms share: orderings, the periodicity codes, grid columns, pictures
@@ -63,6 +64,8 @@ QComboBox* NuovaPeriodicita(QWidget* Parent, DataSource* Sorgente, const char* C
 DbGrid* NuovaGriglia(QWidget* Parent, const char* Nome, DataSource* Sorgente);
 // Widgets side by side (buttons at their own width), for a row of a form layout.
 QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi);
+// The column of groups of the details page: it fills the scroll panel and scrolls when taller.
+QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna);
 // A further page of the form, headed by the given fields of Ds read-only.
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
                          const QStringList& Intestazione);

@@ -173,8 +173,8 @@ TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
 
 void TfrmLavoratori::CreaDettagli()
 {
-    QWidget* pagina = ScrollPanelDettagli->Contents();
-    auto* colonna = new QVBoxLayout(pagina);
+    QWidget* pagina = nullptr;
+    QVBoxLayout* colonna = ColonnaDettagli(ScrollPanelDettagli, pagina);
     QFormLayout* campi = nullptr;
 
     QGroupBox* dettagli = NuovoGruppo(pagina, " Dettagli", campi);

@@ -109,13 +109,19 @@ void TCustomScrollPanel::Realign()
     update();
 }
 
-// Children that are not docked keep their places; the range has to hold them all.
+// Children that are not docked keep their places; the range has to hold them all. A child that
+// fills the area (a laid-out column of controls) scrolls once the area is smaller than it can be.
 void TCustomScrollPanel::UpdateRange()
 {
     QSize extent(0, 0);
-    for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isHidden() && GetAlign(child) == alNone)
+    for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden())
+            continue;
+        if (GetAlign(child) == alNone)
             extent = extent.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+        else if (GetAlign(child) == alClient)
+            extent = extent.expandedTo(child->minimumSizeHint());
+    }
     widget()->setMinimumSize(extent);
 }
 
@@ -130,7 +136,7 @@ bool TCustomScrollPanel::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched->parent() == widget()
                && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
-                   || event->type() == QEvent::Hide)) {
+                   || event->type() == QEvent::Hide || event->type() == QEvent::LayoutRequest)) {
         UpdateRange();
     }
     return QScrollArea::eventFilter(watched, event);

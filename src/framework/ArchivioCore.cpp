@@ -117,9 +117,7 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
 
 TfrmArchivioCore::~TfrmArchivioCore()
 {
-    // The components go after this class: what they signal from now on reaches nothing here.
-    for (QObject* componente : findChildren<QObject*>())
-        QObject::disconnect(componente, nullptr, this, nullptr);
+    Scollega();
     if (!FDistrutta)
         if (TfrmMasterBASE* master = GetMaster())
             master->FormDistrutta(this);

@@ -91,9 +91,7 @@ TfrmElencoCore::TfrmElencoCore(QWidget* parent) : TModalAndMDIForm(parent)
 
 TfrmElencoCore::~TfrmElencoCore()
 {
-    // The components go after this class: what they signal from now on reaches nothing here.
-    for (QObject* componente : findChildren<QObject*>())
-        QObject::disconnect(componente, nullptr, this, nullptr);
+    Scollega();
 }
 
 TfrmMasterBASE* TfrmElencoCore::GetMaster() const

@@ -200,6 +200,8 @@ void TfrmMasterBASE::CreaLayout()
     pnlBars->setObjectName(QStringLiteral("pnlBars"));
     pnlBars->setFixedHeight(48);
     auto* barre = new QHBoxLayout(pnlBars);
+    // The bars show their captions under the icons: they need the panel's whole height.
+    barre->setContentsMargins(2, 0, 2, 0);
     pnlInfo = new QLabel(pnlBars);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     barre->addStretch();

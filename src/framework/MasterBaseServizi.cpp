@@ -75,6 +75,8 @@ QWidget* Cornice(QWidget* form)
 void PortaAvanti(QWidget* form)
 {
     QWidget* cornice = Cornice(form);
+    // A form starts hidden on its own, which a sub-window showing it would keep.
+    form->show();
     cornice->show();
     cornice->raise();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(cornice); sub && sub->mdiArea())

@@ -1,5 +1,6 @@
 #include "ModalAndMDIForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -9,6 +10,13 @@ TModalAndMDIForm::TModalAndMDIForm(QWidget* parent)
 {
     // Hidden even inside a shown parent, until it is opened.
     setVisible(false);
+}
+
+void TModalAndMDIForm::Scollega()
+{
+    for (QObject* componente : findChildren<QObject*>())
+        QObject::disconnect(componente, nullptr, this, nullptr);
+    QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TModalAndMDIForm::DoClose(TCloseAction& Action)

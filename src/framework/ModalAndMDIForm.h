@@ -20,6 +20,10 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose(TCloseAction& Action) { Q_UNUSED(Action); }
 
+    // For the first destructor of a form: its components and the application keep signalling while
+    // the form's parts are destroyed, so from then on nothing they send reaches the form.
+    void Scollega();
+
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -3,8 +3,11 @@
 #include "QueryConsultazione.h"
 #include "RepartiAzienda.h"
 
+#include "ScPanel.h"
 #include "db/DataSource.h"
+#include "db/ui/DbGrid.h"
 
+#include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,6 +28,30 @@ void clicPagina(QTabWidget* pagine, int indice)
 }
 
 } // namespace
+
+// Opened in the main window's work area, the form shows its list, and its details page stacks the
+// groups one under the other.
+TEST_F(AziendeTest, TheOpenedFormShowsItsListAndStacksTheDetailGroups)
+{
+    master->show();
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Griglia->isVisible());
+    EXPECT_GT(form->Griglia->height(), 0);
+
+    form->PageC->setCurrentWidget(form->tsDettagli);
+    QCoreApplication::processEvents();
+    auto* colonna = form->ScrollPanelDettagli->findChild<QWidget*>(QStringLiteral("pnlColonnaDettagli"));
+    ASSERT_TRUE(colonna);
+    int fine = 0;
+    for (QGroupBox* gruppo : colonna->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(gruppo->isVisible()) << gruppo->title().toStdString();
+        EXPECT_GE(gruppo->y(), fine) << gruppo->title().toStdString();
+        fine = gruppo->y() + gruppo->height();
+    }
+    EXPECT_GT(fine, 0);
+}
 
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)
 {

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,33 @@ TEST(ScPanel, ChildrenThatDoNotFitScroll)
     QApplication::processEvents();
     EXPECT_TRUE(panel.verticalScrollBar()->isVisible());
     EXPECT_GE(panel.verticalScrollBar()->maximum(), 220);
+}
+
+// A laid-out column that fills the panel keeps its minimum height and scrolls, also when it
+// grows after being shown.
+TEST(ScPanel, AFillingColumnScrollsOnceTallerThanThePanel)
+{
+    TScrollPanel panel;
+    panel.resize(200, 100);
+    panel.SetBevelOuter(bvNone);
+    auto* colonna = new QWidget(panel.Contents());
+    Vcl::SetAlign(colonna, alClient);
+    auto* righe = new QVBoxLayout(colonna);
+    auto* prima = new QLabel(QStringLiteral("Prima"), colonna);
+    righe->addWidget(prima);
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.verticalScrollBar()->isVisible());
+    EXPECT_EQ(colonna->width(), 200) << "the column follows the panel's width";
+
+    auto* alta = new QLabel(QStringLiteral("Alta"), colonna);
+    alta->setMinimumHeight(300);
+    righe->addWidget(alta);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.verticalScrollBar()->isVisible());
+    EXPECT_GE(colonna->height(), 300);
+    EXPECT_GT(alta->y(), prima->y() + prima->height() - 1) << "the rows do not overlap";
 }
 
 TEST(ScPanel, ResizeInvalidation)
