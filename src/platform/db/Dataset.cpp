@@ -124,6 +124,7 @@ void Dataset::dropStatements()
     m_seekSql.clear();
     m_reread.reset();
     m_rereadSql.clear();
+    m_rereadParams.clear();
     m_cursor.reset();
     m_cursorOpen = false;
     m_preparedSql.clear();
@@ -585,6 +586,15 @@ std::unique_ptr<fb::Statement> Dataset::selectByKey(const QVariantList& key) con
     return st;
 }
 
+namespace {
+
+QString rereadParam(int row, int key)
+{
+    return QStringLiteral("QV_RK_%1_%2").arg(row).arg(key);
+}
+
+} // namespace
+
 bool Dataset::rereadRows(int row) const
 {
     const std::vector<int> keys = keyIndexes();
@@ -594,29 +604,39 @@ bool Dataset::rereadRows(int row) const
     for (int r = row; r < m_rows.size() && int(rows.size()) < RereadBatch; ++r)
         if (m_rows.isStale(r))
             rows.push_back(r);
-    // Always a full batch (the first key again where rows are missing): one text, prepared once.
-    QStringList alternatives;
-    Built b;
-    for (int i = 0; i < RereadBatch; ++i) {
-        const QVariantList key = keyOf(rows[size_t(std::min<int>(i, int(rows.size()) - 1))]);
-        QStringList conditions;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const QString name = QStringLiteral("QV_RK_%1_%2").arg(i).arg(k);
-            conditions << QStringLiteral("%1 = :%2").arg(columnExpression(keys[k]), name);
-            b.values.insert(name, key.value(int(k)));
+    // Always a full batch (the first key again where rows are missing): one text, built and
+    // prepared once for the statement and its key; a re-read only binds the keys.
+    QString source = m_sql;
+    for (int k : keys)
+        source += QLatin1Char('\n') + QString::number(k);
+    if (!m_reread || m_rereadSql != source) {
+        QStringList alternatives;
+        for (int i = 0; i < RereadBatch; ++i) {
+            QStringList conditions;
+            for (size_t k = 0; k < keys.size(); ++k)
+                conditions << QStringLiteral("%1 = :%2").arg(columnExpression(keys[k]), rereadParam(i, int(k)));
+            alternatives << QLatin1Char('(') + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         }
-        alternatives << QLatin1Char('(') + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    SqlText text(m_sql);
-    text.addCondition(alternatives.join(QStringLiteral(" OR ")));
-    text.setOrderBy(QString());
-    text.removeForUpdate();
-    if (!m_reread || m_rereadSql != text.text()) {
+        SqlText text(m_sql);
+        text.addCondition(alternatives.join(QStringLiteral(" OR ")));
+        text.setOrderBy(QString());
+        text.removeForUpdate();
         m_reread.reset();
         m_reread = std::make_unique<fb::Statement>(tran(), text.text());
-        m_rereadSql = text.text();
+        m_rereadSql = source;
+        m_rereadParams.clear();
+        for (int i = 0; i < RereadBatch; ++i)
+            for (size_t k = 0; k < keys.size(); ++k)
+                m_rereadParams.push_back(m_reread->paramIndex(rereadParam(i, int(k))));
     }
-    bindAll(*m_reread, b);
+    for (const QString& name : m_reread->paramNames())
+        if (!name.startsWith(QLatin1String("QV_RK_")))
+            m_reread->setParam(name, m_params.value(name));
+    for (int i = 0; i < RereadBatch; ++i) {
+        const QVariantList key = keyOf(rows[size_t(std::min<int>(i, int(rows.size()) - 1))]);
+        for (size_t k = 0; k < keys.size(); ++k)
+            m_reread->setParam(m_rereadParams[size_t(i) * keys.size() + k], key.value(int(k)));
+    }
     m_reread->execute();
     std::vector<QVariantList> read;
     while (m_reread->fetch())

@@ -112,7 +112,8 @@ public:
     // Rows a window moves back when prior() reaches its start.
     static constexpr int PageBack = 256;
     // Stale rows re-read by one statement when one of them is shown: it and the stale rows after it.
-    static constexpr int RereadBatch = 64;
+    // Small, because the server tests every alternative key on each row it returns.
+    static constexpr int RereadBatch = 10;
 
     int fetchedCount() const override { return m_rows.size(); }
     // Memory held by the fetched rows.
@@ -228,6 +229,7 @@ private:
     mutable QString m_seekSql;
     mutable std::unique_ptr<fb::Statement> m_reread;
     mutable QString m_rereadSql;
+    mutable std::vector<int> m_rereadParams; // the batch's key parameters, row by row
     std::vector<QString> m_columnNames; // field in its relation
     std::vector<QString> m_columnRelations;
     mutable RowCache m_rows;

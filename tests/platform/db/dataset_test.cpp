@@ -361,6 +361,27 @@ TEST_F(DatasetTest, StaleRowsAreReadAgainByKeyInBatchesAndAGoneRowKeepsItsValues
     EXPECT_EQ(ds->fetchedCount(), 155);
 }
 
+// The re-read carries the statement's own parameters and follows a change of statement.
+TEST_F(DatasetTest, StaleRowsOfAParametrisedStatementAreReadAgainWithItsParameters)
+{
+    auto ds = workers(QStringLiteral("SELECT * FROM LAVORATORI WHERE C_REPARTO = :REP ORDER BY CODICE"));
+    ds->setParam(QStringLiteral("REP"), 1);
+    ds->open();
+    ds->fetchAll();
+    ASSERT_GT(ds->fetchedCount(), 0);
+    archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = 'DOPO' WHERE C_REPARTO = 1"));
+    ds->invalidateRows();
+    EXPECT_EQ(ds->valueAt(0, ds->fieldByName("NOME")->index()).toString(), QStringLiteral("DOPO"));
+
+    ds->close();
+    ds->setSql(QStringLiteral("SELECT CODICE, COGNOME FROM LAVORATORI ORDER BY CODICE"));
+    ds->open();
+    archive->run(QStringLiteral("UPDATE LAVORATORI SET COGNOME = 'NUOVO' WHERE CODICE = 2"));
+    ds->invalidateRows();
+    ASSERT_TRUE(ds->locate(QStringLiteral("CODICE"), {2}));
+    EXPECT_EQ(ds->fieldByName("COGNOME")->asString(), QStringLiteral("NUOVO"));
+}
+
 TEST_F(DatasetTest, LocatesAndBookmarksByKey)
 {
     auto ds = workers();

@@ -1,5 +1,7 @@
 #include "Statement.h"
 
+#include <algorithm>
+
 #include "Api.h"
 #include "Database.h"
 #include "Error.h"
@@ -167,6 +169,12 @@ void Statement::setParam(int index, const QVariant& value)
     if (index < 0 || index >= d->input.count())
         throw Error(QStringLiteral("Parameter %1 out of range (the statement has %2)").arg(index).arg(d->input.count()));
     d->input.set(index, value);
+}
+
+int Statement::paramIndex(const QString& name) const
+{
+    const auto found = std::find(d->parsed.names.begin(), d->parsed.names.end(), name.toUpper());
+    return found == d->parsed.names.end() ? -1 : int(found - d->parsed.names.begin());
 }
 
 void Statement::setParam(const QString& name, const QVariant& value)

@@ -57,6 +57,8 @@ public:
     QStringList paramNames() const;
     bool hasParam(const QString& name) const; // without regard to case
     void setParam(int index, const QVariant& value);
+    // The position of a parameter's first use, -1 when the statement lacks it.
+    int paramIndex(const QString& name) const;
     // Sets every position that carries the name; an unknown name throws fb::Error.
     void setParam(const QString& name, const QVariant& value);
     // All parameters back to NULL.
