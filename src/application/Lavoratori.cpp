@@ -159,8 +159,6 @@ TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
     connect(Query, &AbstractDataset::scrolled, this, &TfrmLavoratori::QueryAfterScroll);
     connect(Query, &AbstractDataset::newRecord, this, &TfrmLavoratori::QueryNewRecord);
     connect(LavRischi, &AbstractDataset::afterPost, this, &TfrmLavoratori::LavRischiAfterPost);
-    Griglia->setDropRule([this](const QDropEvent* evento) { return GrigliaDragOver(evento->source()); });
-    connect(Griglia, &DbGrid::dropped, this, [this](QDropEvent* evento) { GrigliaDragDrop(evento->source()); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
         QWidget* pannello = PannelloDi(ora);
         if (pannello && pannello != FPannelloFocus)

@@ -56,10 +56,7 @@ public:
     void mnuCopiaLavoratoreClick(QObject* Sender);
     // Copies the workers of a clipboard item of table 10 (with their vaccines, risks and exams)
     // into the current company, all or nothing. Items of other tables are ignored.
-    bool IncollaDagliAppunti(const TAppunto& Appunto);
-    // An item of the records clipboard dragged onto the list grid.
-    bool GrigliaDragOver(QObject* Source) const;
-    void GrigliaDragDrop(QObject* Source);
+    bool IncollaDagliAppunti(const TAppunto& Appunto) override;
 
     Dataset* ComuniDomicilio = nullptr;
     Dataset* ComuniNascita = nullptr;

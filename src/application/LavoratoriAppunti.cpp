@@ -61,22 +61,6 @@ void TfrmLavoratori::mnuCopiaLavoratoreClick(QObject* Sender)
         CopiaNegliAppunti(TabellaLavoratori, -1, QStringLiteral("Lavoratori"), sigla);
 }
 
-bool TfrmLavoratori::GrigliaDragOver(QObject* Source) const
-{
-    auto* appunti = qobject_cast<TfrmClipboardBASE*>(GetMaster()->GetAppunti());
-    return appunti && Source && Source == appunti->ListView;
-}
-
-void TfrmLavoratori::GrigliaDragDrop(QObject* Source)
-{
-    if (!GrigliaDragOver(Source))
-        return;
-    auto* appunti = static_cast<TfrmClipboardBASE*>(GetMaster()->GetAppunti());
-    const QList<QListWidgetItem*> scelte = appunti->ListView->selectedItems();
-    if (!scelte.isEmpty())
-        IncollaDagliAppunti(appunti->AppuntoDiElemento(scelte.first()));
-}
-
 bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
 {
     const QHash<QString, QString> chiavi = Chiavi(Appunto.Dati);

@@ -47,12 +47,12 @@ QList<std::pair<QAction*, QList<QAction*>>> Comandi(const QMenuBar* menu, const 
 {
     QList<std::pair<QAction*, QList<QAction*>>> comandi;
     for (QAction* principale : menu->actions()) {
-        if (!principale->isVisible() || !principale->isEnabled() || esclusioni.Principali.contains(Pulita(principale->text())))
+        if (!principale->isVisible() || !principale->isEnabled() || esclusioni.Principali.contains(Pulita(CaptionVoce(principale))))
             continue;
         QList<QAction*> voci;
         if (const QMenu* sotto = principale->menu())
             for (QAction* voce : sotto->actions())
-                if (voce->isVisible() && !esclusioni.Voci.contains(Pulita(voce->text())))
+                if (voce->isVisible() && !esclusioni.Voci.contains(Pulita(CaptionVoce(voce))))
                     voci << voce;
         comandi.append({principale, voci});
     }

@@ -255,7 +255,7 @@ void TfrmMenuBASE::UnisciMenu(QMenu* Popup, const TImageList& ImmaginiPopup, QMe
 
 TVoceMenu* TfrmMenuBASE::CopiaVoce(const TVoceMenu* Voce, const TImageList& Immagini) const
 {
-    const QString caption = Voce->text() == QLatin1String("-") ? Voce->text() : Voce->text() + QStringLiteral("   ");
+    const QString caption = Voce->isSeparator() ? CaptionVoce(Voce) : Voce->text() + QStringLiteral("   ");
     const int immagine = Voce->ImageIndex == -1 ? -1 : Voce->ImageIndex + FOffsetImmagini;
     auto* copia = new TVoceMenu(Voce->objectName(), caption, immagine);
     copia->setShortcut(Voce->shortcut());

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 TVoceMenu::TVoceMenu(const QString& nome, const QString& caption, int immagine, QObject* parent)
-    : QAction(caption, parent), ImageIndex(immagine)
+    : QAction(caption == QLatin1String("-") ? QString() : caption, parent), ImageIndex(immagine)
 {
     setObjectName(nome);
     setSeparator(caption == QLatin1String("-"));
@@ -14,6 +14,11 @@ void TVoceMenu::Click(QObject* Sender)
 {
     if (OnClick)
         OnClick(Sender);
+}
+
+QString CaptionVoce(const QAction* Voce)
+{
+    return Voce->isSeparator() ? QStringLiteral("-") : Voce->text();
 }
 
 TImageList ImmaginiStandard(std::initializer_list<QStyle::StandardPixmap> immagini)

@@ -29,5 +29,8 @@ public:
     TGestore OnClick;
 };
 
+// The item's caption, "-" for a separator (which carries no text, so menus draw a plain line).
+QString CaptionVoce(const QAction* Voce);
+
 // An image list of the style's standard pictures, in the order given.
 TImageList ImmaginiStandard(std::initializer_list<QStyle::StandardPixmap> immagini);

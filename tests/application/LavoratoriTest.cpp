@@ -111,8 +111,7 @@ TEST_F(LavoratoriTest, PastingCopiesEveryWorkerWithNewCodesAndMergesRisksByDescr
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->Query->isEmpty());
     appunti->ListView->item(0)->setSelected(true);
-    ASSERT_TRUE(form->GrigliaDragOver(appunti->ListView));
-    form->GrigliaDragDrop(appunti->ListView);
+    ASSERT_TRUE(form->IncollaAppuntoScelto());
 
     EXPECT_EQ(righe(LavoratoriB2), (QStringList{"BIANCHI ANNA||||", "ROSSI MARIO||SALDATORE||OFFICINA"}));
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'B2' AND CODICE IN (50, 51)"),

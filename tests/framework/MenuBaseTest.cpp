@@ -348,7 +348,8 @@ TEST_F(MenuBaseTest, TheMergedMenuCopiesCaptionsPicturesAndHandlers)
     EXPECT_EQ(master->voce("mnuSelezioneAzienda")->ImageIndex, 1 + immagini);
     EXPECT_EQ(master->voce("mnuStrumentiUtente")->ImageIndex, -1);
     EXPECT_EQ(master->voce("mnuHelp")->text(), "Help   ");
-    EXPECT_EQ(master->voce("N1Strumenti")->text(), "-");
+    EXPECT_EQ(CaptionVoce(master->voce("N1Strumenti")), "-");
+    EXPECT_TRUE(master->voce("N1Strumenti")->text().isEmpty()) << "a menu draws a separator's text";
     EXPECT_TRUE(master->voce("N1Strumenti")->isSeparator());
     EXPECT_FALSE(master->voce("N3Strumenti")->isVisible());
     EXPECT_FALSE(master->voce("mnuSelezioneUtente")->isVisible());
