@@ -1,0 +1,67 @@
+#include "AzioniCatalogo.h"
+
+#include "DialogInfoRisultati.h"
+#include "EsecuzioneMultipla.h"
+#include "core/UiServices.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+
+#include <exception>
+
+bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimina, const QVariant& Codice)
+{
+    UiServices& ui = UiServices::instance();
+    if (ui.message(QStringLiteral("Sei sicuro di voler eliminare DEFINITIVAMENTE questa registrazione?"), QString(),
+                   MessageKind::Confirmation, UiButton::Ok | UiButton::Cancel)
+        != UiButton::Ok)
+        return false;
+    TdlgInfoRisultati risultati(Owner);
+    // The procedure deletes as its rows are read: the transaction starts first, so that nothing
+    // stays deleted until the user has seen the list and accepted it.
+    Tran.startTransaction();
+    try {
+        Elimina.close();
+        Elimina.setParam(QStringLiteral("CODICE"), Codice);
+        Elimina.open();
+        for (Elimina.first(); !Elimina.eof(); Elimina.next())
+            risultati.AggiungiRisultato(TdlgInfoRisultatiBASE::Eseguito,
+                                        Elimina.fieldByName(QStringLiteral("DES_TABELLA"))->asString() + QStringLiteral(" - ")
+                                            + Elimina.fieldByName(QStringLiteral("DESCRIZIONE"))->asString(),
+                                        QStringLiteral("OK"));
+        Elimina.close();
+    } catch (const std::exception& e) {
+        qWarning("Cancellazione definitiva non riuscita: %s", e.what());
+        Elimina.close();
+        Tran.rollback();
+        ui.error(QStringLiteral("Si è verificato un errore durante la cancellazione"));
+        return false;
+    }
+    if (ui.execDialog(risultati) == QDialog::Accepted) {
+        Tran.commit();
+        return true;
+    }
+    Tran.rollback();
+    return false;
+}
+
+bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbTransaction& Tran, Dataset& Aggiorna,
+                       const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
+                       const QString& CampoBersaglio)
+{
+    if (!Selezione)
+        return false;
+    TEsecuzioneMultipla esecuzione;
+    esecuzione.Tran = &Tran;
+    esecuzione.Query = &Aggiorna;
+    esecuzione.ImpostaParametri = [&](Dataset& query, const QString& bersaglio) {
+        bool numero = false;
+        const int codice = bersaglio.toInt(&numero);
+        query.setParam(ParametroCodice, Codice);
+        query.setParam(ParametroBersaglio, numero ? codice : -1);
+    };
+    esecuzione.Operazione = [&](const Dataset& query) { return query.fieldByName(CampoBersaglio)->asString(); };
+    esecuzione.TestoEsistente = QStringLiteral("Rischio già esistente");
+    esecuzione.SoloPrimaRiga = true;
+    TdlgInfoRisultati risultati(Owner);
+    return EseguiSuSelezione(*Selezione, {}, esecuzione, risultati);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class Dataset;
+class DbTransaction;
+class QWidget;
+class TdlgSelezioneMultiplaBASE;
+
+// The "Azioni" of the risks and exams catalogues: where a record is used, its definitive deletion
+// and adding it to several records of the level above. Each runs a stored procedure through a
+// query of the form on the form's transaction.
+
+// "Elimina": after the user's confirmation the procedure deletes the record and what uses it,
+// listing each removal; the transaction stays open until the user accepts that list, so "Annulla"
+// leaves everything in place. True when the deletion was kept.
+bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimina, const QVariant& Codice);
+
+// "Aggiungi ai ...": the picked targets, each through the update query with the record's code in
+// ParametroCodice and the target's in ParametroBersaglio (-1 when not a number); a target that
+// already had it is a warning "Rischio già esistente". The run is kept only when the user accepts
+// its results. Without a picker nothing happens.
+bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbTransaction& Tran, Dataset& Aggiorna,
+                       const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
+                       const QString& CampoBersaglio);

@@ -1,0 +1,75 @@
+#include "CataloghiFixture.h"
+
+#include "CodiciIVA.h"
+#include "Comuni.h"
+#include "CondizioniPagamento.h"
+#include "Esercizi.h"
+
+#include "db/DataSource.h"
+
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+namespace {
+
+using CataloghiTest = CataloghiFixture;
+
+} // namespace
+
+TEST_F(CataloghiTest, NewRowsTakeTheirDefaultsAndDescriptionsAreStoredUpperCaseOrNull)
+{
+    QPointer<TfrmComuni> comuni;
+    QPointer<TfrmCondizioniPagamento> condizioni;
+    QPointer<TfrmCodiciIVA> iva;
+    QPointer<TfrmEsercizi> esercizi;
+    struct Caso {
+        const char* nome;
+        std::function<TfrmBase*()> apri;
+        const char* descrizione; // written into DESCRIZIONE; nullptr: none
+        const char* sql;         // reads the stored row
+        const char* riga;
+    };
+    const Caso casi[] = {
+        {"payment term", [&] { return apri(condizioni); }, "a vista",
+         "SELECT DESCRIZIONE, GG_RATA1, PERC_RATA1, FINEMESE_RATA1, GG_RATA2, PERC_RATA2, FINEMESE_RATA2, "
+         "GG_RATA3, PERC_RATA3, FINEMESE_RATA3, GG_RATA4, PERC_RATA4, FINEMESE_RATA4 FROM CONDIZIONI_PAGAMENTO",
+         "A VISTA|0|100|N|0|0|N|0|0|N|0|0|N"},
+        {"VAT code", [&] { return apri(iva); }, "  ", "SELECT DESCRIZIONE, VALORE FROM CODICI_IVA", "|0"},
+        {"municipality", [&] { return apri(comuni); }, "san donà", "SELECT DESCRIZIONE FROM COMUNI", "SAN DONÀ"},
+        {"year",
+         [&] {
+             TfrmEsercizi* form = apri(esercizi);
+             form->Oggi = [] { return QDate(2031, 5, 1); };
+             return form;
+         },
+         nullptr, "SELECT ANNO, INCREMENTALEFATTURE FROM ANNI WHERE ANNO = 2031", "2031|1"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TfrmBase* form = c.apri();
+        ASSERT_TRUE(form);
+        form->Query->append();
+        // The first edit takes the focus on insert.
+        EXPECT_EQ(form->window()->focusWidget(), form->PrimoControllo());
+        if (c.descrizione)
+            form->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->setValue(QString::fromUtf8(c.descrizione));
+        form->Query->post();
+        EXPECT_EQ(righe(QString::fromLatin1(c.sql)), QStringList{QString::fromUtf8(c.riga)});
+    }
+}
+
+TEST_F(CataloghiTest, TheYearsFormStartsOnTheCurrentYearAndANewYearIsSelectableAtOnce)
+{
+    QPointer<TfrmEsercizi> form;
+    ASSERT_TRUE(apri(form));
+    EXPECT_EQ(form->Query->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
+    ASSERT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
+
+    form->Oggi = [] { return QDate(2027, 1, 2); };
+    form->Query->append();
+    form->Query->post();
+    // The main window's selection offers it and stays on the year it was on.
+    EXPECT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
+    EXPECT_EQ(master->GetAnnoCorrente(), 2026);
+    EXPECT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2027}));
+}
