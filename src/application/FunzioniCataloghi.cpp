@@ -1,5 +1,6 @@
 #include "FunzioniCataloghi.h"
 
+#include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "db/Dataset.h"
 #include "db/ui/CodeComboBinder.h"
@@ -21,10 +22,7 @@ void ImpostaQueryCatalogo(Dataset& Query, const QString& Tabella, const QString&
     Query.setSql(QStringLiteral("SELECT * FROM %1\nFOR UPDATE").arg(Tabella));
     if (!Generatore.isEmpty())
         Query.setGeneratorLinks({QStringLiteral("CODICE=") + Generatore});
-    QStringList voci;
-    for (const QString& campo : Ordinabili)
-        voci << campo + QLatin1Char('=') + campo + QLatin1Char(';') + campo + QStringLiteral(" DESC");
-    Query.setOrderingItems(voci);
+    Query.setOrderingItems(VociOrdinamento(Ordinabili));
     Query.setOrderingItemNo(int(Ordinabili.indexOf(Ordine)) + 1);
 }
 
@@ -101,17 +99,9 @@ QPlainTextEdit* MemoCatalogo(QGridLayout& Layout, int Riga, const QString& Etich
 
 QComboBox* PeriodicitaCatalogo(QGridLayout& Layout, int Riga, const QString& Nome, DataSource* Ds, const QString& Campo)
 {
-    static const QList<QPair<QString, QString>> codici = {
-        {QStringLiteral("UT"), QStringLiteral("Primo controllo e su richiesta")},
-        {QStringLiteral("AO"), QStringLiteral("All'occorrenza")},
-        {QStringLiteral("GG"), QStringLiteral("Giorni")},
-        {QStringLiteral("SS"), QStringLiteral("Settimane")},
-        {QStringLiteral("MM"), QStringLiteral("Mesi")},
-        {QStringLiteral("AA"), QStringLiteral("Anni")},
-    };
     auto* combo = new QComboBox(Layout.parentWidget());
     combo->setObjectName(Nome);
-    new CodeComboBinder(combo, Ds, Campo, codici);
+    new CodeComboBinder(combo, Ds, Campo, CodiciPeriodicita());
     Etichetta(Layout, Riga, QStringLiteral("Periodicità"), combo, false);
     return combo;
 }

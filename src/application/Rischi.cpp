@@ -1,11 +1,11 @@
 #include "Rischi.h"
 
 #include "AzioniCatalogo.h"
+#include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
 #include "GroupBoxExt.h"
 #include "MasterBase.h"
 #include "ScPanel.h"
-#include "WizardInserimentoRapido.h"
 #include "core/Vcl.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
@@ -141,6 +141,10 @@ TfrmRischi::TfrmRischi(QWidget* parent) : TfrmBasePageC(parent)
         connect(voce, &QAction::triggered, this, [this, voce] { mnuAggiungiMansioniClick(voce); });
     connect(btnNuovoEsame, &QToolButton::clicked, this, &TfrmRischi::btnNuovoEsameClick);
     connect(PageC, &QTabWidget::currentChanged, this, &TfrmRischi::PageCChange);
+    // The page changes only while the risk and its exam row are being browsed.
+    ControllaCambioPagina(*PageC, [this] {
+        return Ds->state() == DatasetState::Browse && DsDett->state() == DatasetState::Browse;
+    });
     connect(RischiEsami, &AbstractDataset::newRecord, this, &TfrmRischi::RischiEsamiNewRecord);
     connect(DsDett, &DataSource::stateChanged, this, [this](DatasetState stato) {
         myDsDettStateChanged();
@@ -219,18 +223,7 @@ void TfrmRischi::RischiEsamiNewRecord()
 
 void TfrmRischi::btnNuovoEsameClick()
 {
-    TfrmWizardInserimentoRapido wizard(this);
-    QString testo;
-    if (!wizard.Inserisci(TabellaEsami, testo))
-        return;
-    bool numero = false;
-    const int codice = testo.toInt(&numero);
-    if (!numero || codice <= 0)
-        return;
-    Esami->refresh();
-    // Positioning the lookup on the new exam writes it into the row being changed.
-    if (DsDett->state() == DatasetState::Edit || DsDett->state() == DatasetState::Insert)
-        LUEsameBinder->positionOn(codice);
+    NuovoInLookup(TabellaEsami, *LUEsameBinder, *DsDett);
 }
 
 void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)

@@ -62,14 +62,15 @@ TEST_F(CataloghiTest, TheYearsFormStartsOnTheCurrentYearAndANewYearIsSelectableA
 {
     QPointer<TfrmEsercizi> form;
     ASSERT_TRUE(apri(form));
-    EXPECT_EQ(form->Query->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
-    ASSERT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
+    const int corrente = master->GetAnnoCorrente();
+    ASSERT_GT(corrente, 0);
+    EXPECT_EQ(form->Query->fieldByName(QStringLiteral("ANNO"))->asInteger(), corrente);
 
-    form->Oggi = [] { return QDate(2027, 1, 2); };
+    form->Oggi = [] { return QDate(2040, 1, 2); };
     form->Query->append();
     form->Query->post();
     // The main window's selection offers it and stays on the year it was on.
-    EXPECT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), 2026);
-    EXPECT_EQ(master->GetAnnoCorrente(), 2026);
-    EXPECT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2027}));
+    EXPECT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), corrente);
+    EXPECT_EQ(master->GetAnnoCorrente(), corrente);
+    EXPECT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2040}));
 }
