@@ -2,8 +2,9 @@
 
 #include "ArchiviAziendaliFixture.h"
 
-// The small practice of the company archives with the catalogue's links: RUMORE calls for
-// AUDIOMETRIA; the generic duty SALDATORE has RUMORE and its exam, and so has ACME's.
+// The small practice of the company archives with the catalogue's links: AUDIOMETRIA is repeated
+// every 6 months and RUMORE calls for it; the generic duty SALDATORE has RUMORE and its exam, and
+// so has ACME's.
 class CataloghiFixture : public ArchiviAziendaliFixture {
 protected:
     void SetUp() override
@@ -12,6 +13,7 @@ protected:
         if (IsSkipped())
             return;
         archive->run(QStringList{
+            "UPDATE ESAMI SET TIPOPERIODICITA = 'MM', FREQUENZAPERIODICITA = 6 WHERE CODICE = 20",
             "INSERT INTO RISCHI_ESAMI (C_RISCHIO, C_ESAME) VALUES (10, 20)",
             "INSERT INTO MANSIONI_RISCHI (C_MANSIONE, C_RISCHIO) VALUES (30, 10)",
             "INSERT INTO MANSIONI_RISCHI_ESAMI (C_MANSIONE, C_RISCHIO, C_ESAME) VALUES (30, 10, 20)",
