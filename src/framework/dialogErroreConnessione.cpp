@@ -136,7 +136,8 @@ void TdlgErroreConnessione::JvLinkLabel1LinkClick(int LinkNumber)
 {
     switch (LinkNumber) {
     case LinkSeleziona:
-        // The main window's SelezionaArchivio: not there yet.
+        if (TfrmMasterBASE* master = FormMaster())
+            master->SelezionaArchivio();
         break;
     case LinkVerifiche:
         Verifiche();

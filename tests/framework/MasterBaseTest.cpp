@@ -162,6 +162,23 @@ TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDial
     EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));
 }
 
+// "selezionare" in the connection error dialog picks another archive and connects to it; the
+// dialog stays until "Esci".
+TEST_F(MasterBaseTest, TheConnectionErrorDialogSelectsAnotherArchive)
+{
+    scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
+    ui.answerFile(archive->path());
+    bool connessoNelDialogo = false;
+    ui.answerDialog([&](QDialog& dialogo) {
+        emit dialogo.findChild<QLabel*>(QStringLiteral("JvLinkLabel1"))->linkActivated(QStringLiteral("0"));
+        connessoNelDialogo = master->Conn->isConnected();
+        return int(QDialog::Rejected);
+    });
+    avvia();
+    EXPECT_TRUE(connessoNelDialogo);
+    EXPECT_TRUE(master->Conn->isConnected());
+}
+
 TEST_F(MasterBaseTest, ClosingAsksAndWritesTheSettingsOnlyWhenConfirmed)
 {
     archive->run(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2003)"));
