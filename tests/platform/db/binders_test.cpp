@@ -284,3 +284,13 @@ TEST_F(CompanyLookup, ShowsAndPicksTheRowOfEveryKeyColumn)
 }
 
 } // namespace
+
+// An empty panel keeps the height of a line of text, so a layout short of room cannot flatten it.
+TEST(FieldPanelTest, AnEmptyPanelKeepsOneLineOfHeight)
+{
+    DataSource source;
+    FieldPanel panel(&source, QStringLiteral("DES_REPARTO"));
+    EXPECT_TRUE(panel.text().isEmpty());
+    EXPECT_GE(panel.minimumSizeHint().height(), panel.fontMetrics().height() + 2 * panel.frameWidth());
+    EXPECT_GE(panel.sizeHint().height(), panel.minimumSizeHint().height());
+}

@@ -2,6 +2,8 @@
 
 #include "db/DataSource.h"
 
+#include <algorithm>
+
 FieldPanel::FieldPanel(DataSource* source, const QString& fieldName, QWidget* parent)
     : QLabel(parent), m_source(source), m_fieldName(fieldName)
 {
@@ -13,6 +15,18 @@ FieldPanel::FieldPanel(DataSource* source, const QString& fieldName, QWidget* pa
     connect(source, &DataSource::fieldChanged, this, &FieldPanel::refresh);
     connect(source, &DataSource::recordChanged, this, &FieldPanel::refresh);
     refresh();
+}
+
+QSize FieldPanel::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    size.setHeight(std::max(size.height(), fontMetrics().height() + 2 * (frameWidth() + margin())));
+    return size;
+}
+
+QSize FieldPanel::sizeHint() const
+{
+    return QLabel::sizeHint().expandedTo(minimumSizeHint());
 }
 
 void FieldPanel::refresh()

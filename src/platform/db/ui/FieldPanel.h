@@ -11,6 +11,10 @@ class FieldPanel : public QLabel {
 public:
     FieldPanel(DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
 
+    // One line high also while empty, so a panel does not collapse between records.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 private:
     void refresh();
 
