@@ -3,7 +3,10 @@
 #include "DatasetModel.h"
 #include "db/DataSource.h"
 
+#include <QApplication>
 #include <QDrag>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QDropEvent>
 #include <QHash>
 #include <QHeaderView>
@@ -37,6 +40,43 @@ public:
     }
 };
 
+// A cell as the list grids show it: its background, then its text on one line in the cell's
+// alignment, cut at the cell's edge. The style's own item painting lays every text out to elide
+// it, which made painting a screen of cells many times slower than reading its rows.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : option.state & QStyle::State_Active   ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        else if (const QVariant background = index.data(Qt::BackgroundRole); background.isValid())
+            painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const int alignment = index.data(Qt::TextAlignmentRole).toInt();
+            painter->drawText(option.rect.adjusted(kMargin, 0, -kMargin, 0),
+                              (alignment ? alignment : int(Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine, text);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QWidget* widget = option.widget;
+            (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+private:
+    static constexpr int kMargin = 3;
+};
+
 } // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
@@ -51,6 +91,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setAlternatingRowColors(false);
+    setItemDelegate(new GridCellDelegate(this));
     setDragEnabled(true);
     setAcceptDrops(false);
     // Rows of one height: the header then needs no per-row bookkeeping, which keeps long lists fast.
