@@ -1,12 +1,28 @@
 #include "AzioniCatalogo.h"
 
 #include "DialogInfoRisultati.h"
+#include "DialogInfoUtilizzi.h"
 #include "EsecuzioneMultipla.h"
+#include "FunzioniCataloghi.h"
 #include "core/UiServices.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 
 #include <exception>
+
+void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice)
+{
+    InfoUtilizzi.close();
+    InfoUtilizzi.setParam(QStringLiteral("CODICE"), Codice);
+    InfoUtilizzi.open();
+    TitoliCampi(InfoUtilizzi, {{"DES_TABELLA", "Posizione"}, {"DESCRIZIONE", "Informazioni"}});
+    {
+        TdlgInfoUtilizzi dialogo(Owner);
+        dialogo.FormCreate();
+        dialogo.MostraUtilizzi(&InfoUtilizzi);
+    }
+    InfoUtilizzi.close();
+}
 
 bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimina, const QVariant& Codice)
 {

@@ -14,6 +14,9 @@ class TdlgSelezioneMultiplaBASE;
 // and adding it to several records of the level above. Each runs a stored procedure through a
 // query of the form on the form's transaction.
 
+// "Utilizzi": the usage query of the record's code, shown in the usage dialog and closed again.
+void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice);
+
 // "Elimina": after the user's confirmation the procedure deletes the record and what uses it,
 // listing each removal; the transaction stays open until the user accepts that list, so "Annulla"
 // leaves everything in place. True when the deletion was kept.

@@ -96,6 +96,8 @@ void TfrmEsami::mnuAggiungiRischiClick(QObject* Sender)
         TdlgSelezioneRischi selezione(this);
         AggiungiABersagli(this, &selezione, *Tran, *EsamiUpdRischi, codice, QStringLiteral("C_ESAME"),
                           QStringLiteral("C_RISCHIO"), QStringLiteral("DES_RISCHIO"));
+    } else if (Sender == mnuUtilizzi) {
+        MostraUtilizzi(this, *InfoUtilizzi, codice);
     } else if (Sender == mnuElimina) {
         EliminaDefinitivamente(this, *Tran, *EsamiElimina, codice);
         Query->refresh();

@@ -2,10 +2,17 @@
 
 #include "About.h"
 #include "ArchivioCore.h"
+#include "ArchivioGenerico.h"
 #include "Aziende.h"
+#include "CodiciIVA.h"
+#include "Comuni.h"
+#include "CondizioniPagamento.h"
+#include "Esami.h"
+#include "Esercizi.h"
 #include "Lavoratori.h"
 #include "MasterBase.h"
 #include "RepartiAzienda.h"
+#include "Rischi.h"
 
 #include <QMenu>
 
@@ -111,14 +118,28 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmLavoratori>();
     if (voce == mnuAziendeReparti)
         return Classe<TfrmRepartiAzienda>();
+    if (voce == mnuComuni)
+        return Classe<TfrmComuni>();
+    if (voce == mnuEsercizi)
+        return Classe<TfrmEsercizi>();
+    if (voce == mnuEsami)
+        return Classe<TfrmEsami>();
+    if (voce == mnuRischi)
+        return Classe<TfrmRischi>();
+    if (voce == mnuCodiciIVA)
+        return Classe<TfrmCodiciIVA>();
+    if (voce == mnuCondizioniPagamento)
+        return Classe<TfrmCondizioniPagamento>();
+    for (const TVoceMenu* generica : {mnuAttivita, mnuDescrizioni, mnuEsamiSpecialistici, mnuDPI, mnuLimitazioni,
+                                      mnuMalattie, mnuPrescrizioni, mnuReparti, mnuSostanzeChimiche})
+        if (voce == generica)
+            return Classe<TfrmArchivioGenerico>();
     return {};
 }
 
 void TfrmMenu::InizializzaArchivioGenerico(QWidget* form, const QVariantList& valori)
 {
-    // TfrmArchivioGenerico's ImpostaArchivio comes with the catalogue forms.
-    Q_UNUSED(form);
-    Q_UNUSED(valori);
+    TfrmArchivioGenericoBASE::Inizializza(form, valori);
 }
 
 void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)

@@ -235,6 +235,8 @@ void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)
         // The generic duties' picker belongs to the duties' forms, not yet in the program.
         AggiungiABersagli(this, nullptr, *Tran, *RischiUpdMansioni, codice, QStringLiteral("C_RISCHIO"),
                           QStringLiteral("C_MANSIONE"), QStringLiteral("DES_MANSIONE"));
+    } else if (Sender == mnuUtilizzi) {
+        MostraUtilizzi(this, *InfoUtilizzi, codice);
     } else if (Sender == mnuElimina) {
         EliminaDefinitivamente(this, *Tran, *RischiElimina, codice);
         Query->refresh();

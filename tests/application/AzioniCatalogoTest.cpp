@@ -1,11 +1,13 @@
 #include "CataloghiFixture.h"
 
 #include "DialogInfoRisultati.h"
+#include "DialogInfoUtilizzi.h"
 #include "DialogSelezioneRischi.h"
 #include "Esami.h"
 #include "Rischi.h"
 
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -137,4 +139,46 @@ TEST_F(AzioniCatalogoTest, AddingAnExamToRisksWarnsForARiskThatHasItAndCancellin
     ui.answerDialog(QDialog::Accepted);
     form->mnuAggiungiRischi->trigger();
     EXPECT_EQ(ui.requests().size(), richieste + 1);
+}
+
+TEST_F(AzioniCatalogoTest, UsesListWhereTheRecordIsUsedAndAnUnusedOneListsNothing)
+{
+    archive->run(QStringLiteral("INSERT INTO RISCHI (CODICE, DESCRIZIONE) VALUES (12, 'VIBRAZIONI')"));
+    QPointer<TfrmRischi> form;
+    ASSERT_TRUE(apri(form));
+    struct Caso {
+        int codice;
+        QStringList righe;
+    };
+    const Caso casi[] = {
+        {10, {"Rischi mansioni|SALDATORE", "Rischi mansioni aziendali|ACME - SALDATORE", "Rischi lavoratori|ACME - ROSSI MARIO"}},
+        {11, {"Rischi lavoratori|ACME - ROSSI MARIO"}},
+        {12, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice);
+        ASSERT_TRUE(form->Query->locate(QStringLiteral("CODICE"), {c.codice}));
+        QStringList mostrate;
+        QString titolo;
+        QStringList colonne;
+        QTimer::singleShot(0, form, [&] {
+            auto* d = form->findChild<TdlgInfoUtilizzi*>();
+            ASSERT_TRUE(d);
+            titolo = d->windowTitle();
+            AbstractDataset* dati = d->Ds->dataset();
+            for (const char* campo : {"DES_TABELLA", "DESCRIZIONE"})
+                colonne << dati->fieldByName(QString::fromLatin1(campo))->displayLabel;
+            for (dati->first(); !dati->eof(); dati->next())
+                // The procedure's texts come padded from its union's literals.
+                mostrate << dati->fieldByName(QStringLiteral("DES_TABELLA"))->asString().trimmed() + QLatin1Char('|')
+                                + dati->fieldByName(QStringLiteral("DESCRIZIONE"))->asString();
+            d->close();
+        });
+        form->mnuUtilizzi->trigger();
+        EXPECT_EQ(titolo, "Utilizzi registrazione");
+        EXPECT_EQ(colonne, QStringList({"Posizione", "Informazioni"}));
+        EXPECT_EQ(mostrate, c.righe);
+        EXPECT_FALSE(form->findChild<TdlgInfoUtilizzi*>()) << "freed after use";
+        EXPECT_FALSE(form->InfoUtilizzi->isOpen());
+    }
 }

@@ -21,4 +21,14 @@ protected:
             "INSERT INTO AZIENDE_MANSIONI_RISCHI_ESAMI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO, C_ESAME) VALUES ('A1', 30, 10, 20)",
         });
     }
+
+    using ArchiviAziendaliFixture::apri;
+    // Opened as the menu opens a form that takes set-up values.
+    template <class T>
+    T* apri(QPointer<T>& variabile, const QVariantList& valori, void (*inizializza)(QWidget*, const QVariantList&))
+    {
+        master->ApriForm(variabile, [](QWidget* owner) -> QWidget* { return new T(owner); }, valori, inizializza);
+        QCoreApplication::processEvents();
+        return variabile.data();
+    }
 };

@@ -1,9 +1,13 @@
 #include "CataloghiFixture.h"
 
+#include "ArchivioGenerico.h"
 #include "CodiciIVA.h"
 #include "Comuni.h"
 #include "CondizioniPagamento.h"
+#include "Esami.h"
 #include "Esercizi.h"
+#include "Menu.h"
+#include "Rischi.h"
 
 #include "db/DataSource.h"
 
@@ -73,4 +77,51 @@ TEST_F(CataloghiTest, TheYearsFormStartsOnTheCurrentYearAndANewYearIsSelectableA
     EXPECT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), corrente);
     EXPECT_EQ(master->GetAnnoCorrente(), corrente);
     EXPECT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2040}));
+}
+
+TEST_F(CataloghiTest, EachCatalogueCommandOpensItsFormAndTheGenericArchiveWithItsNumber)
+{
+    struct Caso {
+        const char* voce;
+        const char* titolo;
+        int archivio; // the generic archive's number; 0: a form of its own
+    };
+    const Caso casi[] = {
+        {"Comuni", "Archivio Comuni", 0},
+        {"Esercizi", "Archivio Esercizi", 0},
+        {"Esami", "Archivio Esami", 0},
+        {"Rischi", "Archivio Rischi", 0},
+        {"Codici IVA", "Archivio Codici IVA", 0},
+        {"Condizioni pagamento", "Archivio Condizioni Pagamento", 0},
+        {"Attività", "Archivio Attività", 7},
+        {"Descrizioni", "Archivio Descrizioni", 4},
+        {"Esami specialistici", "Archivio Esami Specialistici", 16},
+        {"DPI", "Archivio DPI", 8},
+        {"Limitazioni", "Archivio Limitazioni Visite", 15},
+        {"Malattie", "Archivio Malattie", 5},
+        {"Prescrizioni", "Archivio Prescrizioni Visite", 14},
+        {"Reparti", "Archivio Reparti", 2},
+        {"Sostanze Chimiche", "Archivio Sostanze Chimiche", 17},
+    };
+    auto aperte = [this] {
+        QList<TfrmArchivioCore*> forms;
+        for (auto* f : master->findChildren<TfrmArchivioCore*>())
+            if (!f->isHidden())
+                forms << f;
+        return forms;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        for (int volta = 0; volta < 2; ++volta) {
+            master->TrovaVoceMenu(QString::fromUtf8(c.voce))->trigger();
+            QCoreApplication::processEvents();
+        }
+        const QList<TfrmArchivioCore*> forms = aperte();
+        ASSERT_EQ(forms.size(), 1) << "one window per command";
+        EXPECT_EQ(forms[0]->windowTitle(), QString::fromUtf8(c.titolo));
+        auto* generico = qobject_cast<TfrmArchivioGenerico*>(forms[0]);
+        EXPECT_EQ(generico ? generico->Archivio() : 0, c.archivio);
+        EXPECT_TRUE(forms[0]->Ds->dataset() && forms[0]->Ds->dataset()->isOpen());
+        delete forms[0];
+    }
 }
