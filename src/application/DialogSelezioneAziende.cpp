@@ -1,8 +1,6 @@
 #include "DialogSelezioneAziende.h"
 
 #include "HeaderBase.h"
-#include "MasterBase.h"
-#include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 
@@ -12,10 +10,7 @@ TdlgSelezioneAziende::TdlgSelezioneAziende(QWidget* parent) : TdlgSelezioneMulti
 {
     setObjectName(QStringLiteral("dlgSelezioneAziende"));
     setWindowTitle(QStringLiteral("Sincronizzare con le aziende..."));
-    if (TfrmMasterBASE* master = FormMaster(); master && master->Conn) {
-        Tran = new DbTransaction(master->Conn->database(), this);
-        Tran->setObjectName(QStringLiteral("Tran"));
-    }
+    Tran = NuovaTransazione(this);
     Query = new Dataset(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setTransaction(Tran);

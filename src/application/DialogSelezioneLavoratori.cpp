@@ -1,9 +1,7 @@
 #include "DialogSelezioneLavoratori.h"
 
 #include "HeaderBase.h"
-#include "MasterBase.h"
 #include "core/Vcl.h"
-#include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 
@@ -28,10 +26,7 @@ constexpr int RuoloLavoratore = Qt::UserRole + 1;
 TdlgSelezioneLavoratori::TdlgSelezioneLavoratori(QWidget* parent) : TdlgSelezioneMultiplaBASE(parent)
 {
     setObjectName(QStringLiteral("dlgSelezioneLavoratori"));
-    if (TfrmMasterBASE* master = FormMaster(); master && master->Conn) {
-        Tran = new DbTransaction(master->Conn->database(), this);
-        Tran->setObjectName(QStringLiteral("Tran"));
-    }
+    Tran = NuovaTransazione(this);
     createControls();
     layoutControls();
     connectSignals();

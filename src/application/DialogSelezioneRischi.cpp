@@ -1,8 +1,6 @@
 #include "DialogSelezioneRischi.h"
 
 #include "HeaderBase.h"
-#include "MasterBase.h"
-#include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 
@@ -12,10 +10,7 @@ TdlgSelezioneRischi::TdlgSelezioneRischi(QWidget* parent) : TdlgSelezioneMultipl
 {
     setObjectName(QStringLiteral("dlgSelezioneRischi"));
     setWindowTitle(QStringLiteral("Aggiungere esame ai rischi..."));
-    if (TfrmMasterBASE* master = FormMaster(); master && master->Conn) {
-        Tran = new DbTransaction(master->Conn->database(), this);
-        Tran->setObjectName(QStringLiteral("Tran"));
-    }
+    Tran = NuovaTransazione(this);
     Query = new Dataset(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setTransaction(Tran);

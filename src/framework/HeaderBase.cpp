@@ -1,5 +1,9 @@
 #include "HeaderBase.h"
 
+#include "MasterBase.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+
 namespace {
 
 TfrmMasterBASE* g_master = nullptr;
@@ -14,4 +18,14 @@ TfrmMasterBASE* FormMaster()
 void RegistraFormMaster(TfrmMasterBASE* master)
 {
     g_master = master;
+}
+
+DbTransaction* NuovaTransazione(QObject* Owner)
+{
+    TfrmMasterBASE* master = FormMaster();
+    if (!master || !master->Conn)
+        return nullptr;
+    auto* tran = new DbTransaction(master->Conn->database(), Owner);
+    tran->setObjectName(QStringLiteral("Tran"));
+    return tran;
 }

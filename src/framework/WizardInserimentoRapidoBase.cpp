@@ -6,7 +6,6 @@
 #include "core/UiServices.h"
 #include "db/AbstractDataset.h"
 #include "db/DataSource.h"
-#include "db/DbConnection.h"
 #include "db/DbTransaction.h"
 #include "db/ui/EditPanel.h"
 
@@ -18,8 +17,7 @@ TfrmWizardInserimentoRapidoBASE::TfrmWizardInserimentoRapidoBASE(QWidget* parent
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmWizardInserimentoRapidoBASE"));
-    if (TfrmMasterBASE* master = FormMaster(); master && master->Conn)
-        Tran = new DbTransaction(master->Conn->database(), this);
+    Tran = NuovaTransazione(this);
     createControls();
     layoutControls();
     connectSignals();
