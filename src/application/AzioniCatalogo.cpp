@@ -8,6 +8,9 @@
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 #include <exception>
 
 void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice)
@@ -80,4 +83,24 @@ bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbT
     esecuzione.SoloPrimaRiga = true;
     TdlgInfoRisultati risultati(Owner);
     return EseguiSuSelezione(*Selezione, {}, esecuzione, risultati);
+}
+
+TMenuAzioni MenuAzioni(QWidget* Parent, QWidget* Form, const QString& Aggiungi, const QString& NomeAggiungi)
+{
+    TMenuAzioni azioni{};
+    azioni.Pulsante = new QToolButton(Parent);
+    azioni.Pulsante->setObjectName(QStringLiteral("btnAzioni"));
+    azioni.Pulsante->setText(QStringLiteral("Azioni"));
+    azioni.Pulsante->setPopupMode(QToolButton::InstantPopup);
+    azioni.Menu = new QMenu(Form);
+    azioni.Menu->setObjectName(QStringLiteral("pupAzioni"));
+    azioni.Aggiungi = azioni.Menu->addAction(Aggiungi);
+    azioni.Aggiungi->setObjectName(NomeAggiungi);
+    azioni.Utilizzi = azioni.Menu->addAction(QStringLiteral("Utilizzi"));
+    azioni.Utilizzi->setObjectName(QStringLiteral("mnuUtilizzi"));
+    azioni.Menu->addSeparator();
+    azioni.Elimina = azioni.Menu->addAction(QStringLiteral("Elimina"));
+    azioni.Elimina->setObjectName(QStringLiteral("mnuElimina"));
+    azioni.Pulsante->setMenu(azioni.Menu);
+    return azioni;
 }

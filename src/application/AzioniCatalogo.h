@@ -7,12 +7,26 @@
 
 class Dataset;
 class DbTransaction;
+class QAction;
+class QMenu;
+class QToolButton;
 class QWidget;
 class TdlgSelezioneMultiplaBASE;
 
 // The "Azioni" of the risks and exams catalogues: where a record is used, its definitive deletion
 // and adding it to several records of the level above. Each runs a stored procedure through a
 // query of the form on the form's transaction.
+
+// The "Azioni" button: its own first command (adding the record to others), "Utilizzi" and, after a
+// line, "Elimina". The menu belongs to the form.
+struct TMenuAzioni {
+    QToolButton* Pulsante;
+    QMenu* Menu;
+    QAction* Aggiungi;
+    QAction* Utilizzi;
+    QAction* Elimina;
+};
+TMenuAzioni MenuAzioni(QWidget* Parent, QWidget* Form, const QString& Aggiungi, const QString& NomeAggiungi);
 
 // "Utilizzi": the usage query of the record's code, shown in the usage dialog and closed again.
 void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice);

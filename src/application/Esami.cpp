@@ -43,20 +43,12 @@ TfrmEsami::TfrmEsami(QWidget* parent) : TfrmBase(parent)
     new CheckBoxBinder(chkNascondiRelazione, Ds, QStringLiteral("FLAG_NASCONDI_RELAZIONE"));
     layout->addWidget(chkNascondiRelazione, 5, 1);
 
-    btnAzioni = new QToolButton(pnlDati);
-    btnAzioni->setObjectName(QStringLiteral("btnAzioni"));
-    btnAzioni->setText(QStringLiteral("Azioni"));
-    btnAzioni->setPopupMode(QToolButton::InstantPopup);
-    pupAzioni = new QMenu(this);
-    pupAzioni->setObjectName(QStringLiteral("pupAzioni"));
-    mnuAggiungiRischi = pupAzioni->addAction(QStringLiteral("Aggiungi ai rischi..."));
-    mnuAggiungiRischi->setObjectName(QStringLiteral("mnuAggiungiRischi"));
-    mnuUtilizzi = pupAzioni->addAction(QStringLiteral("Utilizzi"));
-    mnuUtilizzi->setObjectName(QStringLiteral("mnuUtilizzi"));
-    pupAzioni->addSeparator();
-    mnuElimina = pupAzioni->addAction(QStringLiteral("Elimina"));
-    mnuElimina->setObjectName(QStringLiteral("mnuElimina"));
-    btnAzioni->setMenu(pupAzioni);
+    const TMenuAzioni azioni = MenuAzioni(pnlDati, this, QStringLiteral("Aggiungi ai rischi..."), QStringLiteral("mnuAggiungiRischi"));
+    btnAzioni = azioni.Pulsante;
+    pupAzioni = azioni.Menu;
+    mnuAggiungiRischi = azioni.Aggiungi;
+    mnuUtilizzi = azioni.Utilizzi;
+    mnuElimina = azioni.Elimina;
     layout->addWidget(btnAzioni, 0, 2);
     for (QAction* voce : {mnuAggiungiRischi, mnuUtilizzi, mnuElimina})
         connect(voce, &QAction::triggered, this, [this, voce] { mnuAggiungiRischiClick(voce); });

@@ -76,20 +76,13 @@ TfrmRischi::TfrmRischi(QWidget* parent) : TfrmBasePageC(parent)
     auto* dettagli = new QVBoxLayout(pnlDettagli);
     QGridLayout* rischio = Gruppo(pnlDettagli, dettagli, QStringLiteral(" Dettagli"));
     eDescrizione = EditCatalogo(*rischio, 0, QStringLiteral("Rischio"), QStringLiteral("eDescrizione"), Ds, QStringLiteral("DESCRIZIONE"));
-    btnAzioni = new QToolButton(rischio->parentWidget());
-    btnAzioni->setObjectName(QStringLiteral("btnAzioni"));
-    btnAzioni->setText(QStringLiteral("Azioni"));
-    btnAzioni->setPopupMode(QToolButton::InstantPopup);
-    pupAzioni = new QMenu(this);
-    pupAzioni->setObjectName(QStringLiteral("pupAzioni"));
-    mnuAggiungiMansioni = pupAzioni->addAction(QStringLiteral("Aggiungi alle mansioni..."));
-    mnuAggiungiMansioni->setObjectName(QStringLiteral("mnuAggiungiMansioni"));
-    mnuUtilizzi = pupAzioni->addAction(QStringLiteral("Utilizzi"));
-    mnuUtilizzi->setObjectName(QStringLiteral("mnuUtilizzi"));
-    pupAzioni->addSeparator();
-    mnuElimina = pupAzioni->addAction(QStringLiteral("Elimina"));
-    mnuElimina->setObjectName(QStringLiteral("mnuElimina"));
-    btnAzioni->setMenu(pupAzioni);
+    const TMenuAzioni azioni = MenuAzioni(rischio->parentWidget(), this, QStringLiteral("Aggiungi alle mansioni..."),
+                                          QStringLiteral("mnuAggiungiMansioni"));
+    btnAzioni = azioni.Pulsante;
+    pupAzioni = azioni.Menu;
+    mnuAggiungiMansioni = azioni.Aggiungi;
+    mnuUtilizzi = azioni.Utilizzi;
+    mnuElimina = azioni.Elimina;
     rischio->addWidget(btnAzioni, 0, 2);
     QGridLayout* note = Gruppo(pnlDettagli, dettagli, QStringLiteral(" Note"));
     eNoteBrevi = EditCatalogo(*note, 0, QStringLiteral("Note brevi"), QStringLiteral("eNoteBrevi"), Ds, QStringLiteral("NOTEBREVI"));
