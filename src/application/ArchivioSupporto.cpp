@@ -30,11 +30,7 @@ TfrmArchivioSupporto::TfrmArchivioSupporto(QWidget* parent) : TfrmArchivioSuppor
 {
     setObjectName(QStringLiteral("frmArchivioSupporto"));
     auto query = [this](const char* nome, const QString& sql) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QLatin1String(nome));
-        q->setTransaction(Tran);
-        q->setSql(sql);
-        return q;
+        return new Dataset(QLatin1String(nome), Tran, sql, this);
     };
     Aziende = query("Aziende", QStringLiteral("SELECT * FROM AZIENDE WHERE SIGLA = :SIGLA"));
     DsAziendeSupporto = new DataSource(Aziende, this);

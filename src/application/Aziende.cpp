@@ -78,11 +78,7 @@ TfrmAziende::TfrmAziende(QWidget* parent) : TfrmBasePageC(parent)
     Query->setOrderingItemNo(1);
 
     auto query = [this](const char* nome, const char* sql) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        q->setSql(Testo(sql));
-        return q;
+        return new Dataset(QString::fromLatin1(nome), Tran, Testo(sql), this);
     };
     ValoriDefault = query("ValoriDefault", "SELECT *\nFROM VALORIDEFAULT");
     Comuni = query("Comuni", "SELECT * FROM COMUNI");

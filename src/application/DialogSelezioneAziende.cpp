@@ -11,10 +11,7 @@ TdlgSelezioneAziende::TdlgSelezioneAziende(QWidget* parent) : TdlgSelezioneMulti
     setObjectName(QStringLiteral("dlgSelezioneAziende"));
     setWindowTitle(QStringLiteral("Sincronizzare con le aziende..."));
     Tran = NuovaTransazione(this);
-    Query = new Dataset(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setTransaction(Tran);
-    Query->setSql(QStringLiteral("SELECT * FROM AZIENDE\nORDER BY SIGLA"));
+    Query = new Dataset(QStringLiteral("Query"), Tran, QStringLiteral("SELECT * FROM AZIENDE\nORDER BY SIGLA"), this);
 }
 
 bool TdlgSelezioneAziende::Seleziona(QStringList& Parametri)

@@ -11,10 +11,7 @@ TdlgSelezioneRischi::TdlgSelezioneRischi(QWidget* parent) : TdlgSelezioneMultipl
     setObjectName(QStringLiteral("dlgSelezioneRischi"));
     setWindowTitle(QStringLiteral("Aggiungere esame ai rischi..."));
     Tran = NuovaTransazione(this);
-    Query = new Dataset(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setTransaction(Tran);
-    Query->setSql(QStringLiteral("SELECT * FROM RISCHI\nORDER BY DESCRIZIONE"));
+    Query = new Dataset(QStringLiteral("Query"), Tran, QStringLiteral("SELECT * FROM RISCHI\nORDER BY DESCRIZIONE"), this);
 }
 
 bool TdlgSelezioneRischi::Seleziona(QStringList& Parametri)

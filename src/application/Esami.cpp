@@ -21,11 +21,7 @@ TfrmEsami::TfrmEsami(QWidget* parent) : TfrmBase(parent)
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("TIPOPERIODICITA"), QStringLiteral("FREQUENZAPERIODICITA"),
                           QStringLiteral("NOTEBREVI")});
     auto query = [this](const char* nome, const char* sql) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        q->setSql(QString::fromLatin1(sql));
-        return q;
+        return new Dataset(QString::fromLatin1(nome), Tran, QString::fromLatin1(sql), this);
     };
     EsamiUpdRischi = query("EsamiUpdRischi", "SELECT * FROM ESAMI_UPD_RISCHI (:C_ESAME, :C_RISCHIO)\nORDER BY DES_RISCHIO");
     InfoUtilizzi = query("InfoUtilizzi", "SELECT * FROM ESAMI_INFO (:CODICE)");

@@ -100,10 +100,7 @@ TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
     Query->setOrderingItemNo(1);
 
     auto query = [this](const char* nome, const char* sql, const char* ordine) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        q->setSql(QString::fromLatin1(sql));
+        auto* q = new Dataset(QString::fromLatin1(nome), Tran, QString::fromLatin1(sql), this);
         q->setOrderingItems(VociOrdinamento({QString::fromLatin1(ordine)}));
         q->setOrderingItemNo(1);
         return q;

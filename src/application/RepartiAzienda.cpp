@@ -49,10 +49,7 @@ TfrmRepartiAzienda::TfrmRepartiAzienda(QWidget* parent) : TfrmBase(parent)
                                               QStringLiteral("C_REPARTO"), QStringLiteral("NOTEBREVI")}));
     Query->setOrderingItemNo(1);
 
-    Reparti = new Dataset(this);
-    Reparti->setObjectName(QStringLiteral("Reparti"));
-    Reparti->setTransaction(Tran);
-    Reparti->setSql(QStringLiteral("SELECT *\nFROM REPARTI"));
+    Reparti = new Dataset(QStringLiteral("Reparti"), Tran, QStringLiteral("SELECT *\nFROM REPARTI"), this);
     Reparti->setOrderingItems(VociOrdinamento({QStringLiteral("DESCRIZIONE")}));
     Reparti->setOrderingItemNo(1);
     DsReparti = new DataSource(Reparti, this);

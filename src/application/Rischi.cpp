@@ -46,11 +46,7 @@ TfrmRischi::TfrmRischi(QWidget* parent) : TfrmBasePageC(parent)
     ImpostaQueryCatalogo(*Query, QStringLiteral("RISCHI"), QStringLiteral("GEN_RISCHI"), QStringLiteral("DESCRIZIONE"),
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("NOTEBREVI")});
     auto query = [this](const char* nome, const char* sql) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        q->setSql(QString::fromLatin1(sql));
-        return q;
+        return new Dataset(QString::fromLatin1(nome), Tran, QString::fromLatin1(sql), this);
     };
     RischiEsami = query("RischiEsami", "SELECT *\nFROM RISCHI_ESAMI\nFOR UPDATE");
     RischiEsami->setMasterSource(Ds);

@@ -62,11 +62,9 @@ TfrmWizardInserimentoRapido::TfrmWizardInserimentoRapido(QWidget* parent) : Tfrm
 {
     setObjectName(QStringLiteral("frmWizardInserimentoRapido"));
     for (const TCatalogo& c : Cataloghi) {
-        auto* query = new Dataset(this);
-        query->setObjectName(QString::fromLatin1(c.Query));
-        query->setTransaction(Tran);
         const QString tabella = QString::fromLatin1(c.Tabella);
-        query->setSql(QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" FOR UPDATE"));
+        auto* query = new Dataset(QString::fromLatin1(c.Query), Tran,
+                                  QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" FOR UPDATE"), this);
         query->setGeneratorLinks({QStringLiteral("CODICE=GEN_") + tabella});
         if (!c.Predefiniti.isEmpty())
             connect(query, &AbstractDataset::newRecord, this, [query, &c] {

@@ -74,10 +74,8 @@ void TfrmZoom::ApriArchivio(int Tipo)
     if (!catalogo)
         return;
     setWindowTitle(QString::fromUtf8(catalogo->Caption));
-    auto* query = new Dataset(this);
-    query->setObjectName(QLatin1String(catalogo->Query));
-    query->setTransaction(Tran);
-    query->setSql(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(catalogo->Tabella)));
+    auto* query = new Dataset(QLatin1String(catalogo->Query), Tran,
+                              QStringLiteral("SELECT * FROM %1").arg(QLatin1String(catalogo->Tabella)), this);
     if (Tipo == 18) {
         // The current company's departments.
         query->setMasterSource(GetMaster()->DsAziende);

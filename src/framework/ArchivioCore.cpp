@@ -45,12 +45,7 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
         throw std::logic_error("Un archivio si apre solo nella finestra principale");
     Tran = new DbTransaction(master->Conn->database(), this);
     Tran->setObjectName(QStringLiteral("Tran"));
-    auto query = [this](const char* nome) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        return q;
-    };
+    auto query = [this](const char* nome) { return new Dataset(QString::fromLatin1(nome), Tran, QString(), this); };
     Query = query("Query");
     Query->setErrorHandler(GestoreErrori(Query));
     qryTotali = query("qryTotali");

@@ -28,9 +28,7 @@ TfrmArchivioSupportoBASE::TfrmArchivioSupportoBASE(QWidget* parent) : QWidget(pa
         throw std::logic_error("Un archivio di supporto si apre solo nella finestra principale");
     Tran = new DbTransaction(master->Conn->database(), this);
     Tran->setObjectName(QStringLiteral("Tran"));
-    Query = new Dataset(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setTransaction(Tran);
+    Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);
     Ds->setObjectName(QStringLiteral("Ds"));
 

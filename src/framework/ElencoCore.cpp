@@ -33,12 +33,8 @@ TfrmElencoCore::TfrmElencoCore(QWidget* parent) : TModalAndMDIForm(parent)
     resize(492, 408);
     Tran = new DbTransaction(master->Conn->database(), this);
     Tran->setObjectName(QStringLiteral("Tran"));
-    for (Dataset** q : {&qryTotali, &qryStampa}) {
-        *q = new Dataset(this);
-        (*q)->setTransaction(Tran);
-    }
-    qryTotali->setObjectName(QStringLiteral("qryTotali"));
-    qryStampa->setObjectName(QStringLiteral("qryStampa"));
+    qryTotali = new Dataset(QStringLiteral("qryTotali"), Tran, QString(), this);
+    qryStampa = new Dataset(QStringLiteral("qryStampa"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);
     Ds->setObjectName(QStringLiteral("Ds"));
 

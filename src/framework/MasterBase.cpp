@@ -137,11 +137,7 @@ void TfrmMasterBASE::CreaComponenti()
     Tran = new DbTransaction(Conn->database(), this);
     Tran->setObjectName(QStringLiteral("Tran"));
     auto query = [this](const char* nome, const char* sql) {
-        auto* q = new Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->setTransaction(Tran);
-        q->setSql(QString::fromLatin1(sql));
-        return q;
+        return new Dataset(QString::fromLatin1(nome), Tran, QString::fromLatin1(sql), this);
     };
     qryInizializzaDB = query("qryInizializzaDB", "SELECT * FROM INIZIALIZZA_DB");
     qryAggiornaDB = query("qryAggiornaDB", "SELECT * FROM AGGIORNA_DB");

@@ -91,6 +91,13 @@ Dataset::Dataset(QObject* parent) : AbstractDataset(parent)
     fb::registerErrorMetaType();
 }
 
+Dataset::Dataset(const QString& name, DbTransaction* transaction, const QString& sql, QObject* parent) : Dataset(parent)
+{
+    setObjectName(name);
+    setTransaction(transaction);
+    setSql(sql);
+}
+
 Dataset::~Dataset()
 {
     dropStatements();

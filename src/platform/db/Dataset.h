@@ -35,6 +35,8 @@ class Dataset : public AbstractDataset {
     Q_OBJECT
 public:
     explicit Dataset(QObject* parent = nullptr);
+    // A named query on the transaction, as the forms make theirs.
+    Dataset(const QString& name, DbTransaction* transaction, const QString& sql, QObject* parent);
     ~Dataset() override;
 
     void setTransaction(DbTransaction* transaction);
