@@ -193,9 +193,10 @@ void BM_FirstScreen_Dataset(benchmark::State& state)
     }
 }
 
-// The grid of a form is on screen before its query opens; what is timed is the open up to the
-// first screen of rows painted.
-void BM_FirstScreen_DbGrid(benchmark::State& state)
+// The grid of a form is on screen before its query opens; what is timed is the open, then what
+// `until` waits for on the shown grid.
+template <typename Until>
+void timeOpenOfShownGrid(benchmark::State& state, Until until)
 {
     Timing timing(state);
     for (auto _ : state) {
@@ -206,31 +207,25 @@ void BM_FirstScreen_DbGrid(benchmark::State& state)
         waitForPaint(form.grid.viewport(), counter);
         timing.run([&] {
             form.ds.open();
-            waitForPaint(form.grid.viewport(), counter);
+            until(form.grid, counter);
         });
         if (form.grid.model()->rowCount() < DatasetModel::PageSize)
             state.SkipWithError("first page not fetched");
     }
 }
 
-// The same open with the grid shown, timed until the grid holds the first page and has laid it out:
-// what is left is the paint.
+// Up to the first screen of rows painted.
+void BM_FirstScreen_DbGrid(benchmark::State& state)
+{
+    timeOpenOfShownGrid(state, [](DbGrid& grid, PaintCounter& counter) { waitForPaint(grid.viewport(), counter); });
+}
+
+// Until the grid holds the first page and has laid it out: what is left is the paint.
 void BM_FirstScreen_DbGridReady(benchmark::State& state)
 {
-    Timing timing(state);
-    for (auto _ : state) {
-        GridOnTable form(*g_db);
-        PaintCounter counter;
-        form.grid.viewport()->installEventFilter(&counter);
-        form.grid.show();
-        waitForPaint(form.grid.viewport(), counter);
-        timing.run([&] {
-            form.ds.open();
-            (void)form.grid.indexAt({1, 1}); // runs the layout the view has pending
-        });
-        if (form.grid.model()->rowCount() < DatasetModel::PageSize)
-            state.SkipWithError("first page not fetched");
-    }
+    timeOpenOfShownGrid(state, [](DbGrid& grid, PaintCounter&) {
+        (void)grid.indexAt({1, 1}); // runs the layout the view has pending
+    });
 }
 
 void BM_ScrollToEnd_Bare(benchmark::State& state)
