@@ -557,10 +557,14 @@ int Dataset::fetchMore(int count)
                 m_cursorOpen = false;
                 break;
             }
-            const QVariantList row = readRow(*m_cursor);
-            if (!m_insertedKeys.empty() && isInsertedRow(row))
-                continue;
-            m_rows.append(row);
+            if (m_insertedKeys.empty()) {
+                m_rows.append(*m_cursor);
+            } else {
+                const QVariantList row = readRow(*m_cursor);
+                if (isInsertedRow(row))
+                    continue;
+                m_rows.append(row);
+            }
             ++fetched;
         }
     } catch (const fb::Error& e) {

@@ -1,5 +1,7 @@
 #include "RowCache.h"
 
+#include "fb/Statement.h"
+
 #include <QDateTime>
 #include <QStringEncoder>
 
@@ -24,6 +26,28 @@ T get(const char* p)
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+// The types held as UTF-8 text.
+bool isText(FieldType type)
+{
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::Largeint:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+    case FieldType::Boolean:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void encode(QByteArray& out, FieldType type, const QVariant& v)
@@ -118,7 +142,8 @@ void RowCache::clear()
     m_stale.clear();
 }
 
-QByteArray RowCache::pack(const QVariantList& values) const
+template <typename WriteValue>
+QByteArray RowCache::packWith(WriteValue&& writeValue) const
 {
     const int n = columnCount();
     const int bitmap = (n + 7) / 8;
@@ -126,16 +151,12 @@ QByteArray RowCache::pack(const QVariantList& values) const
     static thread_local QByteArray data;
     static thread_local std::vector<quint32> ends;
     static thread_local std::vector<char> nulls;
-    static const QVariant null;
     data.resize(0);
     ends.assign(size_t(n), 0);
     nulls.assign(size_t(bitmap), 0);
     for (int i = 0; i < n; ++i) {
-        const QVariant& v = i < values.size() ? values.at(i) : null;
-        if (v.isNull())
+        if (!writeValue(data, i))
             nulls[size_t(i / 8)] = char(nulls[size_t(i / 8)] | (1 << (i % 8)));
-        else
-            encode(data, m_types[size_t(i)], v);
         ends[size_t(i)] = quint32(data.size());
     }
     const int width = data.size() < 0xFFFF ? 2 : 4;
@@ -156,9 +177,34 @@ QByteArray RowCache::pack(const QVariantList& values) const
     return out;
 }
 
+QByteArray RowCache::pack(const QVariantList& values) const
+{
+    return packWith([&](QByteArray& out, int i) {
+        if (i >= values.size() || values.at(i).isNull())
+            return false;
+        encode(out, m_types[size_t(i)], values.at(i));
+        return true;
+    });
+}
+
 void RowCache::append(const QVariantList& values)
 {
     m_rows.push_back(pack(values));
+    m_stale.push_back(false);
+}
+
+void RowCache::append(const fb::Statement& row)
+{
+    m_rows.push_back(packWith([&](QByteArray& out, int i) {
+        if (row.isNull(i))
+            return false;
+        QByteArrayView text;
+        if (isText(m_types[size_t(i)]) && row.utf8Text(i, &text))
+            out.append(text);
+        else
+            encode(out, m_types[size_t(i)], row.value(i));
+        return true;
+    }));
     m_stale.push_back(false);
 }
 

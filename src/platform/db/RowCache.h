@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fb { class Statement; }
+
 // The fetched rows of a data set, packed: one byte array per row holding a null bitmap, the end
 // offset of every column and the values in binary (numbers, dates) or UTF-8 (texts). A wide row
 // costs little more than its values, where a QVariantList would cost several times as much.
@@ -20,6 +22,9 @@ public:
     int columnCount() const { return int(m_types.size()); }
 
     void append(const QVariantList& values);
+    // The statement's current row, its texts copied from the message as they come (no QString
+    // between), which is most of what reading a page of rows costs.
+    void append(const fb::Statement& row);
     void insert(int row, const QVariantList& values);
     void replace(int row, const QVariantList& values);
     void remove(int row);
@@ -36,6 +41,9 @@ public:
 
 private:
     QByteArray pack(const QVariantList& values) const;
+    // Packs a row whose column i writeValue(out, i) appends to out, answering false for a NULL.
+    template <typename WriteValue>
+    QByteArray packWith(WriteValue&& writeValue) const;
 
     std::vector<FieldType> m_types;
     std::vector<QByteArray> m_rows;

@@ -203,6 +203,48 @@ TEST_F(DatasetTest, FetchesInPagesAsAskedFor)
     EXPECT_FALSE(ds->canFetchMore());
 }
 
+// Fetched rows are kept packed, their texts copied as the archive sends them: every kind of column
+// must read back as the statement itself reads it (CHAR padding dropped, VARCHAR blanks kept,
+// legacy and binary texts decoded, NULL apart from an empty text).
+TEST_F(DatasetTest, FetchedRowsReadBackAsTheStatementReadsThem)
+{
+    archive->run(QStringList{
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(20), C CHAR(6), U CHAR(3) CHARACTER SET UTF8,"
+        " L VARCHAR(10) CHARACTER SET NONE, O CHAR(4) CHARACTER SET OCTETS, SI SMALLINT, BI BIGINT,"
+        " NU NUMERIC(15,2), DP DOUBLE PRECISION, D DATE, TS TIMESTAMP, B BOOLEAN,"
+        " M BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY)",
+        "INSERT INTO T VALUES (1, ' àè  ', 'ab', '王小', NULL, x'00412000', -3, 1099511627776, 12.5, 0.25,"
+        " '2024-02-29', '1999-12-31 08:00:01.5', TRUE, 'nota' || ASCII_CHAR(10) || 'due', x'000102')",
+        "INSERT INTO T (ID) VALUES (2)",
+        "INSERT INTO T (ID, S, C, U, L, M) VALUES (3, '', '', '', '', '')",
+    });
+    {
+        fb::Transaction t(archive->database());
+        fb::Statement legacy(t, "UPDATE T SET L = :L WHERE ID = 1");
+        legacy.setParam("L", QByteArray("\xE0\xE8\x80", 3)); // Windows-1252 àè€
+        legacy.execute();
+        t.commit();
+    }
+    auto ds = workers("SELECT * FROM T ORDER BY ID");
+    ds->open();
+    ds->fetchAll();
+    fb::Transaction t(archive->database());
+    fb::Statement st(t, "SELECT * FROM T ORDER BY ID");
+    st.execute();
+    int row = 0;
+    for (; st.fetch(); ++row) {
+        ASSERT_LT(row, ds->fetchedCount());
+        for (int c = 0; c < st.columnCount(); ++c)
+            EXPECT_EQ(ds->valueAt(row, c), st.value(c)) << "row " << row << ", column " << st.columns()[size_t(c)].name.toStdString();
+    }
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(ds->fetchedCount(), 3);
+    EXPECT_EQ(ds->valueAt(0, 3).toString(), QStringLiteral("王小"));
+    EXPECT_EQ(ds->valueAt(0, 4).toString(), QStringLiteral("àè€"));
+    EXPECT_TRUE(ds->valueAt(1, 1).isNull());
+    EXPECT_EQ(ds->valueAt(2, 1), QVariant(QString("")));
+}
+
 TEST_F(DatasetTest, ARowInsertedBeforeTheCursorReachesItShowsOnce)
 {
     auto ds = workers();

@@ -37,6 +37,22 @@ QString decodeText(const char* data, qsizetype size, unsigned charset)
     return QString::fromUtf8(data, size);
 }
 
+// The bytes of a CHAR or VARCHAR field; CHAR texts come padded with blanks to the declared (byte)
+// length, which are not part of the value.
+QByteArrayView textBytes(const FieldLayout& field, const unsigned char* p)
+{
+    if (field.type == SQL_VARYING) {
+        const auto size = read<ISC_USHORT>(p);
+        return {reinterpret_cast<const char*>(p + sizeof(ISC_USHORT)), qsizetype(size)};
+    }
+    const char* data = reinterpret_cast<const char*>(p);
+    qsizetype size = field.length;
+    if (field.charset != kCharsetOctets)
+        while (size > 0 && data[size - 1] == ' ')
+            --size;
+    return {data, size};
+}
+
 qint64 scaledInteger(const FieldLayout& field, const unsigned char* p)
 {
     switch (field.type) {
@@ -133,22 +149,12 @@ QVariant decodeField(const FieldLayout& field, const unsigned char* message, Tra
 {
     const unsigned char* p = message + field.offset;
     switch (field.type) {
-    case SQL_TEXT: {
-        const char* data = reinterpret_cast<const char*>(p);
-        if (field.charset == kCharsetOctets)
-            return QByteArray(data, field.length);
-        // CHAR values come padded with blanks to the declared (byte) length.
-        qsizetype size = field.length;
-        while (size > 0 && data[size - 1] == ' ')
-            --size;
-        return decodeText(data, size, field.charset);
-    }
+    case SQL_TEXT:
     case SQL_VARYING: {
-        const auto size = read<ISC_USHORT>(p);
-        const char* data = reinterpret_cast<const char*>(p + sizeof(ISC_USHORT));
+        const QByteArrayView bytes = textBytes(field, p);
         if (field.charset == kCharsetOctets)
-            return QByteArray(data, size);
-        return decodeText(data, size, field.charset);
+            return QByteArray(bytes.data(), bytes.size());
+        return decodeText(bytes.data(), bytes.size(), field.charset);
     }
     case SQL_SHORT:
         return field.scale < 0 ? QVariant(scaled(read<ISC_SHORT>(p), field.scale)) : QVariant(int(read<ISC_SHORT>(p)));
@@ -175,6 +181,15 @@ QVariant decodeField(const FieldLayout& field, const unsigned char* message, Tra
     }
     default: return {};
     }
+}
+
+bool utf8Field(const FieldLayout& field, const unsigned char* message, QByteArrayView* text)
+{
+    if ((field.type != SQL_TEXT && field.type != SQL_VARYING) || field.charset == kCharsetNone ||
+        field.charset == kCharsetOctets)
+        return false;
+    *text = textBytes(field, message + field.offset);
+    return true;
 }
 
 QString decimalField(const FieldLayout& field, const unsigned char* message)

@@ -2,6 +2,7 @@
 
 #include "Column.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,9 @@ ColumnKind columnKind(unsigned type, int subType, int scale, unsigned charset);
 
 // The value of a non-NULL field; blobs are read whole on the transaction.
 QVariant decodeField(const FieldLayout& field, const unsigned char* message, Transaction& transaction);
+// The UTF-8 bytes of a non-NULL CHAR (without its padding) or VARCHAR field, where its character
+// set is passed on as UTF-8 (all but NONE and OCTETS); false for every other field.
+bool utf8Field(const FieldLayout& field, const unsigned char* message, QByteArrayView* text);
 // Exact decimal text of a scaled integer field ("-12.50").
 QString decimalField(const FieldLayout& field, const unsigned char* message);
 

@@ -263,6 +263,12 @@ QVariant Statement::value(int column) const
     return field.isNull(row) ? QVariant() : decodeField(field, row, d->transaction);
 }
 
+bool Statement::utf8Text(int column, QByteArrayView* text) const
+{
+    const unsigned char* row = d->currentRow(column);
+    return utf8Field(d->outputFields[size_t(column)], row, text);
+}
+
 QVariant Statement::value(const QString& alias) const
 {
     const int column = columnIndex(alias);

@@ -2,6 +2,7 @@
 
 #include "Column.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,6 +89,9 @@ public:
     bool isNull(int column) const;
     QVariant value(int column) const;
     QVariant value(const QString& alias) const; // unknown alias throws fb::Error
+    // A non-NULL text column's UTF-8 bytes as the row holds them, valid until the next fetch; false
+    // where the column's value is not UTF-8 text (see fb::utf8Field).
+    bool utf8Text(int column, QByteArrayView* text) const;
     // Exact decimal text of a numeric column ("-1234.50"); other columns as value().toString().
     QString decimalText(int column) const;
 

@@ -18,15 +18,34 @@ namespace {
 // The titles and the indicator column hold one line each, so their size hint is that of one line
 // in the header's font. Qt's own measures every section, and the grid asks again whenever rows
 // arrive: with 40 columns and a page of rows, that was most of the time to open a list. The hint is
-// kept per style, font and resolution, since every form makes its grids anew.
+// kept per style, font and resolution, since every form makes its grids anew. The title row keeps
+// its height while the grid has no columns yet, so the rows do not move down when the query opens
+// (and the view is not laid out again for it).
 class GridHeader : public QHeaderView {
 public:
     explicit GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
 
+    // Asked several times by every layout of the view: worked out once per font and style.
     QSize sizeHint() const override
     {
-        if (count() == 0)
-            return {0, 0}; // as Qt's: no titles, no title row
+        if (!m_hint.isValid())
+            m_hint = titleHint();
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ScreenChangeInternal)
+            m_hint = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    // One title's size: the same for every grid of a style, font and resolution, so measured once.
+    QSize titleHint() const
+    {
         static QHash<QString, QSize> hints;
         const QString key = QStringLiteral("%1\n%2\n%3\n%4").arg(style()->name(), font().key()).arg(logicalDpiY()).arg(orientation());
         auto hint = hints.constFind(key);
@@ -38,6 +57,8 @@ public:
         }
         return *hint;
     }
+
+    mutable QSize m_hint;
 };
 
 // A cell as the list grids show it: its background, then its text on one line in the cell's
