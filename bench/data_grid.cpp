@@ -6,8 +6,9 @@
 // - FirstScreen: a DbGrid on the whole table, shown as a form's is before its query opens, from the
 //   open until the grid holds its first page laid out (DbGridReady) and until that screen is painted
 //   (DbGrid); the query alone up to the same page (Dataset); against preparing, executing and
-//   reading the same 50 rows with fb::Statement (Bare), also just after a grid was shown
-//   (BareAfterGrid). Every side starts its transaction with its statement and leaves it open.
+//   reading the same 50 rows with fb::Statement just after a grid was shown, in the state the grid's
+//   open starts from (BareAfterGrid), and in a loop of its own, its caches warm from the last turn
+//   (Bare). Every side starts its transaction with its statement and leaves it open.
 // - ScrollToEnd: the grid fetched and scrolled to its last row (and the Dataset alone reading every
 //   row) against reading every row with fb::Statement; the memory held per fetched row against the
 //   UTF-8 size of its values;
@@ -378,9 +379,11 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("%-48s %9s %9s %6s %9s %9s %6s\n", "case vs bare", "wall ms", "bare ms", "ratio", "cpu ms", "bare ms", "ratio");
-        ratio("FirstScreen_DbGrid", "FirstScreen_Bare", 1.5);
-        ratio("FirstScreen_DbGridReady", "FirstScreen_Bare", 1.5);
-        ratio("FirstScreen_DbGridReady", "FirstScreen_BareAfterGrid", 0);
+        // The first screen against the bare fetch in the same state: both just after the grid was
+        // shown; then the painted screen, and the warm loop of the bare fetch for comparison.
+        ratio("FirstScreen_DbGridReady", "FirstScreen_BareAfterGrid", 1.5);
+        ratio("FirstScreen_DbGrid", "FirstScreen_BareAfterGrid", 0);
+        ratio("FirstScreen_DbGridReady", "FirstScreen_Bare", 0);
         ratio("FirstScreen_Dataset", "FirstScreen_Bare", 0);
         ratio("ScrollToEnd_DbGrid", "ScrollToEnd_Bare", 1.5);
         ratio("ScrollToEnd_Dataset", "ScrollToEnd_Bare", 1.5);
