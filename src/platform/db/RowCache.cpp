@@ -28,26 +28,10 @@ T get(const char* p)
     return v;
 }
 
-// The types held as UTF-8 text.
+// The types held as UTF-8 text (encode's last case).
 bool isText(FieldType type)
 {
-    switch (type) {
-    case FieldType::Smallint:
-    case FieldType::Integer:
-    case FieldType::Largeint:
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-    case FieldType::Boolean:
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
-    case FieldType::Blob:
-    case FieldType::Bytes:
-        return false;
-    default:
-        return true;
-    }
+    return type == FieldType::String || type == FieldType::Memo || type == FieldType::Unknown;
 }
 
 void encode(QByteArray& out, FieldType type, const QVariant& v)
