@@ -81,8 +81,9 @@ TEST_F(BasePageCTest, TheSimilaritySearchMatchesTheTypedTextItself)
         EXPECT_EQ(trovate, attese);
         EXPECT_EQ(form->stNumRighe->text(), QString::number(attese.size()));
         EXPECT_TRUE(form->pnlFiltro->isHidden());
-        if (c.pulsante == &TfrmBasePageC::btnAnnullaFiltroDescr || !*c.testo)
+        if (c.pulsante == &TfrmBasePageC::btnAnnullaFiltroDescr || !*c.testo) {
             EXPECT_TRUE(form->eRicercaLike->text().isEmpty());
+        }
     }
 }
 

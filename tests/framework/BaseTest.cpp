@@ -135,8 +135,9 @@ TEST_F(BaseTest, DatabaseErrorsBecomeTheirMessagesOnceAndStopSilently)
         }
         EXPECT_THROW(form->Query->post(), SilentAbort);
         EXPECT_EQ(form->Query->state(), c.resta);
-        if (c.descrizione)
+        if (c.descrizione) {
             EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), QString::fromUtf8(c.descrizione));
+        }
         ASSERT_EQ(ui.messages().size(), prima + 1 + (c.descrizione ? 0 : 1));
         EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(c.messaggio));
         EXPECT_EQ(ui.messages().constLast().kind, MessageKind::Error);

@@ -120,8 +120,9 @@ TEST_F(DatasetModelDb, TheRecordBeingInsertedHasARow)
         EXPECT_EQ(model.headerData(c.newRow, Qt::Vertical).toString(), QStringLiteral("✱"));
         EXPECT_EQ(model.headerData(c.at, Qt::Vertical).toString() + model.headerData(c.at + 1, Qt::Vertical).toString(),
                   c.newRow == c.at ? QStringLiteral("✱") : QString()) << "no other row is marked";
-        if (c.newRow < rows)
+        if (c.newRow < rows) {
             EXPECT_EQ(cell(c.newRow + 1, surname), shifted) << "the rows below move down one";
+        }
         EXPECT_EQ(model.recordOf(c.newRow), -1);
         ds->fieldByName("C_REPARTO")->setValue(1);
         ds->fieldByName("COGNOME")->setValue(QStringLiteral("NUOVO"));
