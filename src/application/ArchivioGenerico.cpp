@@ -1,6 +1,7 @@
 #include "ArchivioGenerico.h"
 
 #include "FunzioniCataloghi.h"
+#include "TipiDatabase.h"
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
 
@@ -13,9 +14,8 @@ namespace {
 enum class Pagina { Generico, Note, Estesa };
 
 struct TArchivioGenerico {
-    int Numero;
+    TTabella::Numero Numero;
     const char* Titolo;
-    const char* Tabella;
     Pagina Scheda;
     const char* TitoloDescrizione;
     bool Invia;          // its posts are announced to the other forms
@@ -24,17 +24,19 @@ struct TArchivioGenerico {
 };
 
 constexpr TArchivioGenerico Archivi[] = {
-    {1, "Archivio Mansioni", "MANSIONI", Pagina::Generico, "Mansione", true, nullptr, nullptr},
-    {2, "Archivio Reparti", "REPARTI", Pagina::Generico, "Reparto", true, nullptr, nullptr},
-    {4, "Archivio Descrizioni", "DESCRIZIONI", Pagina::Estesa, "Descrizione", true, "DESCRIZIONE_ESTESA", "Descrizione estesa"},
-    {5, "Archivio Malattie", "MALATTIE", Pagina::Note, "Malattie", true, "NOTEBREVI", "Note brevi"},
-    {6, "Archivio Rischi", "RISCHI", Pagina::Note, "Rischi", true, "NOTEBREVI", "Note brevi"},
-    {7, "Archivio Attività", "ATTIVITA", Pagina::Estesa, "Descrizione", false, "DESCRIZIONE_ESTESA", "Descrizione estesa"},
-    {8, "Archivio DPI", "DPI", Pagina::Note, "DPI", true, "NOTEBREVI", "Note brevi"},
-    {14, "Archivio Prescrizioni Visite", "VISITE_PRESCRIZIONI", Pagina::Estesa, "Descrizione", false, nullptr, nullptr},
-    {15, "Archivio Limitazioni Visite", "VISITE_LIMITAZIONI", Pagina::Estesa, "Descrizione", false, nullptr, nullptr},
-    {16, "Archivio Esami Specialistici", "ESAMI_SPECIALISTICI", Pagina::Note, "Descrizione", false, nullptr, nullptr},
-    {17, "Archivio Sostanze Chimiche", "SOSTANZE_CHIMICHE", Pagina::Note, "Descrizione", false, nullptr, nullptr},
+    {TTabella::Mansioni, "Archivio Mansioni", Pagina::Generico, "Mansione", true, nullptr, nullptr},
+    {TTabella::Reparti, "Archivio Reparti", Pagina::Generico, "Reparto", true, nullptr, nullptr},
+    {TTabella::Descrizioni, "Archivio Descrizioni", Pagina::Estesa, "Descrizione", true, "DESCRIZIONE_ESTESA",
+     "Descrizione estesa"},
+    {TTabella::Malattie, "Archivio Malattie", Pagina::Note, "Malattie", true, "NOTEBREVI", "Note brevi"},
+    {TTabella::Rischi, "Archivio Rischi", Pagina::Note, "Rischi", true, "NOTEBREVI", "Note brevi"},
+    {TTabella::Attivita, "Archivio Attività", Pagina::Estesa, "Descrizione", false, "DESCRIZIONE_ESTESA",
+     "Descrizione estesa"},
+    {TTabella::DPI, "Archivio DPI", Pagina::Note, "DPI", true, "NOTEBREVI", "Note brevi"},
+    {TTabella::VisitePrescrizioni, "Archivio Prescrizioni Visite", Pagina::Estesa, "Descrizione", false, nullptr, nullptr},
+    {TTabella::VisiteLimitazioni, "Archivio Limitazioni Visite", Pagina::Estesa, "Descrizione", false, nullptr, nullptr},
+    {TTabella::EsamiSpecialistici, "Archivio Esami Specialistici", Pagina::Note, "Descrizione", false, nullptr, nullptr},
+    {TTabella::SostanzeChimiche, "Archivio Sostanze Chimiche", Pagina::Note, "Descrizione", false, nullptr, nullptr},
 };
 
 } // namespace
@@ -62,7 +64,7 @@ void TfrmArchivioGenerico::ImpostaArchivio(int Archivio)
         TfrmArchivioGenericoBASE::ImpostaArchivio(Archivio);
         return;
     }
-    const QString tabella = QString::fromLatin1(scelto->Tabella);
+    const QString tabella = TTabella::Nome(scelto->Numero);
     setWindowTitle(QString::fromUtf8(scelto->Titolo));
     ImpostaQueryCatalogo(*Query, tabella, QStringLiteral("GEN_") + tabella, QStringLiteral("DESCRIZIONE"),
                          {QStringLiteral("DESCRIZIONE")});

@@ -1,6 +1,7 @@
 #include "ArchivioSupporto.h"
 
 #include "MasterBase.h"
+#include "TipiDatabase.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 
@@ -46,21 +47,21 @@ TfrmArchivioSupporto::TfrmArchivioSupporto(QWidget* parent) : TfrmArchivioSuppor
 void TfrmArchivioSupporto::ImpostaArchivio(QWidget* Chiamante, int Archivio, const QString& Mappa)
 {
     TfrmArchivioSupportoBASE::ImpostaArchivio(Chiamante, Archivio, Mappa);
-    if (Archivio != 18 && Archivio != 21)
+    if (Archivio != TTabella::AziendeReparti && Archivio != TTabella::AziendeMansioni)
         return;
     Aziende->close();
     Aziende->setParam(QStringLiteral("SIGLA"), GetMaster()->GetAziendaCorrente());
     Aziende->open();
-    if (Archivio == 18) {
+    if (Archivio == TTabella::AziendeReparti) {
         ImpostaColonna(*RepartiAzienda, QStringLiteral("DES_REPARTO"), QStringLiteral("Reparto"));
         Ds->setDataset(RepartiAzienda);
         setWindowTitle(QStringLiteral("Reparti Azienda"));
-        RegistraQueries({RepartiAzienda}, {2, 18});
+        RegistraQueries({RepartiAzienda}, {TTabella::Reparti, TTabella::AziendeReparti});
     } else {
         ImpostaColonna(*MansioniAzienda, QStringLiteral("DES_MANSIONE"), QStringLiteral("Mansione"));
         Ds->setDataset(MansioniAzienda);
         setWindowTitle(QStringLiteral("Mansioni Azienda"));
-        RegistraQueries({MansioniAzienda}, {1, 21});
+        RegistraQueries({MansioniAzienda}, {TTabella::Mansioni, TTabella::AziendeMansioni});
     }
     Ds->dataset()->open();
 }

@@ -2,8 +2,8 @@
 
 #include "ArchivioSupportoBase.h"
 
-// The product's support archives for the workers archive: the current company's departments (18)
-// and duties (21).
+// The product's support archives for the workers archive: the current company's departments
+// (TTabella::AziendeReparti) and duties (TTabella::AziendeMansioni).
 class TfrmArchivioSupporto : public TfrmArchivioSupportoBASE {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "QueryConsultazione.h"
 #include "RepartiAzienda.h"
 #include "ScPanel.h"
+#include "TipiDatabase.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/ui/CheckBoxBinder.h"
@@ -39,8 +40,6 @@
 namespace {
 
 const QStringList Intestazione = {QStringLiteral("SIGLAUTENTE"), QStringLiteral("RAGIONESOCIALE")};
-constexpr int TipoComuni = 3;
-constexpr int TipoAttivita = 7;
 
 // The documents of the "Modelli" menu: name, caption, template.
 struct TModello {
@@ -380,16 +379,16 @@ void TfrmAziende::FormCreate()
     if (master->Aziende->isOpen() && master->Aziende->recNo() >= 0)
         Query->locate(QStringLiteral("SIGLA"), {master->Aziende->fieldByName(QStringLiteral("SIGLA"))->value()});
 
-    RegistraQuery(Comuni, 3);
-    RegistraQuery(Query, 3);
-    RegistraQuery(AziendeReparti, 2);
-    RegistraQuery(AziendeLavoratori, 2);
-    RegistraQuery(AziendeLavoratori, 10);
-    RegistraQuery(AziendeLavoratori, 1);
-    RegistraQuery(CondizioniPagamento, 26);
-    RegistraQuery(Query, 26);
-    RegistraQuery(CodiciIVA, 28);
-    RegistraQuery(Query, 28);
+    RegistraQuery(Comuni, TTabella::Comuni);
+    RegistraQuery(Query, TTabella::Comuni);
+    RegistraQuery(AziendeReparti, TTabella::Reparti);
+    RegistraQuery(AziendeLavoratori, TTabella::Reparti);
+    RegistraQuery(AziendeLavoratori, TTabella::AziendeLavoratori);
+    RegistraQuery(AziendeLavoratori, TTabella::Mansioni);
+    RegistraQuery(CondizioniPagamento, TTabella::CondizioniPagamento);
+    RegistraQuery(Query, TTabella::CondizioniPagamento);
+    RegistraQuery(CodiciIVA, TTabella::CodiciIVA);
+    RegistraQuery(Query, TTabella::CodiciIVA);
     QueryAfterScroll();
 }
 
@@ -536,11 +535,11 @@ void TfrmAziende::btnRicercaLikeClick(QObject* Sender)
     auto testo = [this](const char* campo) { return Query->fieldByName(QLatin1String(campo))->asString(); };
     TfrmMasterBASE* master = GetMaster();
     if (Sender == btnNuovoComune) {
-        NuovoInLookup(TipoComuni, *FLookupComune, *Ds);
+        NuovoInLookup(TTabella::Comuni, *FLookupComune, *Ds);
     } else if (Sender == btnNuovoComuneLavoro) {
-        NuovoInLookup(TipoComuni, *FLookupComuneLavoro, *Ds);
+        NuovoInLookup(TTabella::Comuni, *FLookupComuneLavoro, *Ds);
     } else if (Sender == btnNuovaAttivita) {
-        NuovoInLookup(TipoAttivita, *FLookupAttivita, *Ds);
+        NuovoInLookup(TTabella::Attivita, *FLookupAttivita, *Ds);
     } else if (Sender == btnEmail) {
         if (righe)
             ui.sendMail(testo("EMAIL"));

@@ -146,14 +146,14 @@ void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti)
     new TFiltroPagine(Pagine, std::move(Consenti));
 }
 
-int InserimentoRapido(int Tipo)
+int InserimentoRapido(TTabella::Numero Tipo)
 {
     TfrmWizardInserimentoRapido wizard;
     QString codice;
     return wizard.Inserisci(Tipo, codice) ? codice.toInt() : 0;
 }
 
-void NuovoInLookup(int Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente)
+void NuovoInLookup(TTabella::Numero Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente)
 {
     const int codice = InserimentoRapido(Tipo);
     if (codice <= 0)

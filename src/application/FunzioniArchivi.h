@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "TipiDatabase.h"
+
 class DataSource;
 class DbGrid;
 class LookupCombo;
@@ -48,10 +50,10 @@ void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& D
 void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti);
 
 // The quick-insert window of the catalogue of kind Tipo: the new row's code, 0 when none was added.
-int InserimentoRapido(int Tipo);
+int InserimentoRapido(TTabella::Numero Tipo);
 // A "Nuovo" button beside a lookup: the quick insert of the kind; a new row is read into the lookup
 // and, while Sorgente edits or inserts, goes into the record.
-void NuovoInLookup(int Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente);
+void NuovoInLookup(TTabella::Numero Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente);
 
 // Building the forms' pages.
 QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo);

@@ -41,15 +41,6 @@
 
 namespace {
 
-constexpr int TabellaMansioni = 1;
-constexpr int TabellaReparti = 2;
-constexpr int TabellaComuni = 3;
-constexpr int TabellaRischi = 6;
-constexpr int TabellaEsami = 9;
-constexpr int TabellaAziendeReparti = 18;
-constexpr int TabellaAziendeMansioni = 21;
-constexpr int TabellaVaccini = 22;
-
 // The worker documents of the "Modelli" menu: name and caption.
 const std::pair<const char*, const char*> Modelli[] = {
     {"mnuStampaSchedaSanitariaToxo", "Scheda sanitaria toxo"},
@@ -186,7 +177,7 @@ void TfrmLavoratori::CreaDettagli()
                                           QStringLiteral("SIGLAPROVINCIA=DES_SIGLAPROVINCIA_DOMICILIO"),
                                           QStringLiteral("STATO=DES_STATO_DOMICILIO")});
     btnNuovoComune = NuovoPulsante(dettagli, "btnNuovoComune", "Nuovo");
-    FNuovi << TNuovo{btnNuovoComune, TabellaComuni, comune, Ds};
+    FNuovi << TNuovo{btnNuovoComune, TTabella::Comuni, comune, Ds};
     campi->addRow(QStringLiteral("Comune"), Affiancati(dettagli, {LUComune, btnNuovoComune}));
     campi->addRow(QStringLiteral("CAP"), NuovoEdit(dettagli, Ds, "CAP_DOMICILIO"));
     campi->addRow(QStringLiteral("Partita IVA"), NuovoEdit(dettagli, Ds, "PARTITAIVA"));
@@ -237,7 +228,7 @@ void TfrmLavoratori::CreaAltro()
         {QStringLiteral("DESCRIZIONE=DES_COMUNE_NASCITA"), QStringLiteral("CAP=CAP_NASCITA"),
          QStringLiteral("SIGLAPROVINCIA=DES_SIGLAPROVINCIA_NASCITA"), QStringLiteral("STATO=DES_STATO_NASCITA")});
     btnNuovoComuneNascita = NuovoPulsante(altre, "btnNuovoComuneNascita", "Nuovo");
-    FNuovi << TNuovo{btnNuovoComuneNascita, TabellaComuni, comuneNascita, Ds};
+    FNuovi << TNuovo{btnNuovoComuneNascita, TTabella::Comuni, comuneNascita, Ds};
     campi->addRow(QStringLiteral("Comune nascita"), Affiancati(altre, {LUComuneNascita, btnNuovoComuneNascita}));
     campi->addRow(QStringLiteral("CAP"), NuovoEdit(altre, Ds, "CAP_NASCITA"));
     LUMansione = NuovoCombo(altre, "LUMansione");
@@ -262,7 +253,7 @@ void TfrmLavoratori::CreaAltro()
         {QStringLiteral("DESCRIZIONE=DES_COMUNE_MEDICO"), QStringLiteral("CAP=CAP_MEDICO"),
          QStringLiteral("SIGLAPROVINCIA=DES_SIGLAPROVINCIA_MEDICO")});
     btnNuovoComuneMedico = NuovoPulsante(medico, "btnNuovoComuneMedico", "Nuovo");
-    FNuovi << TNuovo{btnNuovoComuneMedico, TabellaComuni, comuneMedico, Ds};
+    FNuovi << TNuovo{btnNuovoComuneMedico, TTabella::Comuni, comuneMedico, Ds};
     campi->addRow(QStringLiteral("Comune"), Affiancati(medico, {LUComuneMedico, btnNuovoComuneMedico}));
     campi->addRow(QStringLiteral("CAP"), NuovoEdit(medico, Ds, "CAP_MEDICO"));
     campi->addRow(QStringLiteral("Indirizzo"), NuovoEdit(medico, Ds, "INDIRIZZO_MEDICO"));
@@ -308,7 +299,7 @@ void TfrmLavoratori::CreaRischiEsami()
     auto* lookupRischio = new LookupComboBinder(LURischio, DsLavRischi, Rischi, QStringLiteral("DESCRIZIONE"),
                                                 {QStringLiteral("CODICE=C_RISCHIO")}, {QStringLiteral("DESCRIZIONE=DES_RISCHIO")});
     btnNuovoRischio = NuovoPulsante(rischio, "btnNuovoRischio", "Nuovo");
-    FNuovi << TNuovo{btnNuovoRischio, TabellaRischi, lookupRischio, DsLavRischi};
+    FNuovi << TNuovo{btnNuovoRischio, TTabella::Rischi, lookupRischio, DsLavRischi};
     btnSalva = NuovoPulsante(rischio, "btnSalva", "Salva");
     btnSalva->setToolTip(QStringLiteral("Salva mansione in archivio"));
     campi->addRow(QStringLiteral("Rischio"), Affiancati(rischio, {LURischio, btnNuovoRischio, btnSalva}));
@@ -335,7 +326,7 @@ void TfrmLavoratori::CreaRischiEsami()
         {QStringLiteral("DESCRIZIONE=DES_ESAME"), QStringLiteral("TIPOPERIODICITA=TIPOPERIODICITA"),
          QStringLiteral("FREQUENZAPERIODICITA=FREQUENZAPERIODICITA"), QStringLiteral("NOTEBREVI=NOTEBREVI"), QStringLiteral("NOTE=NOTE")});
     btnNuovoEsame = NuovoPulsante(esame, "btnNuovoEsame", "Nuovo");
-    FNuovi << TNuovo{btnNuovoEsame, TabellaEsami, lookupEsame, DsLavRischiEsami};
+    FNuovi << TNuovo{btnNuovoEsame, TTabella::Esami, lookupEsame, DsLavRischiEsami};
     campi->addRow(QStringLiteral("Esame"), Affiancati(esame, {LUEsame, btnNuovoEsame}));
     campi->addRow(QStringLiteral("Frequenza"), NuovoEdit(esame, DsLavRischiEsami, "FREQUENZAPERIODICITA"));
     campi->addRow(QString::fromUtf8("Periodicità"), NuovaPeriodicita(esame, DsLavRischiEsami, "TIPOPERIODICITA"));
@@ -362,7 +353,7 @@ void TfrmLavoratori::CreaVaccini()
         {QStringLiteral("DESCRIZIONE=DES_VACCINO"), QStringLiteral("TIPOPERIODICITA=TIPOPERIODICITA"),
          QStringLiteral("FREQUENZAPERIODICITA=FREQUENZAPERIODICITA"), QStringLiteral("NOTEBREVI=NOTEBREVI"), QStringLiteral("NOTE=NOTE")});
     btnNuovoVaccino = NuovoPulsante(vaccino, "btnNuovoVaccino", "Nuovo");
-    FNuovi << TNuovo{btnNuovoVaccino, TabellaVaccini, lookupVaccino, DsLavVaccini};
+    FNuovi << TNuovo{btnNuovoVaccino, TTabella::Vaccini, lookupVaccino, DsLavVaccini};
     campi->addRow(QStringLiteral("Vaccino"), Affiancati(vaccino, {LUVaccino, btnNuovoVaccino}));
     campi->addRow(QStringLiteral("Frequenza"), NuovoEdit(vaccino, DsLavVaccini, "FREQUENZAPERIODICITA"));
     campi->addRow(QString::fromUtf8("Periodicità"), NuovaPeriodicita(vaccino, DsLavVaccini, "TIPOPERIODICITA"));
@@ -470,14 +461,14 @@ void TfrmLavoratori::FormCreate()
     ColonneGriglia(*GrigliaVaccini, {QStringLiteral("DES_VACCINO")});
     ColonneGriglia(*GrigliaCartelle, {QStringLiteral("CODICE"), QStringLiteral("DATA")});
 
-    RegistraQueries({Query}, {TabellaMansioni, TabellaAziendeMansioni, TabellaReparti, TabellaAziendeReparti});
-    RegistraQueries({AziendeMansioni}, {TabellaMansioni, TabellaAziendeMansioni});
-    RegistraQueries({AziendeReparti}, {TabellaReparti, TabellaAziendeReparti});
-    RegistraQueries({ComuniDomicilio, ComuniNascita, ComuniMedico, Query}, {TabellaComuni});
-    RegistraQueries({LavRischi, LavRischiEsami}, {TabellaRischi, TabellaEsami});
-    RegistraQueries({Rischi}, {TabellaRischi});
-    RegistraQueries({Esami}, {TabellaEsami});
-    RegistraQueries({LavVaccini, Vaccini}, {TabellaVaccini});
+    RegistraQueries({Query}, {TTabella::Mansioni, TTabella::AziendeMansioni, TTabella::Reparti, TTabella::AziendeReparti});
+    RegistraQueries({AziendeMansioni}, {TTabella::Mansioni, TTabella::AziendeMansioni});
+    RegistraQueries({AziendeReparti}, {TTabella::Reparti, TTabella::AziendeReparti});
+    RegistraQueries({ComuniDomicilio, ComuniNascita, ComuniMedico, Query}, {TTabella::Comuni});
+    RegistraQueries({LavRischi, LavRischiEsami}, {TTabella::Rischi, TTabella::Esami});
+    RegistraQueries({Rischi}, {TTabella::Rischi});
+    RegistraQueries({Esami}, {TTabella::Esami});
+    RegistraQueries({LavVaccini, Vaccini}, {TTabella::Vaccini});
     CaricaFoto();
 }
 
@@ -489,9 +480,9 @@ void TfrmLavoratori::showEvent(QShowEvent* event)
     FMostrata = true;
     resize(width() + 200, height());
     // A company duty or department taken from the side panel goes into the worker being edited.
-    ApriArchivioSupporto(TabellaAziendeMansioni,
+    ApriArchivioSupporto(TTabella::AziendeMansioni,
                          QStringLiteral("DATASET=Ds\r\nC_MANSIONE=C_MANSIONE\r\nDES_MANSIONE=DES_MANSIONE"));
-    ApriArchivioSupporto(TabellaAziendeReparti, QStringLiteral("DATASET=Ds\r\nC_REPARTO=C_REPARTO\r\nDES_REPARTO=DES_REPARTO"));
+    ApriArchivioSupporto(TTabella::AziendeReparti, QStringLiteral("DATASET=Ds\r\nC_REPARTO=C_REPARTO\r\nDES_REPARTO=DES_REPARTO"));
 }
 
 // ---- Base operations -------------------------------------------------------------------------------
@@ -749,7 +740,7 @@ void TfrmLavoratori::SalvaMansione()
             return;
         throw;
     }
-    InviaMessaggioMaster(TMessaggio::DatiCambiati, TabellaMansioni, int(DatasetState::Insert));
+    InviaMessaggioMaster(TMessaggio::DatiCambiati, TTabella::Mansioni, int(DatasetState::Insert));
     UiServices::instance().information(QStringLiteral("Mansione memorizzata in archivio in maniera corretta"));
 }
 

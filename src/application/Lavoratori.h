@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasePageC.h"
+#include "TipiDatabase.h"
 
 class DbGrid;
 struct TAppunto;
@@ -54,8 +55,8 @@ public:
 
     // The records clipboard: the current worker or all the company's workers.
     void mnuCopiaLavoratoreClick(QObject* Sender);
-    // Copies the workers of a clipboard item of table 10 (with their vaccines, risks and exams)
-    // into the current company, all or nothing. Items of other tables are ignored.
+    // Copies the workers of a clipboard item of the workers' table (with their vaccines, risks and
+    // exams) into the current company, all or nothing. Items of other tables are ignored.
     bool IncollaDagliAppunti(const TAppunto& Appunto) override;
 
     Dataset* ComuniDomicilio = nullptr;
@@ -132,7 +133,7 @@ private:
     // The "Nuovo" buttons: the quick insert's kind, the lookup positioned, the source tested.
     struct TNuovo {
         QToolButton* Pulsante;
-        int Tipo;
+        TTabella::Numero Tipo;
         LookupComboBinder* Lookup;
         DataSource* Sorgente;
     };

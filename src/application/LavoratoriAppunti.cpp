@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int TabellaLavoratori = 10;
-
 // Columns a pasted row does not take from its source: the keys come from the new rows' masters.
 const char* const EsclusiLavoratore = "SIGLAAZIENDA\nCODICE\nC_REPARTO\nC_MANSIONE";
 const char* const EsclusiVaccino = "SIGLAAZIENDA\nC_LAVORATORE\nC_EVENTO";
@@ -55,17 +53,17 @@ void TfrmLavoratori::mnuCopiaLavoratoreClick(QObject* Sender)
         return;
     const QString sigla = QStringLiteral("SIGLAAZIENDA=") + Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString() + QStringLiteral("\r\n");
     if (Sender == mnuCopiaLavoratore)
-        CopiaNegliAppunti(TabellaLavoratori, 1, QStringLiteral("Lavoratore"),
+        CopiaNegliAppunti(TTabella::AziendeLavoratori, 1, QStringLiteral("Lavoratore"),
                           sigla + QStringLiteral("CODICE=") + Query->fieldByName(QStringLiteral("CODICE"))->asString() + QStringLiteral("\r\n"));
     else
-        CopiaNegliAppunti(TabellaLavoratori, -1, QStringLiteral("Lavoratori"), sigla);
+        CopiaNegliAppunti(TTabella::AziendeLavoratori, -1, QStringLiteral("Lavoratori"), sigla);
 }
 
 bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
 {
     const QHash<QString, QString> chiavi = Chiavi(Appunto.Dati);
     const int Quantita = Appunto.Quantita;
-    if (Appunto.Tabella != TabellaLavoratori)
+    if (Appunto.Tabella != TTabella::AziendeLavoratori)
         return true;
     TfrmMasterBASE* master = GetMaster();
     setUpdatesEnabled(false);

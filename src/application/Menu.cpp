@@ -154,10 +154,10 @@ void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sen
     FormMaster()->ApriForm(form, ClasseForm(voce), {}, &TfrmArchivioCore::Inizializza, Sender);
 }
 
-void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, int archivio, QObject* Sender)
+void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, TTabella::Numero archivio, QObject* Sender)
 {
     FormMaster()->ApriForm(
-        form, ClasseForm(voce), {archivio},
+        form, ClasseForm(voce), {int(archivio)},
         [this](QWidget* nuova, const QVariantList& valori) { InizializzaArchivioGenerico(nuova, valori); }, Sender);
 }
 
@@ -174,26 +174,26 @@ void TfrmMenu::mnuAboutClick(QObject* Sender)
 void TfrmMenu::mnuAziendeClick(QObject* Sender) { Apri(frmAziende, mnuAziende, Sender); }
 void TfrmMenu::mnuComuniClick(QObject* Sender) { Apri(frmComuni, mnuComuni, Sender); }
 void TfrmMenu::mnuEserciziClick(QObject* Sender) { Apri(frmEsercizi, mnuEsercizi, Sender); }
-void TfrmMenu::mnuAttivitaClick(QObject* Sender) { ApriArchivioGenerico(frmAttivita, mnuAttivita, 7, Sender); }
-void TfrmMenu::mnuDescrizioniClick(QObject* Sender) { ApriArchivioGenerico(frmDescrizioni, mnuDescrizioni, 4, Sender); }
+void TfrmMenu::mnuAttivitaClick(QObject* Sender) { ApriArchivioGenerico(frmAttivita, mnuAttivita, TTabella::Attivita, Sender); }
+void TfrmMenu::mnuDescrizioniClick(QObject* Sender) { ApriArchivioGenerico(frmDescrizioni, mnuDescrizioni, TTabella::Descrizioni, Sender); }
 void TfrmMenu::mnuEsamiClick(QObject* Sender) { Apri(frmEsami, mnuEsami, Sender); }
 void TfrmMenu::mnuEsamiSpecialisticiClick(QObject* Sender)
 {
-    ApriArchivioGenerico(frmEsamiSpecialistici, mnuEsamiSpecialistici, 16, Sender);
+    ApriArchivioGenerico(frmEsamiSpecialistici, mnuEsamiSpecialistici, TTabella::EsamiSpecialistici, Sender);
 }
-void TfrmMenu::mnuDPIClick(QObject* Sender) { ApriArchivioGenerico(frmDPI, mnuDPI, 8, Sender); }
-void TfrmMenu::mnuLimitazioniClick(QObject* Sender) { ApriArchivioGenerico(frmLimitazioni, mnuLimitazioni, 15, Sender); }
-void TfrmMenu::mnuMalattieClick(QObject* Sender) { ApriArchivioGenerico(frmMalattie, mnuMalattie, 5, Sender); }
+void TfrmMenu::mnuDPIClick(QObject* Sender) { ApriArchivioGenerico(frmDPI, mnuDPI, TTabella::DPI, Sender); }
+void TfrmMenu::mnuLimitazioniClick(QObject* Sender) { ApriArchivioGenerico(frmLimitazioni, mnuLimitazioni, TTabella::VisiteLimitazioni, Sender); }
+void TfrmMenu::mnuMalattieClick(QObject* Sender) { ApriArchivioGenerico(frmMalattie, mnuMalattie, TTabella::Malattie, Sender); }
 void TfrmMenu::mnuMansioniClick(QObject* Sender) { Apri(frmMansioni, mnuMansioni, Sender); }
 void TfrmMenu::mnuPrescrizioniClick(QObject* Sender)
 {
-    ApriArchivioGenerico(frmPrescrizioni, mnuPrescrizioni, 14, Sender);
+    ApriArchivioGenerico(frmPrescrizioni, mnuPrescrizioni, TTabella::VisitePrescrizioni, Sender);
 }
-void TfrmMenu::mnuRepartiClick(QObject* Sender) { ApriArchivioGenerico(frmReparti, mnuReparti, 2, Sender); }
+void TfrmMenu::mnuRepartiClick(QObject* Sender) { ApriArchivioGenerico(frmReparti, mnuReparti, TTabella::Reparti, Sender); }
 void TfrmMenu::mnuRischiClick(QObject* Sender) { Apri(frmRischi, mnuRischi, Sender); }
 void TfrmMenu::mnuSostanzeChimicheClick(QObject* Sender)
 {
-    ApriArchivioGenerico(frmSostanzeChimiche, mnuSostanzeChimiche, 17, Sender);
+    ApriArchivioGenerico(frmSostanzeChimiche, mnuSostanzeChimiche, TTabella::SostanzeChimiche, Sender);
 }
 void TfrmMenu::mnuVacciniClick(QObject* Sender) { Apri(frmVaccini, mnuVaccini, Sender); }
 void TfrmMenu::mnuMansioniAziendaClick(QObject* Sender) { Apri(frmMansioniAzienda, mnuMansioniAzienda, Sender); }

@@ -2,6 +2,7 @@
 
 #include "MasterBase.h"
 #include "MenuBase.h"
+#include "TipiDatabase.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -114,5 +115,5 @@ public:
 private:
     // The plain commands, and the generic archive of the given number.
     void Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender);
-    void ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, int archivio, QObject* Sender);
+    void ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, TTabella::Numero archivio, QObject* Sender);
 };

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int TipoReparti = 2;
-
 // A grid of a lookup window of the kind: the lookup forms carry their kind in "Quale".
 bool GrigliaZoom(QObject* source, int tipo)
 {
@@ -101,8 +99,8 @@ void TfrmRepartiAzienda::FormCreate()
 {
     TfrmBase::FormCreate();
     Reparti->open();
-    RegistraQuery(Reparti, TipoReparti);
-    RegistraQuery(Query, TipoReparti);
+    RegistraQuery(Reparti, TTabella::Reparti);
+    RegistraQuery(Query, TTabella::Reparti);
     if (Field* f = Query->findField(QStringLiteral("DES_REPARTO")))
         f->displayLabel = QStringLiteral("Reparto");
     if (Field* f = Query->findField(QStringLiteral("NOTEBREVI")))
@@ -123,14 +121,14 @@ QWidget* TfrmRepartiAzienda::PrimoControllo()
 void TfrmRepartiAzienda::btnNuovoRepartoClick(QObject* Sender)
 {
     if (Sender == btnImporta) {
-        if (QWidget* zoom = GetMaster()->GetFormZoom(TipoReparti)) {
+        if (QWidget* zoom = GetMaster()->GetFormZoom(TTabella::Reparti)) {
             zoom->show();
             zoom->raise();
             zoom->activateWindow();
         }
         return;
     }
-    const int codice = InserimentoRapido(TipoReparti);
+    const int codice = InserimentoRapido(TTabella::Reparti);
     if (codice <= 0)
         return;
     Reparti->refresh();
@@ -140,7 +138,7 @@ void TfrmRepartiAzienda::btnNuovoRepartoClick(QObject* Sender)
 
 bool TfrmRepartiAzienda::pnlDatiDragOver(QObject* Source) const
 {
-    return GrigliaZoom(Source, TipoReparti);
+    return GrigliaZoom(Source, TTabella::Reparti);
 }
 
 void TfrmRepartiAzienda::pnlDatiDragDrop(QObject* Source)

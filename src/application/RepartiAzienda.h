@@ -23,7 +23,7 @@ public:
 
     void btnNuovoRepartoClick(QObject* Sender);
     // The dragged object (a drop event's source): only a grid of the departments' lookup window
-    // (kind 2) is accepted. A drop starts a new row with its current department.
+    // (TTabella::Reparti) is accepted. A drop starts a new row with its current department.
     bool pnlDatiDragOver(QObject* Source) const;
     void pnlDatiDragDrop(QObject* Source);
 

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int TabellaEsami = 9;
-
 QGridLayout* Gruppo(QWidget* Pagina, QVBoxLayout* Layout, const QString& Titolo)
 {
     auto* gruppo = new TGroupBoxExt(Pagina);
@@ -146,7 +144,7 @@ void TfrmRischi::FormCreate()
     TfrmBasePageC::FormCreate();
     RischiEsami->open();
     Esami->open();
-    RegistraQueries({Esami, RischiEsami}, {TabellaEsami});
+    RegistraQueries({Esami, RischiEsami}, {TTabella::Esami});
     CampiMaiuscoli(*Query);
     CampiMaiuscoli(*Esami);
     ColonneCatalogo(*Griglia, *Query, NomeFileGriglia(), {{"DESCRIZIONE", "Rischio", 0, true}, {"NOTEBREVI", "Note brevi", 200}});
@@ -212,7 +210,7 @@ void TfrmRischi::RischiEsamiNewRecord()
 
 void TfrmRischi::btnNuovoEsameClick()
 {
-    NuovoInLookup(TabellaEsami, *LUEsameBinder, *DsDett);
+    NuovoInLookup(TTabella::Esami, *LUEsameBinder, *DsDett);
 }
 
 void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)

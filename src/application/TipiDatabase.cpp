@@ -3,43 +3,52 @@
 #include <stdexcept>
 
 const std::array<TTipoDatabase, 29> TipiDatabase = {{
-    {1, "MANSIONI"},
-    {2, "REPARTI"},
-    {3, "COMUNI"},
-    {4, "DESCRIZIONI"},
-    {5, "MALATTIE"},
-    {6, "RISCHI"},
-    {7, "ATTIVITA"},
-    {8, "DPI"},
-    {9, "ESAMI"},
-    {10, "AZIENDE_LAVORATORI"},
-    {11, "AZIENDE_SOPRALLUOGHI"},
-    {12, "RELAZIONI"},
-    {13, "AZIENDE_LAVORATORI_VISITE"},
-    {14, "VISITE_PRESCRIZIONI"},
-    {15, "VISITE_LIMITAZIONI"},
-    {16, "ESAMI_SPECIALISTICI"},
-    {17, "SOSTANZE_CHIMICHE"},
-    {18, "AZIENDE_REPARTI"},
-    {19, "ANNI"},
-    {20, "AZIENDE_RELAZIONI"},
-    {21, "AZIENDE_MANSIONI"},
-    {22, "VACCINI"},
-    {23, "AZIENDE_LAVOR_VACCINAZIONI"},
-    {24, "AZIENDE_LAVOR_RISCHI_ESAMI"},
-    {25, "AZIENDE_MANSIONI_RISCHI_ESAMI"},
-    {27, "FATTURE"},
-    {26, "CONDIZIONI_PAGAMENTO"},
-    {28, "CODICI_IVA"},
-    {29, "AZIENDE"},
+    {TTabella::Mansioni, "MANSIONI"},
+    {TTabella::Reparti, "REPARTI"},
+    {TTabella::Comuni, "COMUNI"},
+    {TTabella::Descrizioni, "DESCRIZIONI"},
+    {TTabella::Malattie, "MALATTIE"},
+    {TTabella::Rischi, "RISCHI"},
+    {TTabella::Attivita, "ATTIVITA"},
+    {TTabella::DPI, "DPI"},
+    {TTabella::Esami, "ESAMI"},
+    {TTabella::AziendeLavoratori, "AZIENDE_LAVORATORI"},
+    {TTabella::AziendeSopralluoghi, "AZIENDE_SOPRALLUOGHI"},
+    {TTabella::Relazioni, "RELAZIONI"},
+    {TTabella::AziendeLavoratoriVisite, "AZIENDE_LAVORATORI_VISITE"},
+    {TTabella::VisitePrescrizioni, "VISITE_PRESCRIZIONI"},
+    {TTabella::VisiteLimitazioni, "VISITE_LIMITAZIONI"},
+    {TTabella::EsamiSpecialistici, "ESAMI_SPECIALISTICI"},
+    {TTabella::SostanzeChimiche, "SOSTANZE_CHIMICHE"},
+    {TTabella::AziendeReparti, "AZIENDE_REPARTI"},
+    {TTabella::Anni, "ANNI"},
+    {TTabella::AziendeRelazioni, "AZIENDE_RELAZIONI"},
+    {TTabella::AziendeMansioni, "AZIENDE_MANSIONI"},
+    {TTabella::Vaccini, "VACCINI"},
+    {TTabella::AziendeLavorVaccinazioni, "AZIENDE_LAVOR_VACCINAZIONI"},
+    {TTabella::AziendeLavorRischiEsami, "AZIENDE_LAVOR_RISCHI_ESAMI"},
+    {TTabella::AziendeMansioniRischiEsami, "AZIENDE_MANSIONI_RISCHI_ESAMI"},
+    {TTabella::Fatture, "FATTURE"},
+    {TTabella::CondizioniPagamento, "CONDIZIONI_PAGAMENTO"},
+    {TTabella::CodiciIVA, "CODICI_IVA"},
+    {TTabella::Aziende, "AZIENDE"},
 }};
 
 int NumeroTabella(const QString& nome)
 {
     const QString cercato = nome.toUpper();
     for (const TTipoDatabase& tipo : TipiDatabase) {
-        if (QString::fromLatin1(tipo.Nome) == cercato && tipo.Numero > 0)
+        if (QString::fromLatin1(tipo.Nome) == cercato)
             return tipo.Numero;
     }
     throw std::logic_error((nome + QStringLiteral(" non definito")).toStdString());
+}
+
+QString TTabella::Nome(Numero numero)
+{
+    for (const TTipoDatabase& tipo : TipiDatabase) {
+        if (tipo.Numero == numero)
+            return QString::fromLatin1(tipo.Nome);
+    }
+    throw std::logic_error(std::to_string(int(numero)) + " non definito");
 }

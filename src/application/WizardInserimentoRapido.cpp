@@ -1,6 +1,7 @@
 #include "WizardInserimentoRapido.h"
 
 #include "Messaggi.h"
+#include "TipiDatabase.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/EditPanel.h"
@@ -13,10 +14,9 @@
 namespace {
 
 struct TCatalogo {
-    int Tipo;
+    TTabella::Numero Tipo;
     const char* Entita;
-    const char* Query;  // the query's component name
-    const char* Tabella;
+    const char* Query; // the query's component name
     QStringList Colonne; // NAME=Label
     QList<std::pair<const char*, QVariant>> Predefiniti;
 };
@@ -25,27 +25,27 @@ const QStringList DescrizioneEstesa{"DESCRIZIONE=Descrizione", "DESCRIZIONE_ESTE
 const QStringList ConNote{"DESCRIZIONE=Descrizione", "NOTEBREVI=Note brevi", "NOTE=Note"};
 
 const TCatalogo Cataloghi[] = {
-    {1, "Mansione", "Mansioni", "MANSIONI", {"DESCRIZIONE=Mansione"}, {}},
-    {2, "Reparto", "Reparti", "REPARTI", {"DESCRIZIONE=Reparto"}, {}},
-    {3, "Comune", "Comuni", "COMUNI",
+    {TTabella::Mansioni, "Mansione", "Mansioni", {"DESCRIZIONE=Mansione"}, {}},
+    {TTabella::Reparti, "Reparto", "Reparti", {"DESCRIZIONE=Reparto"}, {}},
+    {TTabella::Comuni, "Comune", "Comuni",
      {"DESCRIZIONE=Comune", "CAP=CAP", "SIGLAPROVINCIA=Prov.", "PROVINCIA=Provincia", "STATO=Stato"}, {}},
-    {4, "Descrizione", "Descrizioni", "DESCRIZIONI", DescrizioneEstesa, {}},
-    {6, "Rischio", "Rischi", "RISCHI", {"DESCRIZIONE=Rischio"}, {}},
-    {7, "Attività", "Attivita", "ATTIVITA", DescrizioneEstesa, {}},
-    {9, "Esame", "Esami", "ESAMI", {"DESCRIZIONE=Esame"},
+    {TTabella::Descrizioni, "Descrizione", "Descrizioni", DescrizioneEstesa, {}},
+    {TTabella::Rischi, "Rischio", "Rischi", {"DESCRIZIONE=Rischio"}, {}},
+    {TTabella::Attivita, "Attività", "Attivita", DescrizioneEstesa, {}},
+    {TTabella::Esami, "Esame", "Esami", {"DESCRIZIONE=Esame"},
      {{"FREQUENZAPERIODICITA", 1}, {"TIPOPERIODICITA", "AA"}, {"FLAG_NASCONDI_RELAZIONE", "N"}}},
-    {14, "Descrizione", "VisitePrescrizioni", "VISITE_PRESCRIZIONI", DescrizioneEstesa, {}},
-    {15, "Descrizione", "VisiteLimitazioni", "VISITE_LIMITAZIONI", DescrizioneEstesa, {}},
-    {16, "Esame specialistico", "EsamiSpecialistici", "ESAMI_SPECIALISTICI", ConNote, {}},
-    {17, "Sostanza chimica", "SostanzeChimiche", "SOSTANZE_CHIMICHE", ConNote, {}},
-    {22, "Vaccino", "Vaccini", "VACCINI", {"DESCRIZIONE=Vaccino"},
+    {TTabella::VisitePrescrizioni, "Descrizione", "VisitePrescrizioni", DescrizioneEstesa, {}},
+    {TTabella::VisiteLimitazioni, "Descrizione", "VisiteLimitazioni", DescrizioneEstesa, {}},
+    {TTabella::EsamiSpecialistici, "Esame specialistico", "EsamiSpecialistici", ConNote, {}},
+    {TTabella::SostanzeChimiche, "Sostanza chimica", "SostanzeChimiche", ConNote, {}},
+    {TTabella::Vaccini, "Vaccino", "Vaccini", {"DESCRIZIONE=Vaccino"},
      {{"FREQUENZAPERIODICITA", 1}, {"TIPOPERIODICITA", "AA"}}},
-    {26, "Condizione di pagamento", "CondizioniPagamento", "CONDIZIONI_PAGAMENTO", {"DESCRIZIONE=Descrizione"},
+    {TTabella::CondizioniPagamento, "Condizione di pagamento", "CondizioniPagamento", {"DESCRIZIONE=Descrizione"},
      {{"PERC_RATA1", 100}, {"GG_RATA1", 0}, {"FINEMESE_RATA1", "N"},
       {"PERC_RATA2", 0}, {"GG_RATA2", 0}, {"FINEMESE_RATA2", "N"},
       {"PERC_RATA3", 0}, {"GG_RATA3", 0}, {"FINEMESE_RATA3", "N"},
       {"PERC_RATA4", 0}, {"GG_RATA4", 0}, {"FINEMESE_RATA4", "N"}}},
-    {28, "Codice IVA", "CodiciIVA", "CODICI_IVA", {"DESCRIZIONE=Descrizione", "VALORE=Valore"}, {{"VALORE", 0}}},
+    {TTabella::CodiciIVA, "Codice IVA", "CodiciIVA", {"DESCRIZIONE=Descrizione", "VALORE=Valore"}, {{"VALORE", 0}}},
 };
 
 const TCatalogo* Catalogo(int tipo)
@@ -62,7 +62,7 @@ TfrmWizardInserimentoRapido::TfrmWizardInserimentoRapido(QWidget* parent) : Tfrm
 {
     setObjectName(QStringLiteral("frmWizardInserimentoRapido"));
     for (const TCatalogo& c : Cataloghi) {
-        const QString tabella = QString::fromLatin1(c.Tabella);
+        const QString tabella = TTabella::Nome(c.Tipo);
         auto* query = new Dataset(QString::fromLatin1(c.Query), Tran,
                                   QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" FOR UPDATE"), this);
         query->setGeneratorLinks({QStringLiteral("CODICE=GEN_") + tabella});
@@ -72,7 +72,7 @@ TfrmWizardInserimentoRapido::TfrmWizardInserimentoRapido(QWidget* parent) : Tfrm
                     query->fieldByName(QString::fromLatin1(campo))->setValue(valore);
             });
         // Open forms that list municipalities or substances show the new row.
-        if (c.Tipo == 3 || c.Tipo == 17)
+        if (c.Tipo == TTabella::Comuni || c.Tipo == TTabella::SostanzeChimiche)
             connect(query, &AbstractDataset::afterPost, this, [this, tipo = c.Tipo](DatasetState stato) {
                 if (stato == DatasetState::Edit || stato == DatasetState::Insert || stato == DatasetState::Delete)
                     InviaMessaggioMaster(TMessaggio::DatiCambiati, tipo, qintptr(stato));
@@ -90,12 +90,12 @@ void TfrmWizardInserimentoRapido::ImpostaTipo(int Tipo)
     Dataset* query = FQuery.value(Tipo);
     query->prepare();
     // Names are kept upper case, a blank one as NULL; risks keep what is typed.
-    if (Tipo != 6) {
+    if (Tipo != TTabella::Rischi) {
         Field* descrizione = query->fieldByName(QStringLiteral("DESCRIZIONE"));
         descrizione->upperCase = true;
         descrizione->blankAsNull = true;
     }
-    if (Tipo == 3)
+    if (Tipo == TTabella::Comuni)
         for (const char* campo : {"SIGLAPROVINCIA", "PROVINCIA", "STATO"})
             query->fieldByName(QString::fromLatin1(campo))->upperCase = true;
     Ds->setDataset(query);

@@ -6,11 +6,10 @@
 
 class Dataset;
 
-// The product's quick insert: fourteen catalogues by their table numbers (1 duties, 2
-// departments, 3 municipalities, 4 descriptions, 6 risks, 7 activities, 9 exams, 14 visit
-// prescriptions, 15 visit limitations, 16 specialist exams, 17 chemical substances, 22 vaccines,
-// 26 payment terms, 28 VAT codes). A new municipality or chemical substance is announced to the
-// open forms.
+// The product's quick insert: fourteen catalogues by their TTabella numbers (duties, departments,
+// municipalities, descriptions, risks, activities, exams, visit prescriptions and limitations,
+// specialist exams, chemical substances, vaccines, payment terms, VAT codes). A new municipality or
+// chemical substance is announced to the open forms.
 class TfrmWizardInserimentoRapido : public TfrmWizardInserimentoRapidoBASE {
     Q_OBJECT
 public:

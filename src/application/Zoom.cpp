@@ -1,6 +1,7 @@
 #include "Zoom.h"
 
 #include "MasterBase.h"
+#include "TipiDatabase.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 
@@ -9,10 +10,9 @@
 namespace {
 
 struct TCatalogoZoom {
-    int Tipo;
+    TTabella::Numero Tipo;
     const char* Caption;
     const char* Query;
-    const char* Tabella;
     const char* Descrizione;       // the column the list is about
     const char* TitoloDescrizione; // its grid title
     bool PerNoteBrevi;             // first ordered by NOTEBREVI instead
@@ -20,14 +20,21 @@ struct TCatalogoZoom {
 };
 
 const TCatalogoZoom Cataloghi[] = {
-    {1, "Selezione mansione...", "Mansioni", "MANSIONI", "DESCRIZIONE", "Mansione", false, {1}},
-    {2, "Selezione reparti...", "Reparti", "REPARTI", "DESCRIZIONE", "Reparto", false, {2}},
-    {4, "Selezione descrizione...", "Descrizioni", "DESCRIZIONI", "DESCRIZIONE", "Descrizione", false, {4}},
-    {14, "Selezione prescrizione...", "VisitePrescrizioni", "VISITE_PRESCRIZIONI", "DESCRIZIONE", "Descrizione", false, {14}},
-    {15, "Selezione limitazione...", "VisiteLimitazioni", "VISITE_LIMITAZIONI", "DESCRIZIONE", "Descrizione", false, {15}},
-    {16, "Selezione esame specialistico...", "EsamiSpecialistici", "ESAMI_SPECIALISTICI", "DESCRIZIONE", "Descrizione", true, {16}},
-    {17, "Selezione sostanze chimiche...", "SostanzeChimiche", "SOSTANZE_CHIMICHE", "DESCRIZIONE", "Descrizione", true, {17}},
-    {18, "Selezione reparto azienda corrente...", "RepartiAzienda", "AZIENDE_REPARTI", "DES_REPARTO", "Reparto", false, {2, 18}},
+    {TTabella::Mansioni, "Selezione mansione...", "Mansioni", "DESCRIZIONE", "Mansione", false,
+     {TTabella::Mansioni}},
+    {TTabella::Reparti, "Selezione reparti...", "Reparti", "DESCRIZIONE", "Reparto", false, {TTabella::Reparti}},
+    {TTabella::Descrizioni, "Selezione descrizione...", "Descrizioni", "DESCRIZIONE", "Descrizione", false,
+     {TTabella::Descrizioni}},
+    {TTabella::VisitePrescrizioni, "Selezione prescrizione...", "VisitePrescrizioni", "DESCRIZIONE", "Descrizione",
+     false, {TTabella::VisitePrescrizioni}},
+    {TTabella::VisiteLimitazioni, "Selezione limitazione...", "VisiteLimitazioni", "DESCRIZIONE", "Descrizione",
+     false, {TTabella::VisiteLimitazioni}},
+    {TTabella::EsamiSpecialistici, "Selezione esame specialistico...", "EsamiSpecialistici", "DESCRIZIONE",
+     "Descrizione", true, {TTabella::EsamiSpecialistici}},
+    {TTabella::SostanzeChimiche, "Selezione sostanze chimiche...", "SostanzeChimiche", "DESCRIZIONE", "Descrizione",
+     true, {TTabella::SostanzeChimiche}},
+    {TTabella::AziendeReparti, "Selezione reparto azienda corrente...", "RepartiAzienda", "DES_REPARTO", "Reparto",
+     false, {TTabella::Reparti, TTabella::AziendeReparti}},
 };
 
 // The list shows the description and the short notes; codes and long texts stay hidden. Each shown
@@ -75,8 +82,8 @@ void TfrmZoom::ApriArchivio(int Tipo)
         return;
     setWindowTitle(QString::fromUtf8(catalogo->Caption));
     auto* query = new Dataset(QLatin1String(catalogo->Query), Tran,
-                              QStringLiteral("SELECT * FROM %1").arg(QLatin1String(catalogo->Tabella)), this);
-    if (Tipo == 18) {
+                              QStringLiteral("SELECT * FROM %1").arg(TTabella::Nome(catalogo->Tipo)), this);
+    if (Tipo == TTabella::AziendeReparti) {
         // The current company's departments.
         query->setMasterSource(GetMaster()->DsAziende);
         query->setMasterLinks({QStringLiteral("SIGLAAZIENDA=AZIENDE.SIGLA")});

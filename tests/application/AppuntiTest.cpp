@@ -1,5 +1,6 @@
 #include "ClipboardBase.h"
 #include "Master.h"
+#include "TipiDatabase.h"
 #include "../framework/MasterFixture.h"
 
 #include <QListWidget>
@@ -12,11 +13,11 @@ TEST_F(AppuntiTest, TheProductsMainWindowKeepsTheRecordsClipboard)
     avvia();
     auto* appunti = qobject_cast<TfrmClipboardBASE*>(master->GetAppunti());
     ASSERT_NE(appunti, nullptr);
-    EXPECT_TRUE(master->AggiungiAppunto(10, 1, QStringLiteral("ROSSI MARIO"),
+    EXPECT_TRUE(master->AggiungiAppunto(TTabella::AziendeLavoratori, 1, QStringLiteral("ROSSI MARIO"),
                                         QStringLiteral("SIGLAAZIENDA=A1\r\nCODICE=50\r\n")));
     ASSERT_EQ(appunti->ListView->count(), 1);
     const TAppunto& appunto = appunti->AppuntoDiElemento(appunti->ListView->item(0));
-    EXPECT_EQ(appunto.Tabella, 10);
+    EXPECT_EQ(appunto.Tabella, TTabella::AziendeLavoratori);
     EXPECT_EQ(appunto.Quantita, 1);
     EXPECT_EQ(appunto.Dati, "SIGLAAZIENDA=A1\r\nCODICE=50\r\n");
 }

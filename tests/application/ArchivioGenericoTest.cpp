@@ -1,6 +1,7 @@
 #include "CataloghiFixture.h"
 
 #include "ArchivioGenerico.h"
+#include "TipiDatabase.h"
 #include "Comuni.h"
 
 #include "db/DataSource.h"
@@ -18,7 +19,7 @@ using ArchivioGenericoTest = CataloghiFixture;
 TEST_F(ArchivioGenericoTest, TheArchiveNumberChoosesCaptionTableSheetFocusAndGridTitle)
 {
     struct Caso {
-        int numero;
+        TTabella::Numero numero;
         const char* titolo;
         const char* tabella;
         const char* scheda;
@@ -26,22 +27,22 @@ TEST_F(ArchivioGenericoTest, TheArchiveNumberChoosesCaptionTableSheetFocusAndGri
         const char* colonne; // grid titles
     };
     const Caso casi[] = {
-        {1, "Archivio Mansioni", "MANSIONI", "tsGenerico", "eDescrizione", "Mansione"},
-        {2, "Archivio Reparti", "REPARTI", "tsGenerico", "eDescrizione", "Reparto"},
-        {4, "Archivio Descrizioni", "DESCRIZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione|Descrizione estesa"},
-        {5, "Archivio Malattie", "MALATTIE", "tsNote", "eDescrizioneNote", "Malattie|Note brevi"},
-        {6, "Archivio Rischi", "RISCHI", "tsNote", "eDescrizioneNote", "Rischi|Note brevi"},
-        {7, "Archivio Attività", "ATTIVITA", "tsEstesa", "eDescrizioneEstesa", "Descrizione|Descrizione estesa"},
-        {8, "Archivio DPI", "DPI", "tsNote", "eDescrizioneNote", "DPI|Note brevi"},
-        {14, "Archivio Prescrizioni Visite", "VISITE_PRESCRIZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione"},
-        {15, "Archivio Limitazioni Visite", "VISITE_LIMITAZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione"},
-        {16, "Archivio Esami Specialistici", "ESAMI_SPECIALISTICI", "tsNote", "eDescrizioneNote", "Descrizione"},
-        {17, "Archivio Sostanze Chimiche", "SOSTANZE_CHIMICHE", "tsNote", "eDescrizioneNote", "Descrizione"},
+        {TTabella::Mansioni, "Archivio Mansioni", "MANSIONI", "tsGenerico", "eDescrizione", "Mansione"},
+        {TTabella::Reparti, "Archivio Reparti", "REPARTI", "tsGenerico", "eDescrizione", "Reparto"},
+        {TTabella::Descrizioni, "Archivio Descrizioni", "DESCRIZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione|Descrizione estesa"},
+        {TTabella::Malattie, "Archivio Malattie", "MALATTIE", "tsNote", "eDescrizioneNote", "Malattie|Note brevi"},
+        {TTabella::Rischi, "Archivio Rischi", "RISCHI", "tsNote", "eDescrizioneNote", "Rischi|Note brevi"},
+        {TTabella::Attivita, "Archivio Attività", "ATTIVITA", "tsEstesa", "eDescrizioneEstesa", "Descrizione|Descrizione estesa"},
+        {TTabella::DPI, "Archivio DPI", "DPI", "tsNote", "eDescrizioneNote", "DPI|Note brevi"},
+        {TTabella::VisitePrescrizioni, "Archivio Prescrizioni Visite", "VISITE_PRESCRIZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione"},
+        {TTabella::VisiteLimitazioni, "Archivio Limitazioni Visite", "VISITE_LIMITAZIONI", "tsEstesa", "eDescrizioneEstesa", "Descrizione"},
+        {TTabella::EsamiSpecialistici, "Archivio Esami Specialistici", "ESAMI_SPECIALISTICI", "tsNote", "eDescrizioneNote", "Descrizione"},
+        {TTabella::SostanzeChimiche, "Archivio Sostanze Chimiche", "SOSTANZE_CHIMICHE", "tsNote", "eDescrizioneNote", "Descrizione"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.titolo);
         QPointer<TfrmArchivioGenerico> form;
-        ASSERT_TRUE(apri(form, {c.numero}, &TfrmArchivioGenerico::Inizializza));
+        ASSERT_TRUE(apri(form, {int(c.numero)}, &TfrmArchivioGenerico::Inizializza));
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.titolo));
         EXPECT_EQ(form->NomeTabella(), QLatin1String(c.tabella));
         EXPECT_EQ(form->PageC->currentWidget()->objectName(), QLatin1String(c.scheda));
@@ -65,7 +66,7 @@ TEST_F(ArchivioGenericoTest, TheArchiveNumberChoosesCaptionTableSheetFocusAndGri
     }
 
     // A number the product does not have changes nothing.
-    for (int numero : {3, 9, 99}) {
+    for (int numero : {int(TTabella::Comuni), int(TTabella::Esami), 99}) {
         SCOPED_TRACE(numero);
         QPointer<TfrmArchivioGenerico> form;
         ASSERT_TRUE(apri(form, {numero}, &TfrmArchivioGenerico::Inizializza));
@@ -92,22 +93,22 @@ TEST_F(ArchivioGenericoTest, EditingADiseaseRefreshesFormsThatRegisteredItAndAnA
         altro->RegistraQuery(q, tabella);
         return q;
     };
-    Dataset* malattie = lettura("SELECT CODICE, DESCRIZIONE FROM MALATTIE", 5);
-    Dataset* attivita = lettura("SELECT CODICE, DESCRIZIONE FROM ATTIVITA", 7);
+    Dataset* malattie = lettura("SELECT CODICE, DESCRIZIONE FROM MALATTIE", TTabella::Malattie);
+    Dataset* attivita = lettura("SELECT CODICE, DESCRIZIONE FROM ATTIVITA", TTabella::Attivita);
 
     struct Caso {
-        int numero;
+        TTabella::Numero numero;
         Dataset* letta;
         const char* vista; // what the other form shows after the post
     };
-    const Caso casi[] = {{5, malattie, "ASMA BRONCHIALE"}, {7, attivita, "EDILIZIA"}};
+    const Caso casi[] = {{TTabella::Malattie, malattie, "ASMA BRONCHIALE"}, {TTabella::Attivita, attivita, "EDILIZIA"}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.numero);
         QPointer<TfrmArchivioGenerico> form;
-        ASSERT_TRUE(apri(form, {c.numero}, &TfrmArchivioGenerico::Inizializza));
+        ASSERT_TRUE(apri(form, {int(c.numero)}, &TfrmArchivioGenerico::Inizializza));
         form->Query->edit();
         form->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->setValue(
-            c.numero == 5 ? QStringLiteral("asma bronchiale") : QStringLiteral("edilizia civile"));
+            c.numero == TTabella::Malattie ? QStringLiteral("asma bronchiale") : QStringLiteral("edilizia civile"));
         form->Query->post();
         QCoreApplication::processEvents();
         c.letta->first();

@@ -1,6 +1,7 @@
 #include "ArchiviAziendaliFixture.h"
 #include "ClipboardBase.h"
 #include "Lavoratori.h"
+#include "TipiDatabase.h"
 
 #include "db/DataSource.h"
 
@@ -102,7 +103,7 @@ TEST_F(LavoratoriTest, PastingCopiesEveryWorkerWithNewCodesAndMergesRisksByDescr
     ASSERT_TRUE(appunti);
     ASSERT_EQ(appunti->ListView->count(), 1);
     const TAppunto& tutti = appunti->AppuntoDiElemento(appunti->ListView->item(0));
-    EXPECT_EQ(tutti.Tabella, 10);
+    EXPECT_EQ(tutti.Tabella, TTabella::AziendeLavoratori);
     EXPECT_EQ(tutti.Quantita, -1);
     EXPECT_EQ(tutti.Dati, "SIGLAAZIENDA=A1\r\n");
 
@@ -126,11 +127,11 @@ TEST_F(LavoratoriTest, PastingCopiesEveryWorkerWithNewCodesAndMergesRisksByDescr
     // One worker, pasted into its own company, is there twice.
     ASSERT_TRUE(master->Aziende->locate("SIGLA", {"A1"}));
     QCoreApplication::processEvents();
-    form->IncollaDagliAppunti(TAppunto{10, 1, "Lavoratore", "SIGLAAZIENDA=A1\r\nCODICE=51\r\n"});
+    form->IncollaDagliAppunti(TAppunto{TTabella::AziendeLavoratori, 1, "Lavoratore", "SIGLAAZIENDA=A1\r\nCODICE=51\r\n"});
     EXPECT_EQ(righe("SELECT NOMINATIVO FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'A1' ORDER BY 1"),
               (QStringList{"BIANCHI ANNA", "BIANCHI ANNA", "ROSSI MARIO"}));
     // An item of another table is ignored.
-    form->IncollaDagliAppunti(TAppunto{29, -1, "Aziende", "SIGLA=A1\r\n"});
+    form->IncollaDagliAppunti(TAppunto{TTabella::Aziende, -1, "Aziende", "SIGLA=A1\r\n"});
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI"), QStringList{"5"});
 }
 
@@ -144,7 +145,7 @@ TEST_F(LavoratoriTest, AFailureOnTheSecondWorkerLeavesTheCompanyUnchanged)
     ASSERT_TRUE(master->Aziende->locate("SIGLA", {"B2"}));
     QPointer<TfrmLavoratori> form;
     ASSERT_TRUE(apri(form));
-    form->IncollaDagliAppunti(TAppunto{10, -1, "Lavoratori", "SIGLAAZIENDA=A1\r\n"});
+    form->IncollaDagliAppunti(TAppunto{TTabella::AziendeLavoratori, -1, "Lavoratori", "SIGLAAZIENDA=A1\r\n"});
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'B2'"), QStringList{"0"});
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVOR_VACCINI WHERE SIGLAAZIENDA = 'B2'"), QStringList{"0"});
     ASSERT_FALSE(ui.messageTexts().isEmpty());

@@ -9,17 +9,28 @@
 
 #include <QDate>
 
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 using MasterTest = MasterFixture<TfrmMaster>;
 
 TEST(TipiDatabaseTest, NamesMapToTheirNumbersWithoutRegardToCase)
 {
-    const std::pair<const char*, int> casi[] = {
-        {"fatture", 27}, {"CONDIZIONI_PAGAMENTO", 26}, {"Aziende", 29}, {"mansioni", 1},
-        {"AZIENDE_MANSIONI_RISCHI_ESAMI", 25}, {"codici_iva", 28}};
-    for (const auto& [nome, numero] : casi)
+    // The numbers travel in change messages and are kept in clipboard items: they never move.
+    const std::tuple<const char*, TTabella::Numero, int> casi[] = {
+        {"fatture", TTabella::Fatture, 27},
+        {"CONDIZIONI_PAGAMENTO", TTabella::CondizioniPagamento, 26},
+        {"Aziende", TTabella::Aziende, 29},
+        {"mansioni", TTabella::Mansioni, 1},
+        {"AZIENDE_MANSIONI_RISCHI_ESAMI", TTabella::AziendeMansioniRischiEsami, 25},
+        {"codici_iva", TTabella::CodiciIVA, 28},
+        {"Aziende_Lavoratori", TTabella::AziendeLavoratori, 10}};
+    for (const auto& [nome, tabella, numero] : casi) {
         EXPECT_EQ(NumeroTabella(QString::fromLatin1(nome)), numero) << nome;
+        EXPECT_EQ(int(tabella), numero) << nome;
+        EXPECT_EQ(TTabella::Nome(tabella), QString::fromLatin1(nome).toUpper());
+    }
 
     for (const char* mancante : {"AZIENDE_PIANISORVEGLIANZA", ""}) {
         try {
@@ -29,6 +40,24 @@ TEST(TipiDatabaseTest, NamesMapToTheirNumbersWithoutRegardToCase)
             EXPECT_EQ(std::string(e.what()), std::string(mancante) + " non definito");
         }
     }
+}
+
+TEST(TipiDatabaseTest, TheMapHoldsEveryTableNumberOnceWithItsOwnName)
+{
+    std::set<int> numeri;
+    std::set<QString> nomi;
+    for (const TTipoDatabase& tipo : TipiDatabase) {
+        numeri.insert(tipo.Numero);
+        nomi.insert(QString::fromLatin1(tipo.Nome));
+        EXPECT_EQ(NumeroTabella(QString::fromLatin1(tipo.Nome)), tipo.Numero) << tipo.Nome;
+        EXPECT_EQ(TTabella::Nome(tipo.Numero), tipo.Nome);
+    }
+    // The enumeration runs from MANSIONI to AZIENDE without gaps.
+    EXPECT_EQ(numeri.size(), TipiDatabase.size());
+    EXPECT_EQ(nomi.size(), TipiDatabase.size());
+    EXPECT_EQ(*numeri.begin(), TTabella::Mansioni);
+    EXPECT_EQ(*numeri.rbegin(), TTabella::Aziende);
+    EXPECT_EQ(int(numeri.size()), TTabella::Aziende);
 }
 
 TEST_F(MasterTest, TheProductsWindowShowsItsTitleAndTheCompanyByItsUserCode)

@@ -1,5 +1,6 @@
 #include "ArchiviAziendaliFixture.h"
 #include "RepartiAzienda.h"
+#include "TipiDatabase.h"
 
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
@@ -35,8 +36,8 @@ TEST_F(RepartiAziendaTest, ADroppedDepartmentPostsTheRowBeingEditedAndStartsANew
     ASSERT_TRUE(apri(form));
     EXPECT_EQ(valori(form->Query, "DES_REPARTO"), QStringList{"OFFICINA"});
 
-    ZoomProva reparti(form->Tran, 2, 41);
-    ZoomProva altroTipo(form->Tran, 3, 41);
+    ZoomProva reparti(form->Tran, TTabella::Reparti, 41);
+    ZoomProva altroTipo(form->Tran, TTabella::Comuni, 41);
     QLineEdit testo;
     EXPECT_TRUE(form->pnlDatiDragOver(&reparti.griglia));
     EXPECT_FALSE(form->pnlDatiDragOver(&altroTipo.griglia));

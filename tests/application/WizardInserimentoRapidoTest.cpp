@@ -3,6 +3,7 @@
 #include "../framework/MasterFixture.h"
 
 #include "Messaggi.h"
+#include "TipiDatabase.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/fb/Statement.h"
@@ -99,19 +100,19 @@ TEST_F(WizardInserimentoRapidoTest, AMunicipalityTypedInLowerCaseIsStoredUpperCa
     ui.answerDialog(compila({{"DESCRIZIONE", "monza"}, {"CAP", "20900a"}, {"SIGLAPROVINCIA", "mb"},
                              {"PROVINCIA", "monza e brianza"}, {"STATO", "italia"}}));
     QString codice;
-    ASSERT_TRUE(wizard.Inserisci(3, codice));
+    ASSERT_TRUE(wizard.Inserisci(TTabella::Comuni, codice));
     EXPECT_EQ(wizard.windowTitle(), "Inserimento rapido Comune");
     EXPECT_GT(codice.toInt(), 0);
     EXPECT_EQ(riga(QStringLiteral("SELECT DESCRIZIONE, CAP, SIGLAPROVINCIA, PROVINCIA, STATO FROM COMUNI WHERE CODICE = ?"), codice),
               QStringList({"MONZA", "20900a", "MB", "MONZA E BRIANZA", "ITALIA"}));
-    // Announced to the main window, which relays it to the open forms: table 3, an insert.
-    EXPECT_EQ(messaggi.ricevuti, (QList<std::pair<qintptr, qintptr>>{{3, 5}}));
+    // Announced to the main window, which relays it to the open forms: the municipalities, an insert.
+    EXPECT_EQ(messaggi.ricevuti, (QList<std::pair<qintptr, qintptr>>{{TTabella::Comuni, 5}}));
 
     // A duty is not announced.
     messaggi.ricevuti.clear();
     TfrmWizardInserimentoRapido mansione;
     ui.answerDialog(compila({{"DESCRIZIONE", "saldatore"}}));
-    ASSERT_TRUE(mansione.Inserisci(1, codice));
+    ASSERT_TRUE(mansione.Inserisci(TTabella::Mansioni, codice));
     EXPECT_EQ(riga(QStringLiteral("SELECT DESCRIZIONE FROM MANSIONI WHERE CODICE = ?"), codice), QStringList{"SALDATORE"});
     EXPECT_TRUE(messaggi.ricevuti.isEmpty());
     master->removeEventFilter(&messaggi);
@@ -122,12 +123,12 @@ TEST_F(WizardInserimentoRapidoTest, CancellingLeavesNoRowAndAnUnknownKindShowsNo
     TfrmWizardInserimentoRapido wizard;
     ui.answerDialog(compila({{"DESCRIZIONE", "monza"}}, false));
     QString codice = QStringLiteral("prima");
-    EXPECT_FALSE(wizard.Inserisci(3, codice));
+    EXPECT_FALSE(wizard.Inserisci(TTabella::Comuni, codice));
     EXPECT_EQ(codice, "prima");
     EXPECT_EQ(righe("COMUNI"), 0);
 
     TfrmWizardInserimentoRapido ignoto;
-    EXPECT_FALSE(ignoto.Inserisci(5, codice));
+    EXPECT_FALSE(ignoto.Inserisci(TTabella::Malattie, codice));
     EXPECT_EQ(ignoto.windowTitle(), "Inserimento rapido ");
     EXPECT_TRUE(ui.requests().size() == 1);
 }
@@ -157,7 +158,7 @@ TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpe
         return w.result();
     });
     QString codice;
-    EXPECT_TRUE(wizard.Inserisci(3, codice));
+    EXPECT_TRUE(wizard.Inserisci(TTabella::Comuni, codice));
     EXPECT_TRUE(apertoDopoErrore);
     EXPECT_EQ(messaggiDopoErrore, 1);
     ASSERT_FALSE(ui.messages().isEmpty());
@@ -169,28 +170,28 @@ TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpe
 TEST_F(WizardInserimentoRapidoTest, EachCatalogueHasItsCaptionColumnsAndDefaults)
 {
     struct Caso {
-        int tipo;
+        TTabella::Numero tipo;
         const char* titolo;
         QStringList etichette;
         const char* select; // the defaults as stored
         QStringList attesi;
     };
     const Caso casi[] = {
-        {28, "Inserimento rapido Codice IVA", {"Descrizione", "Valore"},
+        {TTabella::CodiciIVA, "Inserimento rapido Codice IVA", {"Descrizione", "Valore"},
          "SELECT DESCRIZIONE, VALORE FROM CODICI_IVA WHERE CODICE = ?", {"NUOVO", "0"}},
-        {9, "Inserimento rapido Esame", {"Esame"},
+        {TTabella::Esami, "Inserimento rapido Esame", {"Esame"},
          "SELECT FREQUENZAPERIODICITA, TIPOPERIODICITA, FLAG_NASCONDI_RELAZIONE FROM ESAMI WHERE CODICE = ?",
          {"1", "AA", "N"}},
-        {22, "Inserimento rapido Vaccino", {"Vaccino"},
+        {TTabella::Vaccini, "Inserimento rapido Vaccino", {"Vaccino"},
          "SELECT FREQUENZAPERIODICITA, TIPOPERIODICITA FROM VACCINI WHERE CODICE = ?", {"1", "AA"}},
-        {26, "Inserimento rapido Condizione di pagamento", {"Descrizione"},
+        {TTabella::CondizioniPagamento, "Inserimento rapido Condizione di pagamento", {"Descrizione"},
          "SELECT PERC_RATA1, GG_RATA1, FINEMESE_RATA1, PERC_RATA4, GG_RATA4, FINEMESE_RATA4 "
          "FROM CONDIZIONI_PAGAMENTO WHERE CODICE = ?",
          {"100", "0", "N", "0", "0", "N"}},
-        {17, "Inserimento rapido Sostanza chimica", {"Descrizione", "Note brevi", "Note"},
+        {TTabella::SostanzeChimiche, "Inserimento rapido Sostanza chimica", {"Descrizione", "Note brevi", "Note"},
          "SELECT DESCRIZIONE, NOTEBREVI, NOTE FROM SOSTANZE_CHIMICHE WHERE CODICE = ?", {"NUOVO", "<null>", "una nota"}},
         // Risks keep the case typed.
-        {6, "Inserimento rapido Rischio", {"Rischio"}, "SELECT DESCRIZIONE FROM RISCHI WHERE CODICE = ?", {"nuovo"}},
+        {TTabella::Rischi, "Inserimento rapido Rischio", {"Rischio"}, "SELECT DESCRIZIONE FROM RISCHI WHERE CODICE = ?", {"nuovo"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.titolo);
@@ -201,7 +202,7 @@ TEST_F(WizardInserimentoRapidoTest, EachCatalogueHasItsCaptionColumnsAndDefaults
             auto* layout = w.SearchPanel->findChild<QFormLayout*>();
             for (int r = 0; layout && r < layout->rowCount(); ++r)
                 etichette << static_cast<QLabel*>(layout->itemAt(r, QFormLayout::LabelRole)->widget())->text();
-            if (caso.tipo == 17)
+            if (caso.tipo == TTabella::SostanzeChimiche)
                 return compila({{"DESCRIZIONE", "nuovo"}, {"NOTE", "una nota"}})(d);
             return compila({{"DESCRIZIONE", "nuovo"}})(d);
         });

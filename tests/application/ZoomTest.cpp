@@ -1,6 +1,7 @@
 #include "ArchivioSupporto.h"
 #include "Master.h"
 #include "Messaggi.h"
+#include "TipiDatabase.h"
 #include "Zoom.h"
 #include "../framework/MasterFixture.h"
 
@@ -87,21 +88,21 @@ struct ZoomTest : MasterFixture<TfrmMaster> {
 TEST_F(ZoomTest, EachKindListsItsCatalogueUnderItsCaptionAndOrder)
 {
     const struct {
-        int tipo;
+        TTabella::Numero tipo;
         const char* caption;
         const char* query;
         QStringList colonne;
         const char* campo;
         QStringList righe;
     } casi[] = {
-        {1, "Selezione mansione...", "Mansioni", {"Mansione", "Note brevi"}, "DESCRIZIONE", {"IMPIEGATO", "SALDATORE"}},
-        {2, "Selezione reparti...", "Reparti", {"Reparto"}, "DESCRIZIONE", {"MAGAZZINO", "OFFICINA"}},
-        {4, "Selezione descrizione...", "Descrizioni", {"Descrizione"}, "DESCRIZIONE", {"VISITA"}},
-        {14, "Selezione prescrizione...", "VisitePrescrizioni", {"Descrizione"}, "DESCRIZIONE", {"OCCHIALI"}},
-        {15, "Selezione limitazione...", "VisiteLimitazioni", {"Descrizione"}, "DESCRIZIONE", {"NO CARICHI"}},
-        {16, "Selezione esame specialistico...", "EsamiSpecialistici", {"Descrizione", "Note brevi"}, "NOTEBREVI", {"A", "Z"}},
-        {17, "Selezione sostanze chimiche...", "SostanzeChimiche", {"Descrizione", "Note brevi"}, "NOTEBREVI", {"T"}},
-        {18, "Selezione reparto azienda corrente...", "RepartiAzienda", {"Reparto", "Note brevi"}, "DES_REPARTO", {"OFFICINA"}},
+        {TTabella::Mansioni, "Selezione mansione...", "Mansioni", {"Mansione", "Note brevi"}, "DESCRIZIONE", {"IMPIEGATO", "SALDATORE"}},
+        {TTabella::Reparti, "Selezione reparti...", "Reparti", {"Reparto"}, "DESCRIZIONE", {"MAGAZZINO", "OFFICINA"}},
+        {TTabella::Descrizioni, "Selezione descrizione...", "Descrizioni", {"Descrizione"}, "DESCRIZIONE", {"VISITA"}},
+        {TTabella::VisitePrescrizioni, "Selezione prescrizione...", "VisitePrescrizioni", {"Descrizione"}, "DESCRIZIONE", {"OCCHIALI"}},
+        {TTabella::VisiteLimitazioni, "Selezione limitazione...", "VisiteLimitazioni", {"Descrizione"}, "DESCRIZIONE", {"NO CARICHI"}},
+        {TTabella::EsamiSpecialistici, "Selezione esame specialistico...", "EsamiSpecialistici", {"Descrizione", "Note brevi"}, "NOTEBREVI", {"A", "Z"}},
+        {TTabella::SostanzeChimiche, "Selezione sostanze chimiche...", "SostanzeChimiche", {"Descrizione", "Note brevi"}, "NOTEBREVI", {"T"}},
+        {TTabella::AziendeReparti, "Selezione reparto azienda corrente...", "RepartiAzienda", {"Reparto", "Note brevi"}, "DES_REPARTO", {"OFFICINA"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.tipo);
@@ -118,19 +119,19 @@ TEST_F(ZoomTest, EachKindListsItsCatalogueUnderItsCaptionAndOrder)
         EXPECT_EQ(valori(query, c.campo), c.righe);
         EXPECT_EQ(master->GetFormZoom(c.tipo), zoom);
     }
-    // Kinds 1 and 2 also answer a change of their table, kind 18 of the departments too.
+    // Each kind answers a change of its table, the company's departments one of the departments too.
     archive->run(QStringList{"INSERT INTO REPARTI (CODICE, DESCRIZIONE) VALUES (3, 'UFFICIO')",
                              QStringLiteral("INSERT INTO AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO, DES_REPARTO) VALUES (%1, 3, 'UFFICIO')").arg(sigla("ALFA"))});
-    InviaMessaggio(master.get(), TMessaggio::DatiCambiati, 2, 5);
+    InviaMessaggio(master.get(), TMessaggio::DatiCambiati, TTabella::Reparti, int(DatasetState::Insert));
     QCoreApplication::processEvents();
-    EXPECT_EQ(valori(qobject_cast<TfrmZoom*>(master->GetFormZoom(2))->Ds->dataset(), "DESCRIZIONE"),
+    EXPECT_EQ(valori(qobject_cast<TfrmZoom*>(master->GetFormZoom(TTabella::Reparti))->Ds->dataset(), "DESCRIZIONE"),
               (QStringList{"MAGAZZINO", "OFFICINA", "UFFICIO"}));
-    EXPECT_EQ(valori(qobject_cast<TfrmZoom*>(master->GetFormZoom(18))->Ds->dataset(), "DES_REPARTO"),
+    EXPECT_EQ(valori(qobject_cast<TfrmZoom*>(master->GetFormZoom(TTabella::AziendeReparti))->Ds->dataset(), "DES_REPARTO"),
               (QStringList{"OFFICINA", "UFFICIO"}));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
 
     // A kind outside the table lists nothing and shows nothing.
-    auto* altro = qobject_cast<TfrmZoom*>(master->GetFormZoom(3));
+    auto* altro = qobject_cast<TfrmZoom*>(master->GetFormZoom(TTabella::Comuni));
     ASSERT_TRUE(altro);
     EXPECT_EQ(altro->Ds->dataset(), nullptr);
     EXPECT_FALSE(altro->isVisible());
@@ -151,14 +152,14 @@ TEST_F(ZoomTest, TheSupportArchivesListTheCurrentCompanysDepartmentsAndDutiesInt
     lavoratore.insert();
 
     const struct {
-        int archivio;
+        TTabella::Numero archivio;
         const char* caption;
         const char* campo;
         QStringList righe;
         const char* mappa;
     } casi[] = {
-        {18, "Reparti Azienda", "DES_REPARTO", {"OFFICINA"}, "DATASET=Ds\r\nC_REPARTO=C_REPARTO\r\nDES_REPARTO=DES_REPARTO"},
-        {21, "Mansioni Azienda", "DES_MANSIONE", {"IMPIEGATO", "SALDATORE"}, "DATASET=Ds\r\nC_MANSIONE=C_MANSIONE\r\nDES_MANSIONE=DES_MANSIONE"},
+        {TTabella::AziendeReparti, "Reparti Azienda", "DES_REPARTO", {"OFFICINA"}, "DATASET=Ds\r\nC_REPARTO=C_REPARTO\r\nDES_REPARTO=DES_REPARTO"},
+        {TTabella::AziendeMansioni, "Mansioni Azienda", "DES_MANSIONE", {"IMPIEGATO", "SALDATORE"}, "DATASET=Ds\r\nC_MANSIONE=C_MANSIONE\r\nDES_MANSIONE=DES_MANSIONE"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.archivio);
