@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const bool rtf = data[0] & 1;
 
-    TFreeReporter::SplitRtfTag(bytes);
+    TFreeReporter::SplitRtfTag(bytes, (data[0] >> 1) & 3);
     TFreeReporter::EscapeRtf(QString::fromUtf8(bytes));
 
     const QString templateFile = dir + (rtf ? QStringLiteral("/t.rtf") : QStringLiteral("/t.txt"));

@@ -15,6 +15,7 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
 printf '\001Gentile \\{Aziende.RAGIONESOCIALE\\},\\par' > "$out/corpus/seed-value"
 printf '\001\\{for \\b Aziende_Reparti\\b0 \\}x\\{if a\\}y\\{endif\\}\\{end\\}' > "$out/corpus/seed-blocks"
 printf "\001\\\\{Citt\\\\'e0\\\\}\\\\\\\\{\\\\b x}\\\\{func F x\\\\}" > "$out/corpus/seed-escapes"
+printf "\001{\\\\uc2 \\\\{Citt\\\\u224\\\\'e0\\\\'e0\\\\}}\\\\uc0 \\\\{\\\\u-10179\\\\u-8704\\\\}" > "$out/corpus/seed-unicode"
 printf '\000a\\{for x\\}\\{for y\\}b\\{end\\}\\{end\\}\\{!x\\}' > "$out/corpus/seed-plain"
 
 "$out/reporter_fuzz" -max_total_time="${1:-60}" -max_len=4096 -timeout=10 "$out/corpus"

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,114 @@ int HexDigit(char c)
 bool EndsControlWord(char c)
 {
     return c == ' ' || c == '\\' || c == '{' || c == '}' || static_cast<unsigned char>(c) < 32;
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An RTF control word as a reader takes it: letters, an optional signed number, and the blank that
+// may end it.
+struct ControlWord {
+    QByteArrayView name;
+    std::optional<int> number;
+    qsizetype end; // past the word and its blank
+};
+
+// text[at] is a backslash followed by a letter.
+ControlWord ReadControlWord(QByteArrayView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    qsizetype i = at + 1;
+    while (i < n && IsLetter(text[i]))
+        ++i;
+    ControlWord word{text.sliced(at + 1, i - at - 1), std::nullopt, i};
+    const bool negative = i < n && text[i] == '-';
+    qsizetype digit = negative ? i + 1 : i;
+    if (digit < n && IsDigit(text[digit])) {
+        qint64 value = 0; // capped: a number this large means nothing in RTF anyway
+        for (; digit < n && IsDigit(text[digit]); ++digit)
+            value = std::min<qint64>(value * 10 + (text[digit] - '0'), 1'000'000);
+        word.number = int(negative ? -value : value);
+        i = digit;
+    }
+    word.end = i < n && text[i] == ' ' ? i + 1 : i;
+    return word;
+}
+
+// How many fallback characters follow a \uN: the last \ucN of the group, else of the enclosing one,
+// else 1.
+class UnicodeFallbacks {
+public:
+    explicit UnicodeFallbacks(int count = 1) : m_count(count) {}
+    int count() const { return m_count; }
+
+    void open() { m_outer.push_back(m_count); }
+    void close()
+    {
+        if (!m_outer.empty()) {
+            m_count = m_outer.back();
+            m_outer.pop_back();
+        }
+    }
+    void take(const ControlWord& word)
+    {
+        if (word.name == "uc" && word.number)
+            m_count = std::max(0, *word.number);
+    }
+
+    // Follows the groups and the \ucN words of literal RTF text; escaped braces open no group.
+    void follow(QByteArrayView text)
+    {
+        for (qsizetype i = 0; i < text.size();) {
+            const char c = text[i];
+            if (c == '{') {
+                open();
+                ++i;
+            } else if (c == '}') {
+                close();
+                ++i;
+            } else if (c == '\\' && i + 1 < text.size() && IsLetter(text[i + 1])) {
+                const ControlWord word = ReadControlWord(text, i);
+                take(word);
+                i = word.end;
+            } else {
+                i += c == '\\' ? 2 : 1;
+            }
+        }
+    }
+
+private:
+    int m_count;
+    std::vector<int> m_outer;
+};
+
+// The position after the fallback of a \uN that ends at `from`: `count` characters, where an escape
+// or a control word counts as one, line breaks count as none and a brace ends the fallback.
+qsizetype SkipFallback(QByteArrayView text, qsizetype from, int count)
+{
+    const qsizetype n = text.size();
+    qsizetype i = from;
+    while (count > 0 && i < n && text[i] != '{' && text[i] != '}') {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < n && IsLetter(text[i + 1])) {
+            i = ReadControlWord(text, i).end;
+        } else if (c == '\\') {
+            i = std::min(i + (i + 1 < n && text[i + 1] == '\'' ? 4 : 2), n);
+        } else {
+            ++i;
+            if (static_cast<unsigned char>(c) < 32)
+                continue;
+        }
+        --count;
+    }
+    return i;
 }
 
 // escape: a value for the reader. Otherwise RTF that the program built: only what is not ASCII is
@@ -195,15 +306,21 @@ void TFreeReporter::ParseTemplate(const QString& fileName)
             QStringLiteral("Error reading file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 
     m_pieces.push_back({});
+    UnicodeFallbacks fallbacks;
+    qsizetype textFrom = 0; // the literal text before the next tag, the formatting moved out of the last one included
     qsizetype pos = 0;
     while (pos < m_text.size()) {
-        std::optional<FoundTag> tag = FindNextTag(pos);
-        if (!tag)
+        const qsizetype start = FindDelimiter(pos, '{');
+        if (start < 0)
             break;
-        m_pieces.push_back({tag->start, 0, tag->kind, tag->arg, -1});
-        if (tag->textStart < m_text.size())
-            m_pieces.push_back({tag->textStart, 0, TPieceKind::pkText, {}, -1});
-        pos = tag->searchFrom;
+        if (m_mode == TMode::Rtf)
+            fallbacks.follow(QByteArrayView(m_text).sliced(textFrom, start - textFrom));
+        FoundTag tag = ReadTag(start, fallbacks.count());
+        m_pieces.push_back({tag.start, 0, tag.kind, std::move(tag.arg), -1, fallbacks.count()});
+        if (tag.textStart < m_text.size())
+            m_pieces.push_back({tag.textStart, 0, TPieceKind::pkText, {}, -1});
+        textFrom = tag.textStart;
+        pos = tag.searchFrom;
     }
     for (size_t i = 0; i < m_pieces.size(); ++i)
         m_pieces[i].Length = (i + 1 < m_pieces.size() ? m_pieces[i + 1].Position : m_text.size()) - m_pieces[i].Position;
@@ -213,11 +330,8 @@ void TFreeReporter::ParseTemplate(const QString& fileName)
     CheckNesting();
 }
 
-std::optional<TFreeReporter::FoundTag> TFreeReporter::FindNextTag(qsizetype from)
+TFreeReporter::FoundTag TFreeReporter::ReadTag(qsizetype start, int unicodeSkip)
 {
-    const qsizetype start = FindDelimiter(from, '{');
-    if (start < 0)
-        return std::nullopt;
     const qsizetype close = FindDelimiter(start + 2, '}');
     if (close < 0)
         throw TReporterException(QString::fromLatin1(MsgNoClosingBracket));
@@ -227,7 +341,7 @@ std::optional<TFreeReporter::FoundTag> TFreeReporter::FindNextTag(qsizetype from
     const QByteArrayView tagText(m_text.constData() + start + 2, close - start - 2);
     QString plain;
     if (m_mode == TMode::Rtf) {
-        const RtfTagParts parts = SplitRtfTag(tagText);
+        const RtfTagParts parts = SplitRtfTag(tagText, unicodeSkip);
         plain = parts.plain;
         // The formatting becomes literal text after the tag: it is moved to the end of the tag's
         // bytes, where the next text piece begins. The search goes on after the original "\}", so
@@ -298,16 +412,26 @@ void TFreeReporter::CheckNesting() const
     }
 }
 
-TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
+TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText, int unicodeSkip)
 {
     RtfTagParts parts;
-    QByteArray plain;
+    QByteArray typed; // Windows-1252 text not yet added to the plain part
+    UnicodeFallbacks fallbacks(unicodeSkip);
+    bool wordOpen = false; // the control part ends with a control word that nothing ends yet
+    const auto appendControl = [&](QByteArrayView bytes, bool open) {
+        parts.control.append(bytes);
+        wordOpen = open;
+    };
     const qsizetype n = tagText.size();
     qsizetype i = 0;
     while (i < n) {
         const char c = tagText[i];
         if (static_cast<unsigned char>(c) < 32 || c == '{' || c == '}') {
-            parts.control.append(c);
+            if (c == '{')
+                fallbacks.open();
+            else if (c == '}')
+                fallbacks.close();
+            appendControl(QByteArrayView(&c, 1), false);
             ++i;
         } else if (c == '\\' && i + 1 < n && tagText[i + 1] == '\'') {
             // An escaped character (a non-breaking space, a curly quote, an accented letter) belongs
@@ -315,29 +439,44 @@ TFreeReporter::RtfTagParts TFreeReporter::SplitRtfTag(QByteArrayView tagText)
             const int high = i + 2 < n ? HexDigit(tagText[i + 2]) : -1;
             const int low = i + 3 < n ? HexDigit(tagText[i + 3]) : -1;
             if (high >= 0 && low >= 0)
-                plain.append(char(high * 16 + low));
+                typed.append(char(high * 16 + low));
             i = std::min(i + 4, n);
         } else if (c == '\\') {
+            if (i + 1 < n && IsLetter(tagText[i + 1])) {
+                const ControlWord word = ReadControlWord(tagText, i);
+                if (word.name == "u" && word.number) {
+                    // A UTF-16 unit as a signed 16-bit number; characters beyond it come as two (a
+                    // surrogate pair).
+                    const int unit = *word.number;
+                    if (unit >= -32768 && unit <= 0xFFFF) {
+                        parts.plain += TextEncoding::fromWindows1252(typed);
+                        typed.clear();
+                        parts.plain.append(QChar(char16_t(unit < 0 ? unit + 65536 : unit)));
+                    }
+                    i = SkipFallback(tagText, word.end, fallbacks.count());
+                    continue;
+                }
+                fallbacks.take(word);
+            }
             qsizetype j = i + 1;
             while (j < n && !EndsControlWord(tagText[j]))
                 ++j;
-            parts.control.append(tagText.sliced(i, j - i));
-            if (j == n) {
-                // Written before the text that follows the tag: a blank keeps that text out of the word.
-                parts.control.append(' ');
-                i = j;
-            } else if (tagText[j] == '\\' || static_cast<unsigned char>(tagText[j]) < 32) {
+            if (j == n || tagText[j] == '\\' || static_cast<unsigned char>(tagText[j]) < 32) {
+                appendControl(tagText.sliced(i, j - i), true);
                 i = j;
             } else {
-                parts.control.append(tagText[j]);
+                appendControl(tagText.sliced(i, j - i + 1), false);
                 i = j + 1;
             }
         } else {
-            plain.append(c);
+            typed.append(c);
             ++i;
         }
     }
-    parts.plain = TextEncoding::fromWindows1252(plain);
+    // Written before the text that follows the tag: a blank keeps that text out of the word.
+    if (wordOpen)
+        parts.control.append(' ');
+    parts.plain += TextEncoding::fromWindows1252(typed);
     return parts;
 }
 
@@ -389,12 +528,12 @@ void TFreeReporter::RenderPieces(int from, int to, Output& out)
             break;
         }
         case TPieceKind::pkValue:
-            WriteValue(GetTagValue(piece.Arg), out);
+            WriteValue(GetTagValue(piece.Arg), piece.UnicodeSkip, out);
             ++i;
             break;
         case TPieceKind::pkFunc:
             if (OnFuncTag)
-                WriteValue(OnFuncTag(piece.Arg), out);
+                WriteValue(OnFuncTag(piece.Arg), piece.UnicodeSkip, out);
             ++i;
             break;
         case TPieceKind::pkEnd:
@@ -412,12 +551,20 @@ void TFreeReporter::RenderPieces(int from, int to, Output& out)
     }
 }
 
-void TFreeReporter::WriteValue(const TagValue& value, Output& out) const
+void TFreeReporter::WriteValue(const TagValue& value, int unicodeSkip, Output& out) const
 {
     if (value.text.isEmpty())
         return;
-    if (m_mode == TMode::Rtf)
-        out.write(RtfText(value.text, !value.rtf));
-    else
+    if (m_mode != TMode::Rtf) {
         out.write(value.text.toUtf8());
+        return;
+    }
+    // Characters beyond Windows-1252 go as \uN with one fallback; where the document asks readers
+    // to skip another count, the value asks for one and gives the document's count back after it.
+    const bool fallbackCountChanges = unicodeSkip != 1 && !TextEncoding::toWindows1252(value.text);
+    if (fallbackCountChanges)
+        out.write("\\uc1 ", 5);
+    out.write(RtfText(value.text, !value.rtf));
+    if (fallbackCountChanges)
+        out.write("\\uc" + QByteArray::number(unicodeSkip) + ' ');
 }

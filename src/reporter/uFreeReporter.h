@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +30,7 @@ struct TPiece {
     TPieceKind Kind = TPieceKind::pkText;
     QString Arg;            // the tag's argument; empty for text, end and endif
     int Match = -1;         // index of the paired piece: for <-> end, if <-> endif
+    int UnicodeSkip = 1;    // RTF: the fallback characters a reader skips after \uN where the tag stands (\ucN)
 };
 
 // The template engine without data: reads a template, cuts it into text and tags and writes the text,
@@ -68,12 +68,14 @@ public:
     static QByteArray EscapeRtf(const QString& s);
 
     // The tag text of an RTF template split into what the author typed and the formatting that the
-    // word processor wrote inside the braces (written back as literal text after the tag).
+    // word processor wrote inside the braces (written back as literal text after the tag). A character
+    // written as \uN is read as that character and its fallback skipped; unicodeSkip is the count of
+    // fallback characters (\ucN) in force where the tag begins.
     struct RtfTagParts {
         QString plain;
         QByteArray control;
     };
-    static RtfTagParts SplitRtfTag(QByteArrayView tagText);
+    static RtfTagParts SplitRtfTag(QByteArrayView tagText, int unicodeSkip = 1);
 
     // Hooks, called in template order. For and if: true renders the block. End and endif: true when
     // the block is finished, false renders it again. Func: the tag's replacement. Unset: a block is
@@ -101,12 +103,12 @@ private:
         QString arg;
     };
 
-    std::optional<FoundTag> FindNextTag(qsizetype from);
+    FoundTag ReadTag(qsizetype start, int unicodeSkip);
     qsizetype FindDelimiter(qsizetype from, char brace) const;
     void PairBlocks(TPieceKind open, TPieceKind close, const char* noOpen, const char* noClose);
     void CheckNesting() const;
     void RenderPieces(int from, int to, Output& out);
-    void WriteValue(const TagValue& value, Output& out) const;
+    void WriteValue(const TagValue& value, int unicodeSkip, Output& out) const;
 
     QByteArray m_text;
     std::vector<TPiece> m_pieces;

@@ -196,12 +196,76 @@ TEST_F(FreeReporterTest, RtfTagTextSplitsIntoTextAndFormatting)
         {"Nome\\'zz", "Nome", ""},
         // A control word at the end gets a blank, so the text after the tag does not extend it.
         {"Nome\\b", "Nome", "\\b "},
+        {"Nome\\b\\'e0", u"Nomeà"_s, "\\b "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.toStdString());
         const auto parts = TFreeReporter::SplitRtfTag(c.tag);
         EXPECT_EQ(parts.plain, c.plain);
         EXPECT_EQ(parts.control, c.control);
+    }
+}
+
+TEST_F(FreeReporterTest, RtfUnicodeCharacterInATagIsReadWithoutItsFallback)
+{
+    const struct {
+        QByteArray tag;
+        int unicodeSkip; // the \ucN in force before the tag
+        QString plain;
+        QByteArray control;
+    } cases[] = {
+        {"Citt\\u224\\'e0", 1, u"Città"_s, ""},
+        {"Citt\\u224 \\'e0.NOME", 1, u"Città.NOME"_s, ""}, // the blank ends the number
+        {"Ora\\u537?ul", 1, u"Orașul"_s, ""},
+        {"Citt\\u224 .NOME", 0, u"Città.NOME"_s, ""},
+        {"\\uc0 Citt\\u224.NOME", 1, u"Città.NOME"_s, "\\uc0 "},
+        {"Citt\\u224\\'e0\\'e0.NOME", 2, u"Città.NOME"_s, ""},
+        {"\\uc2\\u29579\\'cd\\'f5.NOME", 1, u"王.NOME"_s, "\\uc2 "},
+        {"\\u-10179?\\u-8704?", 1, u"\U0001F600"_s, ""},
+        {"for \\b Citt\\u224\\'e0\\b0 ", 1, u"for Città"_s, "\\b \\b0 "},
+        {"{\\uc0 \\u224}\\u224\\'e0", 1, u"àà"_s, "{\\uc0 }"}, // a group keeps its count to itself
+        {"x\\u224{\\b}", 1, u"xà"_s, "{\\b}"},                 // a brace ends the fallback
+        {"Citt\\u224", 1, u"Città"_s, ""},
+        {"\\u99999?x", 1, "x", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag.toStdString());
+        const auto parts = TFreeReporter::SplitRtfTag(c.tag, c.unicodeSkip);
+        EXPECT_EQ(parts.plain, c.plain);
+        EXPECT_EQ(parts.control, c.control);
+    }
+}
+
+TEST_F(FreeReporterTest, RtfTagWrittenWithUnicodeEscapesGivesItsValueOnce)
+{
+    engine.values[u"Città.NOME"_s] = {"Roma"};
+    engine.values[u"Orașul"_s] = {"Iasi"};
+    engine.values[u"\U0001F600"_s] = {"smile"};
+    engine.values["x"] = {"X"};
+    engine.values["ro"] = {u"ș"_s};
+    const struct {
+        QByteArray text;
+        QByteArray output;
+    } cases[] = {
+        {"<\\{Citt\\u224\\'e0.NOME\\}>", "<Roma>"},
+        {"<\\{Ora\\u537?ul\\}>", "<Iasi>"},
+        {"<\\{\\u-10179?\\u-8704?\\}>", "<smile>"},
+        {"{\\uc0 <\\{Citt\\u224 .NOME\\}>}", "{\\uc0 <Roma>}"},
+        {"{\\uc2 <\\{Citt\\u224\\'e0\\'e0.NOME\\}>}", "{\\uc2 <Roma>}"},
+        {"{\\uc2 x}<\\{Citt\\u224\\'e0.NOME\\}>", "{\\uc2 x}<Roma>"},
+        {"\\uc0 \\{Citt\\u224 .NOME\\}\\{Citt\\u224 .NOME\\}", "\\uc0 RomaRoma"},
+        {"\\{\\uc0 x\\}\\{Citt\\u224 .NOME\\}", "X\\uc0 Roma"},
+        // Real formatting is still moved out; text outside the tags is RTF and stays as it is.
+        {"Citt\\u224\\'e0 <\\{\\b Citt\\u224\\'e0.NOME\\b0\\}>", "Citt\\u224\\'e0 <Roma\\b \\b0 >"},
+        // A value's own characters beyond Windows-1252 get the fallback that the document expects.
+        {"\\{ro\\}", "\\u537?"},
+        {"{\\uc0 \\{ro\\}\\{x\\}}", "{\\uc0 \\uc1 \\u537?\\uc0 X}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const Run run = render(c.text);
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.output, c.output);
     }
 }
 
