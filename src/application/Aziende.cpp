@@ -19,9 +19,6 @@
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 #include "db/ui/MemoBinder.h"
-#include "db/ui/NavigationBar.h"
-#include "db/ui/SearchBar.h"
-#include "db/ui/UpdateBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -457,10 +454,7 @@ bool TfrmAziende::PageCChanging()
 
 void TfrmAziende::PageCChange()
 {
-    DataSource* attivo = DataSourceAttivo();
-    for (DataBar* barra : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
-        barra->setDataSource(attivo);
-    GetMaster()->ImpostaDataSourceBarre(attivo);
+    ImpostaBarrePagina();
 }
 
 void TfrmAziende::QueryAfterScroll()

@@ -19,9 +19,6 @@
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 #include "db/ui/MemoBinder.h"
-#include "db/ui/NavigationBar.h"
-#include "db/ui/SearchBar.h"
-#include "db/ui/UpdateBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -569,10 +566,7 @@ bool TfrmLavoratori::PageCChanging()
 
 void TfrmLavoratori::PageCChange()
 {
-    DataSource* attivo = DataSourceAttivo();
-    for (DataBar* barra : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
-        barra->setDataSource(attivo);
-    AttivaDataSource(attivo);
+    ImpostaBarrePagina();
 }
 
 QWidget* TfrmLavoratori::PannelloDi(QWidget* Controllo) const

@@ -13,9 +13,6 @@
 #include "db/ui/DbGrid.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
-#include "db/ui/NavigationBar.h"
-#include "db/ui/SearchBar.h"
-#include "db/ui/UpdateBar.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -195,10 +192,7 @@ void TfrmRischi::DsStateChanged(DatasetState Stato)
 
 void TfrmRischi::PageCChange()
 {
-    DataSource* sorgente = DataSourceAttivo();
-    for (DataBar* barra : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
-        barra->setDataSource(sorgente);
-    AttivaDataSource(sorgente);
+    ImpostaBarrePagina();
 }
 
 void TfrmRischi::RischiEsamiNewRecord()

@@ -527,7 +527,11 @@ void TfrmArchivioCore::FormActivate()
     TfrmMasterBASE* master = GetMaster();
     if (!master)
         return;
-    master->FormAttivata(this, DataSourceAttivo());
+    DataSource* sorgente = DataSourceAttivazione();
+    master->FormAttivata(this, sorgente);
+    // With none the bars serve nothing: another form's data source must not stay on them.
+    if (!sorgente)
+        master->ImpostaDataSourceBarre(nullptr);
     setContextMenuPolicy(Qt::CustomContextMenu);
     disconnect(this, &QWidget::customContextMenuRequested, nullptr, nullptr);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {

@@ -119,6 +119,8 @@ public:
     virtual void ControlliSenzaInvio(TControlsArray& Controlli) { Controlli.clear(); }
     // The data source given to the shared bars on activation.
     virtual DataSource* DataSourceAttivo();
+    // The one the shared bars get when the form becomes active: DataSourceAttivo by default.
+    virtual DataSource* DataSourceAttivazione() { return DataSourceAttivo(); }
     virtual void PrimaDellaDistruzione() {}
 
     // ---- Non-virtual operations ---------------------------------------------------------------

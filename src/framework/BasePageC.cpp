@@ -12,6 +12,9 @@
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/NavigationBar.h"
+#include "db/ui/SearchBar.h"
+#include "db/ui/UpdateBar.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -126,9 +129,18 @@ void TfrmBasePageC::AttivaDataSource(DataSource* Sorgente)
     GetMaster()->FormAttivata(this, Sorgente);
 }
 
-DataSource* TfrmBasePageC::DataSourceAttivo()
+void TfrmBasePageC::ImpostaBarrePagina()
 {
-    return FDsAttivo ? FDsAttivo.data() : Ds;
+    DataSource* sorgente = DataSourceAttivo();
+    for (DataBar* barra : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
+        barra->setDataSource(sorgente);
+    FDsAttivo = sorgente;
+    GetMaster()->ImpostaDataSourceBarre(sorgente);
+}
+
+DataSource* TfrmBasePageC::DataSourceAttivazione()
+{
+    return FDsAttivo ? FDsAttivo.data() : DataSourceAttivo();
 }
 
 bool TfrmBasePageC::NessunaModifica()

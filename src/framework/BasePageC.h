@@ -30,7 +30,11 @@ public:
     virtual QString CampoRicercaLike() { return QStringLiteral("DESCRIZIONE"); }
     // Remembers the data source the shared bars serve and tells the main window.
     virtual void AttivaDataSource(DataSource* Sorgente);
-    DataSource* DataSourceAttivo() override;
+    // The page's data source (DataSourceAttivo, none included) to the form's bars and the shared
+    // ones, remembered as the active one: the page-change handler of the descendants.
+    void ImpostaBarrePagina();
+    // The data source last made active, else the page's.
+    DataSource* DataSourceAttivazione() override;
     QString FileImpostazioniStampa() override;
     // A records-clipboard item dropped on the grid; nothing done by default.
     virtual bool IncollaDagliAppunti(const TAppunto& Appunto);

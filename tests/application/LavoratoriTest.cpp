@@ -1,11 +1,16 @@
 #include "ArchiviAziendaliFixture.h"
+#include "Aziende.h"
 #include "ClipboardBase.h"
 #include "Lavoratori.h"
 #include "TipiDatabase.h"
 
 #include "db/DataSource.h"
+#include "db/ui/NavigationBar.h"
 
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <optional>
@@ -24,7 +29,62 @@ const char* const RischiEsamiB2 =
     "LEFT JOIN AZIENDE_LAVOR_RISCHI_ESAMI E ON E.SIGLAAZIENDA = R.SIGLAAZIENDA AND E.C_LAVORATORE = R.C_LAVORATORE "
     "AND E.C_RISCHIO = R.C_RISCHIO WHERE L.SIGLAAZIENDA = 'B2' ORDER BY 1, 2, 3";
 
+// The form's MDI window made the active one again, as a click on it does.
+void riattiva(TfrmMaster& master, QWidget* form)
+{
+    master.MDIArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+TEST_F(LavoratoriTest, TheSharedBarsFollowThePagesDataSourceAndComeBackToItOnReactivation)
+{
+    QPointer<TfrmLavoratori> form;
+    QPointer<TfrmAziende> aziende;
+    ASSERT_TRUE(apri(form));
+    ASSERT_TRUE(form->Query->locate("CODICE", {50}));
+    // Each step: the page shown, whether the worker is being edited, the panel the focus enters, and
+    // the data source the shared bars serve (and the form's own after a page change), also after
+    // another form was active in between.
+    struct Caso {
+        int pagina;
+        bool modifica;
+        QWidget* TfrmLavoratori::*pannello;
+        DataSource* TfrmLavoratori::*attesa;
+    };
+    const Caso casi[] = {
+        {5, false, nullptr, &TfrmLavoratori::DsCartelle},
+        {3, false, nullptr, &TfrmLavoratori::DsLavRischi},
+        {3, false, &TfrmLavoratori::pnlEsami, &TfrmLavoratori::DsLavRischiEsami},
+        {1, true, nullptr, &TfrmLavoratori::Ds},
+        // The health folders wait while the worker itself is being changed: no bars at all.
+        {5, true, nullptr, nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "pagina " << c.pagina << (c.modifica ? " in modifica" : ""));
+        if (c.modifica && form->Query->state() == DatasetState::Browse)
+            form->Query->edit();
+        form->PageC->setCurrentIndex(c.pagina);
+        if (c.pannello)
+            form->pnlEsamiEnter(form->*c.pannello);
+        DataSource* attesa = c.attesa ? form->*c.attesa : nullptr;
+        EXPECT_EQ(master->DsPnlBars(), attesa);
+        if (!c.pannello) {
+            EXPECT_EQ(form->NavBar->dataSource(), attesa);
+        }
+
+        if (!aziende) {
+            ASSERT_TRUE(apri(aziende));
+        } else {
+            riattiva(*master, aziende);
+        }
+        ASSERT_EQ(master->DsPnlBars(), aziende->DataSourceAttivo());
+        riattiva(*master, form);
+        EXPECT_EQ(master->DsPnlBars(), attesa);
+    }
+    form->Query->cancel();
+}
 
 TEST_F(LavoratoriTest, ANewWorkerTakesTheCompanysPeriodicityAndItsOnlyDutyAndDepartment)
 {
