@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  oxygen-icon-theme librsvg2-bin
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

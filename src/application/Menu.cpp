@@ -19,79 +19,65 @@
 TfrmMenu::TfrmMenu(QWidget* owner) : TfrmMenuBASE(owner)
 {
     setObjectName(QStringLiteral("frmMenu"));
-    using S = QStyle;
-    ImageListProgramma = ImmaginiStandard({
-        S::SP_DirHomeIcon, S::SP_DriveNetIcon, S::SP_FileDialogDetailedView, S::SP_DirIcon, S::SP_DialogApplyButton,
-        S::SP_MessageBoxWarning, S::SP_DialogDiscardButton, S::SP_MediaPlay, S::SP_FileDialogContentsView, S::SP_FileIcon,
-        S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileDialogInfoView,
-        S::SP_FileDialogListView, S::SP_FileIcon, S::SP_BrowserReload, S::SP_FileIcon, S::SP_FileIcon,
-        S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon, S::SP_FileIcon,
-        S::SP_DialogYesButton, S::SP_FileIcon, S::SP_FileDialogStart, S::SP_MessageBoxInformation, S::SP_ArrowForward,
-        S::SP_DialogNoButton, S::SP_FileDialogEnd, S::SP_TrashIcon, S::SP_MessageBoxCritical, S::SP_DialogResetButton,
-        S::SP_DialogSaveButton, S::SP_DialogOkButton, S::SP_ComputerIcon, S::SP_FileDialogListView});
-
     using M = TfrmMenu;
     pupMasterArchivi = NuovoPopup("pupMasterArchivi", mnuMasterArchivi, "mnuMasterArchivi", "Archivi");
     QMenu* menu = mnuMasterArchivi->menu();
-    mnuAziende = NuovaVoce(menu, "mnuAziende", "Aziende", 0, &M::mnuAziendeClick);
-    mnuComuni = NuovaVoce(menu, "mnuComuni", "Comuni", 1, &M::mnuComuniClick);
-    mnuEsercizi = NuovaVoce(menu, "mnuEsercizi", "Esercizi", 14, &M::mnuEserciziClick);
-    NuovaVoce(menu, "N1", "-", -1);
-    mnuAttivita = NuovaVoce(menu, "mnuAttivita", "Attività", 7, &M::mnuAttivitaClick);
-    mnuDescrizioni = NuovaVoce(menu, "mnuDescrizioni", "Descrizioni", 9, &M::mnuDescrizioniClick);
-    mnuEsami = NuovaVoce(menu, "mnuEsami", "Esami", 27, &M::mnuEsamiClick);
-    mnuEsamiSpecialistici = NuovaVoce(menu, "mnuEsamiSpecialistici", "Esami specialistici", 31, &M::mnuEsamiSpecialisticiClick);
+    mnuAziende = NuovaVoce(menu, "mnuAziende", "Aziende", &M::mnuAziendeClick);
+    mnuComuni = NuovaVoce(menu, "mnuComuni", "Comuni", &M::mnuComuniClick);
+    mnuEsercizi = NuovaVoce(menu, "mnuEsercizi", "Esercizi", &M::mnuEserciziClick);
+    NuovaVoce(menu, "N1", "-");
+    mnuAttivita = NuovaVoce(menu, "mnuAttivita", "Attività", &M::mnuAttivitaClick);
+    mnuDescrizioni = NuovaVoce(menu, "mnuDescrizioni", "Descrizioni", &M::mnuDescrizioniClick);
+    mnuEsami = NuovaVoce(menu, "mnuEsami", "Esami", &M::mnuEsamiClick);
+    mnuEsamiSpecialistici = NuovaVoce(menu, "mnuEsamiSpecialistici", "Esami specialistici", &M::mnuEsamiSpecialisticiClick);
     mnuEsamiSpecialistici->setVisible(false);
-    mnuDPI = NuovaVoce(menu, "mnuDPI", "DPI", 6, &M::mnuDPIClick);
-    mnuLimitazioni = NuovaVoce(menu, "mnuLimitazioni", "Limitazioni", 30, &M::mnuLimitazioniClick);
-    mnuMalattie = NuovaVoce(menu, "mnuMalattie", "Malattie", 33, &M::mnuMalattieClick);
-    mnuMansioni = NuovaVoce(menu, "mnuMansioni", "Mansioni", 2, &M::mnuMansioniClick);
-    mnuPrescrizioni = NuovaVoce(menu, "mnuPrescrizioni", "Prescrizioni", 29, &M::mnuPrescrizioniClick);
-    mnuReparti = NuovaVoce(menu, "mnuReparti", "Reparti", 3, &M::mnuRepartiClick);
-    mnuRischi = NuovaVoce(menu, "mnuRischi", "Rischi", 5, &M::mnuRischiClick);
-    mnuSostanzeChimiche = NuovaVoce(menu, "mnuSostanzeChimiche", "Sostanze Chimiche", 32, &M::mnuSostanzeChimicheClick);
+    mnuDPI = NuovaVoce(menu, "mnuDPI", "DPI", &M::mnuDPIClick);
+    mnuLimitazioni = NuovaVoce(menu, "mnuLimitazioni", "Limitazioni", &M::mnuLimitazioniClick);
+    mnuMalattie = NuovaVoce(menu, "mnuMalattie", "Malattie", &M::mnuMalattieClick);
+    mnuMansioni = NuovaVoce(menu, "mnuMansioni", "Mansioni", &M::mnuMansioniClick);
+    mnuPrescrizioni = NuovaVoce(menu, "mnuPrescrizioni", "Prescrizioni", &M::mnuPrescrizioniClick);
+    mnuReparti = NuovaVoce(menu, "mnuReparti", "Reparti", &M::mnuRepartiClick);
+    mnuRischi = NuovaVoce(menu, "mnuRischi", "Rischi", &M::mnuRischiClick);
+    mnuSostanzeChimiche = NuovaVoce(menu, "mnuSostanzeChimiche", "Sostanze Chimiche", &M::mnuSostanzeChimicheClick);
     mnuSostanzeChimiche->setVisible(false);
-    mnuVaccini = NuovaVoce(menu, "mnuVaccini", "Vaccini", 4, &M::mnuVacciniClick);
+    mnuVaccini = NuovaVoce(menu, "mnuVaccini", "Vaccini", &M::mnuVacciniClick);
 
     pupMasterAziende = NuovoPopup("pupMasterAziende", mnuMasterArchiviAziendali, "mnuMasterArchiviAziendali",
                                   "Archivi aziendali");
     menu = mnuMasterArchiviAziendali->menu();
-    mnuMansioniAzienda = NuovaVoce(menu, "mnuMansioniAzienda", "Mansioni / Rischi / Esami", 2, &M::mnuMansioniAziendaClick);
-    mnuWizardRischiEsami = NuovaVoce(menu, "mnuWizardRischiEsami", "Modifica Rapida Rischi / Esami", 34,
+    mnuMansioniAzienda = NuovaVoce(menu, "mnuMansioniAzienda", "Mansioni / Rischi / Esami", &M::mnuMansioniAziendaClick);
+    mnuWizardRischiEsami = NuovaVoce(menu, "mnuWizardRischiEsami", "Modifica Rapida Rischi / Esami",
                                 &M::mnuWizardRischiEsamiClick);
-    NuovaVoce(menu, "N2", "-", -1);
-    mnuLavoratori = NuovaVoce(menu, "mnuLavoratori", "Lavoratori", 8, &M::mnuLavoratoriClick);
-    mnuAziendeReparti = NuovaVoce(menu, "mnuAziendeReparti", "Reparti Azienda", 3, &M::mnuAziendeRepartiClick);
-    mnuSopralluoghi = NuovaVoce(menu, "mnuSopralluoghi", "Sopralluoghi", 14, &M::mnuSopralluoghiClick);
-    mnuVisite = NuovaVoce(menu, "mnuVisite", "Visite", 25, &M::mnuVisiteClick);
-    mnuSorveglianza = NuovaVoce(menu, "mnuSorveglianza", "Programma Sanitario", 17, &M::mnuSorveglianzaClick);
-    mnuRelazione = NuovaVoce(menu, "mnuRelazione", "Relazioni", 9, &M::mnuRelazioneClick);
-    mnuVaccinazioni = NuovaVoce(menu, "mnuVaccinazioni", "Vaccinazioni", 4, &M::mnuVaccinazioniClick);
-    NuovaVoce(menu, "N5", "-", -1);
-    mnuStatisticheAttivita = NuovaVoce(menu, "mnuStatisticheAttivita", "Statistiche Attività", 15,
+    NuovaVoce(menu, "N2", "-");
+    mnuLavoratori = NuovaVoce(menu, "mnuLavoratori", "Lavoratori", &M::mnuLavoratoriClick);
+    mnuAziendeReparti = NuovaVoce(menu, "mnuAziendeReparti", "Reparti Azienda", &M::mnuAziendeRepartiClick);
+    mnuSopralluoghi = NuovaVoce(menu, "mnuSopralluoghi", "Sopralluoghi", &M::mnuSopralluoghiClick);
+    mnuVisite = NuovaVoce(menu, "mnuVisite", "Visite", &M::mnuVisiteClick);
+    mnuSorveglianza = NuovaVoce(menu, "mnuSorveglianza", "Programma Sanitario", &M::mnuSorveglianzaClick);
+    mnuRelazione = NuovaVoce(menu, "mnuRelazione", "Relazioni", &M::mnuRelazioneClick);
+    mnuVaccinazioni = NuovaVoce(menu, "mnuVaccinazioni", "Vaccinazioni", &M::mnuVaccinazioniClick);
+    NuovaVoce(menu, "N5", "-");
+    mnuStatisticheAttivita = NuovaVoce(menu, "mnuStatisticheAttivita", "Statistiche Attività",
                                   &M::mnuStatisticheAttivitaClick);
 
     pupMasterAgenda = NuovoPopup("pupMasterAgenda", mnuMasterAgenda, "mnuMasterAgenda", "Agenda");
     menu = mnuMasterAgenda->menu();
-    mnuEventiScadenza = NuovaVoce(menu, "mnuEventiScadenza", "Eventi in scadenza", 28, &M::mnuEventiScadenzaClick);
-    mnuRiepilogoScadenze = NuovaVoce(menu, "mnuRiepilogoScadenze", "Riepilogo scadenze", 0, &M::mnuRiepilogoScadenzeClick);
+    mnuEventiScadenza = NuovaVoce(menu, "mnuEventiScadenza", "Eventi in scadenza", &M::mnuEventiScadenzaClick);
+    mnuRiepilogoScadenze = NuovaVoce(menu, "mnuRiepilogoScadenze", "Riepilogo scadenze", &M::mnuRiepilogoScadenzeClick);
 
     pupMasterFatturazione = NuovoPopup("pupMasterFatturazione", mnuMasterFatturazione, "mnuMasterFatturazione",
                                        "Fatturazione");
     menu = mnuMasterFatturazione->menu();
-    mnuCodiciIVA = NuovaVoce(menu, "mnuCodiciIVA", "Codici IVA", 37, &M::mnuCodiciIVAClick);
-    mnuCondizioniPagamento = NuovaVoce(menu, "mnuCondizioniPagamento", "Condizioni pagamento", 36,
+    mnuCodiciIVA = NuovaVoce(menu, "mnuCodiciIVA", "Codici IVA", &M::mnuCodiciIVAClick);
+    mnuCondizioniPagamento = NuovaVoce(menu, "mnuCondizioniPagamento", "Condizioni pagamento",
                                   &M::mnuCondizioniPagamentoClick);
-    NuovaVoce(menu, "N3", "-", -1);
-    mnuFatture = NuovaVoce(menu, "mnuFatture", "Fatture", 35, &M::mnuFattureClick);
-    NuovaVoce(menu, "N4", "-", -1);
-    mnuStatisticheFatture = NuovaVoce(menu, "mnuStatisticheFatture", "Statistiche fatture", 38,
+    NuovaVoce(menu, "N3", "-");
+    mnuFatture = NuovaVoce(menu, "mnuFatture", "Fatture", &M::mnuFattureClick);
+    NuovaVoce(menu, "N4", "-");
+    mnuStatisticheFatture = NuovaVoce(menu, "mnuStatisticheFatture", "Statistiche fatture",
                                  &M::mnuStatisticheFattureClick);
 
-    for (QMenu* popup : {pupMasterArchivi, pupMasterAziende, pupMasterAgenda, pupMasterFatturazione})
-        for (QAction* voce : popup->actions().value(0)->menu()->actions())
-            if (auto* v = qobject_cast<TVoceMenu*>(voce))
-                v->setIcon(ImageListProgramma.value(v->ImageIndex));
+    ImageListProgramma = ImmaginiComandi({pupMasterArchivi, pupMasterAziende, pupMasterAgenda, pupMasterFatturazione});
 }
 
 void TfrmMenu::CreaMenu(QMenuBar* Menu, TImageList& Immagini)

@@ -13,6 +13,7 @@
 #include "DwnExpandPanel.h"
 #include "QZScrollingText.h"
 #include "core/AdminCredentials.h"
+#include "core/CommandIcons.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/UiServices.h"
@@ -36,7 +37,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -71,11 +71,11 @@ private:
     TfrmMasterBASE* m_master;
 };
 
-QLabel* pannelloStato(QStatusBar* bar, const QString& nome, const QString& suggerimento, QStyle::StandardPixmap icona,
-                      QLabel** immagine = nullptr)
+// A status-bar panel: its picture (that of its name), then its text.
+QLabel* pannelloStato(QStatusBar* bar, const QString& nome, const QString& suggerimento, QLabel** immagine = nullptr)
 {
     auto* img = new QLabel(bar);
-    img->setPixmap(bar->style()->standardIcon(icona).pixmap(16, 16));
+    img->setPixmap(CommandIcons::icon(nome).pixmap(16, 16));
     auto* testo = new QLabel(bar);
     testo->setObjectName(nome);
     testo->setToolTip(suggerimento);
@@ -260,17 +260,15 @@ void TfrmMasterBASE::CreaLayout()
     pnlStatusBarBase->setObjectName(QStringLiteral("pnlStatusBarBase"));
     pnlStatusBarBase->setSizeGripEnabled(false);
     setStatusBar(pnlStatusBarBase);
-    pnlAziendaBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlAziendaBar"), QStringLiteral("Azienda corrente"),
-                                  QStyle::SP_DirHomeIcon);
+    pnlAziendaBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlAziendaBar"), QStringLiteral("Azienda corrente"));
     pnlAnnoBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlAnnoBar"), QStringLiteral("Anno corrente"),
-                               QStyle::SP_FileDialogDetailedView, &pnlImgAnnoBase);
+                               &pnlImgAnnoBase);
     pnlImgAnnoBase->setObjectName(QStringLiteral("pnlImgAnnoBase"));
-    pnlUtenteBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlUtenteBar"), QStringLiteral("Utente corrente"),
-                                 QStyle::SP_DialogYesButton);
+    pnlUtenteBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlUtenteBar"), QStringLiteral("Utente corrente"));
     pnlDBVersioneBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlDBVersioneBar"),
-                                     QStringLiteral("Versione archivio corrente"), QStyle::SP_FileDialogInfoView);
+                                     QStringLiteral("Versione archivio corrente"));
     pnlPathDBBar = pannelloStato(pnlStatusBarBase, QStringLiteral("pnlPathDBBar"),
-                                 QStringLiteral("Percorso archivio corrente"), QStyle::SP_DriveHDIcon);
+                                 QStringLiteral("Percorso archivio corrente"));
 
     blInizializzazione = creaBalloon(this, "blInizializzazione", pnlInfo, blnMiddle, blnBottom);
     ImpostaBalloon(*blInizializzazione, blnInfo, 7, QStringLiteral("Informazioni"),

@@ -4,6 +4,7 @@
 
 #include "DwnExpandPanel.h"
 #include "OutlookBar.h"
+#include "core/CommandIcons.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -82,11 +83,11 @@ void TfrmMasterBASE::CreaBarraLaterale()
     pnlBottoniBase->resize(pnlBottoniBase->width(), 31);
     auto* riga = new QHBoxLayout(pnlBottoniBase);
     riga->setContentsMargins(2, 2, 2, 2);
-    auto stile = [this, riga](const char* nome, const char* suggerimento, QStyle::StandardPixmap icona) {
+    auto stile = [this, riga](const char* nome, const char* suggerimento) {
         auto* b = new QToolButton(pnlBottoniBase);
         b->setObjectName(QString::fromLatin1(nome));
         b->setToolTip(QString::fromUtf8(suggerimento));
-        b->setIcon(style()->standardIcon(icona));
+        b->setIcon(CommandIcons::icon(b->objectName()));
         b->setAutoRaise(true);
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -94,8 +95,8 @@ void TfrmMasterBASE::CreaBarraLaterale()
         riga->addWidget(b);
         return b;
     };
-    btnStileOutlook = stile("btnStileOutlook", "Visualizza la barra a pagine", QStyle::SP_FileDialogListView);
-    btnStileTreeView = stile("btnStileTreeView", "Visualizza l'albero", QStyle::SP_FileDialogDetailedView);
+    btnStileOutlook = stile("btnStileOutlook", "Visualizza la barra a pagine");
+    btnStileTreeView = stile("btnStileTreeView", "Visualizza l'albero");
     btnStileOutlook->setChecked(true);
     riga->addStretch();
     Vcl::SetAlign(pnlBottoniBase, Vcl::alTop);

@@ -110,85 +110,72 @@ TfrmMenuBASE::TfrmMenuBASE(QWidget* owner) : QWidget(owner)
     setObjectName(QStringLiteral("frmMenuBASE"));
     // Never shown: it only holds the menus and their handlers.
     hide();
-    ImageListBase = ImmaginiStandard({
-        QStyle::SP_FileDialogContentsView, QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_DialogSaveButton, QStyle::SP_BrowserReload, QStyle::SP_DialogApplyButton,
-        QStyle::SP_TitleBarNormalButton, QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxInformation,
-        QStyle::SP_DriveNetIcon, QStyle::SP_FileIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogListView,
-        QStyle::SP_FileIcon, QStyle::SP_ComputerIcon, QStyle::SP_DirClosedIcon, QStyle::SP_FileLinkIcon,
-        QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton, QStyle::SP_ArrowRight,
-        QStyle::SP_FileDialogStart});
-
     using M = TfrmMenuBASE;
     pupMasterAmministrazione = NuovoPopup("pupMasterAmministrazione", mnuMasterAmministrazione,
                                           "mnuMasterAmministrazione", "Amministrazione");
     QMenu* menu = mnuMasterAmministrazione->menu();
-    mnuOperatori = NuovaVoce(menu, "mnuOperatori", "Operatori", 0, &M::mnuOperatoriClick);
+    mnuOperatori = NuovaVoce(menu, "mnuOperatori", "Operatori", &M::mnuOperatoriClick);
 
     pupMasterStrumenti = NuovoPopup("pupMasterStrumenti", mnuMasterStrumenti, "mnuMasterStrumenti", "Strumenti");
     menu = mnuMasterStrumenti->menu();
-    mnuSelezioneAziendaAnno = NuovaVoce(menu, "mnuSelezioneAziendaAnno", "Selezione Azienda / Anno", 1,
+    mnuSelezioneAziendaAnno = NuovaVoce(menu, "mnuSelezioneAziendaAnno", "Selezione Azienda / Anno",
                                         &M::mnuSelezioneAziendaAnnoClick);
-    mnuSelezioneUtente = NuovaVoce(menu, "mnuSelezioneUtente", "Selezione Utente", 0, &M::mnuSelezioneUtenteClick);
-    mnuSelezioneAzienda = NuovaVoce(menu, "mnuSelezioneAzienda", "Selezione Azienda", 1, &M::mnuSelezioneAziendaClick);
-    mnuSelezioneAnno = NuovaVoce(menu, "mnuSelezioneAnno", "Selezione Anno", 1, &M::mnuSelezioneAnnoClick);
-    mnuOpzioni = NuovaVoce(menu, "mnuOpzioni", "Opzioni", 2, &M::mnuOpzioniClick);
-    mnuOpzioniUtente = NuovaVoce(menu, "mnuOpzioniUtente", "Opzioni Utente", 2, &M::mnuOpzioniUtenteClick);
-    NuovaVoce(menu, "N1Strumenti", "-", -1);
-    mnuGestioneModelli = NuovaVoce(menu, "mnuGestioneModelli", "Gestione modelli", 21, &M::mnuGestioneModelliClick);
-    NuovaVoce(menu, "N2Strumenti", "-", -1);
-    mnuSelezionaArchivio = NuovaVoce(menu, "mnuSelezionaArchivio", "Seleziona archivio", 19,
-                                     &M::mnuSelezionaArchivioClick);
-    mnuCreaCopia = NuovaVoce(menu, "mnuCreaCopia", "Crea copia sicurezza", 3, &M::mnuCreaCopiaClick);
-    mnuCreaCopiaRemota = NuovaVoce(menu, "mnuCreaCopiaRemota", "Crea copia sicurezza remota", 3, &M::mnuCreaCopiaClick);
-    mnuApriCartellaBAK = NuovaVoce(menu, "mnuApriCartellaBAK", "Apri cartella copie sicurezza", 11,
+    mnuSelezioneUtente = NuovaVoce(menu, "mnuSelezioneUtente", "Selezione Utente", &M::mnuSelezioneUtenteClick);
+    mnuSelezioneAzienda = NuovaVoce(menu, "mnuSelezioneAzienda", "Selezione Azienda", &M::mnuSelezioneAziendaClick);
+    mnuSelezioneAnno = NuovaVoce(menu, "mnuSelezioneAnno", "Selezione Anno", &M::mnuSelezioneAnnoClick);
+    mnuOpzioni = NuovaVoce(menu, "mnuOpzioni", "Opzioni", &M::mnuOpzioniClick);
+    mnuOpzioniUtente = NuovaVoce(menu, "mnuOpzioniUtente", "Opzioni Utente", &M::mnuOpzioniUtenteClick);
+    NuovaVoce(menu, "N1Strumenti", "-");
+    mnuGestioneModelli = NuovaVoce(menu, "mnuGestioneModelli", "Gestione modelli", &M::mnuGestioneModelliClick);
+    NuovaVoce(menu, "N2Strumenti", "-");
+    mnuSelezionaArchivio = NuovaVoce(menu, "mnuSelezionaArchivio", "Seleziona archivio", &M::mnuSelezionaArchivioClick);
+    mnuCreaCopia = NuovaVoce(menu, "mnuCreaCopia", "Crea copia sicurezza", &M::mnuCreaCopiaClick);
+    mnuCreaCopiaRemota = NuovaVoce(menu, "mnuCreaCopiaRemota", "Crea copia sicurezza remota", &M::mnuCreaCopiaClick);
+    mnuApriCartellaBAK = NuovaVoce(menu, "mnuApriCartellaBAK", "Apri cartella copie sicurezza",
                                    &M::mnuApriCartellaBAKClick);
-    mnuRipristinaCopia = NuovaVoce(menu, "mnuRipristinaCopia", "Ripristina copia sicurezza", 4,
+    mnuRipristinaCopia = NuovaVoce(menu, "mnuRipristinaCopia", "Ripristina copia sicurezza",
                                    &M::mnuRipristinaCopiaClick);
-    mnuCompattaArchivio = NuovaVoce(menu, "mnuCompattaArchivio", "Compatta archivio", 17, &M::mnuCompattaArchivioClick);
-    mnuNuovoArchivio = NuovaVoce(menu, "mnuNuovoArchivio", "Crea nuovo archivio", 18, &M::mnuNuovoArchivioClick);
-    mnuConvertiArchivio = NuovaVoce(menu, "mnuConvertiArchivio", "Converti archivio esistente", 20,
+    mnuCompattaArchivio = NuovaVoce(menu, "mnuCompattaArchivio", "Compatta archivio", &M::mnuCompattaArchivioClick);
+    mnuNuovoArchivio = NuovaVoce(menu, "mnuNuovoArchivio", "Crea nuovo archivio", &M::mnuNuovoArchivioClick);
+    mnuConvertiArchivio = NuovaVoce(menu, "mnuConvertiArchivio", "Converti archivio esistente",
                                     &M::mnuConvertiArchivioClick);
-    NuovaVoce(menu, "N3Strumenti", "-", -1)->setVisible(false);
-    mnuAppunti = NuovaVoce(menu, "mnuAppunti", "Appunti", 16, &M::mnuAppuntiClick);
-    mnuControlloCoerenza = NuovaVoce(menu, "mnuControlloCoerenza", "Controllo coerenza", 5,
-                                     &M::mnuControlloCoerenzaClick);
-    mnuAggiornamentiApplicati = NuovaVoce(menu, "mnuAggiornamentiApplicati", "Aggiornamenti applicati", 12,
+    NuovaVoce(menu, "N3Strumenti", "-")->setVisible(false);
+    mnuAppunti = NuovaVoce(menu, "mnuAppunti", "Appunti", &M::mnuAppuntiClick);
+    mnuControlloCoerenza = NuovaVoce(menu, "mnuControlloCoerenza", "Controllo coerenza", &M::mnuControlloCoerenzaClick);
+    mnuAggiornamentiApplicati = NuovaVoce(menu, "mnuAggiornamentiApplicati", "Aggiornamenti applicati",
                                           &M::mnuAggiornamentiApplicatiClick);
-    mnuStrumentiUtente = NuovaVoce(menu, "mnuStrumentiUtente", "Strumenti utente...", -1);
+    mnuStrumentiUtente = NuovaVoce(menu, "mnuStrumentiUtente", "Strumenti utente...");
     QMenu* strumenti = new QMenu(this);
     mnuStrumentiUtente->setMenu(strumenti);
-    mnuConfigura = NuovaVoce(strumenti, "mnuConfigura", "Configura", 2, &M::mnuConfiguraClick);
-    NuovaVoce(strumenti, "N30", "-", -1);
+    mnuConfigura = NuovaVoce(strumenti, "mnuConfigura", "Configura", &M::mnuConfiguraClick);
+    NuovaVoce(strumenti, "N30", "-");
     for (int n = 0; n < 5; ++n)
-        mnuStrumento[n] = NuovaVoce(strumenti, qPrintable(QStringLiteral("mnuStrumento%1").arg(n + 1)), Vuoto, -1,
+        mnuStrumento[n] = NuovaVoce(strumenti, qPrintable(QStringLiteral("mnuStrumento%1").arg(n + 1)), Vuoto,
                                     &M::mnuStrumento5Click);
-    NuovaVoce(menu, "N4Strumenti", "-", -1);
-    mnuGestioneDebug = NuovaVoce(menu, "mnuGestioneDebug", "Gestione Debug", -1);
-    mnuDUMMYFOLDER = NuovaVoce(menu, "mnuDUMMYFOLDER", "DUMMY_FOLDER", 15);
+    NuovaVoce(menu, "N4Strumenti", "-");
+    mnuGestioneDebug = NuovaVoce(menu, "mnuGestioneDebug", "Gestione Debug");
+    mnuDUMMYFOLDER = NuovaVoce(menu, "mnuDUMMYFOLDER", "DUMMY_FOLDER");
     mnuDUMMYFOLDER->setVisible(false);
 
     pupMasterFinestre = NuovoPopup("pupMasterFinestre", mnuMasterFinestre, "mnuMasterFinestre", "Finestre");
     menu = mnuMasterFinestre->menu();
-    mnuSistemaFinestre = NuovaVoce(menu, "mnuSistemaFinestre", "Sistema", 6, &M::mnuSistemaFinestreClick);
-    mnuInCascataFinestre = NuovaVoce(menu, "mnuInCascataFinestre", "In cascata", 6, &M::mnuInCascataFinestreClick);
-    mnuSistemaIconeFinestre = NuovaVoce(menu, "mnuSistemaIconeFinestre", "Sistema icone", 6,
+    mnuSistemaFinestre = NuovaVoce(menu, "mnuSistemaFinestre", "Sistema", &M::mnuSistemaFinestreClick);
+    mnuInCascataFinestre = NuovaVoce(menu, "mnuInCascataFinestre", "In cascata", &M::mnuInCascataFinestreClick);
+    mnuSistemaIconeFinestre = NuovaVoce(menu, "mnuSistemaIconeFinestre", "Sistema icone",
                                         &M::mnuSistemaIconeFinestreClick);
-    mnuChiudiTutteFinestre = NuovaVoce(menu, "mnuChiudiTutteFinestre", "Chiudi tutte", 6,
-                                       &M::mnuChiudiTutteFinestreClick);
-    mnuMinimizzaTutteFinestre = NuovaVoce(menu, "mnuMinimizzaTutteFinestre", "Minimizza tutte", 6,
+    mnuChiudiTutteFinestre = NuovaVoce(menu, "mnuChiudiTutteFinestre", "Chiudi tutte", &M::mnuChiudiTutteFinestreClick);
+    mnuMinimizzaTutteFinestre = NuovaVoce(menu, "mnuMinimizzaTutteFinestre", "Minimizza tutte",
                                           &M::mnuMinimizzaTutteFinestreClick);
 
     pupMasterHelp = NuovoPopup("pupMasterHelp", mnuMasterHelp, "mnuMasterHelp", "?");
     menu = mnuMasterHelp->menu();
-    mnuHelp = NuovaVoce(menu, "mnuHelp", "Help", 7, &M::mnuHelpClick);
+    mnuHelp = NuovaVoce(menu, "mnuHelp", "Help", &M::mnuHelpClick);
     // Virtual: the product's menu form replaces it.
-    mnuAbout = NuovaVoce(menu, "mnuAbout", "Informazioni", 8, [this](QObject* Sender) { mnuAboutClick(Sender); });
-    mnuSitoWeb = NuovaVoce(menu, "mnuSitoWeb", "Sito web", 9, &M::mnuSitoWebClick);
-    mnuInfoAreaLavoro = NuovaVoce(menu, "mnuInfoAreaLavoro", "Area di lavoro", 14, &M::mnuInfoAreaLavoroClick);
+    mnuAbout = NuovaVoce(menu, "mnuAbout", "Informazioni", [this](QObject* Sender) { mnuAboutClick(Sender); });
+    mnuSitoWeb = NuovaVoce(menu, "mnuSitoWeb", "Sito web", &M::mnuSitoWebClick);
+    mnuInfoAreaLavoro = NuovaVoce(menu, "mnuInfoAreaLavoro", "Area di lavoro", &M::mnuInfoAreaLavoroClick);
 
-    for (TVoceMenu* voce : findChildren<TVoceMenu*>())
-        voce->setIcon(ImageListBase.value(voce->ImageIndex));
+    ImageListBase = ImmaginiComandi({pupMasterAmministrazione, pupMasterStrumenti, pupMasterFinestre, pupMasterHelp});
     FormCreate();
 }
 
@@ -203,10 +190,9 @@ QMenu* TfrmMenuBASE::NuovoPopup(const char* nome, TVoceMenu*& principale, const 
     return popup;
 }
 
-TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                                   TVoceMenu::TGestore gestore)
+TVoceMenu* TfrmMenuBASE::NuovaVoce(QMenu* menu, const char* nome, const char* caption, TVoceMenu::TGestore gestore)
 {
-    auto* voce = new TVoceMenu(QString::fromLatin1(nome), QString::fromUtf8(caption), immagine, this);
+    auto* voce = new TVoceMenu(QString::fromLatin1(nome), QString::fromUtf8(caption), -1, this);
     voce->OnClick = std::move(gestore);
     menu->addAction(voce);
     return voce;

@@ -115,13 +115,11 @@ public:
 protected:
     // A popup with its one top-level item, and the items of a menu, handled here.
     QMenu* NuovoPopup(const char* nome, TVoceMenu*& principale, const char* nomePrincipale, const char* caption);
-    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                         TVoceMenu::TGestore gestore = {});
+    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, TVoceMenu::TGestore gestore = {});
     template <class Form>
-    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, int immagine,
-                         void (Form::*gestore)(QObject*))
+    TVoceMenu* NuovaVoce(QMenu* menu, const char* nome, const char* caption, void (Form::*gestore)(QObject*))
     {
-        return NuovaVoce(menu, nome, caption, immagine,
+        return NuovaVoce(menu, nome, caption,
                          [form = static_cast<Form*>(this), gestore](QObject* Sender) { (form->*gestore)(Sender); });
     }
 

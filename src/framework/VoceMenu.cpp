@@ -1,6 +1,8 @@
 #include "VoceMenu.h"
 
-#include <QApplication>
+#include "core/CommandIcons.h"
+
+#include <QMenu>
 
 TVoceMenu::TVoceMenu(const QString& nome, const QString& caption, int immagine, QObject* parent)
     : QAction(caption == QLatin1String("-") ? QString() : caption, parent), ImageIndex(immagine)
@@ -21,12 +23,32 @@ QString CaptionVoce(const QAction* Voce)
     return Voce->isSeparator() ? QStringLiteral("-") : Voce->text();
 }
 
-TImageList ImmaginiStandard(std::initializer_list<QStyle::StandardPixmap> immagini)
+namespace {
+
+void AggiungiImmagini(const QMenu& menu, TImageList& lista)
+{
+    for (QAction* voce : menu.actions()) {
+        auto* comando = qobject_cast<TVoceMenu*>(voce);
+        if (!comando)
+            continue;
+        const QIcon icona = CommandIcons::icon(comando->objectName());
+        comando->ImageIndex = icona.isNull() ? -1 : int(lista.size());
+        comando->setIcon(icona);
+        if (!icona.isNull())
+            lista << icona;
+        if (const QMenu* sotto = comando->menu())
+            AggiungiImmagini(*sotto, lista);
+    }
+}
+
+} // namespace
+
+TImageList ImmaginiComandi(std::initializer_list<QMenu*> popup)
 {
     TImageList lista;
-    // Glyphs of 32 x 32: the style's smaller pictures are scaled up.
-    for (const QStyle::StandardPixmap immagine : immagini)
-        lista << QIcon(QApplication::style()->standardIcon(immagine).pixmap(32, 32).scaled(
-            32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    for (const QMenu* menu : popup)
+        for (const QAction* principale : menu->actions())
+            if (const QMenu* comandi = principale->menu())
+                AggiungiImmagini(*comandi, lista);
     return lista;
 }

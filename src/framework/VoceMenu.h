@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QList>
-#include <QStyle>
 
 #include <functional>
 
@@ -13,6 +12,8 @@ using TImageList = QList<QIcon>;
 // One command of the menus. Its copies in the main menu, and the side bar, the tree and the toolbar
 // rows built from them, all run the same click handler; the handler gets what was clicked (this
 // action, or a tool button) as its sender.
+class QMenu;
+
 class TVoceMenu : public QAction {
     Q_OBJECT
 public:
@@ -32,5 +33,7 @@ public:
 // The item's caption, "-" for a separator (which carries no text, so menus draw a plain line).
 QString CaptionVoce(const QAction* Voce);
 
-// An image list of the style's standard pictures, in the order given.
-TImageList ImmaginiStandard(std::initializer_list<QStyle::StandardPixmap> immagini);
+// The image list of the commands of some popups: every item below their top-level items that has a
+// picture of its own (CommandIcons) gets it, and its index in the list, in menu order; the others
+// get none (-1).
+TImageList ImmaginiComandi(std::initializer_list<QMenu*> popup);

@@ -1,8 +1,10 @@
 #include "Master.h"
 #include "Menu.h"
+#include "../framework/ComandiMenu.h"
 #include "../framework/MasterFixture.h"
 
 #include "DwnExpandPanel.h"
+#include "IconPixels.h"
 #include "Messaggi.h"
 #include "OutlookBar.h"
 
@@ -154,6 +156,33 @@ TEST_F(MenuTest, TheProductsMenusStandLeftOfTheFrameworksEverywhere)
     EXPECT_EQ(bottoni(barre[3]), (QStringList{"Codici IVA", "Condizioni pagamento", "Fatture", "Statistiche fatture"}));
     for (const char* nascosta : {"Esami specialistici", "Sostanze Chimiche"})
         EXPECT_FALSE(master->TrovaVoceMenu(QString::fromUtf8(nascosta))->isVisible()) << nascosta;
+}
+
+TEST_F(MenuTest, EveryCommandShowsAPictureOfItsOwnInTheMenusTheSideBarTheTreeAndTheToolbars)
+{
+    avviaPronto();
+    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {{"mnuVaccini", "mnuVaccinazioni"}, StrumentiUtente});
+
+    // The side bar, the tree and the toolbar rows show the picture of the command they run.
+    const auto comeIlComando = [this](const QString& caption, const QIcon& icona) {
+        const QAction* comando = master->TrovaVoceMenu(caption);
+        ASSERT_NE(comando, nullptr) << caption.toStdString();
+        EXPECT_EQ(IconPixels(icona), IconPixels(comando->icon())) << caption.toStdString();
+    };
+    for (int pagina = 0; pagina < master->Outlook->count(); ++pagina)
+        for (int i = 0; i < master->Outlook->Page(pagina)->count(); ++i)
+            comeIlComando(master->Outlook->Page(pagina)->item(i)->text(), master->Outlook->Page(pagina)->item(i)->icon());
+    const QTreeWidgetItem* radice = master->TreeView->topLevelItem(0);
+    EXPECT_FALSE(radice->icon(0).isNull()) << "the folder";
+    for (int m = 0; m < radice->childCount(); ++m) {
+        EXPECT_EQ(IconPixels(radice->child(m)->icon(0)), IconPixels(radice->icon(0)));
+        for (int i = 0; i < radice->child(m)->childCount(); ++i)
+            comeIlComando(radice->child(m)->child(i)->text(0), radice->child(m)->child(i)->icon(0));
+    }
+    for (const QToolBar* barra : righe())
+        for (const QToolButton* b : barra->findChildren<QToolButton*>())
+            if (!b->text().isEmpty())
+                comeIlComando(b->text(), b->icon());
 }
 
 TEST_F(MenuTest, EmptyMenusKeepTheirPlaceAndHiddenOrDisabledOnesHaveNone)

@@ -1,9 +1,11 @@
+#include "ComandiMenu.h"
 #include "MasterFixture.h"
 #include "MasterProva.h"
 #include "MenuBase.h"
 
 #include "DwnExpandPanel.h"
 #include "FunzioniBase.h"
+#include "IconPixels.h"
 #include "Messaggi.h"
 #include "db/Dataset.h"
 #include "db/DbConnection.h"
@@ -344,9 +346,14 @@ TEST_F(MenuBaseTest, TheMergedMenuCopiesCaptionsPicturesAndHandlers)
     // Each popup appends its pictures: the fourth one's indexes start past three lists.
     const int immagini = int(master->menu()->ImageListBase.size());
     EXPECT_EQ(master->ImgListMenu.size(), 4 * immagini);
-    EXPECT_EQ(master->voce("mnuHelp")->ImageIndex, 7 + 3 * immagini);
-    EXPECT_EQ(master->voce("mnuSelezioneAzienda")->ImageIndex, 1 + immagini);
-    EXPECT_EQ(master->voce("mnuStrumentiUtente")->ImageIndex, -1);
+    const auto originale = [this](const char* nome) {
+        return master->menu()->findChild<TVoceMenu*>(QString::fromLatin1(nome))->ImageIndex;
+    };
+    EXPECT_EQ(master->voce("mnuHelp")->ImageIndex, originale("mnuHelp") + 3 * immagini);
+    EXPECT_EQ(master->voce("mnuSelezioneAzienda")->ImageIndex, originale("mnuSelezioneAzienda") + immagini);
+    EXPECT_EQ(IconPixels(master->ImgListMenu.value(master->voce("mnuHelp")->ImageIndex)),
+              IconPixels(master->voce("mnuHelp")->icon()));
+    EXPECT_EQ(master->voce("mnuMasterStrumenti")->ImageIndex, -1);
     EXPECT_EQ(master->voce("mnuHelp")->text(), "Help   ");
     EXPECT_EQ(CaptionVoce(master->voce("N1Strumenti")), "-");
     EXPECT_TRUE(master->voce("N1Strumenti")->text().isEmpty()) << "a menu draws a separator's text";
@@ -358,6 +365,13 @@ TEST_F(MenuBaseTest, TheMergedMenuCopiesCaptionsPicturesAndHandlers)
     EXPECT_FALSE(master->voce("mnuGestioneDebug")->isVisible());
     EXPECT_NE(master->voce("mnuStrumento3"), nullptr) << "the submenu is copied too";
     EXPECT_EQ(TfrmMenuBASE::PulisciCaption(QStringLiteral(" Crea &copia   ")), "Crea copia");
+}
+
+TEST_F(MenuBaseTest, EveryCommandHasAPictureOfItsOwn)
+{
+    scriviOpzioni();
+    avviaPronto();
+    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {StrumentiUtente});
 }
 
 TEST_F(MenuBaseTest, TheUserToolsShowTheirNamesAndOpenOnlyAConfiguredFile)

@@ -4,11 +4,15 @@
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
 
+#include "IconPixels.h"
+
 #include <QAction>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -66,6 +70,20 @@ const CaptionCase kCaptions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Captions, BarCaptions, ::testing::ValuesIn(kCaptions),
                          [](const auto& info) { return std::string(info.param.button); });
+
+TEST(DataBars, EachButtonShowsAPictureOfItsOwn)
+{
+    for (const char* name : {"NavBar", "UpdBar", "SrchBar"}) {
+        SCOPED_TRACE(name);
+        auto bar = makeBar(name);
+        QList<std::pair<QString, QIcon>> buttons;
+        for (const QAction* a : bar->actions())
+            buttons.append({a->objectName(), a->icon()});
+        EXPECT_EQ(buttons.size(), std::count_if(std::begin(kCaptions), std::end(kCaptions),
+                                                [name](const CaptionCase& c) { return std::strcmp(c.bar, name) == 0; }));
+        ExpectPicturesOfTheirOwn(buttons);
+    }
+}
 
 struct Workers {
     Workers()

@@ -1,8 +1,8 @@
 #include "DataBar.h"
 
+#include "core/CommandIcons.h"
 #include "db/DataSource.h"
 
-#include <QStyle>
 #include <QToolButton>
 
 using DatasetCommands::Command;
@@ -11,7 +11,7 @@ DataBar::DataBar(const QString& name, std::initializer_list<Button> buttons, QWi
 {
     setObjectName(name);
     for (const Button& b : buttons) {
-        QAction* a = addAction(b.icon >= 0 ? style()->standardIcon(QStyle::StandardPixmap(b.icon)) : QIcon(), QString());
+        QAction* a = addAction(CommandIcons::icon(QLatin1String(b.name)), QString());
         a->setObjectName(QLatin1String(b.name));
         a->setToolTip(QString::fromUtf8(b.caption));
         widgetForAction(a)->setObjectName(QLatin1String(b.name));

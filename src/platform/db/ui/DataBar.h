@@ -26,9 +26,8 @@ public:
 protected:
     struct Button {
         DatasetCommands::Command command;
-        const char* name;
+        const char* name; // also names its picture (CommandIcons)
         const char* caption;
-        int icon; // QStyle::StandardPixmap, or -1
     };
     DataBar(const QString& name, std::initializer_list<Button> buttons, QWidget* parent);
     // The caption of a button in the current state; the post button's depends on it.

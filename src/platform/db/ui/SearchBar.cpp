@@ -3,19 +3,18 @@
 #include "db/Dataset.h"
 
 #include <QMenu>
-#include <QStyle>
 #include <QToolButton>
 
 using DatasetCommands::Command;
 
 SearchBar::SearchBar(QWidget* parent)
     : DataBar(QStringLiteral("SrchBar"),
-              {{Command::Order, "sbOrder", "Ordina", QStyle::SP_ArrowUp},
-               {Command::Search, "sbSearch", "Cerca", QStyle::SP_FileDialogContentsView},
-               {Command::SaveSearch, "sbSave", "Salva Ric.", QStyle::SP_DialogSaveButton},
-               {Command::ClearSearch, "sbClear", "Pulisci", QStyle::SP_DialogResetButton},
-               {Command::RecallSearch, "sbRecall", "Richiama", QStyle::SP_DialogOpenButton},
-               {Command::Count, "sbCount", "Conta", QStyle::SP_FileDialogInfoView}},
+              {{Command::Order, "sbOrder", "Ordina"},
+               {Command::Search, "sbSearch", "Cerca"},
+               {Command::SaveSearch, "sbSave", "Salva Ric."},
+               {Command::ClearSearch, "sbClear", "Pulisci"},
+               {Command::RecallSearch, "sbRecall", "Richiama"},
+               {Command::Count, "sbCount", "Conta"}},
               parent),
       m_orderMenu(new QMenu(this))
 {

@@ -2,20 +2,18 @@
 
 #include "db/DataSource.h"
 
-#include <QStyle>
-
 using DatasetCommands::Command;
 
 UpdateBar::UpdateBar(QWidget* parent)
     : DataBar(QStringLiteral("UpdBar"),
-              {{Command::Edit, "ubEdit", "Modifica", QStyle::SP_FileDialogDetailedView},
-               {Command::Insert, "ubInsert", "Inserisci", QStyle::SP_FileIcon},
-               {Command::Delete, "ubDelete", "Elimina", QStyle::SP_TrashIcon},
-               {Command::Post, "ubPost", "Salva", QStyle::SP_DialogSaveButton},
-               {Command::Cancel, "ubCancel", "Annulla", QStyle::SP_DialogCancelButton},
-               {Command::RefreshAll, "ubRefreshAll", "Aggiorna", QStyle::SP_BrowserReload},
-               {Command::RefreshKeys, "ubRefreshKeys", "Agg. Chiavi", QStyle::SP_BrowserReload},
-               {Command::RefreshRows, "ubRefreshRows", "Agg. Righe", QStyle::SP_BrowserReload}},
+              {{Command::Edit, "ubEdit", "Modifica"},
+               {Command::Insert, "ubInsert", "Inserisci"},
+               {Command::Delete, "ubDelete", "Elimina"},
+               {Command::Post, "ubPost", "Salva"},
+               {Command::Cancel, "ubCancel", "Annulla"},
+               {Command::RefreshAll, "ubRefreshAll", "Aggiorna"},
+               {Command::RefreshKeys, "ubRefreshKeys", "Agg. Chiavi"},
+               {Command::RefreshRows, "ubRefreshRows", "Agg. Righe"}},
               parent)
 {
 }
