@@ -118,11 +118,16 @@ void Dataset::setTransaction(DbTransaction* transaction)
         transaction->attach(this);
 }
 
-fb::Transaction& Dataset::tran() const
+DbTransaction& Dataset::dbTransaction() const
 {
     if (!m_transaction)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non ha una transazione.").arg(objectName()));
-    return m_transaction->handle();
+    return *m_transaction;
+}
+
+fb::Transaction& Dataset::tran() const
+{
+    return dbTransaction().handle();
 }
 
 void Dataset::dropStatements()
@@ -1081,22 +1086,24 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
     try {
         switch (state) {
         case DatasetState::Insert: {
-            for (const auto& [name, generator] : m_generators) {
-                Field* f = findField(name);
-                if (f && buffer[f->index()].isNull()) {
-                    auto st = run(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(fb::quoteIdentifier(generator)), {});
-                    if (st->fetch())
-                        buffer[f->index()] = convertValue(*f, st->value(0));
-                }
-            }
-            QVariantList values;
-            std::vector<int> returned;
-            auto st = run(insertSql(buffer, values, returned), values);
             QVariantList key;
-            for (size_t k = 0; k < returned.size(); ++k)
-                key << (st->hasRow() ? st->value(int(k)) : buffer[returned[k]]);
-            const QVariantList row = reread(key);
-            m_transaction->posted();
+            QVariantList row;
+            dbTransaction().post([&] {
+                for (const auto& [name, generator] : m_generators) {
+                    Field* f = findField(name);
+                    if (f && buffer[f->index()].isNull()) {
+                        auto st = run(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(fb::quoteIdentifier(generator)), {});
+                        if (st->fetch())
+                            buffer[f->index()] = convertValue(*f, st->value(0));
+                    }
+                }
+                QVariantList values;
+                std::vector<int> returned;
+                auto st = run(insertSql(buffer, values, returned), values);
+                for (size_t k = 0; k < returned.size(); ++k)
+                    key << (st->hasRow() ? st->value(int(k)) : buffer[returned[k]]);
+                row = reread(key);
+            });
             const int at = (m_appending || current < 0) ? fetchedCount() : current;
             m_rows.insert(at, row);
             if (m_cursorOpen && !key.isEmpty())
@@ -1120,12 +1127,14 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             if (assignments.isEmpty())
                 return;
             const QString where = keyCondition(values);
-            run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where), values);
             QVariantList key;
             for (int k : keys)
                 key << buffer[k];
-            const QVariantList row = reread(key);
-            m_transaction->posted();
+            QVariantList row;
+            dbTransaction().post([&] {
+                run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where), values);
+                row = reread(key);
+            });
             m_rows.replace(current, row);
             emit recordChanged(current);
             return;
@@ -1133,8 +1142,7 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
         case DatasetState::Delete: {
             QVariantList values;
             const QString where = keyCondition(values);
-            run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(fb::quoteIdentifier(table), where), values);
-            m_transaction->posted();
+            dbTransaction().post([&] { run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(fb::quoteIdentifier(table), where), values); });
             m_rows.remove(current);
             emit recordsReset();
             setCurrent(current);

@@ -170,6 +170,7 @@ private:
     };
     enum class Seek { Found, Missing, Unsupported };
 
+    DbTransaction& dbTransaction() const;
     fb::Transaction& tran() const;
     Built build(const QHash<int, QString>& criteria, bool windowed = false) const;
     QString columnExpression(int field) const;

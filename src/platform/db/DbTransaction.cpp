@@ -1,6 +1,7 @@
 #include "DbTransaction.h"
 
 #include "Dataset.h"
+#include "fb/Error.h"
 #include "fb/Transaction.h"
 
 #include <algorithm>
@@ -55,10 +56,26 @@ void DbTransaction::rollbackToSavepoint(const QString& name)
     m_transaction->rollbackToSavepoint(name);
 }
 
-void DbTransaction::posted()
+void DbTransaction::post(const std::function<void()>& write)
 {
-    if (!m_explicit)
-        m_transaction->commitRetaining();
+    static const QString Savepoint = QStringLiteral("QV_POST");
+    m_transaction->savepoint(Savepoint);
+    try {
+        write();
+        if (m_explicit)
+            m_transaction->releaseSavepoint(Savepoint);
+        else
+            m_transaction->commitRetaining(); // ends the savepoint with the rest
+    } catch (...) {
+        try {
+            m_transaction->rollbackToSavepoint(Savepoint);
+            m_transaction->releaseSavepoint(Savepoint);
+        } catch (const fb::Error& e) {
+            // The original error is what the user is told; this one only goes to the log.
+            qWarning("Annullamento di una scrittura non riuscita: %s", qPrintable(e.message()));
+        }
+        throw;
+    }
 }
 
 void DbTransaction::attach(Dataset* dataset)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,11 @@ public:
     // Undoes the work since the savepoint, which stays; the data sets keep their rows.
     void rollbackToSavepoint(const QString& name);
 
-    // Called by a data set after a successful post.
-    void posted();
+    // Runs a data set's write (and its re-read of the row) as one step: when anything in it fails,
+    // the work done since its start is undone before the error goes on, so nothing of a failed post
+    // is left for the next commit; when it succeeds it is committed at once unless the transaction
+    // is explicit.
+    void post(const std::function<void()>& write);
 
     const std::vector<Dataset*>& datasets() const { return m_datasets; }
 

@@ -117,6 +117,58 @@ TEST_F(DatasetTest, FailedPostKeepsTheTypedValuesAndASecondTrySucceeds)
     EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM LAVORATORI WHERE COGNOME = 'VIETATO'"), QStringList{"0"});
 }
 
+// The write succeeds but the re-read of the row fails (a column of the query cannot be computed for
+// the new values): the write is undone, so neither the next post nor a commit keeps it, and the post
+// can be tried again with the values kept.
+TEST_F(DatasetTest, APostWhoseReReadFailsLeavesNothingPending)
+{
+    auto ds = workers(QStringLiteral("SELECT LAVORATORI.*, 100 / IMPORTO AS QUOTA FROM LAVORATORI ORDER BY CODICE"));
+    ds->open();
+    const auto verdi = [this] {
+        return archiveRows("SELECT CODICE, IMPORTO FROM LAVORATORI WHERE COGNOME = 'VERDI'");
+    };
+
+    ds->append();
+    set(*ds, "C_REPARTO", 1);
+    set(*ds, "COGNOME", "VERDI");
+    set(*ds, "IMPORTO", 0);
+    EXPECT_THROW(ds->post(), fb::Error);
+    EXPECT_EQ(ds->state(), DatasetState::Insert);
+    EXPECT_EQ(ds->fieldByName("COGNOME")->asString(), QStringLiteral("VERDI"));
+    EXPECT_EQ(ds->fetchedCount(), 5);
+    set(*ds, "IMPORTO", 4);
+    ds->post();
+    EXPECT_EQ(verdi(), QStringList{"101|4"});
+
+    ds->first();
+    ds->edit();
+    set(*ds, "IMPORTO", 0);
+    EXPECT_THROW(ds->post(), fb::Error);
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+    ds->cancel();
+    EXPECT_EQ(ds->fieldByName("IMPORTO")->value().toDouble(), 10.5);
+    ds->next();
+    ds->edit();
+    set(*ds, "NOME", "PATRICK");
+    ds->post();
+    EXPECT_EQ(archiveRows("SELECT IMPORTO FROM LAVORATORI WHERE CODICE = 1"), QStringList{"10.5"});
+
+    // Inside an explicit transaction the failed write is undone alone: the later commit keeps the rest.
+    tran->startTransaction();
+    ds->first();
+    ds->edit();
+    set(*ds, "IMPORTO", 0);
+    EXPECT_THROW(ds->post(), fb::Error);
+    ds->cancel();
+    ds->next();
+    ds->edit();
+    set(*ds, "NOME", "SEAN");
+    ds->post();
+    tran->commit();
+    EXPECT_EQ(archiveRows("SELECT CODICE, NOME, IMPORTO FROM LAVORATORI WHERE CODICE <= 2 ORDER BY CODICE"),
+              QStringList({"1|MARIO|10.5", "2|SEAN|<null>"}));
+}
+
 // A form may take the Error event on a queued connection (after the failing call has returned):
 // the error arrives whole, with its codes and the raised exception's text.
 TEST_F(DatasetTest, ErrorEventTravelsThroughAQueuedConnection)
