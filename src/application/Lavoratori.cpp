@@ -730,9 +730,8 @@ void TfrmLavoratori::SalvaMansione()
         Tran->commit();
     } catch (const fb::Error& errore) {
         Tran->rollback();
-        if (QueryError(errore))
-            return;
-        throw;
+        QueryError(errore);
+        return;
     }
     InviaMessaggioMaster(TMessaggio::DatiCambiati, TTabella::Mansioni, int(DatasetState::Insert));
     UiServices::instance().information(QStringLiteral("Mansione memorizzata in archivio in maniera corretta"));

@@ -1,5 +1,6 @@
 #include "Applicazione.h"
 
+#include "ErroriArchivio.h"
 #include "core/UiServices.h"
 #include "db/AbstractDataset.h"
 #include "db/fb/Error.h"
@@ -59,7 +60,7 @@ void TApplicazione::GestisciEccezione(const std::exception& e)
 
 void TApplicazione::MostraErrore(const std::exception& e)
 {
-    UiServices::instance().error(QStringLiteral("Si è verificato un errore: \n") + MessaggioEccezione(e));
+    UiServices::instance().error(QStringLiteral("Si è verificato un errore: \n") + MessaggioErrore(e));
 }
 
 QString TApplicazione::MessaggioEccezione(const std::exception& e)

@@ -23,7 +23,8 @@ public:
     // Hands an exception to the handler (or shows the standard message).
     static void GestisciEccezione(const std::exception& e);
 
-    // "Si è verificato un errore: " + line break + the message, through UiServices.
+    // "Si è verificato un errore: " + line break + the message, through UiServices; a database error
+    // is logged and gives its message of ErroriArchivio.
     static void MostraErrore(const std::exception& e);
     // The user's text of an exception: the server's lines for a database error.
     static QString MessaggioEccezione(const std::exception& e);

@@ -2,6 +2,7 @@
 
 #include "Applicazione.h"
 #include "Elenchi.h"
+#include "ErroriArchivio.h"
 #include "GestioneFinestre.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
@@ -352,45 +353,14 @@ void TfrmArchivioCore::btnAnnullaFiltroClick()
 
 // ---- Errors -------------------------------------------------------------------------------------
 
-bool TfrmArchivioCore::QueryError(const fb::Error& Errore)
+void TfrmArchivioCore::QueryError(const fb::Error& Errore)
 {
-    UiServices& ui = UiServices::instance();
-    if (Errore.isDuplicateKey()) {
-        ui.error(QStringLiteral("Stai cercando di inserire un record già presente!!!"));
-        return true;
-    }
-    if (Errore.isForeignKey()) {
-        ui.error(QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!"));
-        return true;
-    }
-    if (Errore.isRaisedException()) {
-        // The exception's own text is the line the user is meant to read.
-        QString testo = Errore.exceptionText();
-        if (testo.isEmpty() && Errore.messageLines().size() > 4)
-            testo = Errore.messageLines().at(4);
-        if (!testo.isEmpty())
-            ui.error(testo);
-        return true;
-    }
-    return false;
-}
-
-void TfrmArchivioCore::QueryDeleteError()
-{
-    UiServices::instance().error(QStringLiteral("Stai cercando di cancellare una registrazione utilizzata !!!"));
+    MostraErroreArchivio(Errore);
 }
 
 Dataset::ErrorHandler TfrmArchivioCore::GestoreErrori(Dataset* Query)
 {
-    return [this, query = QPointer<Dataset>(Query)](const fb::Error& errore) {
-        if (QueryError(errore))
-            return true;
-        if (query && query->state() == DatasetState::Delete) {
-            QueryDeleteError();
-            return true;
-        }
-        return false;
-    };
+    return GestoreErroriArchivio(Query);
 }
 
 // ---- Defaults and clipboard ---------------------------------------------------------------------
@@ -431,10 +401,13 @@ bool TfrmArchivioCore::ImpostaValoriPredefiniti()
 
 void TfrmArchivioCore::mnuImpostaStandardClick()
 {
-    if (!Query->isOpen() || Query->isEmpty() || ImpostaValoriPredefiniti())
-        UiServices::instance().information(QStringLiteral("Valore impostato"));
+    UiServices& ui = UiServices::instance();
+    if (!Query->isOpen() || Query->isEmpty())
+        ui.warning(QStringLiteral("Nessuna registrazione da impostare come predefinita"));
+    else if (ImpostaValoriPredefiniti())
+        ui.information(QStringLiteral("Valore impostato"));
     else
-        UiServices::instance().error(QStringLiteral("Impossibile impostare come standard"));
+        ui.error(QStringLiteral("Impossibile impostare come standard"));
 }
 
 bool TfrmArchivioCore::CopiaNegliAppunti(int Tabella, int Quantita, const QString& Descrizione, const QString& Dati)

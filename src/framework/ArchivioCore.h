@@ -130,10 +130,10 @@ public:
     const TRegistroQuery& QueryRegistrate() const { return FRegistro; }
     // The table number of NomeTabella through the main window (which stops on a name it lacks).
     int NumeroTabella();
-    // The database error messages; true when the error was one of them (the operation then stops
-    // silently). Detail queries take the same handler: query->setErrorHandler(GestoreErrori(query)).
-    bool QueryError(const fb::Error& Errore);
-    void QueryDeleteError();
+    // Reports a database error with its message (ErroriArchivio). The queries' handler reports every
+    // error so, a pending delete included, and the operation then stops silently; detail queries take
+    // it too: query->setErrorHandler(GestoreErrori(query)).
+    void QueryError(const fb::Error& Errore);
     Dataset::ErrorHandler GestoreErrori(Dataset* Query);
 
     // ---- Event handlers -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ArchivioSupportoBase.h"
 
+#include "ErroriArchivio.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
@@ -31,6 +32,7 @@ TfrmArchivioSupportoBASE::TfrmArchivioSupportoBASE(QWidget* parent) : QWidget(pa
     Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);
     Ds->setObjectName(QStringLiteral("Ds"));
+    SegnalaErroriArchivio(Ds);
 
     pnlRicerca = new QWidget(this);
     pnlRicerca->setObjectName(QStringLiteral("pnlRicerca"));

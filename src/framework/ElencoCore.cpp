@@ -1,6 +1,7 @@
 #include "ElencoCore.h"
 
 #include "Elenchi.h"
+#include "ErroriArchivio.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
@@ -37,6 +38,7 @@ TfrmElencoCore::TfrmElencoCore(QWidget* parent) : TModalAndMDIForm(parent)
     qryStampa = new Dataset(QStringLiteral("qryStampa"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);
     Ds->setObjectName(QStringLiteral("Ds"));
+    SegnalaErroriArchivio(Ds);
 
     const TPannelliElenco pannelli = CreaPannelliElenco(this, Ds);
     pnlMaster = pannelli.pnlMaster;

@@ -1,10 +1,12 @@
 #include "EsecuzioneMultipla.h"
 
+#include "ErroriArchivio.h"
 #include "dialogInfoRisultatiBase.h"
 #include "dialogSelezioneMultiplaBase.h"
 #include "core/UiServices.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
+#include "db/fb/Error.h"
 
 #include <QDialog>
 
@@ -64,14 +66,13 @@ bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& 
                 tran.releaseSavepoint(Bersaglio);
                 for (const TRisultato& r : righe)
                     Risultati.AggiungiRisultato(r.Tipo, r.Operazione, r.Risultato);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // Nothing of a failed target stays, not even the rows it answered before failing:
                 // the user keeps or discards the others.
                 Esecuzione.Query->close();
                 tran.rollbackToSavepoint(Bersaglio);
                 tran.releaseSavepoint(Bersaglio);
-                Risultati.AggiungiRisultato(TdlgInfoRisultatiBASE::Errore, operazione,
-                                            QStringLiteral("Si è verificato un errore"));
+                Risultati.AggiungiRisultato(TdlgInfoRisultatiBASE::Errore, operazione, MessaggioErrore(e));
             }
         }
     } catch (...) {
@@ -89,7 +90,12 @@ bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& 
 bool EseguiSuSelezione(TdlgSelezioneMultiplaBASE& Selezione, QStringList Parametri,
                        const TEsecuzioneMultipla& Esecuzione, TdlgInfoRisultatiBASE& Risultati)
 {
-    if (!Selezione.Seleziona(Parametri) || Parametri.isEmpty())
+    try {
+        if (!Selezione.Seleziona(Parametri) || Parametri.isEmpty())
+            return false;
+    } catch (const fb::Error& e) {
+        MostraErroreArchivio(e);
         return false;
+    }
     return EseguiSuBersagli(Esecuzione, Parametri, Risultati);
 }

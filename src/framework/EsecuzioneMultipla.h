@@ -28,13 +28,14 @@ struct TEsecuzioneMultipla {
 
 // Runs the procedure once per code, in order, in one explicit transaction with a savepoint around
 // each target: a row per result (done: INFORMAZIONI, else "OK"; ESITO not "OK": a warning with
-// TestoEsistente), and for a target that fails an error row with its last operation text and
-// "Si è verificato un errore", its work undone, and the run goes on. With rows the results dialog
+// TestoEsistente), and for a target that fails an error row with its last operation text and the
+// error's message (MessaggioErrore), its work undone, and the run goes on. With rows the results dialog
 // is shown: OK commits and answers true, any other answer rolls back. Without rows it rolls back.
 bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
                       TdlgInfoRisultatiBASE& Risultati);
 
 // The whole protocol: the picker with its NAME=value filter lines, then the run over the codes it
-// answers. False when nothing was picked (no transaction is started) or the run was discarded.
+// answers. False when nothing was picked (no transaction is started), the picker's list could not
+// be read (the error is shown) or the run was discarded.
 bool EseguiSuSelezione(TdlgSelezioneMultiplaBASE& Selezione, QStringList Parametri,
                        const TEsecuzioneMultipla& Esecuzione, TdlgInfoRisultatiBASE& Risultati);

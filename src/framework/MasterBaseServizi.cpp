@@ -327,8 +327,16 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
             form = Classe(this);
             // Stored before its initialisation, which may reach the form through its variable.
             memorizza(form);
-            if (Inizializza)
-                Inizializza(form, Valori);
+            if (Inizializza) {
+                try {
+                    Inizializza(form, Valori);
+                } catch (...) {
+                    // A half-built form is not kept: its variable clears, so the next command
+                    // opens a new one instead of bringing this one forward.
+                    delete Cornice(form);
+                    throw;
+                }
+            }
             if (const auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
                 menu->ImpostaIconaForm(form, Sender);
         }
@@ -573,8 +581,14 @@ QWidget* TfrmMasterBASE::GetFormZoom(int tipo)
     zoom->setProperty("Quale", tipo);
     FFormZoom.append(zoom);
     if (auto* lookup = qobject_cast<TfrmZoomBASE*>(zoom)) {
-        lookup->FormCreate();
-        lookup->ApriArchivio(tipo);
+        try {
+            lookup->FormCreate();
+            lookup->ApriArchivio(tipo);
+        } catch (...) {
+            // Not kept half-built: the next request for the kind makes a new one.
+            delete zoom;
+            throw;
+        }
     }
     return zoom;
 }

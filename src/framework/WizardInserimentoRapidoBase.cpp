@@ -1,5 +1,6 @@
 #include "WizardInserimentoRapidoBase.h"
 
+#include "ErroriArchivio.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
@@ -27,6 +28,7 @@ void TfrmWizardInserimentoRapidoBASE::createControls()
 {
     Ds = new DataSource(this);
     Ds->setObjectName(QStringLiteral("Ds"));
+    SegnalaErroriArchivio(Ds);
     if (Tran)
         Tran->setObjectName(QStringLiteral("Tran"));
     SearchPanel = new EditPanel(this);
@@ -107,7 +109,7 @@ void TfrmWizardInserimentoRapidoBASE::accept()
         } catch (const SilentAbort&) {
             return; // already reported
         } catch (const std::exception& e) {
-            UiServices::instance().error(QString::fromUtf8(e.what()));
+            UiServices::instance().error(MessaggioErrore(e));
             return;
         }
     }

@@ -163,6 +163,7 @@ TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpe
     EXPECT_EQ(messaggiDopoErrore, 1);
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().first().kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages().first().text, "Stai cercando di inserire un record già presente!!!");
     EXPECT_EQ(righe("COMUNI"), 2);
     EXPECT_EQ(riga(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE CODICE = ?"), codice), QStringList{"MONZA"});
 }

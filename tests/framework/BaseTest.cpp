@@ -1,5 +1,6 @@
 #include "ArchivioFixture.h"
 
+#include "db/fb/Error.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/IncSearch.h"
 
@@ -103,7 +104,11 @@ TEST_F(BaseTest, TheRowCountUsesTheParametersAndCountsGroupedAndDistinctRows)
 
 TEST_F(BaseTest, DatabaseErrorsBecomeTheirMessagesOnceAndStopSilently)
 {
-    archive->run(QStringLiteral("INSERT INTO USI VALUES (12, 1, 'USO DI ALFA')"));
+    archive->run(QStringList{
+        "INSERT INTO USI VALUES (12, 1, 'USO DI ALFA')",
+        "CREATE EXCEPTION E_MUTA ''",
+        "CREATE TRIGGER CATALOGO_MUTA FOR CATALOGO BEFORE INSERT AS BEGIN IF (NEW.DESCRIZIONE = 'MUTA') THEN EXCEPTION E_MUTA; END",
+    });
     QPointer<TfrmCatalogo> form;
     apri(form);
     ASSERT_TRUE(form);
@@ -111,15 +116,16 @@ TEST_F(BaseTest, DatabaseErrorsBecomeTheirMessagesOnceAndStopSilently)
         const char* nome;
         int codice;          // the record: an insert with this code, or the code to delete
         const char* descrizione; // nullptr: a delete
-        const char* messaggio;
+        const char* messaggio;   // the text shown, or its first line for the server's own message
         DatasetState resta;
     };
     const Caso casi[] = {
         {"duplicate key", 2, "DOPPIO", "Stai cercando di inserire un record già presente!!!", DatasetState::Insert},
         {"raised exception", 7, "VIETATA", "Descrizione non ammessa", DatasetState::Insert},
-        {"used record", 1, nullptr, "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!",
+        {"raised exception without a text", 8, "MUTA", "exception 2", DatasetState::Insert},
+        {"used record", 1, nullptr, "Stai cercando di cancellare una registrazione utilizzata !!!", DatasetState::Delete},
+        {"other failure of a delete", 99, nullptr, "arithmetic exception, numeric overflow, or string truncation",
          DatasetState::Delete},
-        {"failed delete", 99, nullptr, "Stai cercando di cancellare una registrazione utilizzata !!!", DatasetState::Delete},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -139,11 +145,53 @@ TEST_F(BaseTest, DatabaseErrorsBecomeTheirMessagesOnceAndStopSilently)
             EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), QString::fromUtf8(c.descrizione));
         }
         ASSERT_EQ(ui.messages().size(), prima + 1 + (c.descrizione ? 0 : 1));
-        EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(c.messaggio));
+        const QString mostrato = ui.messages().constLast().text;
+        EXPECT_EQ(mostrato.contains(QLatin1Char('\n')) ? mostrato.section(QLatin1Char('\n'), 0, 0) : mostrato,
+                  QString::fromUtf8(c.messaggio));
         EXPECT_EQ(ui.messages().constLast().kind, MessageKind::Error);
         form->Query->cancel();
     }
     EXPECT_EQ(righe("SELECT COUNT(*) FROM CATALOGO"), QStringList{"5"});
+}
+
+// Whatever else stops a pending delete (another user holding the row, the connection gone) says so,
+// not that the record is used.
+TEST_F(BaseTest, ADeleteStoppedByALockOrALostConnectionSaysSo)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    ASSERT_EQ(form->Query->state(), DatasetState::Delete);
+    const Dataset::ErrorHandler gestore = form->GestoreErrori(form->Query);
+    const std::pair<long, const char*> casi[] = {
+        {335544345, "La registrazione è in uso da un altro utente: riprovare più tardi."},
+        {335544741, "Connessione all'archivio interrotta."},
+    };
+    for (const auto& [codice, testo] : casi) {
+        SCOPED_TRACE(codice);
+        EXPECT_TRUE(gestore(fb::Error(QStringLiteral("errore del server"), {codice})));
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(testo));
+    }
+    EXPECT_EQ(form->Query->state(), DatasetState::Delete);
+    form->Query->cancel();
+}
+
+TEST_F(BaseTest, AFormWhoseQueryCannotOpenIsDestroyedAfterItsMessageAndTheNextCommandOpensANewOne)
+{
+    QPointer<TfrmCatalogo> form;
+    EXPECT_THROW(apri(form, QStringLiteral("SELECT CODICE, DESCRIZIONE FROM NON_ESISTE")), SilentAbort);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(master->findChildren<TfrmCatalogo*>().isEmpty());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().text.contains(QLatin1String("NON_ESISTE"))) << ui.messages().first().text.toStdString();
+
+    apri(form);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->Query->isOpen());
+    EXPECT_EQ(ui.messages().size(), 1);
 }
 
 TEST_F(BaseTest, TheDeleteIsConfirmedFirst)
@@ -180,14 +228,17 @@ TEST_F(BaseTest, SetAsDefaultWritesTheCurrentRecordInItsOwnTransaction)
          "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO WHERE CODICE = 2",
          "Impossibile impostare come standard", "|"},
         {"no rows", "DESCRIZIONE_STD=DESCRIZIONE", "SELECT CODICE, DESCRIZIONE, GRUPPO, NOTE FROM CATALOGO WHERE CODICE = 0",
-         "Valore impostato", "|"},
+         "Nessuna registrazione da impostare come predefinita", "|"},
+        {"query closed", "DESCRIZIONE_STD=DESCRIZIONE", nullptr, "Nessuna registrazione da impostare come predefinita", "|"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         archive->run(QStringLiteral("UPDATE VALORIDEFAULT SET DESCRIZIONE_STD = NULL, GRUPPO_STD = NULL"));
-        TfrmCatalogo form(master.get(), QString::fromLatin1(c.sql));
+        TfrmCatalogo form(master.get(), QString::fromLatin1(c.sql ? c.sql : casi[0].sql));
         form.predefiniti = QString::fromLatin1(c.campi);
         form.FormCreate();
+        if (!c.sql)
+            form.Query->close();
         EXPECT_TRUE(form.mnuImpostaStandard->isVisible());
         EXPECT_TRUE(form.ToolBarPrincipale->isVisibleTo(&form));
         EXPECT_EQ(form.mnuImpostaStandard->text(), "Imposta come predefinito   ");

@@ -6,6 +6,7 @@
 #include "core/ScriptedUi.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
+#include "db/fb/Error.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
@@ -31,10 +32,13 @@ public:
     };
     QList<Voce> voci;
     QString filtro; // the value of the line FILTRO it was given
+    bool illeggibile = false; // the list of targets cannot be read
 
     bool Seleziona(QStringList& Parametri) override
     {
         filtro = Valore(Parametri, QStringLiteral("filtro"));
+        if (illeggibile)
+            throw fb::Error(QStringLiteral("connection lost to database"), {335544741});
         CheckList->clear();
         for (const Voce& v : voci)
             AggiungiElemento(QString::fromLatin1(v.testo), v.codice, v.abilitato);
@@ -181,7 +185,7 @@ TEST_F(EsecuzioneMultiplaTest, OkKeepsTheDoneTargetsAndAFailingOneLeavesNothing)
     });
     EXPECT_TRUE(EseguiSuBersagli(esecuzione, {"1", "2", "3", "4"}, risultati));
     EXPECT_EQ(mostrate, QStringList({"2|BERSAGLIO 1|Aggiunto", "1|BERSAGLIO 2|Bersaglio già esistente",
-                                     "0|BERSAGLIO 3|Si è verificato un errore", "2|BERSAGLIO 4|Aggiunto"}));
+                                     "0|BERSAGLIO 3|bersaglio rifiutato", "2|BERSAGLIO 4|Aggiunto"}));
     EXPECT_EQ(bersagli(), QStringList({"1", "2", "4"}));
     EXPECT_FALSE(tran->isExplicit());
 }
@@ -203,8 +207,8 @@ TEST_F(EsecuzioneMultiplaTest, AnnullaOrNoRowsLeaveTheArchiveUnchanged)
             return int(QDialog::Rejected);
         });
         EXPECT_FALSE(EseguiSuBersagli(esecuzione, {"3", "3"}, risultati));
-        EXPECT_EQ(mostrate, QStringList({"0|BERSAGLIO 3|Si è verificato un errore",
-                                         "0|BERSAGLIO 3|Si è verificato un errore"}));
+        EXPECT_EQ(mostrate, QStringList({"0|BERSAGLIO 3|bersaglio rifiutato",
+                                         "0|BERSAGLIO 3|bersaglio rifiutato"}));
         EXPECT_EQ(bersagli(), QStringList({"2"}));
     }
     // A procedure that answers no row shows nothing and keeps nothing.
@@ -246,4 +250,15 @@ TEST_F(EsecuzioneMultiplaTest, TheSelectionPicksTheTargetsAndNothingPickedStarts
         EXPECT_FALSE(tran->isExplicit());
     }
     EXPECT_EQ(ui.requests().size(), 4);
+}
+
+TEST_F(EsecuzioneMultiplaTest, APickerWhoseListCannotBeReadShowsWhyAndStartsNothing)
+{
+    TSelezioneProva selezione;
+    selezione.illeggibile = true;
+    TdlgInfoRisultatiBASE risultati;
+    EXPECT_FALSE(EseguiSuSelezione(selezione, {}, esecuzione, risultati));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().first().text, "Connessione all'archivio interrotta.");
+    EXPECT_FALSE(tran->isExplicit());
 }

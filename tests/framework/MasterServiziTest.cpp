@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 #include "db/MemDataset.h"
+#include "db/fb/Error.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/UpdateBar.h"
 
@@ -186,6 +187,40 @@ TEST(MasterServizi, ASecondApriFormBringsTheWindowForwardWithoutInitialisingItAg
     EXPECT_FALSE(form.isNull());
     EXPECT_EQ(create, 2);
     EXPECT_EQ(inizializzate, 2);
+}
+
+// A form whose initialisation fails (its data sets cannot open) is not kept half-built: it goes
+// with the MDI sub-window it was placed in, its variable clears, and the next command opens a new one.
+TEST(MasterServizi, AFormWhoseInitialisationFailsIsDestroyedAndTheNextCommandOpensANewOne)
+{
+    ScriptedUi ui;
+    TMasterServizi master;
+    master.stato(true);
+    QPointer<QWidget> form;
+    QPointer<QWidget> creata;
+    bool guasta = true;
+    const TClasseForm classe = [&creata](QWidget* owner) {
+        creata = new QWidget(owner, Qt::Window);
+        return creata.data();
+    };
+    const auto inizializza = [&guasta](QWidget* nuova, const QVariantList&) {
+        ImpostaModalitaFinestra(nuova, 0);
+        if (guasta)
+            throw fb::Error(QStringLiteral("Table unknown"), {335544580});
+    };
+
+    EXPECT_THROW(master.ApriForm(form, classe, {}, inizializza), fb::Error);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(creata.isNull());
+    EXPECT_TRUE(master.MDIArea->subWindowList().isEmpty());
+    EXPECT_EQ(ui.hourglassDepth(), 0);
+    EXPECT_TRUE(ui.messages().isEmpty()); // shown once, by whoever handles the error
+
+    guasta = false;
+    master.ApriForm(form, classe, {}, inizializza);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(form.data(), creata.data());
+    EXPECT_EQ(master.MDIArea->subWindowList().size(), 1);
 }
 
 TEST(MasterServizi, ClosingOverPendingChangesAsksOnceAndNoKeepsThem)

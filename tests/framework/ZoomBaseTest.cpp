@@ -105,6 +105,28 @@ TEST_F(ZoomBaseTest, OneStayOnTopWindowPerKindUntilItCloses)
     EXPECT_FALSE(vuota);
 }
 
+TEST_F(ZoomBaseTest, ALookupWhoseQueryCannotOpenShowsWhyOnceAndIsNotKept)
+{
+    bool guasta = true;
+    master->zoom = [this, &guasta](QWidget* owner) -> QWidget* {
+        ++creati;
+        auto* z = new TfrmZoomCatalogo(owner);
+        if (guasta)
+            z->qryCatalogo->setSql(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM NON_ESISTE"));
+        return z;
+    };
+    EXPECT_THROW(zoom(1), SilentAbort);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().text.contains(QLatin1String("NON_ESISTE"))) << ui.messages().first().text.toStdString();
+
+    guasta = false;
+    QPointer<TfrmZoomBASE> nuova = zoom(1);
+    ASSERT_TRUE(nuova);
+    EXPECT_EQ(creati, 2);
+    EXPECT_TRUE(nuova->isVisible());
+    EXPECT_EQ(ui.messages().size(), 1);
+}
+
 TEST_F(ZoomBaseTest, ItFollowsThePostsOfAnotherFormOnItsTable)
 {
     QPointer<TfrmCatalogo> catalogo;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -40,11 +41,17 @@ public:
     bool isDuplicateKey() const { return hasCode(UniqueKeyViolation) || hasCode(PrimaryKeyViolation); }
     bool isForeignKey() const { return hasCode(ForeignKeyViolation); }
     bool isRaisedException() const { return hasCode(RaisedException); }
+    // Another transaction holds the row: an update conflict, a deadlock, a lock wait that timed out.
+    bool isLockConflict() const;
+    // The attachment is gone: the network failed or the server shut the database down.
+    bool isConnectionLost() const;
     // The message of a raised exception (the text given in CREATE EXCEPTION or EXCEPTION ... 'text'),
     // empty when this is not a raised exception.
     const QString& exceptionText() const { return m_exceptionText; }
 
 private:
+    bool hasAnyCode(std::initializer_list<long> codes) const;
+
     std::vector<long> m_codes;
     int m_sqlCode;
     QStringList m_lines;

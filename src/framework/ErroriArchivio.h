@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class DataSource;
+class Dataset;
+namespace fb { class Error; }
+
+// How a database error reaches the user: one text for each kind of error, and the error written to
+// the log (codes, SQLCODE, the server's lines) before it is shown. The archive forms, the lookups,
+// the lists, the pick lists, the quick inserts and the runs over several targets all report so.
+
+// The user's text. Cancellazione: the error came while a delete was pending.
+QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione = false);
+void RegistraErroreArchivio(const fb::Error& Errore);
+// Logs the error and shows its text in an error box.
+void MostraErroreArchivio(const fb::Error& Errore, bool Cancellazione = false);
+// The user's text of any exception: a database error is logged and gives its message as above.
+QString MessaggioErrore(const std::exception& Errore);
+// A data set's error handler that reports every error so (a pending delete while the data set is in
+// delete state); the operation then stops silently.
+std::function<bool(const fb::Error&)> GestoreErroriArchivio(Dataset* Query);
+// The database query that Sorgente shows, now and whenever it is given another, reports so.
+void SegnalaErroriArchivio(DataSource* Sorgente);

@@ -1,0 +1,113 @@
+#include "Applicazione.h"
+#include "ErroriArchivio.h"
+#include "core/ScriptedUi.h"
+#include "db/fb/Error.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const char* const Duplicato = "Stai cercando di inserire un record già presente!!!";
+const char* const Utilizzato = "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!";
+const char* const CancellazioneUtilizzata = "Stai cercando di cancellare una registrazione utilizzata !!!";
+const char* const InUso = "La registrazione è in uso da un altro utente: riprovare più tardi.";
+const char* const Interrotta = "Connessione all'archivio interrotta.";
+
+// The status vectors the server gives for each kind of error.
+fb::Error errore(std::vector<long> codici, const char* righe, const char* eccezione = "")
+{
+    const QString testo = QString::fromUtf8(righe);
+    return fb::Error(testo, std::move(codici), -1, testo.split(QLatin1Char('\n')), QString::fromUtf8(eccezione));
+}
+
+// What the log received while it was installed.
+class LogCatturato {
+public:
+    LogCatturato() { m_precedente = qInstallMessageHandler(&LogCatturato::scrivi); }
+    ~LogCatturato() { qInstallMessageHandler(m_precedente); }
+    static QStringList& righe()
+    {
+        static QStringList r;
+        return r;
+    }
+
+private:
+    static void scrivi(QtMsgType, const QMessageLogContext&, const QString& testo) { righe() << testo; }
+    QtMessageHandler m_precedente;
+};
+
+} // namespace
+
+TEST(ErroriArchivio, EachKindOfErrorHasItsOwnTextAndOnlyAUsedRecordIsAUsedDelete)
+{
+    struct Caso {
+        const char* nome;
+        fb::Error errore;
+        bool cancellazione;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"duplicate key", errore({335544665, 335545072}, "violation of PRIMARY or UNIQUE KEY constraint"), false, Duplicato},
+        {"duplicate in a unique index", errore({335544349}, "attempt to store duplicate value"), false, Duplicato},
+        {"foreign key on a write", errore({335544466, 335544838}, "violation of FOREIGN KEY constraint"), false, Utilizzato},
+        {"foreign key on a delete", errore({335544466, 335544839}, "violation of FOREIGN KEY constraint"), true,
+         CancellazioneUtilizzata},
+        {"update conflict on a delete", errore({335544336, 335544451, 335544878}, "deadlock\nupdate conflicts"), true, InUso},
+        {"lock time-out", errore({335544510}, "lock time-out on wait transaction"), false, InUso},
+        {"no-wait lock conflict", errore({335544345}, "lock conflict on no wait transaction"), false, InUso},
+        {"connection lost on a delete", errore({335544741}, "connection lost to database"), true, Interrotta},
+        {"network error", errore({335544721, 335544726}, "unable to complete network request"), false, Interrotta},
+        {"connection shut down", errore({335544856}, "connection shutdown"), false, Interrotta},
+        {"raised exception", errore({335544517, 335544382}, "exception 1\nE_X\nLa visita è chiusa\nAt trigger 'T'",
+                                    "La visita è chiusa"),
+         false, "La visita è chiusa"},
+        {"raised exception without a text", errore({335544517}, "exception 1\nE_X\n\nAt trigger 'T'"), true,
+         "exception 1\nE_X\n\nAt trigger 'T'"},
+        {"any other on a delete", errore({335544321, 335544778}, "arithmetic exception\nInteger divide by zero."), true,
+         "arithmetic exception\nInteger divide by zero."},
+        {"the wrapper's own", fb::Error(QStringLiteral("The database is not attached")), false, "The database is not attached"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(MessaggioErroreArchivio(c.errore, c.cancellazione), QString::fromUtf8(c.testo));
+    }
+}
+
+TEST(ErroriArchivio, AnErrorIsLoggedWithItsCodesSqlCodeAndLinesBeforeItIsShown)
+{
+    ScriptedUi ui;
+    const fb::Error e(QStringLiteral("violation of FOREIGN KEY constraint \"FK_USI\"\nForeign key references are present"),
+                      {335544466, 335544839}, -530);
+    {
+        LogCatturato log;
+        LogCatturato::righe().clear();
+        MostraErroreArchivio(e, true);
+        ASSERT_EQ(LogCatturato::righe().size(), 1);
+    }
+    const QString riga = LogCatturato::righe().first();
+    for (const char* parte : {"335544466,335544839", "SQLCODE -530", "violation of FOREIGN KEY constraint \"FK_USI\"",
+                              "Foreign key references are present"})
+        EXPECT_TRUE(riga.contains(QString::fromUtf8(parte))) << riga.toStdString();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().first().text, QString::fromUtf8(CancellazioneUtilizzata));
+    EXPECT_EQ(ui.messages().first().kind, MessageKind::Error);
+}
+
+// An error no form reported reaches the application's handler: it is logged and shown with its
+// message too.
+TEST(ErroriArchivio, TheApplicationsHandlerLogsAndShowsADatabaseErrorsMessage)
+{
+    ScriptedUi ui;
+    {
+        LogCatturato log;
+        LogCatturato::righe().clear();
+        TApplicazione::GestisciEccezione(errore({335544345}, "lock conflict on no wait transaction"));
+        EXPECT_EQ(LogCatturato::righe().size(), 1);
+    }
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().first().text, QStringLiteral("Si è verificato un errore: \n") + QString::fromUtf8(InUso));
+}
