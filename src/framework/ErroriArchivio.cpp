@@ -33,8 +33,9 @@ void RegistraErroreArchivio(const fb::Error& Errore)
     QStringList codici;
     for (long codice : Errore.codes())
         codici << QString::number(codice);
-    qCWarning(lcErroriArchivio).noquote() << "Errore dell'archivio: codici" << (codici.isEmpty() ? QStringLiteral("-") : codici.join(QLatin1Char(',')))
-                                          << "SQLCODE" << Errore.sqlCode() << "-" << Errore.messageLines().join(QStringLiteral(" | "));
+    qCWarning(lcErroriArchivio).noquote()
+        << "Errore dell'archivio: codici" << (codici.isEmpty() ? QStringLiteral("-") : codici.join(QLatin1Char(',')))
+        << "SQLCODE" << Errore.sqlCode() << "-" << Errore.messageLines().join(QStringLiteral(" | "));
 }
 
 void MostraErroreArchivio(const fb::Error& Errore, bool Cancellazione)

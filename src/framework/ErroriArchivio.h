@@ -15,6 +15,7 @@ namespace fb { class Error; }
 
 // The user's text. Cancellazione: the error came while a delete was pending.
 QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione = false);
+// Writes the error to the program's log, on one line.
 void RegistraErroreArchivio(const fb::Error& Errore);
 // Logs the error and shows its text in an error box.
 void MostraErroreArchivio(const fb::Error& Errore, bool Cancellazione = false);

@@ -29,8 +29,9 @@ struct TEsecuzioneMultipla {
 // Runs the procedure once per code, in order, in one explicit transaction with a savepoint around
 // each target: a row per result (done: INFORMAZIONI, else "OK"; ESITO not "OK": a warning with
 // TestoEsistente), and for a target that fails an error row with its last operation text and the
-// error's message (MessaggioErrore), its work undone, and the run goes on. With rows the results dialog
-// is shown: OK commits and answers true, any other answer rolls back. Without rows it rolls back.
+// error's message (MessaggioErrore), its work undone, and the run goes on. With rows the results
+// dialog is shown: OK commits and answers true, any other answer rolls back. Without rows it rolls
+// back.
 bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
                       TdlgInfoRisultatiBASE& Risultati);
 

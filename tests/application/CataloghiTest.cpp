@@ -125,3 +125,24 @@ TEST_F(CataloghiTest, EachCatalogueCommandOpensItsFormAndTheGenericArchiveWithIt
         delete forms[0];
     }
 }
+
+// A catalogue whose rows cannot be read (a column the server fails to compute) shows the server's
+// message once; the half-opened form is not kept, so the next command opens the catalogue again.
+TEST_F(CataloghiTest, AFormThatCannotReadItsRowsIsNotKeptAndTheNextCommandOpensItAgain)
+{
+    archive->run(QStringList{"INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (900, 'MILANO')",
+                             "ALTER TABLE COMUNI ADD GUASTO COMPUTED BY (1 / (CODICE - CODICE))"});
+    const qsizetype prima = ui.messages().size();
+    QPointer<TfrmComuni> comuni;
+    EXPECT_THROW(apri(comuni), SilentAbort);
+    EXPECT_TRUE(comuni.isNull());
+    EXPECT_TRUE(master->findChildren<TfrmComuni*>().isEmpty());
+    ASSERT_EQ(ui.messages().size(), prima + 1);
+    EXPECT_TRUE(ui.messages().constLast().text.startsWith(QLatin1String("arithmetic exception")))
+        << ui.messages().constLast().text.toStdString();
+
+    archive->run(QStringLiteral("ALTER TABLE COMUNI DROP GUASTO"));
+    ASSERT_TRUE(apri(comuni));
+    EXPECT_TRUE(comuni->Query->isOpen());
+    EXPECT_EQ(ui.messages().size(), prima + 1);
+}
