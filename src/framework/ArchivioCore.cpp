@@ -1,14 +1,10 @@
 #include "ArchivioCore.h"
 
 #include "Applicazione.h"
-#include "Elenchi.h"
 #include "ErroriArchivio.h"
 #include "GestioneFinestre.h"
-#include "GestioneGriglie.h"
-#include "HeaderBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
-#include "TastoInvio.h"
 #include "core/IniFile.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -19,56 +15,19 @@
 #include "db/fb/Identifier.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
-#include "db/ui/DbGrid.h"
-#include "db/ui/IncSearch.h"
-#include "db/ui/NavigationBar.h"
-#include "db/ui/SearchBar.h"
-#include "db/ui/UpdateBar.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScreen>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
-TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
+TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TfrmNucleoElenco(parent)
 {
-    TfrmMasterBASE* master = GetMaster();
-    if (!master)
-        throw std::logic_error("Un archivio si apre solo nella finestra principale");
-    Tran = new DbTransaction(master->Conn->database(), this);
-    Tran->setObjectName(QStringLiteral("Tran"));
-    auto query = [this](const char* nome) { return new Dataset(QString::fromLatin1(nome), Tran, QString(), this); };
-    Query = query("Query");
+    Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
     Query->setErrorHandler(GestoreErrori(Query));
-    qryTotali = query("qryTotali");
-    qryStampa = query("qryStampa");
-    Ds = new DataSource(Query, this);
-    Ds->setObjectName(QStringLiteral("Ds"));
-
-    const TPannelliElenco pannelli = CreaPannelliElenco(this, Ds);
-    pnlMaster = pannelli.pnlMaster;
-    NavBar = pannelli.NavBar;
-    UpdBar = pannelli.UpdBar;
-    SrchBar = pannelli.SrchBar;
-    pnlFiltro = pannelli.pnlFiltro;
-    lblFiltroN = pannelli.lblFiltroN;
-    btnAnnullaFiltro = pannelli.btnAnnullaFiltro;
-    pnlRicerca = pannelli.pnlRicerca;
-    IncSearch = pannelli.IncSearch;
-    Griglia = pannelli.Griglia;
-    FriendlyStatusBar1 = pannelli.FriendlyStatusBar1;
-    lblNumRighe = pannelli.lblNumRighe;
-    stNumRighe = pannelli.stNumRighe;
-    ProgBar = pannelli.ProgBar;
+    Ds->setDataset(Query);
     connect(btnAnnullaFiltro, &QToolButton::clicked, this, [this] { btnAnnullaFiltroClick(); });
 
     ToolBarPrincipale = new QToolBar(this);
@@ -86,29 +45,11 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TModalAndMDIForm(parent)
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
     btnStampa->setText(QStringLiteral("Stampa"));
     btnStampa->setToolTip(QStringLiteral("Stampa tutti i record correntemente visualizzati"));
-    pupStampa = new QMenu(this);
-    pupStampa->setObjectName(QStringLiteral("pupStampa"));
-    mnuStampaTabellare = pupStampa->addAction(QStringLiteral("Tabellare"));
-    mnuStampaTabellare->setObjectName(QStringLiteral("mnuStampaTabellare"));
-    mnuStampaDettagli = pupStampa->addAction(QStringLiteral("Dettagli"));
-    mnuStampaDettagli->setObjectName(QStringLiteral("mnuStampaDettagli"));
     btnStampa->setMenu(pupStampa);
     ToolBarPrincipale->addWidget(btnStampa);
 
-    FLayout = new QVBoxLayout(this);
-    FLayout->setContentsMargins(0, 0, 0, 0);
-    FLayout->setSpacing(0);
-    FLayout->addWidget(pnlFiltro);
-    FLayout->addWidget(pnlMaster);
-    FLayout->addWidget(FriendlyStatusBar1);
-
     connect(Ds, &DataSource::stateChanged, this, &TfrmArchivioCore::StatoCambiato);
     connect(Query, &AbstractDataset::afterPost, this, [this](DatasetState stato) { QueryAfterPost(stato); });
-    new TTastoInvio(this, [this] {
-        TControlsArray senzaInvio;
-        ControlliSenzaInvio(senzaInvio);
-        return senzaInvio;
-    });
 }
 
 TfrmArchivioCore::~TfrmArchivioCore()
@@ -126,21 +67,9 @@ void TfrmArchivioCore::Inizializza(QWidget* form, const QVariantList& valori)
         archivio->FormCreate();
 }
 
-TfrmMasterBASE* TfrmArchivioCore::GetMaster() const
-{
-    return FormMaster();
-}
-
-void TfrmArchivioCore::ImpostaCorpo(QWidget* Corpo)
-{
-    FLayout->insertWidget(FLayout->indexOf(FriendlyStatusBar1), Corpo, 1);
-}
-
 void TfrmArchivioCore::FormCreate()
 {
-    TfrmMasterBASE* master = GetMaster();
-    const TParametriProgramma parametri = master->GetParametri();
-    ImpostaModalitaFinestra(this, parametri.ModalitaFinestre);
+    ImpostaModalitaFinestra(this, GetMaster()->GetParametri().ModalitaFinestre);
     // Forms embedded in the work panel are told of their activation by the main window; MDI
     // sub-windows by their area.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
@@ -148,19 +77,17 @@ void TfrmArchivioCore::FormCreate()
             if (attiva == sub)
                 FormActivate();
         });
-    ColoreRigheAlterne(*Griglia);
-    const bool altaDensita = screen() && screen()->logicalDotsPerInch() > 96;
-    Griglia->verticalHeader()->setDefaultSectionSize(altaDensita ? 25 : 17);
-    TDSrcArray sorgenti;
-    ElencoDataSource(sorgenti);
-    master->ApriDataSets(this, sorgenti);
-    master->ImpostaDataSourceBarre(Ds);
-    if (parametri.NascondiBarreForm)
-        pnlMaster->setFixedHeight(0);
-    if (!NomeFileGriglia().isEmpty())
-        CaricaGriglia(*Griglia, NomeFileGriglia());
+    TfrmNucleoElenco::FormCreate();
     FRegistro.Svuota();
     AggiornaPulsanti();
+}
+
+void TfrmArchivioCore::ApriSorgenti()
+{
+    TDSrcArray sorgenti;
+    ElencoDataSource(sorgenti);
+    GetMaster()->ApriDataSets(this, sorgenti);
+    GetMaster()->ImpostaDataSourceBarre(Ds);
 }
 
 void TfrmArchivioCore::SpaziaVociAzioni()
@@ -204,12 +131,6 @@ void TfrmArchivioCore::resizeEvent(QResizeEvent* event)
     ToolBarPrincipale->move(std::max(0, width() - ToolBarPrincipale->width() - FMargineBarra), 0);
 }
 
-bool TfrmArchivioCore::ElencoDataSource(TDSrcArray& Elenco)
-{
-    Elenco.append(Ds);
-    return true;
-}
-
 DataSource* TfrmArchivioCore::DataSourceAttivo()
 {
     return Ds;
@@ -227,12 +148,7 @@ bool TfrmArchivioCore::event(QEvent* event)
         }
         return true;
     }
-    if (event->type() == QEvent::WindowActivate) {
-        const bool gestito = TModalAndMDIForm::event(event);
-        FormActivate();
-        return gestito;
-    }
-    return TModalAndMDIForm::event(event);
+    return TfrmNucleoElenco::event(event);
 }
 
 void TfrmArchivioCore::GestisciMessaggio(int Numero, const TMessaggio& Messaggio)
@@ -334,12 +250,6 @@ void TfrmArchivioCore::StatoCambiato(DatasetState Stato)
     DsStateChanged(Stato);
 }
 
-void TfrmArchivioCore::AggiornaNumeroRighe()
-{
-    if (Query->isOpen())
-        stNumRighe->setText(ContaRighe(*Query, *qryTotali, *qryStampa));
-}
-
 void TfrmArchivioCore::btnAnnullaFiltroClick()
 {
     const QVariantList segno = Query->isOpen() ? Query->bookmark() : QVariantList();
@@ -347,7 +257,7 @@ void TfrmArchivioCore::btnAnnullaFiltroClick()
     Query->refresh();
     if (segno.isEmpty() || !Query->gotoBookmark(segno))
         Query->first();
-    pnlFiltro->setVisible(Query->hasSearchCriteria());
+    AggiornaFiltro();
     AggiornaNumeroRighe();
 }
 
@@ -513,20 +423,11 @@ void TfrmArchivioCore::FormActivate()
     });
 }
 
-bool TfrmArchivioCore::FormCloseQuery()
-{
-    TDSrcArray sorgenti;
-    ElencoDataSource(sorgenti);
-    return GetMaster()->ConfermaChiusura(this, sorgenti);
-}
-
 void TfrmArchivioCore::FormClose(TCloseAction& Action)
 {
-    Action = GetMaster()->ChiusuraForm(this, {Ds});
+    TfrmNucleoElenco::FormClose(Action);
     if (Action == caNone)
         return;
-    if (!NomeFileGriglia().isEmpty())
-        SalvaGriglia(*Griglia, NomeFileGriglia());
     FRegistro.Svuota();
     if (Action == caFree)
         FormDestroy();

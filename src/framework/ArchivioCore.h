@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FormArchivio.h"
-#include "ModalAndMDIForm.h"
+#include "NucleoElenco.h"
 #include "RegistroQuery.h"
 
 #include <QList>
@@ -12,34 +12,24 @@
 #include "db/Dataset.h"
 
 class DataSource;
-class DbGrid;
 class DbTransaction;
-class IncSearch;
-class NavigationBar;
-class QLabel;
 class QMenu;
 class QProgressBar;
-class QStatusBar;
 class QToolBar;
 class QToolButton;
-class QVBoxLayout;
-class SearchBar;
 class TMessaggio;
-class TfrmMasterBASE;
-class UpdateBar;
 namespace fb { class Error; }
 
-// What the single-page (TfrmBase) and the list/detail (TfrmBasePageC) archive forms share: the main
-// query on the form's own transaction, the row counter, the filter panel, Enter moving between
-// controls, the database error messages, the change registrations and their receiver, the defaults,
-// the records-clipboard item, the print hooks, and activation, close and destruction through the
-// main window's services.
+// What the single-page (TfrmBase) and the list/detail (TfrmBasePageC) archive forms share beyond the
+// list forms' core: the main query, the tool bar, the cancel of a search filter, the database error
+// messages, the change registrations and their receiver, the defaults, the records-clipboard item,
+// the print hooks, and activation and destruction through the main window's services.
 //
 // A descendant writes the SQL of Query (and of its detail queries) in its constructor, places its
 // controls, and names its table (NomeTabella). The main window creates it, stores it in its form
 // variable and then runs FormCreate (Inizializza), which opens the data sets: so a descendant
 // registers its queries in an override of FormCreate after the inherited one.
-class TfrmArchivioCore : public TModalAndMDIForm, public IFormArchivio {
+class TfrmArchivioCore : public TfrmNucleoElenco, public IFormArchivio {
     Q_OBJECT
 public:
     explicit TfrmArchivioCore(QWidget* parent = nullptr);
@@ -47,7 +37,7 @@ public:
 
     // The second phase of the creation, for ApriForm: FormCreate of an archive form.
     static void Inizializza(QWidget* form, const QVariantList& valori);
-    virtual void FormCreate();
+    void FormCreate() override;
 
     // IFormArchivio
     DbTransaction* TransazioneArchivio() const override { return Tran; }
@@ -57,11 +47,8 @@ public:
     // ---- Virtual operations -------------------------------------------------------------------
     // The control focused when the main query starts a change; none by default.
     virtual QWidget* PrimoControllo() { return nullptr; }
-    // The grid-layout file (GestioneGriglie); empty: none.
-    virtual QString NomeFileGriglia() { return {}; }
-    // The main query's table as the product's table map knows it.
-    virtual QString NomeTabella() = 0;
-    virtual void AggiornaNumeroRighe();
+    // The main query.
+    Dataset* QueryElenco() const override { return Query; }
     virtual void StampaTabellare() { StampaElenco(QStringLiteral("T")); }
     virtual void StampaDettagli() { StampaElenco(QStringLiteral("G")); }
     virtual void StampaScheda() { StampaElenco(QStringLiteral("S")); }
@@ -113,10 +100,6 @@ public:
     virtual void AggiornaPulsanti() = 0;
     // Sent to the main window at once; answers its result.
     virtual int InviaMessaggioMaster(int Msg, qintptr WParam, qintptr LParam);
-    // The form's data sources, Ds first; descendants append their detail sources.
-    virtual bool ElencoDataSource(TDSrcArray& Elenco);
-    // The controls in which Enter keeps its own meaning.
-    virtual void ControlliSenzaInvio(TControlsArray& Controlli) { Controlli.clear(); }
     // The data source given to the shared bars on activation.
     virtual DataSource* DataSourceAttivo();
     // The one the shared bars get when the form becomes active: DataSourceAttivo by default.
@@ -124,7 +107,6 @@ public:
     virtual void PrimaDellaDistruzione() {}
 
     // ---- Non-virtual operations ---------------------------------------------------------------
-    TfrmMasterBASE* GetMaster() const;
     void RegistraQuery(Dataset* Query, int NumeroTabella) { FRegistro.Registra(Query, NumeroTabella); }
     void SvuotaQueryRegistrate() { FRegistro.Svuota(); }
     const TRegistroQuery& QueryRegistrate() const { return FRegistro; }
@@ -137,39 +119,18 @@ public:
     Dataset::ErrorHandler GestoreErrori(Dataset* Query);
 
     // ---- Event handlers -----------------------------------------------------------------------
-    virtual void FormActivate();
+    void FormActivate() override;
     virtual void DsStateChanged(DatasetState Stato) = 0;
     void btnAnnullaFiltroClick();
     void mnuImpostaStandardClick();
     virtual void QueryAfterPost(DatasetState Stato);
 
     // ---- Components ---------------------------------------------------------------------------
-    DbTransaction* Tran = nullptr;
     Dataset* Query = nullptr;
-    DataSource* Ds = nullptr;
-    Dataset* qryTotali = nullptr;
-    Dataset* qryStampa = nullptr;
-    QWidget* pnlMaster = nullptr;
-    NavigationBar* NavBar = nullptr;
-    UpdateBar* UpdBar = nullptr;
-    SearchBar* SrchBar = nullptr;
-    QWidget* pnlFiltro = nullptr;
-    QLabel* lblFiltroN = nullptr;
-    QToolButton* btnAnnullaFiltro = nullptr;
-    QWidget* pnlRicerca = nullptr;
-    ::IncSearch* IncSearch = nullptr;
-    DbGrid* Griglia = nullptr;
-    QStatusBar* FriendlyStatusBar1 = nullptr;
-    QLabel* lblNumRighe = nullptr;
-    QLabel* stNumRighe = nullptr;
-    QProgressBar* ProgBar = nullptr;
     QToolBar* ToolBarPrincipale = nullptr;
     QToolButton* btnAzioniBase = nullptr;
     QMenu* pupAzioniBase = nullptr;
     QToolButton* btnStampa = nullptr;
-    QMenu* pupStampa = nullptr;
-    QAction* mnuStampaTabellare = nullptr;
-    QAction* mnuStampaDettagli = nullptr;
 
 protected:
     // Public on the list/detail form only.
@@ -177,9 +138,6 @@ protected:
     {
         FRegistro.Registra(Queries, NumeriTabella);
     }
-    // The form's body, between the bars and the status bar.
-    void ImpostaCorpo(QWidget* Corpo);
-    QVBoxLayout* LayoutForm() const { return FLayout; }
     // Three blanks after each caption of pupAzioniBase leave room for the drop-down arrow.
     void SpaziaVociAzioni();
     // Buttons of a tool bar show and hide through their actions.
@@ -194,7 +152,8 @@ protected:
     virtual void InoltraMessaggio(int Tabella, int Stato) { Q_UNUSED(Tabella); Q_UNUSED(Stato); }
     virtual int PassiInoltro() const { return 0; }
 
-    bool FormCloseQuery() override;
+    // At create an archive opens all of ElencoDataSource and binds the shared bars to Ds.
+    void ApriSorgenti() override;
     void FormClose(TCloseAction& Action) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -210,7 +169,6 @@ private:
     bool LeggiBool(const char* Sezione, const char* Chiave, bool Predefinito);
     QString LeggiSezione(const char* Sezione);
 
-    QVBoxLayout* FLayout = nullptr;
     TRegistroQuery FRegistro;
     int FModalitaSchermate = 0;
     int FMargineBarra = 132;

@@ -6,7 +6,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 
 // The single-page archive form that serves several code-and-description tables: its detail panel
 // holds ready-made layouts as hidden sheets of PageC, and the descendant shows the one that fits
@@ -32,7 +31,6 @@ public:
     // Shows one sheet of PageC, the others hidden.
     void MostraPagina(QWidget* Pagina);
 
-    QTabWidget* PageC = nullptr;
     QWidget* tsGenerico = nullptr;
     QLineEdit* eDescrizione = nullptr;
     QWidget* tsNote = nullptr;

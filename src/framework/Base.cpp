@@ -69,7 +69,7 @@ void TfrmBase::DsStateChanged(DatasetState Stato)
     if (modifica)
         if (QWidget* primo = PrimoControllo())
             primo->setFocus(Qt::OtherFocusReason);
-    pnlFiltro->setVisible(!Query->searchCriteria().isEmpty());
+    AggiornaFiltro();
     AggiornaNumeroRighe();
     AggiornaPulsanti();
 }

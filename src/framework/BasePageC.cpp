@@ -2,7 +2,6 @@
 
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
-#include "Elenchi.h"
 #include "FormSlider.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
@@ -19,8 +18,6 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -37,15 +34,7 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     resize(761, 442);
     FInviaSoloTabelleNumerate = true;
 
-    const TPagineElenco pagine = CreaPagineElenco(this, pnlRicerca, Griglia);
-    PageC = pagine.PageC;
-    tsElenco = pagine.tsElenco;
-    tsDettagli = pagine.tsDettagli;
-    eRicercaLike = pagine.eRicercaLike;
-    btnRicercaLike = pagine.btnRicercaLike;
-    btnAnnullaFiltroDescr = pagine.btnAnnullaFiltroDescr;
-    connect(btnRicercaLike, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnRicercaLike); });
-    connect(btnAnnullaFiltroDescr, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnAnnullaFiltroDescr); });
+    CreaPagine();
 
     connect(Griglia, &DbGrid::rowDoubleClicked, this, &TfrmBasePageC::GrigliaDblClick);
     Griglia->setDropRule([this](const QDropEvent* evento) { return GrigliaDragOver(evento); });
@@ -73,10 +62,6 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     affiancati->addWidget(pnlFormSliderBase);
     ImpostaCorpo(corpo);
 
-    mnuStampaScheda = new QAction(QStringLiteral("Scheda"), pupStampa);
-    mnuStampaScheda->setObjectName(QStringLiteral("mnuStampaScheda"));
-    mnuStampaScheda->setVisible(false);
-    pupStampa->insertAction(mnuStampaTabellare, mnuStampaScheda);
     connect(mnuStampaScheda, &QAction::triggered, this, [this] { StampaScheda(); });
     connect(mnuStampaTabellare, &QAction::triggered, this, [this] { StampaTabellare(); });
     connect(mnuStampaDettagli, &QAction::triggered, this, [this] { StampaDettagli(); });
@@ -126,7 +111,7 @@ void TfrmBasePageC::showEvent(QShowEvent* event)
 void TfrmBasePageC::AttivaDataSource(DataSource* Sorgente)
 {
     FDsAttivo = Sorgente;
-    GetMaster()->FormAttivata(this, Sorgente);
+    TfrmArchivioCore::AttivaDataSource(Sorgente);
 }
 
 void TfrmBasePageC::ImpostaBarrePagina()
@@ -204,7 +189,7 @@ void TfrmBasePageC::DsStateChanged(DatasetState Stato)
             }
         }
     }
-    pnlFiltro->setVisible(Query->hasSearchCriteria());
+    AggiornaFiltro();
     AggiornaPulsanti();
     AggiornaNumeroRighe();
 }
@@ -247,16 +232,6 @@ bool TfrmBasePageC::IncollaDagliAppunti(const TAppunto& Appunto)
 {
     Q_UNUSED(Appunto);
     return true;
-}
-
-// ---- Similarity search --------------------------------------------------------------------------
-
-void TfrmBasePageC::btnRicercaLikeClick(QObject* Sender)
-{
-    if (Sender != btnRicercaLike)
-        eRicercaLike->clear();
-    RicercaLike(*Query, CampoRicercaLike(), eRicercaLike->text());
-    AggiornaNumeroRighe();
 }
 
 // ---- Print layout file --------------------------------------------------------------------------

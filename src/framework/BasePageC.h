@@ -5,9 +5,7 @@
 #include <QPointer>
 
 class QDropEvent;
-class QLineEdit;
 struct TAppunto;
-class QTabWidget;
 class QTimer;
 class TDwnExpandPanel;
 class TFormSlider;
@@ -26,10 +24,8 @@ public:
     void FormCreate() override;
     bool ListaDettaglio() const override { return true; }
 
-    // The column of the similarity search.
-    virtual QString CampoRicercaLike() { return QStringLiteral("DESCRIZIONE"); }
     // Remembers the data source the shared bars serve and tells the main window.
-    virtual void AttivaDataSource(DataSource* Sorgente);
+    void AttivaDataSource(DataSource* Sorgente) override;
     // The page's data source (DataSourceAttivo, none included) to the form's bars and the shared
     // ones, remembered as the active one: the page-change handler of the descendants.
     void ImpostaBarrePagina();
@@ -53,8 +49,6 @@ public:
     void DsStateChanged(DatasetState Stato) override;
     // Descendants bind their detail data sources' state here.
     void myDsDettStateChanged() { AggiornaPulsanti(); }
-    void btnRicercaLikeClick(QObject* Sender);
-    void btnUscitaClick() { close(); }
     void GrigliaDblClick();
     // The grid takes drags from the records clipboard's list only.
     bool GrigliaDragOver(const QDropEvent* Evento);
@@ -64,15 +58,8 @@ public:
     void TimerWheelMouseTimer();
     const QList<QPointer<QWidget>>& FormSupporto() const { return FSupporto; }
 
-    QTabWidget* PageC = nullptr;
-    QWidget* tsElenco = nullptr;
-    QWidget* tsDettagli = nullptr;
-    QLineEdit* eRicercaLike = nullptr;
-    QToolButton* btnRicercaLike = nullptr;
-    QToolButton* btnAnnullaFiltroDescr = nullptr;
     TScrollPanel* ScrollPanelDettagli = nullptr;
     QToolButton* btnUscita = nullptr;
-    QAction* mnuStampaScheda = nullptr;
     TDwnExpandPanel* pnlFormSliderBase = nullptr;
     TFormSlider* FormSliderBase = nullptr;
     QTimer* TimerWheelMouse = nullptr;

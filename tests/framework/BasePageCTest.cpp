@@ -87,6 +87,39 @@ TEST_F(BasePageCTest, TheSimilaritySearchMatchesTheTypedTextItself)
     }
 }
 
+TEST_F(BasePageCTest, EveryListShowsTheFilterNoticeOnlyForACriterionThatFilters)
+{
+    QPointer<TfrmCatalogo> base;
+    apri(base);
+    QPointer<TfrmCatalogoElenco> elenco;
+    apri(elenco);
+    ASSERT_TRUE(base && elenco);
+    TfrmZoomCatalogo zoom(master.get());
+    zoom.FormCreate();
+    zoom.ApriArchivio(1);
+    const struct {
+        const char* nome;
+        TfrmNucleoElenco* form;
+    } forms[] = {{"single page", base}, {"list/detail", elenco}, {"lookup", &zoom}};
+    const struct {
+        const char* criterio;
+        const char* righe; // what the counter shows
+    } casi[] = {{"B", "2"}, {"=", "5"}, {"> ", "5"}};
+    for (const auto& f : forms) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(f.nome) + " '" + c.criterio + "'");
+            AbstractDataset* dati = f.form->Ds->dataset();
+            ASSERT_TRUE(dati && dati->isOpen());
+            dati->enterSearch();
+            dati->fieldByName(QStringLiteral("DESCRIZIONE"))->setValue(QString::fromLatin1(c.criterio));
+            dati->post();
+            EXPECT_EQ(f.form->stNumRighe->text(), QLatin1String(c.righe));
+            // The notice says the rows are filtered exactly when they are.
+            EXPECT_EQ(f.form->pnlFiltro->isHidden(), QLatin1String(c.righe) == QLatin1String("5"));
+        }
+    }
+}
+
 TEST_F(BasePageCTest, TenWheelTurnsWithinTheIntervalRefreshTheDetailQueriesOnce)
 {
     QPointer<TfrmUsi> form;
