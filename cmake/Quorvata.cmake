@@ -32,10 +32,10 @@ function(qv_add_tests name)
   # ENVIRONMENT is a list, and gtest_discover_tests expands PROPERTIES several times on the way to
   # the discovered tests: with plain separators they would get only the first variable.
   set(environment QT_QPA_PLATFORM=offscreen QV_NEW_GBK=${QV_PROGRAM_DIR}/files/NEW.GBK
-                  QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
+                  QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
   string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${environment}")
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
-  add_dependencies(${name} newgbk)
+  add_dependencies(${name} newgbk newgdb)
 endfunction()

@@ -2,9 +2,9 @@
 
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
-#include "db/fb/Service.h"
 #include "db/fb/Transaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -12,8 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString newGbkPath() { return qEnvironmentVariable("QV_NEW_GBK"); }
 
 // The engine's threads must end before the leak checker stops the process at exit, else it
 // crashes stopping them; handlers registered after its own run before it.
@@ -45,13 +43,16 @@ TestArchive::TestArchive(Source source)
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test archive");
     if (source == Source::NewGbk) {
-        if (!newGbkAvailable())
-            throw std::runtime_error("QV_NEW_GBK does not name a backup");
-        fb::Service(fb::ServiceParams{}).restore(newGbkPath(), path());
+        // Restoring costs a second; a copy of the restored file, which nothing attaches, a few ms.
+        const QString restored = qEnvironmentVariable("QV_NEW_GDB");
+        if (restored.isEmpty() || !QFileInfo(restored).isFile())
+            throw std::runtime_error("QV_NEW_GDB does not name the restored initial archive (build target newgdb)");
+        if (!QFile::copy(restored, path()))
+            throw std::runtime_error("cannot copy the restored initial archive");
         attach();
     } else {
         m_database = std::make_unique<fb::Database>();
-        m_database->create(params());
+        m_database->create(params(), {.forcedWrites = false});
         m_transaction = std::make_unique<fb::Transaction>(*m_database);
     }
 }
@@ -60,7 +61,7 @@ TestArchive::~TestArchive() = default;
 
 bool TestArchive::newGbkAvailable()
 {
-    const QString gbk = newGbkPath();
+    const QString gbk = qEnvironmentVariable("QV_NEW_GBK");
     return !gbk.isEmpty() && QFileInfo(gbk).isFile();
 }
 

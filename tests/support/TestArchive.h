@@ -12,11 +12,12 @@ namespace fb { class Database; class Transaction; }
 
 // A throw-away embedded archive in its own temporary folder, removed with the object. Each test
 // process opens its own, so tests run in parallel (the embedded engine holds a file exclusively).
+// Forced writes are off: nothing here has to survive a crash.
 class TestArchive {
 public:
     enum class Source {
         Empty,   // a new database (page size 8192, default character set UTF8) with no tables
-        NewGbk,  // files/NEW.GBK (QV_NEW_GBK) restored through the Services API
+        NewGbk,  // a copy of QV_NEW_GDB, the build's restore of files/NEW.GBK (QV_NEW_GBK)
     };
 
     // Builds the archive and attaches to it; throws fb::Error or std::runtime_error on failure.

@@ -66,4 +66,17 @@ TEST(FbDatabase, TestArchiveReattachesToTheSameFile)
     EXPECT_EQ(query.value(0).toInt(), 7);
 }
 
+TEST(FbDatabase, TestArchivesRunWithoutForcedWrites)
+{
+    for (const TestArchive::Source source : {TestArchive::Source::Empty, TestArchive::Source::NewGbk}) {
+        if (source == TestArchive::Source::NewGbk && !TestArchive::newGbkAvailable())
+            continue;
+        TestArchive archive(source);
+        fb::Statement query(archive.transaction(), "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+        query.execute();
+        ASSERT_TRUE(query.fetch());
+        EXPECT_EQ(query.value(0).toInt(), 0) << "source " << int(source);
+    }
+}
+
 } // namespace

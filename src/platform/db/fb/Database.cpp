@@ -43,15 +43,15 @@ Database::~Database()
 
 void Database::attach(const ConnectionParams& params)
 {
-    open(params, false, 0, QString());
+    open(params, nullptr);
 }
 
-void Database::create(const ConnectionParams& params, int pageSize, const QString& defaultCharset)
+void Database::create(const ConnectionParams& params, const CreateOptions& options)
 {
-    open(params, true, pageSize, defaultCharset);
+    open(params, &options);
 }
 
-void Database::open(const ConnectionParams& params, bool create, int pageSize, const QString& defaultCharset)
+void Database::open(const ConnectionParams& params, const CreateOptions* create)
 {
     if (m_attachment)
         throw Error(QStringLiteral("The database is already attached"));
@@ -68,10 +68,11 @@ void Database::open(const ConnectionParams& params, bool create, int pageSize, c
     if (location.isLocal())
         dpb.string(isc_dpb_config, kEmbedded);
     if (create) {
-        if (pageSize > 0)
-            dpb.integer(isc_dpb_page_size, pageSize);
-        if (!defaultCharset.isEmpty())
-            dpb.string(isc_dpb_set_db_charset, defaultCharset);
+        if (create->pageSize > 0)
+            dpb.integer(isc_dpb_page_size, create->pageSize);
+        if (!create->defaultCharset.isEmpty())
+            dpb.string(isc_dpb_set_db_charset, create->defaultCharset);
+        dpb.integer(isc_dpb_force_write, create->forcedWrites ? 1 : 0);
     }
 
     const QByteArray name = location.connectionString().toUtf8();

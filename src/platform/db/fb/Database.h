@@ -25,6 +25,14 @@ struct AttachedUser {
     bool isCurrent = false;  // this very attachment
 };
 
+// How a new database file is made.
+struct CreateOptions {
+    int pageSize = 8192;
+    QString defaultCharset = QStringLiteral("UTF8");
+    // Off only for scratch files: each page write then returns before it reaches the disk.
+    bool forcedWrites = true;
+};
+
 // One attachment to an archive. Transactions and statements made on it must be destroyed before it
 // is detached or destroyed. Not copyable; one thread at a time.
 class Database {
@@ -38,7 +46,7 @@ public:
     // message (missing file, corrupt file, wrong password, ...). Attaching while attached throws.
     void attach(const ConnectionParams& params);
     // Creates the database file and stays attached to it.
-    void create(const ConnectionParams& params, int pageSize = 8192, const QString& defaultCharset = QStringLiteral("UTF8"));
+    void create(const ConnectionParams& params, const CreateOptions& options = {});
     // Detaches; does nothing when not attached. Throws fb::Error when the server reports a failure
     // (for instance a transaction still active, whose work is then lost); detached in every case.
     void detach();
@@ -61,7 +69,7 @@ public:
     Firebird::IAttachment* handle() const { return m_attachment; }
 
 private:
-    void open(const ConnectionParams& params, bool create, int pageSize, const QString& defaultCharset);
+    void open(const ConnectionParams& params, const CreateOptions* create);
 
     ConnectionParams m_params;
     DatabaseLocation m_location;
