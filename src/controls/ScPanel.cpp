@@ -10,6 +10,8 @@ TCustomScrollPanel::TCustomScrollPanel(QWidget* parent)
     : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // A panel: the controls it holds take the focus, not the panel.
+    setFocusPolicy(Qt::NoFocus);
     auto* contents = new QWidget;
     new AlignLayout(contents);
     contents->installEventFilter(this);

@@ -33,20 +33,13 @@ TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TfrmNucleoElenco(parent)
     ToolBarPrincipale = new QToolBar(this);
     ToolBarPrincipale->setObjectName(QStringLiteral("ToolBarPrincipale"));
     ToolBarPrincipale->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnAzioniBase = new QToolButton(ToolBarPrincipale);
-    btnAzioniBase->setObjectName(QStringLiteral("btnAzioniBase"));
-    btnAzioniBase->setText(QStringLiteral("Azioni"));
+    btnAzioniBase = PulsanteBarra("btnAzioniBase", QStringLiteral("Azioni"));
     pupAzioniBase = new QMenu(this);
     pupAzioniBase->setObjectName(QStringLiteral("pupAzioniBase"));
     btnAzioniBase->setMenu(pupAzioniBase);
     btnAzioniBase->setPopupMode(QToolButton::InstantPopup);
-    ToolBarPrincipale->addWidget(btnAzioniBase);
-    btnStampa = new QToolButton(ToolBarPrincipale);
-    btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    btnStampa->setText(QStringLiteral("Stampa"));
-    btnStampa->setToolTip(QStringLiteral("Stampa tutti i record correntemente visualizzati"));
+    btnStampa = PulsanteBarra("btnStampa", QStringLiteral("Stampa"), QStringLiteral("Stampa tutti i record correntemente visualizzati"));
     btnStampa->setMenu(pupStampa);
-    ToolBarPrincipale->addWidget(btnStampa);
 
     connect(Ds, &DataSource::stateChanged, this, &TfrmArchivioCore::StatoCambiato);
     connect(Query, &AbstractDataset::afterPost, this, [this](DatasetState stato) { QueryAfterPost(stato); });
@@ -88,6 +81,18 @@ void TfrmArchivioCore::ApriSorgenti()
     ElencoDataSource(sorgenti);
     GetMaster()->ApriDataSets(this, sorgenti);
     GetMaster()->ImpostaDataSourceBarre(Ds);
+}
+
+QToolButton* TfrmArchivioCore::PulsanteBarra(const char* Nome, const QString& Testo, const QString& Suggerimento)
+{
+    auto* pulsante = new QToolButton(ToolBarPrincipale);
+    pulsante->setObjectName(QLatin1String(Nome));
+    pulsante->setText(Testo);
+    pulsante->setToolTip(Suggerimento);
+    // As every tool-bar button: a space typed into the form can never press "Uscita".
+    pulsante->setFocusPolicy(Qt::NoFocus);
+    ToolBarPrincipale->addWidget(pulsante);
+    return pulsante;
 }
 
 void TfrmArchivioCore::SpaziaVociAzioni()

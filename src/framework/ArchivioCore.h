@@ -138,6 +138,8 @@ protected:
     {
         FRegistro.Registra(Queries, NumeriTabella);
     }
+    // A button of ToolBarPrincipale; it takes no focus.
+    QToolButton* PulsanteBarra(const char* Nome, const QString& Testo, const QString& Suggerimento = {});
     // Three blanks after each caption of pupAzioniBase leave room for the drop-down arrow.
     void SpaziaVociAzioni();
     // Buttons of a tool bar show and hide through their actions.

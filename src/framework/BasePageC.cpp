@@ -8,6 +8,7 @@
 #include "MasterBase.h"
 #include "Messaggi.h"
 #include "ScPanel.h"
+#include "TastoInvio.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
@@ -70,12 +71,8 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
 
     // Azioni, Stampa, a separator, Uscita.
     ToolBarPrincipale->addSeparator();
-    btnUscita = new QToolButton(ToolBarPrincipale);
-    btnUscita->setObjectName(QStringLiteral("btnUscita"));
-    btnUscita->setText(QStringLiteral("Uscita"));
-    btnUscita->setToolTip(QStringLiteral("Uscita dalla schermata"));
+    btnUscita = PulsanteBarra("btnUscita", QStringLiteral("Uscita"), QStringLiteral("Uscita dalla schermata"));
     connect(btnUscita, &QToolButton::clicked, this, &TfrmBasePageC::btnUscitaClick);
-    ToolBarPrincipale->addWidget(btnUscita);
 
     TimerWheelMouse = new QTimer(this);
     TimerWheelMouse->setObjectName(QStringLiteral("TimerWheelMouse"));
@@ -173,25 +170,27 @@ void TfrmBasePageC::DsStateChanged(DatasetState Stato)
     const bool modifica = Stato == DatasetState::Search || Stato == DatasetState::Edit || Stato == DatasetState::Insert
                           || Stato == DatasetState::Delete;
     if (modifica) {
-        if (PageC->currentWidget() == tsElenco)
+        // Leaving the list hides the grid or search line that had the focus: the page shown takes it.
+        // A change started in a field keeps it there, except an insert.
+        const bool dallElenco = PageC->currentWidget() == tsElenco;
+        const bool inserimento = Stato == DatasetState::Insert;
+        if (dallElenco || (inserimento && PrimoControllo()))
             MostraDettagli();
-        if (Stato == DatasetState::Insert) {
-            if (QWidget* primo = PrimoControllo()) {
-                MostraDettagli();
+        if (dallElenco || inserimento)
+            if (QWidget* primo = PrimoDellaPagina())
                 primo->setFocus(Qt::OtherFocusReason);
-            } else if (QWidget* pagina = PageC->currentWidget()) {
-                // The first control of the page in tab order.
-                for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
-                    if (pagina->isAncestorOf(w) && w->isVisibleTo(pagina) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-                        w->setFocus(Qt::TabFocusReason);
-                        break;
-                    }
-            }
-        }
     }
     AggiornaFiltro();
     AggiornaPulsanti();
     AggiornaNumeroRighe();
+}
+
+QWidget* TfrmBasePageC::PrimoDellaPagina()
+{
+    QWidget* pagina = PageC->currentWidget();
+    if (QWidget* primo = PrimoControllo(); primo && pagina->isAncestorOf(primo))
+        return primo;
+    return PrimoControlloDi(pagina);
 }
 
 // ---- Records clipboard ----------------------------------------------------------------------------

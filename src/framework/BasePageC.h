@@ -72,6 +72,8 @@ protected:
 
 private:
     void MostraDettagli();
+    // PrimoControllo when it is on the page shown, else the page's first control.
+    QWidget* PrimoDellaPagina();
 
     QList<QPointer<QWidget>> FSupporto;
     QPointer<DataSource> FDsAttivo;

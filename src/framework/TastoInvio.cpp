@@ -22,6 +22,14 @@ bool Accettabile(QWidget* w, QWidget* form)
 
 } // namespace
 
+QWidget* PrimoControlloDi(QWidget* Contenitore)
+{
+    for (QWidget* w = Contenitore->nextInFocusChain(); w && w != Contenitore; w = w->nextInFocusChain())
+        if (Accettabile(w, Contenitore))
+            return w;
+    return nullptr;
+}
+
 TTastoInvio::TTastoInvio(QWidget* Form, Eccezioni SenzaInvio)
     : QObject(Form), FForm(Form), FSenzaInvio(std::move(SenzaInvio))
 {

@@ -7,6 +7,9 @@
 
 class QWidget;
 
+// The first control inside Contenitore, in tab order, that can take the focus now.
+QWidget* PrimoControlloDi(QWidget* Contenitore);
+
 // Enter moves to the next control of a form and Shift+Enter to the previous one (tab stops
 // respected), except in the controls the form lists, where Enter keeps its own meaning. A key is
 // taken by the nearest such form around the focused control, so a form embedded in another's side

@@ -18,18 +18,22 @@
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/MemoBinder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QToolBar>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 // A main window on a throw-away archive, attached but not started, that numbers the test tables:
 // CATALOGO 1, USI 2; any other name stops with "<name> non definito", as the product's map does.
@@ -274,6 +278,42 @@ protected:
             &TfrmArchivioCore::Inizializza);
         QCoreApplication::processEvents();
         return variabile.data();
+    }
+
+    void ImpostaModalita(int modalita)
+    {
+        TParametriProgramma parametri = master->GetParametri();
+        parametri.ModalitaFinestre = std::uint8_t(modalita);
+        master->SetParametri(parametri);
+    }
+    // Closed as the user closes it, and gone.
+    static void Chiudi(QWidget* form)
+    {
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The controls that Tab (or Shift+Tab) reaches from the focused one, once round the chain; the
+    // focus goes back where it was.
+    static QList<QWidget*> GiroTab(bool avanti)
+    {
+        QList<QWidget*> giro;
+        for (QWidget* f = QApplication::focusWidget(); f && !giro.contains(f); f = QApplication::focusWidget()) {
+            giro << f;
+            QTest::keyClick(f, avanti ? Qt::Key_Tab : Qt::Key_Backtab);
+        }
+        if (!giro.isEmpty())
+            giro.constFirst()->setFocus();
+        return giro;
+    }
+    // The names of the buttons of the form's tool bar and title bar among Controlli.
+    static std::string PulsantiBarra(const TfrmArchivioCore& form, const QList<QWidget*>& controlli)
+    {
+        const QWidget* pnlTop = form.findChild<QWidget*>(QStringLiteral("pnlTop"));
+        QStringList pulsanti;
+        for (const QWidget* w : controlli)
+            if (form.ToolBarPrincipale->isAncestorOf(w) || (pnlTop && pnlTop->isAncestorOf(w)))
+                pulsanti << w->objectName();
+        return pulsanti.join(QLatin1Char(' ')).toStdString();
     }
 
     // Rows of the archive as "CODICE|DESCRIZIONE" lines.

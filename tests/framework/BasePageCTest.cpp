@@ -190,25 +190,76 @@ TEST_F(BasePageCTest, ChangesShowTheDetailPageAndDisablePrintAndActions)
     EXPECT_TRUE(form->btnStampa->isEnabled());
 }
 
-TEST_F(BasePageCTest, AnInsertFocusesTheFirstControlOrTheFirstOfThePage)
+TEST_F(BasePageCTest, AChangeFocusesTheFirstControlOfThePageItShowsUnlessItStartedInAField)
 {
     QPointer<TfrmUsi> form;
     apri(form);
     ASSERT_TRUE(form);
-    form->Query->insert();
-    EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
-    EXPECT_EQ(form->window()->focusWidget(), form->eDescrizione);
-    form->Query->cancel();
+    struct Caso {
+        const char* nome;
+        bool primo;             // the form names PrimoControllo
+        const char* da;         // the control focused when the change starts
+        std::function<void()> avvia;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"insert from the list", true, "Griglia", [&] { form->Query->insert(); }, "eDescrizioneUso"},
+        // The first control of the page, not the scroll panel that holds it.
+        {"insert from the list, no first control", false, "Griglia", [&] { form->Query->insert(); }, "eDescrizioneUso"},
+        {"insert from the search line", false, "IncSearch", [&] { form->Query->insert(); }, "eDescrizioneUso"},
+        {"insert from a field", false, "mNoteUso", [&] { form->Query->insert(); }, "eDescrizioneUso"},
+        // The page's last focused control would otherwise take it back.
+        {"edit from the list", true, "Griglia", [&] { form->Query->edit(); }, "eDescrizioneUso"},
+        {"edit from the list, no first control", false, "Griglia", [&] { form->Query->edit(); }, "eDescrizioneUso"},
+        {"search from the list", true, "Griglia", [&] { form->Query->enterSearch(); }, "eDescrizioneUso"},
+        {"edit from a field", true, "mNoteUso", [&] { form->Query->edit(); }, "mNoteUso"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        form->primo = c.primo;
+        // The detail page last had the focus in the memo.
+        form->PageC->setCurrentWidget(form->tsDettagli);
+        form->mNote->setFocus();
+        auto* da = form->findChild<QWidget*>(QLatin1String(c.da));
+        ASSERT_TRUE(da);
+        if (!form->tsDettagli->isAncestorOf(da))
+            form->PageC->setCurrentWidget(form->tsElenco);
+        da->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), da);
+        c.avvia();
+        EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.atteso);
+        form->Query->cancel();
+    }
+}
 
-    form->primo = false;
-    form->PageC->setCurrentWidget(form->tsElenco);
-    form->Griglia->setFocus();
-    form->Query->insert();
-    EXPECT_EQ(form->PageC->currentWidget(), form->tsDettagli);
-    QWidget* f = form->window()->focusWidget();
-    ASSERT_TRUE(f);
-    EXPECT_TRUE(form->tsDettagli->isAncestorOf(f)) << f->objectName().toStdString();
-    form->Query->cancel();
+TEST_F(BasePageCTest, AfterAnInsertTheKeysGoToTheFirstControlAndTabNeverReachesTheToolBar)
+{
+    for (const int modalita : {0, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmUsi> form;
+        apri(form);
+        ASSERT_TRUE(form);
+        form->primo = false;
+        form->Griglia->setFocus();
+        form->Query->insert();
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("d'a & c"));
+        EXPECT_EQ(form->eDescrizione->text(), QStringLiteral("d'a & c"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form->mNote);
+        // The walk goes on past the memo.
+        form->mNote->setTabChangesFocus(true);
+        const QList<QWidget*> avanti = GiroTab(true);
+        const QList<QWidget*> indietro = GiroTab(false);
+        EXPECT_GT(avanti.size(), 2);
+        EXPECT_GT(indietro.size(), 2);
+        EXPECT_EQ(PulsantiBarra(*form, avanti + indietro), "");
+        form->Query->cancel();
+        Chiudi(form);
+    }
 }
 
 TEST_F(BasePageCTest, EnterInAControlThatKeepsItKeepsItsOwnMeaning)

@@ -295,6 +295,32 @@ TEST_F(BaseTest, EditingFocusesTheFirstControlAndDisablesPrinting)
     EXPECT_TRUE(form->btnStampa->isEnabled());
 }
 
+TEST_F(BaseTest, TabFromTheFirstControlNeverReachesTheToolBarOrTheTitleBar)
+{
+    for (const int modalita : {0, 3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmCatalogo> form;
+        apri(form);
+        ASSERT_TRUE(form);
+        // "Azioni" shows the tool bar.
+        form->predefiniti = QStringLiteral("DESCRIZIONE_STD=DESCRIZIONE");
+        form->ImpostaBarraStrumenti();
+        ASSERT_FALSE(form->ToolBarPrincipale->isHidden());
+        form->Query->insert();
+        ASSERT_EQ(QApplication::focusWidget(), form->eDescrizione);
+        // The walk goes on past the memo.
+        form->mNote->setTabChangesFocus(true);
+        const QList<QWidget*> avanti = GiroTab(true);
+        const QList<QWidget*> indietro = GiroTab(false);
+        EXPECT_TRUE(avanti.contains(form->mNote));
+        EXPECT_TRUE(indietro.contains(form->eCodice));
+        EXPECT_EQ(PulsantiBarra(*form, avanti + indietro), "");
+        form->Query->cancel();
+        Chiudi(form);
+    }
+}
+
 TEST_F(BaseTest, ClosingWhileEditingAsksAndNoKeepsTheFormOpen)
 {
     QPointer<TfrmCatalogo> form;
