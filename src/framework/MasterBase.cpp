@@ -528,11 +528,18 @@ void TfrmMasterBASE::ChiudiDataSets()
         q->setTransaction(nullptr);
         q->setTransaction(Tran);
     }
-    // The attachment is detached only with no transaction left on it.
-    try {
-        Tran->handle().rollback();
-    } catch (const fb::Error& e) {
-        qWarning("Chiusura della transazione: %s", qPrintable(e.message()));
+    // So do the queries of the forms still open, on their own transactions. The attachment is
+    // detached only with no transaction left on it; the forms' posts were committed already.
+    for (DbTransaction* transazione : findChildren<DbTransaction*>()) {
+        for (Dataset* q : std::vector<Dataset*>(transazione->datasets())) {
+            q->setTransaction(nullptr);
+            q->setTransaction(transazione);
+        }
+        try {
+            transazione->handle().rollback();
+        } catch (const fb::Error& e) {
+            qWarning("Chiusura della transazione: %s", qPrintable(e.message()));
+        }
     }
     Conn->detach();
 }

@@ -341,3 +341,22 @@ TEST_F(BaseTest, ClosingWhileEditingAsksAndNoKeepsTheFormOpen)
     EXPECT_FALSE(form);
     EXPECT_EQ(righe("SELECT DESCRIZIONE FROM CATALOGO WHERE CODICE = 1"), QStringList{"ALFA"});
 }
+
+TEST_F(BaseTest, ClosingTheProgramWithAFormOpenEndsTheFormsQueriesBeforeTheArchiveIsDetached)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->Query->insert();
+    form->Query->fieldByName("CODICE")->setValue(7);
+    form->Query->fieldByName("DESCRIZIONE")->setValue(QStringLiteral("POSTATA"));
+    form->Query->post();
+    ui.answer(UiButton::Ok);
+    EXPECT_TRUE(master->close());
+    EXPECT_EQ(ui.messages().constLast().text, "Esco dal programma?");
+    EXPECT_FALSE(master->Conn->isConnected());
+    EXPECT_FALSE(form->Query->isOpen());
+    // Its statements and transaction were given up while the archive was attached.
+    delete form.data();
+    EXPECT_EQ(righe("SELECT CODICE, DESCRIZIONE FROM CATALOGO WHERE CODICE = 7"), QStringList{"7|POSTATA"});
+}
