@@ -18,10 +18,11 @@ function(qv_add_layer target)
   endif()
 endfunction()
 
-# qv_add_tests(<name> LABELS <labels...> LIBS <libs...>): one GoogleTest program from every .cpp in
-# the current folder, each test registered with ctest under the given labels.
+# qv_add_tests(<name> [SERIAL] LABELS <labels...> LIBS <libs...>): one GoogleTest program from every
+# .cpp in the current folder, each test registered with ctest under the given labels; SERIAL ones
+# run alone.
 function(qv_add_tests name)
-  cmake_parse_arguments(T "" "" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "LABELS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -35,7 +36,7 @@ function(qv_add_tests name)
                   QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
   string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${environment}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${environment}"
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${environment}" RUN_SERIAL ${T_SERIAL}
     DISCOVERY_TIMEOUT 60)
   add_dependencies(${name} newgbk newgdb)
 endfunction()

@@ -8,6 +8,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xvfb xauth x11-xkb-utils openbox xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,3 +12,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+# The desktop tests: the real program on a throw-away X server with a window manager.
+"$root/scripts/desktop-session.sh" ctest --test-dir "$build" -L desktop --output-on-failure "$@"

@@ -1,3 +1,4 @@
+#include "RunningProgram.h"
 #include "TestArchive.h"
 #include "db/fb/Database.h"
 #include "db/fb/Statement.h"
@@ -7,53 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-
-namespace {
-
-QString programPath()
-{
-    const QFileInfo newGbk(qEnvironmentVariable("QV_NEW_GBK"));
-    return newGbk.dir().absoluteFilePath(QStringLiteral("../quorvata"));
-}
-
-// Starts the real program offscreen on a program folder and waits for its archive file.
-class RunningProgram {
-public:
-    explicit RunningProgram(const QString& folder)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(programPath(), {QStringLiteral("--dir"), folder});
-    }
-    ~RunningProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    QProcess& process() { return m_process; }
-    // SIGTERM must end it the ordinary way.
-    int terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        return m_process.waitForFinished(30000) ? m_process.exitCode() : -1;
-    }
-
-private:
-    QProcess m_process;
-};
-
-} // namespace
 
 TEST(Startup, FirstStartMakesTheArchiveFromTheInitialOneAndOpensIt)
 {
@@ -66,19 +23,15 @@ TEST(Startup, FirstStartMakesTheArchiveFromTheInitialOneAndOpensIt)
     const QString archive = folder.filePath(QStringLiteral("ARCHIVIO.GDB"));
     QString output;
     {
-        RunningProgram program(folder.path());
+        RunningProgram program(folder.path(), QStringLiteral("offscreen"));
         ASSERT_TRUE(program.process().waitForStarted());
         // The splash makes the archive; the main window logs the version it puts into its status
         // bar once connected.
-        const bool connected = QTest::qWaitFor(
-            [&] {
-                output += QString::fromUtf8(program.process().readAll());
-                return output.contains(QLatin1String("Versione archivio: "));
-            },
-            60000);
-        EXPECT_TRUE(connected) << output.toStdString();
+        const bool connected = program.waitForOutput(QStringLiteral("Versione archivio: "), 60000);
+        EXPECT_TRUE(connected) << program.output().toStdString();
         EXPECT_TRUE(QFileInfo::exists(archive));
-        EXPECT_EQ(program.terminate(), 0) << program.process().readAll().toStdString();
+        EXPECT_EQ(program.terminate(), 0) << program.output().toStdString();
+        output = program.output();
     }
 
     fb::ConnectionParams params;

@@ -320,16 +320,7 @@ protected:
     QStringList righe(const QString& sql)
     {
         archive->transaction().commitRetaining();
-        fb::Statement st(archive->transaction(), sql);
-        st.execute();
-        QStringList r;
-        while (st.fetch()) {
-            QStringList valori;
-            for (int i = 0; i < st.columnCount(); ++i)
-                valori << st.value(i).toString();
-            r << valori.join(QLatin1Char('|'));
-        }
-        return r;
+        return TestArchive::rows(archive->transaction(), sql);
     }
 
     ScriptedUi ui;

@@ -2,6 +2,7 @@
 
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
+#include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
 #include <QFile>
@@ -104,4 +105,20 @@ void TestArchive::attach()
     m_database = std::make_unique<fb::Database>();
     m_database->attach(params());
     m_transaction = std::make_unique<fb::Transaction>(*m_database);
+}
+
+QStringList TestArchive::rows(fb::Transaction& transaction, const QString& sql, const QVariantList& values)
+{
+    fb::Statement statement(transaction, sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement.setParam(QStringLiteral("P%1").arg(i), values[i]);
+    statement.execute();
+    QStringList found;
+    while (statement.fetch()) {
+        QStringList columns;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            columns << statement.value(i).toString();
+        found << columns.join(QLatin1Char('|'));
+    }
+    return found;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     // Detaches (to let another attachment or a service take the file) and attaches again.
     void detach();
     void attach();
+
+    // The rows the query finds, each with its columns joined by "|"; the values bind :P0, :P1...
+    static QStringList rows(fb::Transaction& transaction, const QString& sql, const QVariantList& values = {});
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,220 @@
+#include "Desktop.h"
+#include "RunningProgram.h"
+#include "TestArchive.h"
+#include "db/fb/Database.h"
+#include "db/fb/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The colour of the controls of a record being inserted.
+constexpr QRgb Inserimento = qRgb(0, 255, 0);
+// The group buttons of the side bar, and a column that crosses them beyond their captions.
+constexpr QRgb PulsanteGruppo = qRgb(255, 200, 145);
+constexpr int ColonnaBarra = 160;
+// The items of a group: one under the other, this high, with their icons at this column.
+constexpr int AltezzaVoce = 70;
+constexpr int ColonnaVoci = 30;
+
+// Generous: a wait that ends early costs nothing, and the program runs under the sanitizers.
+constexpr int Attesa = 60000;
+
+// The real program on a throw-away program folder, on the session's X server, used with the
+// keyboard and the mouse; what it stored is read from its archive once it has ended.
+class DataEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Desktop::available())
+            GTEST_SKIP() << "runs on the X server of scripts/desktop-session.sh";
+        if (!TestArchive::newGbkAvailable())
+            GTEST_SKIP() << "files/NEW.GBK has not been built";
+        ASSERT_TRUE(cartella.isValid());
+        ASSERT_TRUE(QDir(cartella.path()).mkdir(QStringLiteral("files")));
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QV_NEW_GBK"), cartella.filePath(QStringLiteral("files/NEW.GBK"))));
+    }
+
+    QString archivio() const { return cartella.filePath(QStringLiteral("ARCHIVIO.GDB")); }
+
+    // The archive the program finds, with these rows in it.
+    void preparaArchivio(const QStringList& righe)
+    {
+        TestArchive iniziale(TestArchive::Source::NewGbk);
+        iniziale.run(righe);
+        iniziale.detach();
+        ASSERT_TRUE(QFile::copy(iniziale.path(), archivio()));
+    }
+
+    void avvia()
+    {
+        programma = std::make_unique<RunningProgram>(cartella.path(), QStringLiteral("xcb"));
+        ASSERT_TRUE(programma->waitForOutput(QStringLiteral("Versione archivio: "), 2 * Attesa)) << programma->output().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Desktop::windows(QStringLiteral("Gestione medico")).isEmpty(); }, Attesa));
+        // The side bar has been laid out once it stays where it is.
+        QList<QPair<int, int>> prima;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QPair<int, int>> ora = GruppiBarra(Desktop::screen());
+                const bool ferma = !ora.isEmpty() && ora == prima;
+                prima = ora;
+                return ferma;
+            },
+            Attesa))
+            << Foto("barra");
+    }
+
+    // The side bar's group buttons on the screen, from the top.
+    static QList<QPair<int, int>> GruppiBarra(const QImage& schermo)
+    {
+        return schermo.isNull() ? QList<QPair<int, int>>() : Desktop::runsDown(schermo, ColonnaBarra, PulsanteGruppo);
+    }
+
+    // Clicks the group's button, waits until its items show below it and clicks the item.
+    void apriDallaBarra(int gruppo, int voce)
+    {
+        const QList<QPair<int, int>> gruppi = GruppiBarra(Desktop::screen());
+        ASSERT_GT(gruppi.size(), gruppo + 1) << Foto("barra");
+        clic(ColonnaBarra, (gruppi[gruppo].first + gruppi[gruppo].second) / 2);
+        int sotto = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QPair<int, int>> ora = GruppiBarra(Desktop::screen());
+                if (ora.size() <= gruppo + 1 || ora[gruppo + 1].first - ora[gruppo].second < AltezzaVoce)
+                    return false;
+                sotto = ora[gruppo].second;
+                return true;
+            },
+            Attesa))
+            << Foto("gruppo");
+        clic(ColonnaVoci, sotto + AltezzaVoce / 2 + voce * AltezzaVoce);
+    }
+
+    static void clic(int x, int y)
+    {
+        ASSERT_TRUE(Desktop::xdotool({"mousemove", QString::number(x), QString::number(y), "click", "1"}));
+    }
+    static void tasti(const QString& tasto) { ASSERT_TRUE(Desktop::xdotool({"key", tasto})); }
+    static void scrivi(const QString& testo) { ASSERT_TRUE(Desktop::xdotool({"type", "--delay", "20", testo})); }
+
+    static int inInserimento() { return Desktop::count(Desktop::screen(), Inserimento); }
+
+    // F3, and the controls of the new record show.
+    void nuovo()
+    {
+        tasti(QStringLiteral("F3"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() > 2000; }, Attesa)) << Foto("nuovo") << " " << Domande().toStdString();
+    }
+
+    // F5, and the record is no longer being inserted.
+    void conferma()
+    {
+        tasti(QStringLiteral("F5"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() < 200; }, Attesa))
+            << Foto("conferma") << " " << Domande().toStdString();
+    }
+
+    // Closes the main window as a user does, confirms, and the program ends by itself.
+    void esci()
+    {
+        tasti(QStringLiteral("alt+F4"));
+        // "Esco dal programma?", ready for the keys.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                QString fuoco;
+                return Desktop::xdotool({"getwindowfocus"}, &fuoco)
+                       && Desktop::windows(QStringLiteral("^Conferma$")).contains(fuoco.trimmed());
+            },
+            Attesa))
+            << Foto("esci");
+        tasti(QStringLiteral("Return"));
+        const int esito = programma->waitForExit(Attesa);
+        EXPECT_EQ(esito, 0) << (programma->process().state() == QProcess::NotRunning ? "ended" : "still running") << " "
+                            << Foto("uscita") << " " << Domande().toStdString() << "\n"
+                            << programma->output().toStdString();
+    }
+
+    // The message boxes shown, by caption.
+    static QString Domande()
+    {
+        QStringList titoli;
+        for (const char* titolo : {"Conferma", "Errore", "Avviso", "Informazione"})
+            if (!Desktop::windows(QStringLiteral("^%1$").arg(QLatin1String(titolo))).isEmpty())
+                titoli << QLatin1String(titolo);
+        return titoli.isEmpty() ? QString() : QStringLiteral("shown: ") + titoli.join(QLatin1Char(' '));
+    }
+
+    std::string Foto(const char* passo) const
+    {
+        const QString nome = QStringLiteral("%1-%2").arg(QLatin1String(
+                                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                                                          QLatin1String(passo));
+        return "screen: " + Desktop::saveScreen(nome).toStdString();
+    }
+
+    // The rows the query finds in the archive, columns joined by "|".
+    QStringList righe(const QString& sql, const QVariantList& valori = {})
+    {
+        fb::ConnectionParams parametri;
+        parametri.database = archivio();
+        fb::Database db;
+        db.attach(parametri);
+        fb::Transaction tr(db);
+        return TestArchive::rows(tr, sql, valori);
+    }
+
+    QTemporaryDir cartella;
+    std::unique_ptr<RunningProgram> programma;
+};
+
+} // namespace
+
+TEST_F(DataEntry, ACompanyTypedAfterF3OnTheArchiveOpenedFromTheSideBarIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    // The first control takes the keys; Tab goes on to the name, whose blanks press nothing.
+    scrivi(QStringLiteral("dsk"));
+    tasti(QStringLiteral("Tab"));
+    scrivi(QStringLiteral("L'Albero & C. à ș"));
+    ASSERT_NO_FATAL_FAILURE(conferma());
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE, RAGIONESOCIALE FROM AZIENDE")),
+              QStringList{QStringLiteral("DSK|L'ALBERO & C. À Ș")});
+}
+
+TEST_F(DataEntry, AWorkerTypedAfterF3IsStoredForTheCurrentCompany)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaArchivio(
+        {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DSK1', 'DSK', 'AZIENDA DI PROVA')"}));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(1, 2)); // Archivi aziendali, Lavoratori
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    scrivi(QStringLiteral("D'Amico & Ș"));
+    tasti(QStringLiteral("Tab"));
+    scrivi(QStringLiteral("Ștefan à"));
+    ASSERT_NO_FATAL_FAILURE(conferma());
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAAZIENDA, COGNOME, NOME FROM AZIENDE_LAVORATORI")),
+              QStringList{QStringLiteral("DSK1|D'AMICO & Ș|ȘTEFAN À")});
+}
+
+TEST_F(DataEntry, ACatalogueRowTypedAfterF3IsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 1)); // Archivi, Comuni
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    scrivi(QStringLiteral("Sant'Angelo & à ș"));
+    ASSERT_NO_FATAL_FAILURE(conferma());
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE LIKE :P0"), {QStringLiteral("SANT%")}),
+              QStringList{QStringLiteral("SANT'ANGELO & À Ș")});
+}
