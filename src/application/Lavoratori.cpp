@@ -480,6 +480,7 @@ void TfrmLavoratori::showEvent(QShowEvent* event)
     ApriArchivioSupporto(TTabella::AziendeMansioni,
                          QStringLiteral("DATASET=Ds\r\nC_MANSIONE=C_MANSIONE\r\nDES_MANSIONE=DES_MANSIONE"));
     ApriArchivioSupporto(TTabella::AziendeReparti, QStringLiteral("DATASET=Ds\r\nC_REPARTO=C_REPARTO\r\nDES_REPARTO=DES_REPARTO"));
+    RipristinaPannelloSupporto();
 }
 
 // ---- Base operations -------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "Messaggi.h"
 #include "ScPanel.h"
 #include "TastoInvio.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
@@ -16,8 +18,8 @@
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
 
+#include <QDir>
 #include <QDropEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -47,20 +49,19 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     dettagli->setContentsMargins(0, 0, 0, 0);
     dettagli->addWidget(ScrollPanelDettagli);
 
-    pnlFormSliderBase = new TDwnExpandPanel(this);
+    // The side panel docks on the right and sizes itself (collapsed to its strip or expanded); the
+    // pages take the rest.
+    auto* corpo = new QWidget(this);
+    pnlFormSliderBase = new TDwnExpandPanel(corpo);
     pnlFormSliderBase->setObjectName(QStringLiteral("pnlFormSliderBase"));
+    pnlFormSliderBase->SetAlign(Vcl::alRight);
     FormSliderBase = new TFormSlider(pnlFormSliderBase);
     FormSliderBase->setObjectName(QStringLiteral("FormSliderBase"));
     Vcl::SetAlign(FormSliderBase, Vcl::alClient);
     pnlFormSliderBase->SetExpandState(esCollapsed);
     pnlFormSliderBase->hide();
-
-    auto* corpo = new QWidget(this);
-    auto* affiancati = new QHBoxLayout(corpo);
-    affiancati->setContentsMargins(0, 0, 0, 0);
-    affiancati->setSpacing(0);
-    affiancati->addWidget(PageC, 1);
-    affiancati->addWidget(pnlFormSliderBase);
+    PageC->setParent(corpo);
+    Vcl::SetAlign(PageC, Vcl::alClient);
     ImpostaCorpo(corpo);
 
     connect(mnuStampaScheda, &QAction::triggered, this, [this] { StampaScheda(); });
@@ -249,13 +250,39 @@ void TfrmBasePageC::ApriArchivioSupporto(int Archivio, const QString& Mappa)
         return;
     pnlFormSliderBase->show();
     pnlFormSliderBase->SetExpandState(esExpanded);
-    pnlFormSliderBase->setFixedWidth(200);
+    pnlFormSliderBase->resize(200, pnlFormSliderBase->height());
+    Vcl::Realign(pnlFormSliderBase->parentWidget());
     QWidget* form = classe(FormSliderBase);
     FormSliderBase->AddForm(form);
     if (auto* supporto = dynamic_cast<IArchivioSupporto*>(form))
         supporto->ImpostaArchivio(this, Archivio, Mappa);
     FormSliderBase->UpdateButtonCaption(form);
     FSupporto.append(form);
+}
+
+QString TfrmBasePageC::FileImpostazioniForm() const
+{
+    return Paths::resolve(CartellaGriglie(), objectName() + QStringLiteral(".ini"));
+}
+
+void TfrmBasePageC::RipristinaPannelloSupporto()
+{
+    if (!IniFile(FileImpostazioniForm()).readBool(QStringLiteral("PANNELLOLATERALE"), QStringLiteral("ESPANSO"), true))
+        pnlFormSliderBase->SetExpandState(esCollapsed);
+}
+
+void TfrmBasePageC::FormClose(TCloseAction& Action)
+{
+    TfrmArchivioCore::FormClose(Action);
+    if (Action == caNone || pnlFormSliderBase->isHidden())
+        return;
+    QDir().mkpath(CartellaGriglie());
+    IniFile impostazioni(FileImpostazioniForm());
+    impostazioni.writeBool(QStringLiteral("PANNELLOLATERALE"), QStringLiteral("ESPANSO"),
+                           pnlFormSliderBase->ExpandState() == esExpanded);
+    // Losing the panel's state is no reason to keep the form open.
+    if (!impostazioni.save())
+        qWarning("Impossibile salvare le impostazioni in %s", qUtf8Printable(impostazioni.fileName()));
 }
 
 void TfrmBasePageC::InoltraMessaggio(int Tabella, int Stato)

@@ -36,6 +36,10 @@ public:
     virtual bool IncollaDagliAppunti(const TAppunto& Appunto);
     // Opens a support-archive form of the main window's class in the side panel.
     virtual void ApriArchivioSupporto(int Archivio, const QString& Mappa);
+    // Collapses the side panel when it was collapsed as the form last closed; a form calls it once
+    // its support archives are open. The state is kept in the form's settings file beside the grid
+    // layouts, Griglie/<form name>.ini, [PANNELLOLATERALE] ESPANSO=0|1.
+    void RipristinaPannelloSupporto();
     // Further grids look like the main grid.
     virtual void ImpostaGriglie(const QList<DbGrid*>& Griglie);
     // "Stampa" and "Azioni" only while nothing is being changed or searched.
@@ -66,6 +70,8 @@ public:
 
 protected:
     void GestisciMessaggio(int Numero, const TMessaggio& Messaggio) override;
+    // Unless the close is refused, the side panel's state goes to the form's settings file.
+    void FormClose(TCloseAction& Action) override;
     void InoltraMessaggio(int Tabella, int Stato) override;
     int PassiInoltro() const override { return int(FSupporto.size()); }
     void showEvent(QShowEvent* event) override;
@@ -74,6 +80,7 @@ private:
     void MostraDettagli();
     // PrimoControllo when it is on the page shown, else the page's first control.
     QWidget* PrimoDellaPagina();
+    QString FileImpostazioniForm() const;
 
     QList<QPointer<QWidget>> FSupporto;
     QPointer<DataSource> FDsAttivo;

@@ -1,6 +1,7 @@
 #include "ArchiviAziendaliFixture.h"
 #include "Aziende.h"
 #include "ClipboardBase.h"
+#include "DwnExpandPanel.h"
 #include "Lavoratori.h"
 #include "TipiDatabase.h"
 
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <optional>
 
@@ -84,6 +86,26 @@ TEST_F(LavoratoriTest, TheSharedBarsFollowThePagesDataSourceAndComeBackToItOnRea
         EXPECT_EQ(master->DsPnlBars(), attesa);
     }
     form->Query->cancel();
+}
+
+// The side panel opens as it was when the form last closed: expanded the first time, then
+// collapsed and expanded again by a click on its strip before each closing.
+TEST_F(LavoratoriTest, TheSidePanelOpensAgainAsItWasWhenTheFormClosed)
+{
+    for (TExpandState atteso : {esExpanded, esCollapsed, esExpanded}) {
+        SCOPED_TRACE(atteso == esExpanded ? "espanso" : "chiuso");
+        QPointer<TfrmLavoratori> form;
+        ASSERT_TRUE(apri(form));
+        TDwnExpandPanel* pannello = form->pnlFormSliderBase;
+        ASSERT_FALSE(pannello->isHidden());
+        EXPECT_EQ(pannello->ExpandState(), atteso);
+        EXPECT_EQ(pannello->width(), atteso == esExpanded ? 200 : 9);
+        QTest::mouseClick(pannello, Qt::LeftButton, {}, QPoint(4, pannello->height() / 2));
+        EXPECT_NE(pannello->ExpandState(), atteso);
+        form->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form);
+    }
 }
 
 TEST_F(LavoratoriTest, ANewWorkerTakesTheCompanysPeriodicityAndItsOnlyDutyAndDepartment)
