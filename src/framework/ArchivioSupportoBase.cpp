@@ -47,9 +47,10 @@ TfrmArchivioSupportoBASE::TfrmArchivioSupportoBASE(QWidget* parent) : QWidget(pa
 
     Griglia = new DbGrid(this);
     Griglia->setObjectName(QStringLiteral("Griglia"));
+    // Stretched before the columns come, which the grid then leaves to the header.
+    Griglia->horizontalHeader()->setStretchLastSection(true);
     Griglia->setDataSource(Ds);
     Griglia->verticalHeader()->setDefaultSectionSize(17);
-    Griglia->horizontalHeader()->setStretchLastSection(true);
     ColoreRigheAlterne(*Griglia);
     connect(Griglia, &DbGrid::rowDoubleClicked, this, &TfrmArchivioSupportoBASE::GrigliaDblClick);
 

@@ -8,6 +8,8 @@
 #include "db/ui/DbGrid.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -51,6 +53,29 @@ TEST_F(AziendeTest, TheOpenedFormShowsItsListAndStacksTheDetailGroups)
         fine = gruppo->y() + gruppo->height();
     }
     EXPECT_GT(fine, 0);
+}
+
+// The companies list gives its columns room for their whole titles ("Ragione Sociale") and for a
+// company name of 40 characters.
+TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
+{
+    master->show();
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    DbGrid* griglia = form->Griglia;
+    QHeaderView* titoli = griglia->horizontalHeader();
+    // The title's text, the header's margins either side and room for the ordering arrow.
+    const int margine = titoli->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli);
+    const int freccia = titoli->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, titoli) + margine;
+    QStringList mostrati;
+    for (int c = 0; c < titoli->count(); ++c) {
+        const QString titolo = griglia->model()->headerData(c, Qt::Horizontal).toString();
+        mostrati << titolo;
+        SCOPED_TRACE(titolo.toStdString());
+        EXPECT_LE(QFontMetrics(titoli->font()).horizontalAdvance(titolo) + 2 * margine + freccia, titoli->sectionSize(c));
+    }
+    ASSERT_EQ(mostrati, (QStringList{"Sigla", "Ragione Sociale", "Comune", "Note brevi"}));
+    EXPECT_GE(titoli->sectionSize(1), 40 * griglia->fontMetrics().averageCharWidth());
 }
 
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)

@@ -1,5 +1,6 @@
 #include "DatasetFixture.h"
 
+#include "db/MemDataset.h"
 #include "db/ui/CheckBoxBinder.h"
 #include "db/ui/CodeComboBinder.h"
 #include "db/ui/DateEditBinder.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +171,41 @@ TEST_F(BoundForm, GridTitlesAreOneLineHigh)
     EXPECT_EQ(grid->verticalHeader()->width(), 16);
 }
 
+// Widths nobody gave fit the title (also one given after the columns were chosen) and the field's
+// display size, a long text column no more than 40 characters of it; a given width stays with its
+// field through a requery and a new choice of columns.
+TEST_F(BoundForm, ColumnsNobodySizedFitTheirTitleAndTheirFieldsDisplaySize)
+{
+    DatasetModel* model = grid->datasetModel();
+    QHeaderView* header = grid->horizontalHeader();
+    auto larghezza = [&](const char* campo) { return grid->columnWidth(model->columnOf(query->fieldByName(campo))); };
+    query->fieldByName("FLAG_ATTIVO")->displayLabel = QStringLiteral("Lavoratore in attività");
+    window.hide();
+    window.show();
+
+    // The title's text, the header's margins either side and room for the ordering arrow.
+    const int margine = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int freccia = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margine;
+    const QFontMetrics titoli(header->font());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString titolo = model->fieldAt(c)->caption();
+        SCOPED_TRACE(titolo.toStdString());
+        EXPECT_LE(titoli.horizontalAdvance(titolo) + 2 * margine + freccia, grid->columnWidth(c));
+    }
+    const int carattere = grid->fontMetrics().averageCharWidth();
+    EXPECT_GE(larghezza("NOME"), 40 * carattere);
+    EXPECT_EQ(larghezza("NOMINATIVO"), larghezza("NOME"));
+    EXPECT_LT(larghezza("DATANASCITA"), larghezza("NOME"));
+
+    grid->setColumnWidth(model->columnOf(query->fieldByName("COGNOME")), 33);
+    query->close();
+    query->open();
+    EXPECT_EQ(larghezza("COGNOME"), 33);
+    model->setColumns({QStringLiteral("NOME"), QStringLiteral("COGNOME")});
+    EXPECT_EQ(grid->columnWidth(1), 33);
+    EXPECT_GE(grid->columnWidth(0), 40 * carattere);
+}
+
 TEST_F(BoundForm, TitleClicksOrderAndTurnTheOrdering)
 {
     const int surnameColumn = grid->datasetModel()->columnOf(query->fieldByName("COGNOME"));
@@ -293,4 +330,19 @@ TEST(FieldPanelTest, AnEmptyPanelKeepsOneLineOfHeight)
     EXPECT_TRUE(panel.text().isEmpty());
     EXPECT_GE(panel.minimumSizeHint().height(), panel.fontMetrics().height() + 2 * panel.frameWidth());
     EXPECT_GE(panel.sizeHint().height(), panel.minimumSizeHint().height());
+}
+
+// A column the form stretches over the grid's free room keeps that width, however long its field.
+TEST(DbGridTest, AStretchedColumnFillsTheGrid)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("DESCRIZIONE"), FieldType::String, 100)->displayWidth = 40;
+    ds.open();
+    DataSource source(&ds);
+    DbGrid grid;
+    grid.resize(150, 200);
+    grid.horizontalHeader()->setStretchLastSection(true);
+    grid.setDataSource(&source);
+    grid.show();
+    EXPECT_EQ(grid.columnWidth(0), grid.viewport()->width());
 }

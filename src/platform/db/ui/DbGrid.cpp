@@ -15,6 +15,9 @@
 
 namespace {
 
+// Room between a cell's text and its edges, on either side.
+constexpr int kCellMargin = 3;
+
 // The titles and the indicator column hold one line each, so their size hint is that of one line
 // in the header's font. Qt's own measures every section, and the grid asks again whenever rows
 // arrive: with 40 columns and a page of rows, that was most of the time to open a list. The hint is
@@ -31,6 +34,17 @@ public:
         if (!m_hint.isValid())
             m_hint = titleHint();
         return m_hint;
+    }
+
+    // The width a title needs in the header's font, with the style's margins and room for the
+    // ordering arrow.
+    int titleWidth(const QString& title) const
+    {
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        option.text = title;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
     }
 
 protected:
@@ -82,7 +96,7 @@ public:
         if (!text.isEmpty()) {
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
             const int alignment = index.data(Qt::TextAlignmentRole).toInt();
-            painter->drawText(option.rect.adjusted(kMargin, 0, -kMargin, 0),
+            painter->drawText(option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0),
                               (alignment ? alignment : int(Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine, text);
         }
         if (option.state & QStyle::State_HasFocus) {
@@ -93,9 +107,6 @@ public:
             (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
         }
     }
-
-private:
-    static constexpr int kMargin = 3;
 };
 
 } // namespace
@@ -122,6 +133,14 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::orderBy);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        // A width set by the form, a layout file or the user's drag is the field's from then on
+        // (a hidden column's 0 is none).
+        if (m_fitting || width <= 0 || !m_model)
+            return;
+        if (const Field* f = m_model->fieldAt(column))
+            m_givenWidths.insert(f, width);
+    });
 }
 
 void DbGrid::setDataSource(DataSource* source)
@@ -130,6 +149,7 @@ void DbGrid::setDataSource(DataSource* source)
         disconnect(m_source, nullptr, this, nullptr);
     delete m_model;
     m_model = nullptr;
+    m_givenWidths.clear();
     m_source = source;
     if (!source) {
         setModel(nullptr);
@@ -138,9 +158,41 @@ void DbGrid::setDataSource(DataSource* source)
     m_model = new DatasetModel(source, this);
     m_model->setBackgroundHook(m_background);
     setModel(m_model);
+    // After the header, which makes the sections anew on a reset.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fitColumns);
     connect(source, &DataSource::scrolled, this, &DbGrid::followDataset);
     connect(source, &DataSource::recordsReset, this, &DbGrid::followDataset);
+    fitColumns();
     followDataset();
+}
+
+void DbGrid::fitColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    const auto* titles = static_cast<const GridHeader*>(header);
+    const int character = fontMetrics().averageCharWidth();
+    const int last = header->count() > 0 ? header->logicalIndex(header->count() - 1) : -1;
+    m_fitting = true;
+    for (int column = 0; m_model && column < m_model->columnCount(); ++column) {
+        const Field* f = m_model->fieldAt(column);
+        // A column the form stretches over the free room has the width it gives.
+        const bool stretched = header->sectionResizeMode(column) == QHeaderView::Stretch
+                               || (header->stretchLastSection() && column == last);
+        if (!f || header->isSectionHidden(column) || stretched)
+            continue;
+        const auto given = m_givenWidths.constFind(f);
+        // The cell's text and its margins, and the grid line.
+        const int cells = f->displayWidth * character + 2 * kCellMargin + 1;
+        header->resizeSection(column, given != m_givenWidths.constEnd() ? *given : std::max(titles->titleWidth(f->caption()), cells));
+    }
+    m_fitting = false;
+}
+
+void DbGrid::showEvent(QShowEvent* event)
+{
+    // Titles given after the columns were chosen are measured again.
+    fitColumns();
+    QTableView::showEvent(event);
 }
 
 void DbGrid::setBackgroundHook(std::function<QVariant(int, int)> hook)

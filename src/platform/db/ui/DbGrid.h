@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -15,7 +16,11 @@ class QMimeData;
 // column (again: the other way round) when the query has an ordering item for it. A press on a data
 // cell (not on the title row nor on the indicator column) starts a drag of the current row once the
 // mouse moves past the system's drag distance, when the form gives the data it carries; drops are
-// offered to the drop rule; a wheel turn is announced.
+// offered to the drop rule; a wheel turn is announced. A column whose width nobody gave (the form,
+// a layout file, the user) is as wide as its title with room for the ordering arrow, or as its
+// field's display size (for a text column its declared length, at most 40 characters) in average
+// characters of the grid's font, whichever is wider; a given width stays with its field. Columns
+// the header stretches are left to it (the last one: stretched before the data source is set).
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -50,10 +55,12 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followDataset();
     void orderBy(int column);
+    void fitColumns();
 
     QPointer<DataSource> m_source;
     DatasetModel* m_model = nullptr;
@@ -62,4 +69,6 @@ private:
     bool m_pressOnCell = false;
     std::function<bool(const QDropEvent*)> m_dropRule;
     bool m_following = false;
+    QHash<const Field*, int> m_givenWidths;
+    bool m_fitting = false;
 };
