@@ -155,8 +155,9 @@ TEST(ImpostaModalitaFinestra, APlacedFormStaysHiddenUntilOpened)
         auto* form = new TestForm;
         ImpostaModalitaFinestra(form, std::uint8_t(mode));
         EXPECT_FALSE(form->isVisible());
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
             EXPECT_FALSE(sub->isVisible());
+        }
         form->show();
         EXPECT_TRUE(form->isVisible());
     }
