@@ -29,8 +29,9 @@ COMMIT;
 SET TERM ^ ;
 
 /* The due date of something done on DATA_IN and repeated by the given periodicity. UT and AO
-   have no due date; an unknown code or any missing input gives none either. Months and years
-   that land past the end of a month take its last day (31 January + 1 month = end of February). */
+   have no due date; an unknown code, a count of 0 or less, or any missing input gives none
+   either. Months and years that land past the end of a month take its last day (31 January +
+   1 month = end of February). */
 CREATE FUNCTION DATA_SCADENZA (
   DATA_IN DATE,
   TIPOPERIODICITA CHAR(2),
@@ -38,7 +39,7 @@ CREATE FUNCTION DATA_SCADENZA (
 RETURNS DATE
 AS
 BEGIN
-  IF (DATA_IN IS NULL OR FREQUENZAPERIODICITA IS NULL) THEN
+  IF (DATA_IN IS NULL OR FREQUENZAPERIODICITA IS NULL OR FREQUENZAPERIODICITA <= 0) THEN
     RETURN NULL;
   RETURN CASE TIPOPERIODICITA
     WHEN 'GG' THEN DATEADD(FREQUENZAPERIODICITA DAY TO DATA_IN)

@@ -5,6 +5,7 @@
 #include "WizardInserimentoRapido.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
+#include "db/Dataset.h"
 #include "db/ui/CodeComboBinder.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
@@ -12,6 +13,7 @@
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
+#include "db/ui/MemoBinder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTabBar>
 #include <QTabWidget>
@@ -163,6 +166,49 @@ void NuovoInLookup(TTabella::Numero Tipo, LookupComboBinder& Lookup, const DataS
         Lookup.positionOn(codice);
 }
 
+bool InModifica(const DataSource* Sorgente)
+{
+    const DatasetState s = Sorgente ? Sorgente->state() : DatasetState::Inactive;
+    return s == DatasetState::Edit || s == DatasetState::Insert || s == DatasetState::Delete;
+}
+
+bool InScrittura(const DataSource* Sorgente)
+{
+    const DatasetState s = Sorgente ? Sorgente->state() : DatasetState::Inactive;
+    return s == DatasetState::Edit || s == DatasetState::Insert;
+}
+
+AbstractDataset* CopiaPerStampa(const Dataset& Origine, Dataset& Stampa)
+{
+    const DatasetSnapshot copia = Origine.snapshot();
+    if (Stampa.sql() != copia.sql)
+        Stampa.setSql(copia.sql);
+    for (int i = 0; i < copia.paramNames.size(); ++i)
+        Stampa.setParam(copia.paramNames[i], copia.paramValues.value(i));
+    return &Stampa;
+}
+
+QHash<QString, QString> ChiaviAppunto(const QString& Dati)
+{
+    QHash<QString, QString> chiavi;
+    for (const QString& riga : Dati.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (const qsizetype uguale = riga.indexOf(QLatin1Char('=')); uguale > 0)
+            chiavi.insert(riga.left(uguale).trimmed().toUpper(), riga.mid(uguale + 1).trimmed());
+    return chiavi;
+}
+
+bool TrovaUguale(AbstractDataset& Dati, const QStringList& Campi, const QStringList& Valori)
+{
+    for (Dati.first(); !Dati.eof(); Dati.next()) {
+        bool uguale = true;
+        for (int i = 0; i < Campi.size() && uguale; ++i)
+            uguale = Dati.fieldByName(Campi[i])->asString() == Valori[i];
+        if (uguale)
+            return true;
+    }
+    return false;
+}
+
 QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo)
 {
     auto* b = new QToolButton(Parent);
@@ -191,6 +237,14 @@ LookupCombo* NuovoCombo(QWidget* Parent, const char* Nome)
     auto* c = new LookupCombo(Parent);
     c->setObjectName(QString::fromLatin1(Nome));
     return c;
+}
+
+QPlainTextEdit* NuovoMemo(QWidget* Parent, DataSource* Sorgente, const char* Nome, const char* Campo)
+{
+    auto* m = new QPlainTextEdit(Parent);
+    m->setObjectName(QString::fromLatin1(Nome));
+    new MemoBinder(m, Sorgente, QLatin1String(Campo));
+    return m;
 }
 
 QComboBox* NuovaPeriodicita(QWidget* Parent, DataSource* Sorgente, const char* Campo)

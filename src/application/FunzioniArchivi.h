@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <QPair>
@@ -10,7 +11,9 @@
 
 #include "TipiDatabase.h"
 
+class AbstractDataset;
 class DataSource;
+class Dataset;
 class DbGrid;
 class LookupCombo;
 class LookupComboBinder;
@@ -19,6 +22,7 @@ class QGroupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -55,12 +59,27 @@ int InserimentoRapido(TTabella::Numero Tipo);
 // and, while Sorgente edits or inserts, goes into the record.
 void NuovoInLookup(TTabella::Numero Tipo, LookupComboBinder& Lookup, const DataSource& Sorgente);
 
+// The source edits, inserts or deletes: a post or cancel is pending.
+bool InModifica(const DataSource* Sorgente);
+// The source edits or inserts: its fields may be written.
+bool InScrittura(const DataSource* Sorgente);
+
+// The print copy of a list as shown: Origine's statement with its search criteria, the master's
+// values (the company among them) bound as parameters like every other value.
+AbstractDataset* CopiaPerStampa(const Dataset& Origine, Dataset& Stampa);
+
+// The key lines NAME=value of a records-clipboard item, by upper-case name.
+QHash<QString, QString> ChiaviAppunto(const QString& Dati);
+// Moves to the first row whose fields equal the values exactly (case counts, unlike locate()).
+bool TrovaUguale(AbstractDataset& Dati, const QStringList& Campi, const QStringList& Valori);
+
 // Building the forms' pages.
 QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo);
 QGroupBox* NuovoGruppo(QWidget* Parent, const char* Titolo, QFormLayout*& Campi);
 // A line edit on the field, named "e" + the field.
 QLineEdit* NuovoEdit(QWidget* Parent, DataSource* Sorgente, const char* Campo);
 LookupCombo* NuovoCombo(QWidget* Parent, const char* Nome);
+QPlainTextEdit* NuovoMemo(QWidget* Parent, DataSource* Sorgente, const char* Nome, const char* Campo);
 // A combo of the periodicity codes on the field, named "cb" + the field.
 QComboBox* NuovaPeriodicita(QWidget* Parent, DataSource* Sorgente, const char* Campo);
 DbGrid* NuovaGriglia(QWidget* Parent, const char* Nome, DataSource* Sorgente);

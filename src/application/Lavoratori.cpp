@@ -510,13 +510,7 @@ QWidget* TfrmLavoratori::PrimoControllo()
 
 AbstractDataset* TfrmLavoratori::DatasetStampa()
 {
-    // The list as shown, the company bound as a parameter like every other value.
-    const DatasetSnapshot copia = Query->snapshot();
-    if (qryStampa->sql() != copia.sql)
-        qryStampa->setSql(copia.sql);
-    for (int i = 0; i < copia.paramNames.size(); ++i)
-        qryStampa->setParam(copia.paramNames[i], copia.paramValues.value(i));
-    return qryStampa;
+    return CopiaPerStampa(*Query, *qryStampa);
 }
 
 QString TfrmLavoratori::TitoloStampa()

@@ -3,6 +3,7 @@
 #include "Lavoratori.h"
 
 #include "ClipboardBase.h"
+#include "FunzioniArchivi.h"
 #include "MasterBase.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -23,28 +24,6 @@ const char* const EsclusiVaccino = "SIGLAAZIENDA\nC_LAVORATORE\nC_EVENTO";
 const char* const EsclusiRischio = "SIGLAAZIENDA\nC_LAVORATORE\nFLAG_IMPORTAESAMI";
 const char* const EsclusiEsame = "SIGLAAZIENDA\nC_LAVORATORE\nC_RISCHIO\nDES_LAVORATORE\nC_EVENTO";
 
-QHash<QString, QString> Chiavi(const QString& dati)
-{
-    QHash<QString, QString> chiavi;
-    for (const QString& riga : dati.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (const qsizetype uguale = riga.indexOf(QLatin1Char('=')); uguale > 0)
-            chiavi.insert(riga.left(uguale).trimmed().toUpper(), riga.mid(uguale + 1).trimmed());
-    return chiavi;
-}
-
-// The first row whose fields equal the values exactly (case counts, unlike locate()).
-bool TrovaUguale(AbstractDataset& dati, const QStringList& campi, const QStringList& valori)
-{
-    for (dati.first(); !dati.eof(); dati.next()) {
-        bool uguale = true;
-        for (int i = 0; i < campi.size() && uguale; ++i)
-            uguale = dati.fieldByName(campi[i])->asString() == valori[i];
-        if (uguale)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void TfrmLavoratori::mnuCopiaLavoratoreClick(QObject* Sender)
@@ -61,7 +40,7 @@ void TfrmLavoratori::mnuCopiaLavoratoreClick(QObject* Sender)
 
 bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
 {
-    const QHash<QString, QString> chiavi = Chiavi(Appunto.Dati);
+    const QHash<QString, QString> chiavi = ChiaviAppunto(Appunto.Dati);
     const int Quantita = Appunto.Quantita;
     if (Appunto.Tabella != TTabella::AziendeLavoratori)
         return true;

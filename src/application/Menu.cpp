@@ -13,6 +13,7 @@
 #include "MasterBase.h"
 #include "RepartiAzienda.h"
 #include "Rischi.h"
+#include "Visite.h"
 
 #include <QMenu>
 
@@ -104,6 +105,8 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmLavoratori>();
     if (voce == mnuAziendeReparti)
         return Classe<TfrmRepartiAzienda>();
+    if (voce == mnuVisite)
+        return Classe<TfrmVisite>();
     if (voce == mnuComuni)
         return Classe<TfrmComuni>();
     if (voce == mnuEsercizi)

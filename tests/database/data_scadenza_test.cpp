@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         DueDateCase{"UnknownCodeHasNone", d(2024, 5, 10), "XX", 1, QVariant()},
         DueDateCase{"NullDate", QVariant(), "AA", 1, QVariant()},
         DueDateCase{"NullPeriodicity", d(2024, 5, 10), QVariant(), 1, QVariant()},
-        DueDateCase{"NullCount", d(2024, 5, 10), "AA", QVariant(), QVariant()}),
+        DueDateCase{"NullCount", d(2024, 5, 10), "AA", QVariant(), QVariant()},
+        DueDateCase{"ZeroCountHasNone", d(2024, 5, 10), "MM", 0, QVariant()},
+        DueDateCase{"NegativeCountHasNone", d(2024, 5, 10), "GG", -3, QVariant()}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -262,4 +262,56 @@ TEST_F(Procedure, VisitsOfAPeriod)
                     .isEmpty());
 }
 
+// Where a worker stands with an exam on a day: ROSSI's RUMORE calls for AUDIOMETRIA every six
+// months, done at visit 60 on 1 March and then never again.
+TEST_F(Procedure, ExamDueDatesFollowTheLastTimeTheExamWasDone)
+{
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) "
+                        "VALUES ('A1', 50, 60, 20)"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DES_ESAME, DES_LAVORATORE, DATA, ESITO FROM AZIENDE_LAVOR_VISITE_ESAMI")),
+              QStringList{"AUDIOMETRIA|ROSSI MARIO|2026-03-01|N"});
+    const QString sql = QStringLiteral("SELECT * FROM AZIENDE_LAVOR_VIS_ES_CTL_PARAM ('A1', 50, ?, ?, NULL)");
+    EXPECT_EQ(texts(sql, {20, QDate(2026, 10, 15)}),
+              QStringList{"MM|6|2026-03-01|228|44|2026-09-01|Esame scaduto il 01/09/2026"});
+    EXPECT_EQ(texts(sql, {20, QDate(2026, 4, 1)}),
+              QStringList{"MM|6|2026-03-01|31|0|2026-09-01|Esame in regola fino al 01/09/2026"});
+    // SPIROMETRIA is no risk's: the catalogue's periodicity, never done.
+    EXPECT_EQ(texts(sql, {21, QDate(2026, 4, 1)}), QStringList{"AA|1|||||Esame mai eseguito"});
+
+    // The needed exams are the worker's risks' ones; adding them twice adds nothing more.
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ESAME, DES_ESAME, ULTIMAVISITA FROM AZIENDE_LAV_VISITE_TROVA_ESAMI ('A1', 50)")),
+              QStringList{"20|AUDIOMETRIA|2026-03-01"});
+    for (int i = 0; i < 2; ++i)
+        exec(QStringLiteral("EXECUTE PROCEDURE AZIENDE_LAV_VISITE_CREA_ESAMI ('A1', 50, 61)"));
+    exec(QStringLiteral("EXECUTE PROCEDURE AZIENDE_LAV_VISITE_CREA_ESAME ('A1', 50, 61, 21)"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ESAME, DATA FROM AZIENDE_LAVOR_VISITE_ESAMI WHERE C_VISITA = 61 ORDER BY 1")),
+              (QStringList{"20|2026-05-02", "21|2026-05-02"}));
+    exec(QStringLiteral("EXECUTE PROCEDURE AZIENDE_LAV_VISITE_DEL_ESAMI ('A1', 50, 61, 21)"));
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VISITE_ESAMI WHERE C_VISITA = 61")), 1);
+    exec(QStringLiteral("EXECUTE PROCEDURE AZIENDE_LAV_VISITE_DEL_ESAMI ('A1', 50, 61, NULL)"));
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VISITE_ESAMI WHERE C_VISITA = 61")), 0);
+    // An unknown visit takes nothing.
+    exec(QStringLiteral("EXECUTE PROCEDURE AZIENDE_LAV_VISITE_CREA_ESAMI ('A1', 50, 999)"));
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VISITE_ESAMI")), 1);
+}
+
+// A visit's lists take the catalogue's texts, follow the visit to another worker and go with it.
+TEST_F(Procedure, VisitDetailsFollowTheirVisit)
+{
+    exec(QStringLiteral("INSERT INTO VISITE_LIMITAZIONI (CODICE, DESCRIZIONE, DESCRIZIONE_ESTESA) VALUES (80, 'NO CARICHI', 'ESTESA')"));
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAV_VISITE_LIMITAZIONI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_LIMITAZIONE) "
+                        "VALUES ('A1', 50, 60, 80)"));
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) "
+                        "VALUES ('A1', 50, 60, 20)"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DES_LIMITAZIONE, DES_LIMITAZIONE_ESTESA FROM AZIENDE_LAV_VISITE_LIMITAZIONI")),
+              QStringList{"NO CARICHI|ESTESA"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 51 WHERE CODICE = 60"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_LAVORATORE FROM AZIENDE_LAV_VISITE_LIMITAZIONI")), QStringList{"51"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT DES_LAVORATORE, DES_REPARTO FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 60")),
+              QStringList{"BIANCHI ANNA|OFFICINA"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 60"));
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAV_VISITE_LIMITAZIONI")), 0);
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VISITE_ESAMI")), 0);
+}
+
 } // namespace

@@ -257,9 +257,11 @@ TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
     EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull());
     QTest::keyClicks(birth, "2024");
     EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull()) << "31/02 is no date";
+    EXPECT_FALSE(birth->toolTip().isEmpty()) << "a whole date that does not exist says why";
     birth->selectAll();
     QTest::keyClicks(birth, "29022024");
     EXPECT_EQ(query->fieldByName("DATANASCITA")->value().toDate(), QDate(2024, 2, 29));
+    EXPECT_TRUE(birth->toolTip().isEmpty());
     birth->selectAll();
     QTest::keyClick(birth, Qt::Key_Delete);
     EXPECT_TRUE(query->fieldByName("DATANASCITA")->isNull());

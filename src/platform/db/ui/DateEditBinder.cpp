@@ -31,6 +31,8 @@ void DateEditBinder::typed(const QString& text)
     const QDate date = QDate::fromString(text, kFormat);
     if (date.isValid())
         write(date);
+    else if (m_edit->hasAcceptableInput())
+        write(text); // a complete but impossible date: the data set tells why and keeps its value
 }
 
 void DateEditBinder::showValue(const Field* field)

@@ -1,0 +1,402 @@
+// The visits form's detail lists: exams, limitations, prescriptions and the two hidden lists, with
+// their lookups, quick inserts, drops from the lookup windows, focus rules and the exam's due-date
+// information.
+
+#include "Visite.h"
+
+#include "DialogEsamiNecessari.h"
+#include "FunzioniArchivi.h"
+#include "MasterBase.h"
+#include "ZoomBase.h"
+#include "core/UiServices.h"
+#include "db/DataSource.h"
+#include "db/fb/Error.h"
+#include "db/ui/CodeComboBinder.h"
+#include "db/ui/DbGrid.h"
+#include "db/ui/LookupCombo.h"
+#include "db/ui/LookupComboBinder.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+const QList<QPair<QString, QString>> EsitiEsame = {
+    {QStringLiteral("P"), QStringLiteral("Positivo")},   {QStringLiteral("N"), QStringLiteral("Negativo")},
+    {QStringLiteral("I"), QStringLiteral("Non attendibile")}, {QStringLiteral("O"), QStringLiteral("Normale")},
+    {QStringLiteral("A"), QStringLiteral("Alterato")},
+};
+const QList<QPair<QString, QString>> EsitiLaboratorio = {
+    {QStringLiteral("N"), QStringLiteral("Normale")},
+    {QStringLiteral("A"), QStringLiteral("Alterato")},
+};
+
+// Drag events on a list's controls go to the form, which accepts only rows of the list's lookup
+// window; with no form every drop is refused.
+class TFiltroTrascinamenti : public QObject {
+public:
+    TFiltroTrascinamenti(QObject* parent, TfrmVisite* form) : QObject(parent), FForm(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type tipo = event->type();
+        if (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop)
+            return false;
+        auto* e = static_cast<QDropEvent*>(event);
+        auto* controllo = qobject_cast<QWidget*>(watched);
+        const bool accettato = FForm && FForm->pnlLimitazioniDragOver(controllo, e->mimeData());
+        if (!accettato) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        if (tipo == QEvent::Drop)
+            FForm->pnlLimitazioniDragDrop(controllo, e->mimeData());
+        return true;
+    }
+
+private:
+    TfrmVisite* FForm;
+};
+
+// Every control of the panel asks the filter; the panels themselves take drops over their gaps.
+void Filtra(QWidget* pannello, QObject* filtro)
+{
+    pannello->setAcceptDrops(true);
+    pannello->installEventFilter(filtro);
+    for (QWidget* w : pannello->findChildren<QWidget*>()) {
+        if (qobject_cast<QGroupBox*>(w))
+            w->setAcceptDrops(true);
+        w->installEventFilter(filtro);
+    }
+}
+
+} // namespace
+
+const QStringList& TfrmVisite::LegamiVisita()
+{
+    static const QStringList legami = {QStringLiteral("SIGLAAZIENDA=AZIENDE_LAVORATORI_VISITE.SIGLAAZIENDA"),
+                                       QStringLiteral("C_LAVORATORE=AZIENDE_LAVORATORI_VISITE.C_LAVORATORE"),
+                                       QStringLiteral("C_VISITA=AZIENDE_LAVORATORI_VISITE.CODICE")};
+    return legami;
+}
+
+TfrmVisite::TListaVisita& TfrmVisite::NuovaLista(const char* Nome, const char* Tabella, const char* Ordine,
+                                                 const char* NomeSorgente, const char* Catalogo,
+                                                 const char* TabellaCatalogo, TTabella::Numero Tipo, const char* Codice,
+                                                 const QStringList& Testi)
+{
+    TListaVisita lista;
+    lista.Tabella = QString::fromLatin1(Tabella);
+    lista.Query = new Dataset(QString::fromLatin1(Nome), Tran,
+                              QStringLiteral("SELECT *\nFROM %1\nFOR UPDATE").arg(QLatin1String(Tabella)), this);
+    lista.Query->setMasterSource(Ds);
+    lista.Query->setMasterLinks(LegamiVisita());
+    lista.Query->setOrderingItems(VociOrdinamento({QString::fromLatin1(Ordine)}));
+    lista.Query->setOrderingItemNo(1);
+    lista.Query->setErrorHandler(GestoreErrori(lista.Query));
+    lista.Sorgente = new DataSource(lista.Query, this);
+    lista.Sorgente->setObjectName(QString::fromLatin1(NomeSorgente));
+    connect(lista.Sorgente, &DataSource::stateChanged, this, [this] { myDsDettStateChanged(); });
+    Dataset* dettaglio = lista.Query;
+    connect(dettaglio, &AbstractDataset::newRecord, this, [this, dettaglio] {
+        if (Field* esito = dettaglio->findField(QStringLiteral("ESITO")))
+            esito->setValue(QStringLiteral("N"));
+        if (dettaglio == VisiteEsami)
+            VisiteEsamiNewRecord();
+    });
+    lista.Catalogo = new Dataset(QString::fromLatin1(Catalogo), Tran,
+                                 QStringLiteral("SELECT *\nFROM %1").arg(QLatin1String(TabellaCatalogo)), this);
+    lista.Catalogo->setOrderingItems(VociOrdinamento({QStringLiteral("DESCRIZIONE")}));
+    lista.Catalogo->setOrderingItemNo(1);
+    lista.Tipo = Tipo;
+    lista.Codice = QString::fromLatin1(Codice);
+    lista.Testi = Testi;
+    FListe.append(lista);
+    return FListe.last();
+}
+
+QGroupBox* TfrmVisite::PannelloDettaglio(TListaVisita& Lista, QWidget* Parent, const char* Titolo, const char* NomeLookup,
+                                          const char* Etichetta, const char* Nuovo, const char* Suffisso,
+                                          const QList<QPair<QString, QString>>& Esiti)
+{
+    QFormLayout* campi = nullptr;
+    QGroupBox* pannello = NuovoGruppo(Parent, Titolo, campi);
+    const QString suffisso = QString::fromLatin1(Suffisso);
+    if (Nuovo) {
+        const QString oggetto = QString::fromUtf8(Nuovo).toLower() + QLatin1Char(' ') + QString::fromUtf8(Etichetta).toLower();
+        Lista.Nuovo = NuovoPulsante(pannello, "", Nuovo);
+        Lista.Nuovo->setObjectName(QStringLiteral("btn") + QString::fromLatin1(Nuovo) + suffisso);
+        Lista.Nuovo->setToolTip(QStringLiteral("Inserimento ") + oggetto);
+        Lista.Importa = NuovoPulsante(pannello, "", "Importa");
+        Lista.Importa->setObjectName(QStringLiteral("btnImporta") + suffisso);
+        Lista.Importa->setToolTip(QStringLiteral("Importazione ") + oggetto);
+        campi->addRow(Affiancati(pannello, {Lista.Nuovo, Lista.Importa}));
+        for (QToolButton* b : {Lista.Nuovo, Lista.Importa})
+            connect(b, &QToolButton::clicked, this, [this, b] { btnRicercaLikeClick(b); });
+    }
+    LookupCombo* combo = NuovoCombo(pannello, NomeLookup);
+    Lista.Lookup = new LookupComboBinder(combo, Lista.Sorgente, Lista.Catalogo, QStringLiteral("DESCRIZIONE"),
+                                         {QStringLiteral("CODICE=") + Lista.Codice});
+    campi->addRow(QString::fromUtf8(Etichetta), combo);
+    if (Esiti.isEmpty()) {
+        const QString estesa = Lista.Testi.value(1).section(QLatin1Char('='), 1);
+        campi->addRow(QStringLiteral("Descrizione estesa"),
+                      NuovoMemo(pannello, Lista.Sorgente, ("Memo" + estesa.toStdString()).c_str(), estesa.toLatin1().constData()));
+        return pannello;
+    }
+    QLineEdit* noteBrevi = NuovoEdit(pannello, Lista.Sorgente, "NOTEBREVI");
+    noteBrevi->setObjectName(QStringLiteral("eNoteBrevi") + suffisso);
+    campi->addRow(QStringLiteral("Note brevi"), noteBrevi);
+    campi->addRow(QStringLiteral("Note estese"),
+                  NuovoMemo(pannello, Lista.Sorgente, ("MemoNote" + suffisso.toStdString()).c_str(), "NOTE"));
+    campi->addRow(QStringLiteral("Risultati"),
+                  NuovoMemo(pannello, Lista.Sorgente, ("MemoRisultati" + suffisso.toStdString()).c_str(), "RISULTATI"));
+    auto* esito = new QComboBox(pannello);
+    esito->setObjectName(QStringLiteral("cbEsito") + suffisso);
+    new CodeComboBinder(esito, Lista.Sorgente, QStringLiteral("ESITO"), Esiti);
+    RifiutaTrascinamenti(esito);
+    campi->addRow(QStringLiteral("Esito"), esito);
+    return pannello;
+}
+
+void TfrmVisite::CreaListe()
+{
+    FListe.reserve(5);
+    auto testi = [](const char* descrizione, const char* estesa = nullptr) {
+        QStringList t = {QStringLiteral("DESCRIZIONE=") + QLatin1String(descrizione)};
+        if (estesa)
+            t << QStringLiteral("DESCRIZIONE_ESTESA=") + QLatin1String(estesa);
+        return t;
+    };
+    // A list's panel: its grid beside its detail panel.
+    auto pannello = [this](QGroupBox*& gruppo, const char* nome, const char* titolo, const char* allegato, DbGrid*& griglia,
+                           const char* nomeGriglia, TListaVisita& lista, QGroupBox* dettaglio) {
+        gruppo = new QGroupBox(QString::fromUtf8(titolo), this);
+        gruppo->setObjectName(QString::fromLatin1(nome));
+        auto* colonna = new QVBoxLayout(gruppo);
+        if (allegato)
+            colonna->addWidget(new QLabel(QString::fromUtf8(allegato), gruppo));
+        auto* affiancati = new QHBoxLayout;
+        colonna->addLayout(affiancati, 1);
+        griglia = NuovaGriglia(gruppo, nomeGriglia, lista.Sorgente);
+        affiancati->addWidget(griglia, 1);
+        dettaglio->setParent(gruppo);
+        affiancati->addWidget(dettaglio, 1);
+        lista.Dettaglio = dettaglio;
+    };
+
+    TListaVisita& esami = NuovaLista("VisiteEsami", "AZIENDE_LAVOR_VISITE_ESAMI", "DES_ESAME", "DsVisiteEsami", "Esami", "ESAMI",
+                                     TTabella::Esami, "C_ESAME", testi("DES_ESAME"));
+    VisiteEsami = esami.Query;
+    DsVisiteEsami = esami.Sorgente;
+    Esami = esami.Catalogo;
+    pnlDettaglioEsame = PannelloDettaglio(esami, this, " Dettaglio esame", "LUEsame", "Esame", nullptr, "Esame", EsitiEsame);
+    pnlDettaglioEsame->setObjectName(QStringLiteral("pnlDettaglioEsame"));
+    esami.Dettaglio = pnlDettaglioEsame;
+    LUEsame = qobject_cast<LookupCombo*>(esami.Lookup->control());
+    btnInfoEsame = NuovoPulsante(pnlDettaglioEsame, "btnInfoEsame", "Info");
+    static_cast<QFormLayout*>(pnlDettaglioEsame->layout())->insertRow(0, btnInfoEsame);
+
+    TListaVisita& limitazioni =
+        NuovaLista("VisiteLimitazioni", "AZIENDE_LAV_VISITE_LIMITAZIONI", "DES_LIMITAZIONE", "DsVisiteLimitazioni", "Limitazioni",
+                   "VISITE_LIMITAZIONI", TTabella::VisiteLimitazioni, "C_LIMITAZIONE",
+                   testi("DES_LIMITAZIONE", "DES_LIMITAZIONE_ESTESA"));
+    VisiteLimitazioni = limitazioni.Query;
+    DsVisiteLimitazioni = limitazioni.Sorgente;
+    Limitazioni = limitazioni.Catalogo;
+    pnlDettaglioLimitazione = PannelloDettaglio(limitazioni, this, " Dettaglio limitazione", "LULimitazione", "Limitazione",
+                                                "Nuova", "Limitazione", {});
+    pnlDettaglioLimitazione->setObjectName(QStringLiteral("pnlDettaglioLimitazione"));
+    pannello(pnlLimitazioni, "pnlLimitazioni", " Limitazioni", nullptr, GrigliaLimitazioni, "GrigliaLimitazioni", limitazioni,
+             pnlDettaglioLimitazione);
+    limitazioni.Pannello = pnlLimitazioni;
+
+    TListaVisita& prescrizioni =
+        NuovaLista("VisitePrescrizioni", "AZIENDE_LAV_VISITE_PRESCRIZIONI", "DES_PRESCRIZIONE", "DsVisitePrescrizioni",
+                   "Prescrizioni", "VISITE_PRESCRIZIONI", TTabella::VisitePrescrizioni, "C_PRESCRIZIONE",
+                   testi("DES_PRESCRIZIONE", "DES_PRESCRIZIONE_ESTESA"));
+    VisitePrescrizioni = prescrizioni.Query;
+    DsVisitePrescrizioni = prescrizioni.Sorgente;
+    Prescrizioni = prescrizioni.Catalogo;
+    pnlDettaglioPrescrizione = PannelloDettaglio(prescrizioni, this, " Dettaglio prescrizione", "LUPrescrizione",
+                                                 "Prescrizione", "Nuova", "Prescrizione", {});
+    pnlDettaglioPrescrizione->setObjectName(QStringLiteral("pnlDettaglioPrescrizione"));
+    pannello(pnlPrescrizioni, "pnlPrescrizioni", " Prescrizioni", nullptr, GrigliaPrescrizioni, "GrigliaPrescrizioni",
+             prescrizioni, pnlDettaglioPrescrizione);
+    prescrizioni.Pannello = pnlPrescrizioni;
+
+    TListaVisita& sostanze = NuovaLista("VisiteSostanzeChimiche", "AZIENDE_LAV_VISITE_SOST_CHIM", "DES_SOSTANZA_CHIMICA",
+                                        "DsVisiteSostanzeChimiche", "SostanzeChimiche", "SOSTANZE_CHIMICHE",
+                                        TTabella::SostanzeChimiche, "C_SOSTANZA_CHIMICA", testi("DES_SOSTANZA_CHIMICA"));
+    VisiteSostanzeChimiche = sostanze.Query;
+    DsVisiteSostanzeChimiche = sostanze.Sorgente;
+    SostanzeChimiche = sostanze.Catalogo;
+    pannello(pnlEsamiLaboratorio, "pnlEsamiLaboratorio", " Esami di laboratorio", "Allegato 1", GrigliaSostanzeChimiche,
+             "GrigliaSostanzeChimiche", sostanze,
+             PannelloDettaglio(sostanze, this, "Dettaglio esame di laboratorio", "LUSostanzaChimica", "Sostanza chimica",
+                               "Nuova", "SostanzaChimica", EsitiLaboratorio));
+
+    TListaVisita& specialistici =
+        NuovaLista("VisiteEsamiSpecialistici", "AZIENDE_LAV_VISITE_ESAMI_SPEC", "DES_ESAME_SPECIALISTICO",
+                   "DsVisiteEsamiSpecialistici", "EsamiSpecialistici", "ESAMI_SPECIALISTICI", TTabella::EsamiSpecialistici,
+                   "C_ESAME_SPECIALISTICO", testi("DES_ESAME_SPECIALISTICO"));
+    VisiteEsamiSpecialistici = specialistici.Query;
+    DsVisiteEsamiSpecialistici = specialistici.Sorgente;
+    EsamiSpecialistici = specialistici.Catalogo;
+    pannello(pnlEsamiLaboratorioSpecialistici, "pnlEsamiLaboratorioSpecialistici", " Esami di laboratorio (Specialistici)",
+             "Allegato 3...8", GrigliaEsamiSpecialistici, "GrigliaEsamiSpecialistici", specialistici,
+             PannelloDettaglio(specialistici, this, " Dettaglio esame specialistico", "LUEsameSpecialistico",
+                               "Esame specialistico", "Nuovo", "EsameSpecialistico", EsitiLaboratorio));
+
+    AziendeLavorVisiteEsamiCtrlParam =
+        new Dataset(QStringLiteral("AziendeLavorVisiteEsamiCtrlParam"), Tran,
+                    QStringLiteral("SELECT * FROM AZIENDE_LAVOR_VIS_ES_CTL_PARAM(:SIGLAAZIENDA, :C_LAVORATORE, :C_ESAME, NULL, NULL)"),
+                    this);
+    DsAziendeLavorVisiteEsamiCtrl = new DataSource(AziendeLavorVisiteEsamiCtrlParam, this);
+    DsAziendeLavorVisiteEsamiCtrl->setObjectName(QStringLiteral("DsAziendeLavorVisiteEsamiCtrl"));
+}
+
+// ---- Drops ------------------------------------------------------------------------------------------
+
+void TfrmVisite::GestisciTrascinamenti()
+{
+    auto* accetta = new TFiltroTrascinamenti(this, this);
+    for (QGroupBox* pannello : {pnlLimitazioni, pnlPrescrizioni})
+        Filtra(pannello, accetta);
+    auto* rifiuta = new TFiltroTrascinamenti(this, nullptr);
+    for (QGroupBox* pannello : {pnlEsamiLaboratorio, pnlEsamiLaboratorioSpecialistici})
+        Filtra(pannello, rifiuta);
+}
+
+void TfrmVisite::RifiutaTrascinamenti(QWidget* Controllo)
+{
+    Controllo->setAcceptDrops(true);
+    Controllo->installEventFilter(new TFiltroTrascinamenti(Controllo, nullptr));
+}
+
+const TfrmVisite::TListaVisita* TfrmVisite::ListaDi(QWidget* Controllo) const
+{
+    for (const TListaVisita& lista : FListe)
+        if (Controllo && lista.Pannello && (Controllo == lista.Pannello || lista.Pannello->isAncestorOf(Controllo)))
+            return &lista;
+    return nullptr;
+}
+
+bool TfrmVisite::pnlLimitazioniDragOver(QWidget* Controllo, const QMimeData* Dati)
+{
+    const TListaVisita* lista = ListaDi(Controllo);
+    int tipo = 0;
+    QVariantMap valori;
+    return lista && TfrmZoomBASE::LeggiRiga(Dati, tipo, valori) && tipo == lista->Tipo;
+}
+
+void TfrmVisite::pnlLimitazioniDragDrop(QWidget* Controllo, const QMimeData* Dati)
+{
+    const TListaVisita* lista = ListaDi(Controllo);
+    int tipo = 0;
+    QVariantMap valori;
+    if (!lista || !TfrmZoomBASE::LeggiRiga(Dati, tipo, valori) || tipo != lista->Tipo)
+        return;
+    try {
+        if (InModifica(lista->Sorgente))
+            lista->Query->post();
+        lista->Query->insert();
+        lista->Query->fieldByName(lista->Codice)->setValue(valori.value(QStringLiteral("CODICE")).toInt());
+        for (const QString& testo : lista->Testi)
+            lista->Query->fieldByName(testo.section(QLatin1Char('='), 1))->setValue(valori.value(testo.section(QLatin1Char('='), 0, 0)));
+    } catch (const std::exception& e) {
+        // A row that could not be saved stays as typed, with its message already shown.
+        qWarning("Rilascio nella lista %s: %s", qUtf8Printable(lista->Query->objectName()), e.what());
+    }
+}
+
+// ---- Focus rules --------------------------------------------------------------------------------------
+
+QWidget* TfrmVisite::PannelloFocusDi(QWidget* Controllo) const
+{
+    const TListaVisita* lista = ListaDi(Controllo);
+    return lista ? lista->Pannello : nullptr;
+}
+
+void TfrmVisite::pnlLimitazioniEnter(QWidget* Pannello)
+{
+    const TListaVisita* lista = ListaDi(Pannello);
+    if (!lista)
+        return;
+    if (InModifica(Ds)) {
+        // The visit is saved before its limitations and prescriptions are changed.
+        AttivaDataSource(Ds);
+        cboGiudizio->setFocus();
+        UiServices::instance().beep();
+    } else {
+        AttivaDataSource(lista->Sorgente);
+    }
+}
+
+bool TfrmVisite::pnlLimitazioniExit(QWidget* Pannello)
+{
+    const TListaVisita* lista = ListaDi(Pannello);
+    if (!lista)
+        return true;
+    if (InModifica(lista->Sorgente)) {
+        AttivaDataSource(lista->Sorgente);
+        lista->Lookup->control()->setFocus();
+        UiServices::instance().beep();
+        return false;
+    }
+    AttivaDataSource(Ds);
+    return true;
+}
+
+// ---- Exams ----------------------------------------------------------------------------------------------
+
+void TfrmVisite::VisiteEsamiNewRecord()
+{
+    VisiteEsami->fieldByName(QStringLiteral("DES_LAVORATORE"))->setValue(Query->fieldByName(QStringLiteral("DES_LAVORATORE"))->value());
+    VisiteEsami->fieldByName(QStringLiteral("DATA"))->setValue(Query->fieldByName(QStringLiteral("DATA"))->value());
+}
+
+void TfrmVisite::btnInfoEsameClick(QObject* Sender)
+{
+    if (Sender == btnInfoEsame) {
+        fltWinInfoEsami->setVisible(!fltWinInfoEsami->isVisible());
+        ParametriInfoEsami();
+        return;
+    }
+    if (!Query->isOpen() || Query->isEmpty())
+        return;
+    TdlgEsamiNecessari dialogo(this);
+    dialogo.FormCreate();
+    dialogo.MostraEsamiNecessari(Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
+                                 int(Query->fieldByName(QStringLiteral("C_LAVORATORE"))->asInteger()),
+                                 int(Query->fieldByName(QStringLiteral("CODICE"))->asInteger()));
+}
+
+void TfrmVisite::ParametriInfoEsami()
+{
+    // Read only while the window shows: the exams list moves far more often than it is looked at.
+    if (!fltWinInfoEsami->isVisible())
+        return;
+    const bool riga = VisiteEsami->isOpen() && VisiteEsami->recNo() >= 0;
+    Dataset* info = AziendeLavorVisiteEsamiCtrlParam;
+    info->close();
+    for (const char* campo : {"SIGLAAZIENDA", "C_LAVORATORE", "C_ESAME"})
+        info->setParam(QLatin1String(campo), riga ? VisiteEsami->fieldByName(QLatin1String(campo))->value() : QVariant());
+    try {
+        info->open();
+    } catch (const fb::Error& errore) {
+        QueryError(errore);
+    }
+}
