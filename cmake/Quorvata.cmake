@@ -35,8 +35,9 @@ function(qv_add_tests name)
   set(environment QT_QPA_PLATFORM=offscreen QV_NEW_GBK=${QV_PROGRAM_DIR}/files/NEW.GBK
                   QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
   string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${environment}")
+  string(REPLACE ";" "\\\\\\\\\\\\\\\;" labels "${T_LABELS}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${environment}" RUN_SERIAL ${T_SERIAL}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" RUN_SERIAL ${T_SERIAL}
     DISCOVERY_TIMEOUT 60)
   add_dependencies(${name} newgbk newgdb)
 endfunction()

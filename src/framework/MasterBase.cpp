@@ -4,6 +4,7 @@
 #include "ArchivioSupportoBase.h"
 #include "ClipboardBase.h"
 #include "HeaderBase.h"
+#include "Info.h"
 #include "InterfacciaDLLs.h"
 #include "MenuBase.h"
 #include "Messaggi.h"
@@ -407,6 +408,8 @@ void TfrmMasterBASE::ConnError(const QStringList& righe)
 void TfrmMasterBASE::ConnAfterConnect()
 {
     FErroreConnessione = false;
+    // A reconnection inside an archive operation keeps that operation's busy flag.
+    const bool inCorso = FOperazioneInCorso;
     FOperazioneInCorso = true;
     QString ultimo;
     // Each non-empty value of the column, followed by a line break.
@@ -452,7 +455,7 @@ void TfrmMasterBASE::ConnAfterConnect()
         }
         MostraErroreInizializzazione(ultimo, TApplicazione::MessaggioEccezione(e));
     }
-    FOperazioneInCorso = false;
+    FOperazioneInCorso = inCorso;
 
     qryVersione->open();
     if (qryVersione->recNo() >= 0) {
@@ -604,7 +607,7 @@ bool TfrmMasterBASE::Login()
 void TfrmMasterBASE::DopoLogin()
 {
     FPronto = true;
-    // The backup reminder comes with the backup commands.
+    ControlloCopiaSicurezza();
     if (AziendaAnnoMancanti())
         TimerPrimoAvvio->start();
 }
@@ -641,6 +644,9 @@ bool TfrmMasterBASE::FormCloseQuery()
 {
     if (FChiusuraSenzaConferma)
         return true;
+    // An archive operation cannot be stopped halfway.
+    if (FOperazioneInCorso)
+        return false;
     return UiServices::instance().question(QStringLiteral("Esco dal programma?"), UiButton::Ok | UiButton::Cancel)
            == UiButton::Ok;
 }
@@ -757,40 +763,6 @@ void TfrmMasterBASE::SetModalitaSchermate(int valore)
 {
     FModalitaSchermate = valore;
     InviaMessaggio(this, TMessaggio::ModalitaSchermate, valore);
-}
-
-// Archive maintenance is not part of this window yet: every operation answers that it did nothing.
-bool TfrmMasterBASE::CopiaSicurezza(const QString& modo, int metodo)
-{
-    Q_UNUSED(modo);
-    Q_UNUSED(metodo);
-    return false;
-}
-
-bool TfrmMasterBASE::CompattaArchivio()
-{
-    return false;
-}
-
-bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttura)
-{
-    Q_UNUSED(nomeFile);
-    Q_UNUSED(soloStruttura);
-    return false;
-}
-
-bool TfrmMasterBASE::ApriArchivio(const QString& nomeFile)
-{
-    Q_UNUSED(nomeFile);
-    return false;
-}
-
-bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo)
-{
-    Q_UNUSED(riferimento);
-    Q_UNUSED(vecchio);
-    Q_UNUSED(nuovo);
-    return false;
 }
 
 TClasseForm TfrmMasterBASE::ClasseGestioneArchivio()
@@ -920,6 +892,18 @@ bool TfrmMasterBASE::CreaArchivioIniziale()
 {
     FOperazioneInCorso = true;
     bool creato = false;
+    QPointer<TfrmInfo> avviso;
+    if (TDecompattaArchivio::DaCreare()) {
+        avviso = new TfrmInfo();
+        avviso->setWindowFlag(Qt::WindowSystemMenuHint, false);
+        avviso->pnlBottoni->hide();
+        avviso->ImpostaTesti(GetTitolo(), QStringLiteral("Creazione archivio iniziale in corso...\n\n"
+                                                         "Attendere fino alla completa apertura del programma"));
+        avviso->show();
+        if (const QScreen* schermo = avviso->screen())
+            avviso->move(schermo->geometry().width() - avviso->width(), schermo->geometry().height() - avviso->height());
+        avviso->repaint();
+    }
     try {
         const QVariantList parametri = TAzioneDB::Parametri(
             this, AdminCredentials::userName(IniFile(OpzioniProgramma::NomeFile())), AdminCredentials::password());
@@ -928,6 +912,7 @@ bool TfrmMasterBASE::CreaArchivioIniziale()
         // The connection that follows reports the missing archive.
         qWarning("Creazione dell'archivio iniziale: %s", qPrintable(TApplicazione::MessaggioEccezione(e)));
     }
+    delete avviso;
     FOperazioneInCorso = false;
     return creato;
 }

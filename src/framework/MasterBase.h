@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class AbstractDataset;
 class DataSource;
@@ -43,6 +44,9 @@ class TOutlookBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 namespace fb { class Error; }
+namespace Manutenzione { struct TArchivio; struct TCredenziali; }
+class TAnimationThread;
+class TDMPumperBase;
 
 // How a user command meets the command gate (see AccessoComando).
 enum class TAccessoComando {
@@ -129,6 +133,12 @@ public:
     virtual bool CreaNuovoArchivio(const QString& nomeFile, int soloStruttura);
     virtual bool ApriArchivio(const QString& nomeFile);
     virtual bool ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo);
+    // The date of the newest backup in the backup folder; false when there is none.
+    bool DataUltimaCopia(QDate& Data);
+    // After login: an administrator is told when the newest backup is too old, or missing.
+    void ControlloCopiaSicurezza();
+    // Today, for the backup names and the reminder.
+    std::function<QDate()> Oggi = [] { return QDate::currentDate(); };
     virtual int GetNumeroTabella(const QString& nomeTabella) = 0;
     virtual QString GetTabellaValoriDefault() { return QStringLiteral("VALORIDEFAULT"); }
     virtual Dataset* GetQueryValoriDefault() { return ValoriDefault; }
@@ -419,6 +429,19 @@ private:
     GanciOpzioni Ganci();
 
     bool FMostrato = false;
+
+    // ---- Archive maintenance ------------------------------------------------------------------
+    bool EseguiCopiaSicurezza();
+    bool RipristinaCopiaSicurezza();
+    // The busy flag, the wait panel and its bar around the operation, cleared in every case.
+    bool InAttesa(const std::function<bool()>& operazione);
+    // The work on a worker thread; false (logged) when it threw. A row the pump could not copy is
+    // told to the user.
+    bool EseguiLavoro(const char* operazione, const std::function<void()>& lavoro, TDMPumperBase* pump = nullptr);
+    std::unique_ptr<TDMPumperBase> NuovoPump(const QString& da, const QString& a);
+    Manutenzione::TCredenziali Credenziali() const;
+    Manutenzione::TArchivio ArchivioCorrente() const;
+    QPointer<TAnimationThread> FThreadAttesa;
 
     // ---- Services for child forms -------------------------------------------------------------
     void CreaServizi();

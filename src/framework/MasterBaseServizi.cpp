@@ -629,12 +629,7 @@ bool TfrmMasterBASE::SelezionaArchivio()
 {
     const QString file = UiServices::instance().openFileName(QStringLiteral("Selezionare l'archivio da aprire"),
                                                              Paths::programDir(), QStringLiteral("Archivi (*.GDB)"));
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return false;
-    // Until the archive maintenance opens it, the chosen file becomes the connection's path.
-    FConnessione.Path = file;
-    Connetti();
-    return Conn->isConnected();
+    return ApriArchivio(file);
 }
 
 int TfrmMasterBASE::EseguiProcesso(const QString& programma, const QStringList& argomenti)

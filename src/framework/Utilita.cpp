@@ -1,6 +1,7 @@
 #include "Utilita.h"
 
 #include "AboutBase.h"
+#include "ManutenzioneArchivio.h"
 #include "SystemProbe.h"
 #include "OpzioniProgramma.h"
 #include "core/AdminCredentials.h"
@@ -9,7 +10,6 @@
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
 #include "db/fb/Error.h"
-#include "db/fb/Service.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QThread>
 #include <QWidget>
 
 #include <exception>
@@ -188,6 +187,16 @@ QVariant TEsisteGBAKEXE::Esegui(const QVariantList& Parametri)
 
 // --- TDecompattaArchivio -------------------------------------------------------------------------
 
+QString TDecompattaArchivio::FileIniziale()
+{
+    return Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
+}
+
+bool TDecompattaArchivio::DaCreare()
+{
+    return !Utilita::TrovaFile(Paths::programDir() + QStringLiteral("/*.GDB")) && QFileInfo::exists(FileIniziale());
+}
+
 QVariant TDecompattaArchivio::Esegui(const QVariantList& Parametri)
 {
     if (Parametri.size() == 1)
@@ -196,8 +205,8 @@ QVariant TDecompattaArchivio::Esegui(const QVariantList& Parametri)
     Log(Parametri, QStringLiteral("Controllo archivio..."), true);
 
     const QString cartella = Paths::programDir();
-    const QString iniziale = Paths::resolve(Paths::subfolder(Paths::Subfolder::Files), QStringLiteral("NEW.GBK"));
-    if (Utilita::TrovaFile(cartella + QStringLiteral("/*.GDB")) || !QFileInfo::exists(iniziale)) {
+    const QString iniziale = FileIniziale();
+    if (!DaCreare()) {
         LogEsito(Parametri, true);
         return false;
     }
@@ -210,33 +219,11 @@ QVariant TDecompattaArchivio::Esegui(const QVariantList& Parametri)
     const QString provvisorio = archivio + QStringLiteral(".tmp");
     QFile::remove(provvisorio);
 
-    fb::ServiceParams servizio;
-    servizio.user = Utente(Parametri);
-    servizio.password = Password(Parametri);
-    fb::RestoreOptions opzioni;
-    opzioni.pageSize = 8192;
-    opzioni.useAllSpace = true;
-
-    // The restore runs on a worker thread while the event loop keeps the splash painting.
-    std::exception_ptr errore;
-    QThread* lavoro = QThread::create([&] {
-        try {
-            fb::Service(servizio).restore(iniziale, provvisorio, opzioni);
-        } catch (...) {
-            errore = std::current_exception();
-        }
-    });
-    QEventLoop attesa;
-    QObject::connect(lavoro, &QThread::finished, &attesa, &QEventLoop::quit);
-    lavoro->start();
-    attesa.exec();
-    lavoro->wait();
-    delete lavoro;
-
+    // On a worker thread while the event loop keeps the splash painting.
     bool creato = false;
     try {
-        if (errore)
-            std::rethrow_exception(errore);
+        const Manutenzione::TGBak gbak({Utente(Parametri), Password(Parametri)});
+        Manutenzione::EseguiInAttesa([&] { gbak.Ripristina(iniziale, Manutenzione::TArchivio{QString(), provvisorio}); });
         creato = QFile::rename(provvisorio, archivio);
         if (!creato)
             qCWarning(lcAvvio) << "the first archive could not be renamed to" << archivio;

@@ -55,6 +55,9 @@ public:
 class TDecompattaArchivio : public TAzioneDB {
 public:
     static QVariant Esegui(const QVariantList& Parametri);
+    // No archive in the program folder, and files/NEW.GBK there to make one.
+    static bool DaCreare();
+    static QString FileIniziale();
 };
 
 // Whether the archive of Opzioni.INI (without one, the program folder's ARCHIVIO.GDB) can be

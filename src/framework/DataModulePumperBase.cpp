@@ -1,0 +1,416 @@
+#include "DataModulePumperBase.h"
+
+#include "db/fb/ConnectionParams.h"
+#include "db/fb/Database.h"
+#include "db/fb/Error.h"
+#include "db/fb/Identifier.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+const fb::TransactionOptions Lettura{fb::TransactionOptions::Isolation::Snapshot, true, 0};
+const fb::TransactionOptions Scrittura{fb::TransactionOptions::Isolation::ReadCommitted, false, 0};
+
+struct TColonna {
+    QString Nome;
+    bool NotNull = false;
+    int Tipo = 0; // RDB$FIELD_TYPE
+};
+
+// The columns one can write (no COMPUTED BY), in their order; empty when the database has no table
+// of that name, or only a view.
+std::vector<TColonna> Colonne(fb::Database& database, const QString& tabella)
+{
+    fb::Transaction transazione(database, Lettura);
+    fb::Statement query(transazione, QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), F.RDB$FIELD_TYPE "
+        "FROM RDB$RELATIONS R "
+        "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND F.RDB$COMPUTED_BLR IS NULL ORDER BY RF.RDB$FIELD_POSITION"));
+    query.setParam(0, tabella);
+    query.execute();
+    std::vector<TColonna> colonne;
+    while (query.fetch())
+        colonne.push_back({query.value(0).toString(), query.value(1).toInt() == 1, query.value(2).toInt()});
+    transazione.commit();
+    return colonne;
+}
+
+QStringList ChiavePrimaria(fb::Database& database, const QString& tabella)
+{
+    fb::Transaction transazione(database, Lettura);
+    fb::Statement query(transazione, QStringLiteral(
+        "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+        "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"));
+    query.setParam(0, tabella);
+    query.execute();
+    QStringList colonne;
+    while (query.fetch())
+        colonne << fb::quoteIdentifier(query.value(0).toString());
+    transazione.commit();
+    return colonne;
+}
+
+// The value a NOT NULL column takes where the source has none.
+QString Letterale(int tipo)
+{
+    switch (tipo) {
+    case 7: case 8: case 9: case 10: case 11: case 16: case 27: return QStringLiteral("0");
+    case 12: return QStringLiteral("DATE '1900-01-01'");
+    case 13: return QStringLiteral("TIME '00:00:00'");
+    case 14: case 37: case 40: return QStringLiteral("'.'");
+    case 23: return QStringLiteral("FALSE");
+    case 35: return QStringLiteral("TIMESTAMP '1900-01-01 00:00:00'");
+    case 261: return QStringLiteral("''");
+    default: return QStringLiteral("NULL");
+    }
+}
+
+QStringList Nomi(fb::Database& database, const QString& sql)
+{
+    fb::Transaction transazione(database, Lettura);
+    fb::Statement query(transazione, sql);
+    query.execute();
+    QStringList nomi;
+    while (query.fetch())
+        nomi << query.value(0).toString();
+    transazione.commit();
+    return nomi;
+}
+
+qint64 ValoreGeneratore(fb::Transaction& transazione, const QString& nome, qint64 incremento)
+{
+    fb::Statement gen(transazione, QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE").arg(fb::quoteIdentifier(nome)));
+    gen.setParam(0, incremento);
+    gen.execute();
+    gen.fetch();
+    return gen.value(0).toLongLong();
+}
+
+} // namespace
+
+TDMPumperBase::TDMPumperBase(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DMPumperBase"));
+}
+
+TDMPumperBase::~TDMPumperBase()
+{
+    Disconnetti();
+}
+
+void TDMPumperBase::Log(const QString& testo)
+{
+    if (EventoLog)
+        EventoLog(this, testo);
+}
+
+void TDMPumperBase::Progress()
+{
+    if (EventoProgress)
+        EventoProgress(this, 0);
+}
+
+bool TDMPumperBase::Esegui(bool SincronizzaGeneratori)
+{
+    try {
+        if (!Connetti())
+            Log(QStringLiteral("Impossibile leggere gli archivi."));
+        else if (CreaListaTabelle())
+            TrasferisciDati();
+        else
+            Log(QStringLiteral("ERRORE nella creazione della lista tabelle."));
+        // Without its generators a copied archive would hand out keys it already holds.
+        if (!FErrore && SincronizzaGeneratori && !SettaGeneratori())
+            FErrore = true;
+        Log(FErrore ? QStringLiteral("Fallito il trasferimento dei dati.") : QStringLiteral("Aggiornamento effettuato con SUCCESSO."));
+        Disconnetti();
+        return !FErrore;
+    } catch (const std::exception& e) {
+        Log(QString::fromUtf8(e.what()));
+        Disconnetti();
+        return false;
+    }
+}
+
+bool TDMPumperBase::Connetti()
+{
+    Log(QStringLiteral("Connessione in corso..."));
+    const auto attacca = [this](const QString& nome) {
+        fb::ConnectionParams parametri;
+        parametri.database = nome;
+        parametri.user = Utente;
+        parametri.password = Password;
+        auto database = std::make_unique<fb::Database>();
+        database->attach(parametri);
+        return database;
+    };
+    try {
+        ConnOld = attacca(FromDB);
+        if (ConnOld->attachedUsers().size() > 1) {
+            Log(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
+            Disconnetti();
+            FErrore = true;
+            return false;
+        }
+        ConnNew = attacca(ToDB);
+        Log(QStringLiteral("Connessione effettuata"));
+        return true;
+    } catch (const fb::Error& e) {
+        FErrore = true;
+        Log(QStringLiteral("Errore nella connessione"));
+        Log(e.message());
+        Disconnetti();
+        return false;
+    }
+}
+
+bool TDMPumperBase::CreaListaTabelle()
+{
+    FErrore = false;
+    try {
+        const QStringList tabelle = Nomi(*ConnNew, QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+            "AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
+        // Each foreign key as "referencing|referenced".
+        const QStringList chiavi = Nomi(*ConnNew, QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME) || '|' || TRIM(RP.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+            "JOIN RDB$RELATION_CONSTRAINTS RP ON RP.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+            "WHERE RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY 1"));
+        for (const QString& chiave : chiavi) {
+            Progress();
+            FReferenzianti << chiave.section(QLatin1Char('|'), 0, 0);
+            FReferenziate << chiave.section(QLatin1Char('|'), 1, 1);
+        }
+        for (const QString& tabella : tabelle)
+            if (!OrdinaTabella(tabella)) {
+                FErrore = true;
+                return false;
+            }
+        FTabelle = FPosizionate;
+        Progress();
+        return true;
+    } catch (const fb::Error& e) {
+        Log(e.message());
+        FErrore = true;
+        return false;
+    }
+}
+
+bool TDMPumperBase::OrdinaTabella(const QString& T)
+{
+    if (FErrore)
+        return false;
+    // A table on the path being placed closes a cycle (itself, or tables that refer to each
+    // other): it is placed when the path comes back to it.
+    if (FPosizionate.contains(T) || FInCorso.contains(T))
+        return true;
+    FInCorso << T;
+    for (qsizetype i = 0; i < FReferenzianti.size(); ++i)
+        if (FReferenzianti[i] == T && !OrdinaTabella(FReferenziate[i]))
+            return false;
+    FInCorso.removeLast();
+    FPosizionate << T;
+    return true;
+}
+
+bool TDMPumperBase::PreparaPump(const QString& tabella, QString& select, QString& insert)
+{
+    select.clear();
+    insert.clear();
+    const std::vector<TColonna> origine = Colonne(*ConnOld, tabella);
+    if (origine.empty())
+        return true;
+    QHash<QString, const TColonna*> perNome;
+    for (const TColonna& c : origine)
+        perNome.insert(c.Nome, &c);
+
+    QStringList letti, scritti, valori;
+    for (const TColonna& c : Colonne(*ConnNew, tabella)) {
+        const QString nome = fb::quoteIdentifier(c.Nome);
+        if (const TColonna* vecchia = perNome.value(c.Nome)) {
+            // A column that became NOT NULL takes its type's literal where the source holds NULL;
+            // the source itself is never changed.
+            letti << (c.NotNull && !vecchia->NotNull
+                          ? QStringLiteral("COALESCE(%1, %2)").arg(nome, Letterale(vecchia->Tipo))
+                          : nome);
+            scritti << nome;
+            valori << QStringLiteral("?");
+        } else if (c.NotNull) {
+            scritti << nome;
+            valori << Letterale(c.Tipo);
+        }
+    }
+    if (letti.isEmpty())
+        return true;
+    const QString nomeTabella = fb::quoteIdentifier(tabella);
+    select = QStringLiteral("SELECT ") + letti.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + nomeTabella;
+    // Rows of a table that refers to itself go in key order, so a parent row (made first, with the
+    // lower key) is there before the rows that name it.
+    for (qsizetype i = 0; i < FReferenzianti.size(); ++i)
+        if (FReferenzianti[i] == tabella && FReferenziate[i] == tabella) {
+            const QStringList chiave = ChiavePrimaria(*ConnOld, tabella);
+            if (!chiave.isEmpty())
+                select += QStringLiteral(" ORDER BY ") + chiave.join(QLatin1Char(','));
+            break;
+        }
+    insert = QStringLiteral("INSERT INTO ") + nomeTabella + QLatin1Char('(') + scritti.join(QLatin1Char(','))
+             + QStringLiteral(") VALUES (") + valori.join(QLatin1Char(',')) + QLatin1Char(')');
+    return true;
+}
+
+bool TDMPumperBase::TrasferisciDati()
+{
+    if (!ImpostaTriggers(true)) {
+        ImpostaTriggers(false);
+        FErrore = true;
+        return false;
+    }
+    FErrore = false;
+    QString tabella;
+    {
+        fb::Transaction vecchia(*ConnOld, Lettura);
+        fb::Transaction nuova(*ConnNew, Scrittura);
+        try {
+            for (const QString& nome : std::as_const(FTabelle)) {
+                tabella = nome;
+                if (EventoPumpTable && !EventoPumpTable(this, tabella))
+                    continue;
+                Progress();
+                QString select, insert;
+                if (!PreparaPump(tabella, select, insert)) {
+                    Log(QStringLiteral("Fallito PREP_PUMP su ") + tabella);
+                    FErrore = true;
+                    break;
+                }
+                if (select.isEmpty())
+                    continue;
+                fb::Statement origine(vecchia, select);
+                fb::Statement destinazione(nuova, insert);
+                std::vector<bool> decimali;
+                for (const fb::Column& c : origine.columns())
+                    decimali.push_back(c.kind == fb::ColumnKind::Numeric);
+                origine.execute();
+                try {
+                    while (origine.fetch()) {
+                        for (int i = 0; i < int(decimali.size()); ++i)
+                            destinazione.setParam(i, decimali[size_t(i)] && !origine.isNull(i) ? QVariant(origine.decimalText(i))
+                                                                                                : origine.value(i));
+                        destinazione.execute();
+                    }
+                } catch (const fb::Error& e) {
+                    PumpError(tabella, e);
+                    Log(QStringLiteral("Errore PUMP su ") + tabella);
+                    Log(FLogErrori.join(QLatin1Char('\n')));
+                    break;
+                }
+            }
+            if (!FErrore)
+                nuova.commit();
+            else
+                nuova.rollback();
+            vecchia.commit();
+        } catch (const std::exception& e) {
+            FErrore = true;
+            Log(QStringLiteral("Errore PUMPING su ") + tabella);
+            Log(QString::fromUtf8(e.what()));
+        }
+        // What was not committed is rolled back as the transactions end.
+    }
+    // In every case, also after a failure: the destination's triggers are switched on again.
+    if (!ImpostaTriggers(false))
+        FErrore = true;
+    return !FErrore;
+}
+
+bool TDMPumperBase::ImpostaTriggers(bool Disattiva)
+{
+    try {
+        fb::Transaction transazione(*ConnNew, Scrittura);
+        if (Disattiva) {
+            FTrigger = Nomi(*ConnNew, QStringLiteral(
+                "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_INACTIVE = 0 "
+                "AND RDB$TRIGGER_SOURCE IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        }
+        for (const QString& trigger : std::as_const(FTrigger)) {
+            Progress();
+            transazione.execute(QStringLiteral("ALTER TRIGGER %1 %2")
+                                    .arg(fb::quoteIdentifier(trigger), Disattiva ? QStringLiteral("INACTIVE")
+                                                                                : QStringLiteral("ACTIVE")));
+        }
+        transazione.commit();
+        if (!Disattiva)
+            FTrigger.clear();
+        return true;
+    } catch (const fb::Error& e) {
+        Log(e.message());
+        return false;
+    }
+}
+
+void TDMPumperBase::PumpError(const QString& tabella, const fb::Error& errore)
+{
+    static const QString separatore = QStringLiteral("|*******************************************|");
+    QStringList codici;
+    for (long codice : errore.codes())
+        codici << QString::number(codice);
+    FLogErrori << separatore << QString::number(errore.code()) << separatore << tabella + QStringLiteral(": ") + errore.message()
+               << separatore << codici.join(QLatin1Char(' ')) << separatore << QString::number(errore.sqlCode())
+               << separatore;
+    FErrore = true;
+    FErroreTrasferimento = true;
+}
+
+bool TDMPumperBase::SettaGeneratori()
+{
+    static const QString generatori = QStringLiteral(
+        "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    try {
+        const QStringList nuovi = Nomi(*ConnNew, generatori);
+        fb::Transaction vecchia(*ConnOld, Lettura);
+        fb::Transaction nuova(*ConnNew, Scrittura);
+        for (const QString& nome : Nomi(*ConnOld, generatori)) {
+            if (!nuovi.contains(nome))
+                continue;
+            const qint64 valore = ValoreGeneratore(vecchia, nome, 0);
+            const qint64 attuale = ValoreGeneratore(nuova, nome, 0);
+            if (valore > attuale)
+                ValoreGeneratore(nuova, nome, valore - attuale);
+        }
+        nuova.commit();
+        vecchia.commit();
+        Log(QStringLiteral("Generatori settati correttamente"));
+        return true;
+    } catch (const fb::Error& e) {
+        Log(QStringLiteral("ERRORE nel settaggio dei generatori"));
+        Log(e.message());
+        return false;
+    }
+}
+
+bool TDMPumperBase::Disconnetti()
+{
+    if (!ConnOld && !ConnNew)
+        return true;
+    Log(QStringLiteral("Disconnessione in corso..."));
+    for (std::unique_ptr<fb::Database>* database : {&ConnNew, &ConnOld}) {
+        try {
+            if (*database)
+                (*database)->detach();
+        } catch (const fb::Error& e) {
+            Log(QStringLiteral("Errore nella disconnessione: ") + e.message());
+        }
+        database->reset();
+    }
+    Log(QStringLiteral("Disconnessione effettuata"));
+    return true;
+}

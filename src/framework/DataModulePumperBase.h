@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace fb { class Database; class Error; }
+
+// The data pump: copies the rows of every user table of one archive (FromDB) into another of the
+// same or a newer structure (ToDB). Columns are matched by name; a column that is NOT NULL in the
+// destination gets the literal of its type where the source has no value; the destination's
+// triggers are off while it copies; referenced tables are filled before the tables that reference
+// them. The source is only read. Used once: set the names, Esegui, free.
+//
+// Esegui blocks: callers run it on a worker thread. It makes its own attachments as the database
+// administrator, so it refuses a source that anybody else has open.
+class TDMPumperBase : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMPumperBase(QObject* owner = nullptr);
+    ~TDMPumperBase() override;
+
+    QString FromDB;
+    QString ToDB;
+    QString Utente = QStringLiteral("SYSDBA");
+    QString Password;
+    // One log line.
+    std::function<void(QObject* Sender, const QString& LogString)> EventoLog;
+    std::function<void(QObject* Sender, int Value)> EventoProgress;
+    // Asked before each table: false skips it.
+    std::function<bool(QObject* Sender, const QString& TableName)> EventoPumpTable;
+
+    // The whole copy; true when nothing failed. With SincronizzaGeneratori every destination
+    // generator ends at least at the value of the source's generator of the same name.
+    virtual bool Esegui(bool SincronizzaGeneratori);
+    // A row could not be copied (PumpError ran): the caller tells the user.
+    bool ErroreTrasferimento() const { return FErroreTrasferimento; }
+    // The blocks PumpError wrote.
+    const QStringList& LogErrori() const { return FLogErrori; }
+
+protected:
+    bool Connetti();
+    bool CreaListaTabelle();
+    bool OrdinaTabella(const QString& T);
+    bool TrasferisciDati();
+    // The SELECT on the source and the INSERT on the destination of one table; an empty SELECT
+    // when the source has no such table.
+    bool PreparaPump(const QString& tabella, QString& select, QString& insert);
+    bool ImpostaTriggers(bool Disattiva);
+    void PumpError(const QString& tabella, const fb::Error& errore);
+    bool SettaGeneratori();
+    bool Disconnetti();
+
+private:
+    void Log(const QString& testo);
+    void Progress();
+
+    std::unique_ptr<fb::Database> ConnOld;
+    std::unique_ptr<fb::Database> ConnNew;
+    bool FErrore = false;
+    bool FErroreTrasferimento = false;
+    QStringList FTrigger;        // switched off by ImpostaTriggers(true)
+    QStringList FTabelle;        // in copy order
+    QStringList FReferenzianti;  // per foreign key: the referencing table ...
+    QStringList FReferenziate;   // ... and the referenced one
+    QStringList FPosizionate;
+    QStringList FInCorso;        // on the ordering's path: a cycle ends there
+    QStringList FLogErrori;
+};

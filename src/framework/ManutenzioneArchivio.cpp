@@ -1,0 +1,292 @@
+#include "ManutenzioneArchivio.h"
+
+#include "Utilita.h"
+#include "core/Paths.h"
+#include "db/fb/ConnectionParams.h"
+#include "db/fb/Database.h"
+#include "db/fb/Service.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Manutenzione {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString FormatoData = QStringLiteral("yyyyMMdd");
+
+fs::path Percorso(const QString& file)
+{
+    return fs::path(QFile::encodeName(file).toStdString());
+}
+
+QStringList NomiFile(const QString& cartella, const QString& maschera)
+{
+    return QDir(cartella).entryList({maschera}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+bool Sposta(const QString& da, const QString& a)
+{
+    std::error_code errore;
+    fs::rename(Percorso(da), Percorso(a), errore);
+    if (!errore)
+        return true;
+    const QString accanto = NomeAccanto(a, QStringLiteral(".nuovo"));
+    fs::copy_file(Percorso(da), Percorso(accanto), errore);
+    if (!errore)
+        fs::rename(Percorso(accanto), Percorso(a), errore);
+    if (errore) {
+        QFile::remove(accanto);
+        return false;
+    }
+    QFile::remove(da);
+    return true;
+}
+
+QString NomeCopia(const QDate& data, int sequenza)
+{
+    return QStringLiteral("Bk%1_%2.GBK").arg(data.toString(FormatoData)).arg(sequenza, 2, 10, QLatin1Char('0'));
+}
+
+bool LeggiNomeCopia(const QString& nome, TCopia& copia)
+{
+    static const QRegularExpression schema(QStringLiteral("^Bk(\\d{8})_(\\d+)\\.GBK$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = schema.match(nome);
+    if (!m.hasMatch())
+        return false;
+    bool numero = false;
+    copia = {nome, QDate::fromString(m.captured(1), FormatoData), m.captured(2).toInt(&numero)};
+    return copia.Data.isValid() && numero;
+}
+
+QList<TCopia> ElencoCopie(const QString& cartella)
+{
+    QList<TCopia> copie;
+    for (const QString& nome : NomiFile(cartella, QStringLiteral("Bk*.GBK"))) {
+        TCopia copia;
+        if (LeggiNomeCopia(nome, copia))
+            copie << copia;
+    }
+    std::sort(copie.begin(), copie.end(), [](const TCopia& a, const TCopia& b) {
+        return a.Data != b.Data ? a.Data < b.Data : a.Sequenza < b.Sequenza;
+    });
+    return copie;
+}
+
+int ProssimaSequenza(const QStringList& nomiDelGiorno, const QDate& data)
+{
+    const QString inizio = QStringLiteral("Bk") + data.toString(FormatoData) + QLatin1Char('_');
+    const QString fine = QStringLiteral(".GBK");
+    int massimo = 0;
+    for (const QString& nome : nomiDelGiorno) {
+        if (!nome.startsWith(inizio, Qt::CaseInsensitive) || !nome.endsWith(fine, Qt::CaseInsensitive))
+            continue;
+        massimo = std::max(massimo, nome.mid(inizio.size(), nome.size() - inizio.size() - fine.size()).toInt());
+    }
+    return massimo + 1;
+}
+
+QString NuovaCopia(const QString& cartella, const QDate& data)
+{
+    const QDir dir(cartella);
+    int sequenza = ProssimaSequenza(
+        NomiFile(cartella, QStringLiteral("Bk") + data.toString(FormatoData) + QStringLiteral("_*.GBK")), data);
+    while (QFileInfo::exists(dir.filePath(NomeCopia(data, sequenza))))
+        ++sequenza;
+    return dir.filePath(NomeCopia(data, sequenza));
+}
+
+QStringList SfoltisciCopie(const QString& cartella, int daTenere)
+{
+    QStringList eliminate;
+    if (daTenere <= 0)
+        return eliminate;
+    const QList<TCopia> copie = ElencoCopie(cartella);
+    const QDir dir(cartella);
+    for (qsizetype i = 0; i < copie.size() - daTenere; ++i)
+        if (QFile::remove(dir.filePath(copie[i].Nome)))
+            eliminate << copie[i].Nome;
+        else
+            qWarning("Impossibile eliminare la copia di sicurezza %s", qPrintable(copie[i].Nome));
+    return eliminate;
+}
+
+TArchivio TArchivio::DaNome(const QString& nome)
+{
+    const fb::DatabaseLocation posto = fb::DatabaseLocation::parse(nome);
+    return {posto.server, posto.path};
+}
+
+QStringList ArgomentiBackup(const TCredenziali& credenziali, const QString& filePassword, const TArchivio& archivio,
+                            const QString& fileCopia, bool soloStruttura)
+{
+    QStringList argomenti{QStringLiteral("-b"), QStringLiteral("-user"), credenziali.Utente,
+                          QStringLiteral("-fetch_password"), filePassword, QStringLiteral("-gar"), QStringLiteral("-tra")};
+    if (soloStruttura)
+        argomenti << QStringLiteral("-met");
+    return argomenti << archivio.Nome() << fileCopia;
+}
+
+QStringList ArgomentiRipristino(const TCredenziali& credenziali, const QString& filePassword, const QString& fileCopia,
+                                const TArchivio& archivio)
+{
+    // Firebird 3's gbak replaces with -rep where older ones took -r.
+    return {QStringLiteral("-rep"), QStringLiteral("-user"), credenziali.Utente, QStringLiteral("-fetch_password"),
+            filePassword, QStringLiteral("-kill"), QStringLiteral("-page"), QStringLiteral("8192"),
+            QStringLiteral("-use_all"), fileCopia, archivio.Nome()};
+}
+
+TGBak::TGBak(TCredenziali credenziali) : FCredenziali(std::move(credenziali)) {}
+
+void TGBak::Backup(const TArchivio& archivio, const QString& fileCopia, bool soloStruttura) const
+{
+    try {
+        if (archivio.Locale()) {
+            fb::BackupOptions opzioni;
+            opzioni.metadataOnly = soloStruttura;
+            fb::Service({QString(), FCredenziali.Utente, FCredenziali.Password}).backup(archivio.Path, fileCopia, opzioni);
+        } else {
+            EseguiGBak(ArgomentiBackup(FCredenziali, QStringLiteral("%PASSWORD%"), archivio, fileCopia, soloStruttura));
+        }
+    } catch (...) {
+        // A half-written backup is no backup.
+        QFile::remove(fileCopia);
+        throw;
+    }
+}
+
+void TGBak::Ripristina(const QString& fileCopia, const TArchivio& archivio) const
+{
+    if (archivio.Locale()) {
+        // The partial file of a failed restore is removed below: never a file that was there.
+        if (QFileInfo::exists(archivio.Path))
+            throw std::runtime_error(("Il file " + archivio.Path + " esiste già").toStdString());
+        fb::RestoreOptions opzioni;
+        opzioni.pageSize = 8192;
+        opzioni.useAllSpace = true;
+        try {
+            fb::Service({QString(), FCredenziali.Utente, FCredenziali.Password}).restore(fileCopia, archivio.Path, opzioni);
+        } catch (...) {
+            QFile::remove(archivio.Path);
+            throw;
+        }
+    } else {
+        EseguiGBak(ArgomentiRipristino(FCredenziali, QStringLiteral("%PASSWORD%"), fileCopia, archivio));
+    }
+}
+
+void TGBak::EseguiGBak(const QStringList& argomenti) const
+{
+    const QString cartella = Utilita::CartellaGBAK(Paths::programDir());
+    if (cartella.isEmpty())
+        throw std::runtime_error("Impossibile trovare il programma gbak");
+    // The password reaches gbak through a file only its owner can read, never the command line.
+    QTemporaryFile password(QDir::tempPath() + QStringLiteral("/qvpwdXXXXXX"));
+    if (!password.open() || password.write(FCredenziali.Password.toUtf8()) < 0 || !password.flush())
+        throw std::runtime_error("Impossibile preparare la parola d'ordine per gbak");
+    QStringList vettore = argomenti;
+    vettore.replaceInStrings(QStringLiteral("%PASSWORD%"), password.fileName());
+    QProcess processo;
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(cartella + QString::fromLatin1(Utilita::NomeGBAK), vettore);
+    if (!processo.waitForStarted(-1))
+        throw std::runtime_error("Impossibile avviare gbak");
+    processo.waitForFinished(-1);
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
+        throw std::runtime_error(("gbak: " + QString::fromLocal8Bit(processo.readAll()).trimmed()).toStdString());
+}
+
+void EseguiInAttesa(const std::function<void()>& lavoro)
+{
+    std::exception_ptr errore;
+    QThread* thread = QThread::create([&] {
+        try {
+            lavoro();
+        } catch (...) {
+            errore = std::current_exception();
+        }
+    });
+    QEventLoop attesa;
+    QObject::connect(thread, &QThread::finished, &attesa, &QEventLoop::quit);
+    thread->start();
+    attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    delete thread;
+    if (errore)
+        std::rethrow_exception(errore);
+}
+
+QString FileTemporaneo(const QString& cartella, const QString& prefisso)
+{
+    if (!QDir().mkpath(cartella))
+        return {};
+    QTemporaryFile file(QDir(cartella).filePath(prefisso + QStringLiteral("XXXXXX.tmp")));
+    file.setAutoRemove(false);
+    return file.open() ? file.fileName() : QString();
+}
+
+QString NomeAccanto(const QString& file, const QString& suffisso)
+{
+    QString nome = file + suffisso;
+    for (int i = 1; QFileInfo::exists(nome); ++i)
+        nome = file + suffisso + QString::number(i);
+    return nome;
+}
+
+bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& vecchio)
+{
+    std::error_code errore;
+    if (QFileInfo::exists(archivio)) {
+        fs::create_hard_link(Percorso(archivio), Percorso(vecchio), errore);
+        if (errore) {
+            errore.clear();
+            fs::copy_file(Percorso(archivio), Percorso(vecchio), errore);
+        }
+        if (errore) {
+            QFile::remove(vecchio);
+            return false;
+        }
+    }
+    if (Sposta(nuovo, archivio))
+        return true;
+    QFile::remove(vecchio);
+    return false;
+}
+
+void Verifica(const TCredenziali& credenziali, const QString& archivio)
+{
+    fb::ConnectionParams parametri;
+    parametri.database = archivio;
+    parametri.user = credenziali.Utente;
+    parametri.password = credenziali.Password;
+    fb::Database database;
+    database.attach(parametri);
+    {
+        fb::Transaction transazione(database, {fb::TransactionOptions::Isolation::ReadCommitted, true, 0});
+        fb::Statement tabelle(transazione, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+        tabelle.execute();
+        tabelle.fetch();
+        transazione.commit();
+    }
+    database.detach();
+}
+
+} // namespace Manutenzione

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The pieces of archive maintenance that do not depend on the main window: backup names and
+// their pruning, the tool that backs up and restores (the engine's Services API for a local
+// archive, gbak for one on a server), the worker thread that keeps the event loop alive meanwhile,
+// scratch names and the swap of a rebuilt file into the archive's place.
+namespace Manutenzione {
+
+// A backup file of the BAK folder, "Bk" + yyyymmdd + "_" + sequence + ".GBK".
+struct TCopia {
+    QString Nome;
+    QDate Data;
+    int Sequenza = 0;
+};
+
+// "Bk20240131_01.GBK": at least two digits.
+QString NomeCopia(const QDate& data, int sequenza);
+// The name read as a backup, case-blind; false for a name that does not follow the pattern.
+bool LeggiNomeCopia(const QString& nome, TCopia& copia);
+// The backups of the folder, oldest first by (date, sequence as a number); other names are left out.
+QList<TCopia> ElencoCopie(const QString& cartella);
+// The sequence of the next backup of the day: one past the highest number among today's names
+// (a sequence that is not a number counts as 0).
+int ProssimaSequenza(const QStringList& nomiDelGiorno, const QDate& data);
+// The full name of a new backup in the folder for the day, never one that exists.
+QString NuovaCopia(const QString& cartella, const QDate& data);
+// Deletes the oldest backups so that `daTenere` remain; 0 or less keeps all. The names deleted.
+QStringList SfoltisciCopie(const QString& cartella, int daTenere);
+
+// Who backs up and restores. The password goes only into the Services API's parameter block or,
+// for gbak, into a file of mode 0600 read with -fetch_password.
+struct TCredenziali {
+    QString Utente;
+    QString Password;
+};
+
+// An archive as server and path; an empty server is this computer's embedded engine.
+struct TArchivio {
+    QString Server;
+    QString Path;
+
+    bool Locale() const { return Server.isEmpty(); }
+    QString Nome() const { return Locale() ? Path : Server + QLatin1Char(':') + Path; }
+    // "server:path", "127.0.0.1:path", "localhost:path" or a path.
+    static TArchivio DaNome(const QString& nome);
+};
+
+// gbak's arguments for an archive on a server. Without a password: -fetch_password names the file.
+QStringList ArgomentiBackup(const TCredenziali& credenziali, const QString& filePassword, const TArchivio& archivio,
+                            const QString& fileCopia, bool soloStruttura);
+QStringList ArgomentiRipristino(const TCredenziali& credenziali, const QString& filePassword, const QString& fileCopia,
+                                const TArchivio& archivio);
+
+// Backup and restore as one tool. Each call blocks until the tool ends and throws
+// std::runtime_error (fb::Error from the engine) when it reports a failure; a failed backup's
+// partial file is removed. Call from a worker thread (EseguiInAttesa).
+class TGBak {
+public:
+    explicit TGBak(TCredenziali credenziali);
+
+    void Backup(const TArchivio& archivio, const QString& fileCopia, bool soloStruttura = false) const;
+    // Into a file that must not exist for a local archive; a server's archive is replaced.
+    void Ripristina(const QString& fileCopia, const TArchivio& archivio) const;
+
+private:
+    void EseguiGBak(const QStringList& argomenti) const;
+
+    TCredenziali FCredenziali;
+};
+
+// Runs the work on a worker thread and keeps the event loop running (without user input) until it
+// ends, so the wait bar paints; an exception of the work is thrown again here.
+void EseguiInAttesa(const std::function<void()>& lavoro);
+
+// A new empty file of a unique name with the prefix in the folder (made when missing); empty when
+// it cannot be made.
+QString FileTemporaneo(const QString& cartella, const QString& prefisso);
+// A name beside `file` that does not exist yet.
+QString NomeAccanto(const QString& file, const QString& suffisso);
+
+// Moves the file into place in one step (replacing what is there); across file systems it is
+// copied beside the target first, so the target is never half written.
+bool Sposta(const QString& da, const QString& a);
+// Puts `nuovo` in the place of `archivio` in one step. The old archive stays under `vecchio`
+// (a hard link, else a copy) until the caller removes it; nothing is changed when a step fails.
+bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& vecchio);
+
+// Attaches to the archive and reads its tables once, to prove that it opens.
+void Verifica(const TCredenziali& credenziali, const QString& archivio);
+
+} // namespace Manutenzione

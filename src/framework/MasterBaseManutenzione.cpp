@@ -1,0 +1,426 @@
+// The main window's archive maintenance: backup and restore, the backup reminder, compaction,
+// new, open and converted archives.
+#include "MasterBase.h"
+
+#include "AniThread.h"
+#include "DataModulePumperBase.h"
+#include "Info.h"
+#include "ManutenzioneArchivio.h"
+#include "core/AdminCredentials.h"
+#include "core/Formats.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/UiServices.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/fb/Database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+
+using namespace Manutenzione;
+
+namespace {
+
+const QString Lenta = QStringLiteral("POTREBBE ESSERE UN'OPERAZIONE LENTA, A SECONDA DELLA DIMENSIONE DELL'ARCHIVIO STESSO.");
+
+bool Conferma(const QString& testo)
+{
+    return UiServices::instance().question(testo, UiButton::Yes | UiButton::No) == UiButton::Yes;
+}
+
+QString CartellaTemp()
+{
+    const QString cartella = Paths::subfolder(Paths::Subfolder::Temp);
+    QDir().mkpath(cartella);
+    return cartella;
+}
+
+bool StessoFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    return fa.absoluteFilePath() == fb.absoluteFilePath()
+           || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+}
+
+QString ValoreCampo(Dataset* ds, const QString& campo)
+{
+    const Field* f = ds->isOpen() && ds->recNo() >= 0 ? ds->findField(campo) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+TCredenziali TfrmMasterBASE::Credenziali() const
+{
+    return {FConnessione.UserName.isEmpty() ? AdminCredentials::defaultUserName() : FConnessione.UserName,
+            AdminCredentials::password()};
+}
+
+TArchivio TfrmMasterBASE::ArchivioCorrente() const
+{
+    // The database the connection uses, not a second reading of the settings.
+    return TArchivio::DaNome(Conn->isConnected() ? Conn->database().params().database : FConnessione.NomeDatabase());
+}
+
+bool TfrmMasterBASE::InAttesa(const std::function<bool()>& operazione)
+{
+    FOperazioneInCorso = true;
+    const Hourglass clessidra;
+    pnlWait->move((width() - pnlWait->width()) / 2, (height() - pnlWait->height()) / 2);
+    pnlWait->show();
+    pnlWait->raise();
+    FThreadAttesa = new TAnimationThread(pnlWait, pnlWait->rect().adjusted(1, 1, -1, -1), Vcl::clBtnFace, Vcl::clBlue, 25);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    struct Fine {
+        TfrmMasterBASE* master;
+        ~Fine()
+        {
+            if (master->FThreadAttesa)
+                master->FThreadAttesa->Terminate();
+            master->pnlWait->hide();
+            master->FOperazioneInCorso = false;
+        }
+    } fine{this};
+    return operazione();
+}
+
+std::unique_ptr<TDMPumperBase> TfrmMasterBASE::NuovoPump(const QString& da, const QString& a)
+{
+    auto pump = std::make_unique<TDMPumperBase>();
+    const TCredenziali credenziali = Credenziali();
+    pump->Utente = credenziali.Utente;
+    pump->Password = credenziali.Password;
+    pump->FromDB = da;
+    pump->ToDB = a;
+    pump->EventoLog = [](QObject*, const QString& riga) { qInfo("Pump: %s", qPrintable(riga)); };
+    return pump;
+}
+
+bool TfrmMasterBASE::EseguiLavoro(const char* operazione, const std::function<void()>& lavoro, TDMPumperBase* pump)
+{
+    try {
+        EseguiInAttesa(lavoro);
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", operazione, e.what());
+        return false;
+    }
+    if (pump && pump->ErroreTrasferimento())
+        UiServices::instance().error(QStringLiteral("Si è verificato un errore durante il trasferimento dei dati"));
+    return true;
+}
+
+// ---- Backup and restore -----------------------------------------------------------------------
+
+bool TfrmMasterBASE::CopiaSicurezza(const QString& modo, int metodo)
+{
+    // The tool follows the archive's place (the engine's services here, gbak for a server), so
+    // the method asked for does not change it.
+    Q_UNUSED(metodo);
+    if (modo == QLatin1String("B"))
+        return EseguiCopiaSicurezza();
+    if (modo == QLatin1String("R"))
+        return RipristinaCopiaSicurezza();
+    return false;
+}
+
+bool TfrmMasterBASE::EseguiCopiaSicurezza()
+{
+    if (!Conferma(QStringLiteral("Effettuo la copia di sicurezza dell'archivio?")))
+        return false;
+    return InAttesa([this] {
+        const TArchivio archivio = ArchivioCorrente();
+        const QString cartella = Paths::subfolder(Paths::Subfolder::Bak);
+        if (!QDir().mkpath(cartella))
+            return false;
+        const QString file = NuovaCopia(cartella, Oggi());
+        const QString prova = QDir(CartellaTemp()).filePath(QStringLiteral("REST.TMP"));
+        const TGBak gbak(Credenziali());
+        // The backup counts only once it has been restored.
+        const bool riuscita = EseguiLavoro("Copia di sicurezza", [&] {
+            gbak.Backup(archivio, file);
+            QFile::remove(prova);
+            gbak.Ripristina(file, TArchivio{QString(), prova});
+        });
+        QFile::remove(prova);
+        if (!riuscita)
+            return false;
+
+        TParametriProgramma parametri = GetParametri();
+        parametri.FileUltimaCopia = QFileInfo(file).absoluteFilePath();
+        SetParametri(parametri);
+        try {
+            const bool aperto = ValoriDefault->isOpen();
+            if (!aperto)
+                ValoriDefault->open();
+            const int daTenere = ValoreCampo(ValoriDefault, QStringLiteral("NUMEROCOPIESICUREZZA")).toInt();
+            if (!aperto)
+                ValoriDefault->close();
+            SfoltisciCopie(cartella, daTenere);
+        } catch (const std::exception& e) {
+            // The backup is made and tested; only the old ones stay.
+            qWarning("Eliminazione delle copie di sicurezza più vecchie: %s", e.what());
+        }
+        return true;
+    });
+}
+
+bool TfrmMasterBASE::RipristinaCopiaSicurezza()
+{
+    if (!Conferma(QStringLiteral("Ripristino la copia di sicurezza dell'archivio?\n"
+                                 "ATTENZIONE!!! L'archivio corrente verrà sovrascritto.\nContinuo lo stesso ?")))
+        return false;
+    const QString file = UiServices::instance().openFileName(
+        QStringLiteral("Selezionare la copia di sicurezza da ripristinare..."), Paths::subfolder(Paths::Subfolder::Bak),
+        QStringLiteral("Copie sicurezza (*.GBK)"));
+    if (file.isEmpty())
+        return false;
+    return InAttesa([this, &file] {
+        const TArchivio archivio = ArchivioCorrente();
+        const TGBak gbak(Credenziali());
+        if (!archivio.Locale()) {
+            // The server replaces its file itself; it needs the archive free.
+            ChiudiDataSets();
+            const bool riuscito = EseguiLavoro("Ripristino", [&] { gbak.Ripristina(file, archivio); });
+            Connetti();
+            return riuscito && Conn->isConnected();
+        }
+        // Restored and proved beside the archive first: a backup that does not restore leaves
+        // the archive as it was, still open.
+        const QString nuovo = NomeAccanto(archivio.Path, QStringLiteral(".ripristino"));
+        if (!EseguiLavoro("Ripristino", [&] {
+                gbak.Ripristina(file, TArchivio{QString(), nuovo});
+                Verifica(Credenziali(), nuovo);
+            })) {
+            QFile::remove(nuovo);
+            return false;
+        }
+        ChiudiDataSets();
+        const QString vecchio = QDir(CartellaTemp()).filePath(
+            QFileInfo(archivio.Path).fileName() + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+        if (!Sostituisci(nuovo, archivio.Path, vecchio)) {
+            QFile::remove(nuovo);
+            Connetti();
+            return false;
+        }
+        Connetti();
+        if (!Conn->isConnected()) {
+            // The old archive goes back into its place.
+            const QString scarto = NomeAccanto(archivio.Path, QStringLiteral(".scarto"));
+            if (Sostituisci(vecchio, archivio.Path, scarto))
+                QFile::remove(scarto);
+            Connetti();
+            return false;
+        }
+        QFile::remove(vecchio);
+        return true;
+    });
+}
+
+bool TfrmMasterBASE::DataUltimaCopia(QDate& Data)
+{
+    Data = QDate();
+    const QString cartella = FParametri.CartellaCopie.isEmpty() ? Paths::subfolder(Paths::Subfolder::Bak)
+                                                               : Paths::fromStored(FParametri.CartellaCopie);
+    const QList<TCopia> copie = ElencoCopie(cartella);
+    if (copie.isEmpty())
+        return false;
+    Data = copie.last().Data;
+    TParametriProgramma parametri = GetParametri();
+    parametri.DataUltimaCopia = QDateTime(Data, QTime(0, 0));
+    SetParametri(parametri);
+    return true;
+}
+
+void TfrmMasterBASE::ControlloCopiaSicurezza()
+{
+    if (!Conn->isConnected() || ValoreCampo(Operatori, QStringLiteral("AMMINISTRATORE")) != QLatin1String("S"))
+        return;
+    if (!ValoriDefault->isOpen())
+        ValoriDefault->open();
+    if (AziendaAnnoMancanti() || ValoreCampo(ValoriDefault, QStringLiteral("CONTROLLOBACKUP")) != QLatin1String("S"))
+        return;
+    QDate data;
+    QString testo;
+    if (!DataUltimaCopia(data))
+        testo = QStringLiteral("IMPOSSIBILE DETERMINARE LA DATA DELL'ULTIMA COPIA DI SICUREZZA");
+    else if (data.daysTo(Oggi()) > ValoreCampo(ValoriDefault, QStringLiteral("GGCONTROLLOBACKUP")).toInt())
+        testo = QStringLiteral("L'ultima copia di sicurezza risale al giorno ") + Formats::dateToStr(data);
+    if (testo.isEmpty())
+        return;
+    auto* avviso = new TfrmInfo(this);
+    avviso->ImpostaTesti(QStringLiteral("Attenzione"), testo);
+    avviso->pnlBottoni->hide();
+    if (const QScreen* schermo = screen()) {
+        const QRect area = schermo->geometry();
+        avviso->move(area.width() - avviso->width() - 4, area.height() - avviso->height() - 40);
+    }
+    avviso->show();
+    UiServices::instance().beep();
+}
+
+// ---- Compaction, new, open and converted archives ---------------------------------------------
+
+bool TfrmMasterBASE::CompattaArchivio()
+{
+    if (!Conferma(QStringLiteral("Effettuo la compattazione dell'archivio corrente?\n") + Lenta))
+        return false;
+    return InAttesa([this] {
+        const TArchivio archivio = ArchivioCorrente();
+        const QString scambio = QFileInfo(archivio.Path).dir().filePath(QStringLiteral("TEMPCMP.GDB"));
+        if (archivio.Locale() && QFileInfo::exists(scambio)) {
+            UiServices::instance().error(
+                QStringLiteral("Esiste già il file\n\n") + scambio
+                + QStringLiteral("\n\nlasciato da una compattazione non terminata: contiene l'archivio precedente. "
+                                 "Spostarlo in un'altra cartella prima di compattare di nuovo."));
+            return false;
+        }
+        const QString struttura = FileTemporaneo(CartellaTemp(), QStringLiteral("CBK"));
+        const QString ricostruito = FileTemporaneo(CartellaTemp(), QStringLiteral("CDB"));
+        if (struttura.isEmpty() || ricostruito.isEmpty())
+            return false;
+        QFile::remove(ricostruito); // the restore makes it
+        ChiudiDataSets();
+        const TGBak gbak(Credenziali());
+        const std::unique_ptr<TDMPumperBase> pump = NuovoPump(archivio.Nome(), ricostruito);
+        bool copiato = false;
+        // Structure restored fresh, then every row copied in: the archive is replaced only by a
+        // complete copy.
+        EseguiLavoro("Compattazione", [&] {
+            gbak.Backup(archivio, struttura, true);
+            gbak.Ripristina(struttura, TArchivio{QString(), ricostruito});
+            copiato = pump->Esegui(true);
+        }, pump.get());
+        QFile::remove(struttura);
+        if (!copiato) {
+            QFile::remove(ricostruito);
+            return false;
+        }
+        if (archivio.Locale()) {
+            if (!Sostituisci(ricostruito, archivio.Path, scambio)) {
+                QFile::remove(ricostruito);
+                return false;
+            }
+            QFile::remove(scambio);
+            return true;
+        }
+        // On a server the rebuilt file goes back through a backup; it and the backup stay when the
+        // server could not take it.
+        const QString copia = QDir(CartellaTemp()).filePath(QStringLiteral("TEMPCMP.GBK"));
+        QFile::remove(copia);
+        if (!EseguiLavoro("Compattazione", [&] {
+                gbak.Backup(TArchivio{QString(), ricostruito}, copia);
+                gbak.Ripristina(copia, archivio);
+            }))
+            return false;
+        QFile::remove(copia);
+        QFile::remove(ricostruito);
+        return true;
+    });
+}
+
+bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttura)
+{
+    if (nomeFile.isEmpty())
+        return false;
+    if (!Conferma(QStringLiteral("Effettuo la creazione del nuovo archivio?\n") + Lenta))
+        return false;
+    return InAttesa([&] {
+        const TArchivio archivio = ArchivioCorrente();
+        // The new archive never takes the place of the one it is made from.
+        if (archivio.Locale() && StessoFile(nomeFile, archivio.Path))
+            return false;
+        const QString struttura = FileTemporaneo(CartellaTemp(), QStringLiteral("CBK"));
+        if (struttura.isEmpty())
+            return false;
+        const QString provvisorio = NomeAccanto(nomeFile, QStringLiteral(".nuovo"));
+        const bool conDati = soloStruttura == 0;
+        std::unique_ptr<TDMPumperBase> pump;
+        if (conDati) {
+            FTabelleNuovoArchivio.clear();
+            for (const QString& tabella : GetTabelleNuovoArchivio())
+                FTabelleNuovoArchivio << tabella.trimmed().toUpper();
+            // The pump reads an archive nobody else has open.
+            ChiudiDataSets();
+            pump = NuovoPump(archivio.Nome(), provvisorio);
+            pump->EventoPumpTable = [this](QObject* sender, const QString& tabella) { return FiltroTabellaPump(sender, tabella); };
+        }
+        const TGBak gbak(Credenziali());
+        bool creato = false;
+        EseguiLavoro("Nuovo archivio", [&] {
+            gbak.Backup(archivio, struttura, true);
+            gbak.Ripristina(struttura, TArchivio{QString(), provvisorio});
+            creato = !pump || pump->Esegui(true);
+        }, pump.get());
+        QFile::remove(struttura);
+        creato = creato && Sposta(provvisorio, nomeFile);
+        if (!creato)
+            QFile::remove(provvisorio);
+        if (!Conn->isConnected())
+            Connetti();
+        return creato;
+    });
+}
+
+bool TfrmMasterBASE::ApriArchivio(const QString& nomeFile)
+{
+    if (nomeFile.isEmpty() || !QFileInfo(nomeFile).isFile())
+        return false;
+    TParametriConnessione connessione = FConnessione;
+    connessione.Path = nomeFile;
+    // A file that is no archive leaves the connection as it was.
+    try {
+        Verifica(Credenziali(), connessione.NomeDatabase());
+    } catch (const std::exception& e) {
+        qWarning("Apertura dell'archivio %s: %s", qPrintable(nomeFile), e.what());
+        return false;
+    }
+    ChiudiDataSets();
+    FConnessione.Path = nomeFile;
+    Connetti();
+    return Conn->isConnected();
+}
+
+bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo)
+{
+    if (nuovo.isEmpty() || !QFileInfo(vecchio).isFile())
+        return false;
+    if (!Conferma(QStringLiteral("Effettuo la conversione dell'archivio?\n") + Lenta))
+        return false;
+    return InAttesa([&] {
+        const TArchivio corrente = ArchivioCorrente();
+        // A conversion never writes into its source nor over the archive in use; the archive in
+        // use cannot be read by the pump, which refuses an archive open elsewhere.
+        if (StessoFile(nuovo, vecchio) || StessoFile(vecchio, riferimento)
+            || (corrente.Locale() && (StessoFile(nuovo, corrente.Path) || (Conn->isConnected() && StessoFile(vecchio, corrente.Path)))))
+            return false;
+        const QString estensione = QFileInfo(riferimento).suffix().toUpper();
+        if (estensione != QLatin1String("GBK") && estensione != QLatin1String("GDB"))
+            return false;
+        // Attaching writes into a database's header, so the pump reads a copy of the source.
+        const QString sorgente = FileTemporaneo(CartellaTemp(), QStringLiteral("CDB"));
+        if (sorgente.isEmpty())
+            return false;
+        const QString provvisorio = NomeAccanto(nuovo, QStringLiteral(".nuovo"));
+        const std::unique_ptr<TDMPumperBase> pump = NuovoPump(sorgente, provvisorio);
+        bool convertito = false;
+        EseguiLavoro("Conversione", [&] {
+            if (estensione == QLatin1String("GBK"))
+                TGBak(Credenziali()).Ripristina(riferimento, TArchivio{QString(), provvisorio});
+            else if (!QFile::copy(riferimento, provvisorio))
+                throw std::runtime_error("Impossibile copiare l'archivio di riferimento");
+            if (!QFile::remove(sorgente) || !QFile::copy(vecchio, sorgente))
+                throw std::runtime_error("Impossibile leggere l'archivio da convertire");
+            convertito = pump->Esegui(true);
+        }, pump.get());
+        QFile::remove(sorgente);
+        convertito = convertito && Sposta(provvisorio, nuovo);
+        if (!convertito)
+            QFile::remove(provvisorio);
+        return convertito;
+    });
+}

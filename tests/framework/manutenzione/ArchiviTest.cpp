@@ -1,0 +1,180 @@
+#include "ManutenzioneFixture.h"
+
+#include "core/UiServices.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace {
+
+// Every user table with its row count, "TABLE=n".
+QStringList conteggi(fb::Database& database)
+{
+    fb::Transaction t(database);
+    QStringList risultato;
+    for (const QString& tabella : TestArchive::rows(t, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"))
+        risultato << tabella + "=" + TestArchive::rows(t, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabella)).join("");
+    return risultato;
+}
+
+QByteArray impronta(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+} // namespace
+
+class Archivi : public ManutenzioneFixture {
+protected:
+    void datiDiProva()
+    {
+        esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'PRIMA AZIENDA')");
+        esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A2', 'SECONDA AZIENDA')");
+        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('ROMA')");
+        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('MILANO')");
+        esegui("INSERT INTO OPERATORI (CODICE, NOMINATIVO) VALUES (1, 'ROSSI')");
+    }
+    // A new archive file of the current structure, with or without the data.
+    bool nuovoArchivio(const QString& file, int soloStruttura)
+    {
+        ui.answer(UiButton::Yes);
+        return master->CreaNuovoArchivio(file, soloStruttura);
+    }
+};
+
+TEST_F(Archivi, CompactionKeepsEveryRowAndTheNextKeys)
+{
+    datiDiProva();
+    const QStringList prima = conteggi(db());
+    const QStringList comuni = righe("SELECT CODICE, DESCRIZIONE FROM COMUNI ORDER BY CODICE");
+    ui.answer(UiButton::Yes);
+    ASSERT_TRUE(master->CompattaArchivio());
+    EXPECT_FALSE(master->OperazioneInCorso());
+    EXPECT_FALSE(QFile::exists(QDir(archive->folder()).filePath("TEMPCMP.GDB")));
+    EXPECT_TRUE(cartella("TEMP").entryList(QDir::Files).isEmpty());
+    master->Connetti();
+    ASSERT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(conteggi(db()), prima);
+    EXPECT_EQ(righe("SELECT CODICE, DESCRIZIONE FROM COMUNI ORDER BY CODICE"), comuni);
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('TORINO')");
+    esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A3', 'TERZA AZIENDA')");
+    EXPECT_EQ(righe("SELECT COUNT(DISTINCT CODICE) FROM COMUNI"), QStringList{"3"});
+    EXPECT_EQ(righe("SELECT SIGLA FROM AZIENDE WHERE SIGLAUTENTE = 'A3'"), QStringList{"3"});
+    EXPECT_EQ(ui.messages().first().text, "Effettuo la compattazione dell'archivio corrente?\n"
+                                          "POTREBBE ESSERE UN'OPERAZIONE LENTA, A SECONDA DELLA DIMENSIONE DELL'ARCHIVIO STESSO.");
+}
+
+TEST_F(Archivi, CompactionRefusesWhileAFormerSwapFileIsThere)
+{
+    QFile vecchio(QDir(archive->folder()).filePath("TEMPCMP.GDB"));
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("archivio precedente");
+    vecchio.close();
+    ui.answer(UiButton::Yes);
+    EXPECT_FALSE(master->CompattaArchivio());
+    EXPECT_TRUE(ui.messageTexts().last().contains("TEMPCMP.GDB"));
+    QFile lasciato(vecchio.fileName());
+    ASSERT_TRUE(lasciato.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lasciato.readAll(), "archivio precedente");
+    EXPECT_TRUE(master->Conn->isConnected());
+}
+
+TEST_F(Archivi, ANewArchiveHasTheStructureAndOptionallyTheRows)
+{
+    datiDiProva();
+    const QStringList prima = conteggi(db());
+    const QString soloStruttura = programma.filePath("Nuovo vuoto è.GDB");
+    const QString conDati = programma.filePath("Nuovo con dati.GDB");
+    ASSERT_TRUE(nuovoArchivio(soloStruttura, 1));
+    ASSERT_TRUE(nuovoArchivio(conDati, 0));
+    EXPECT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(conteggi(db()), prima);
+
+    for (const QString& file : {soloStruttura, conDati}) {
+        fb::Database nuovo;
+        fb::ConnectionParams p;
+        p.database = file;
+        nuovo.attach(p);
+        QStringList attesi = prima;
+        if (file == soloStruttura)
+            for (QString& riga : attesi)
+                riga = riga.section('=', 0, 0) + "=0";
+        EXPECT_EQ(conteggi(nuovo), attesi) << qPrintable(file);
+    }
+}
+
+TEST_F(Archivi, ANewArchiveWithDataTakesOnlyTheListedTables)
+{
+    class TConElenco : public TMasterProva {
+    public:
+        QStringList GetTabelleNuovoArchivio() override { return {"comuni"}; }
+    };
+    datiDiProva();
+    master.reset();
+    master = std::make_unique<TConElenco>();
+    master->FormCreate();
+    master->show();
+    const QString file = programma.filePath("Solo comuni.GDB");
+    ASSERT_TRUE(nuovoArchivio(file, 0));
+    fb::Database nuovo;
+    fb::ConnectionParams p;
+    p.database = file;
+    nuovo.attach(p);
+    for (const QString& riga : conteggi(nuovo))
+        EXPECT_EQ(riga.section('=', 1), riga.startsWith("COMUNI=") ? "2" : "0") << qPrintable(riga);
+}
+
+TEST_F(Archivi, OpeningAFileThatIsNoArchiveLeavesTheConnection)
+{
+    const QString nonArchivio = programma.filePath("testo.GDB");
+    QFile f(nonArchivio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("non un archivio");
+    f.close();
+    for (const QString& file : {programma.filePath("mancante.GDB"), nonArchivio, QString()}) {
+        EXPECT_FALSE(master->ApriArchivio(file)) << qPrintable(file);
+        EXPECT_TRUE(master->Conn->isConnected());
+        EXPECT_EQ(master->ParametriConnessione().Path, archive->path());
+    }
+    const QString altro = programma.filePath("Altro archivio.GDB");
+    ASSERT_TRUE(nuovoArchivio(altro, 1));
+    ASSERT_TRUE(master->ApriArchivio(altro));
+    EXPECT_EQ(master->ParametriConnessione().Path, altro);
+    EXPECT_EQ(QFileInfo(master->Conn->database().fileName()).fileName(), "Altro archivio.GDB");
+}
+
+TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
+{
+    // An older archive: a table that lacks a NOT NULL column of today's structure.
+    TestArchive vecchio;
+    vecchio.run({"CREATE TABLE COMUNI (CODICE INTEGER NOT NULL PRIMARY KEY, DESCRIZIONE VARCHAR(100))",
+                 "INSERT INTO COMUNI VALUES (7, 'GENOVA')"});
+    vecchio.detach();
+    const QByteArray originale = impronta(vecchio.path());
+    // The reference: the current structure with a new NOT NULL column.
+    esegui("ALTER TABLE COMUNI ADD CODICEISTAT VARCHAR(6) NOT NULL");
+    const QString riferimento = programma.filePath("NEW.GDB");
+    ASSERT_TRUE(nuovoArchivio(riferimento, 1));
+
+    const QString nuovo = programma.filePath("Convertito.GDB");
+    ui.answer(UiButton::Yes);
+    ASSERT_TRUE(master->ConvertiArchivio(riferimento, vecchio.path(), nuovo));
+    EXPECT_EQ(impronta(vecchio.path()), originale);
+    EXPECT_TRUE(master->Conn->isConnected());
+    fb::Database convertito;
+    fb::ConnectionParams p;
+    p.database = nuovo;
+    convertito.attach(p);
+    fb::Transaction t(convertito);
+    EXPECT_EQ(TestArchive::rows(t, "SELECT CODICE, DESCRIZIONE, CODICEISTAT FROM COMUNI"), QStringList{"7|GENOVA|."});
+    EXPECT_EQ(TestArchive::rows(t, "SELECT COUNT(*) FROM AZIENDE"), QStringList{"0"});
+
+    // Never into the source, nor from the archive in use.
+    ui.answer(UiButton::Yes);
+    EXPECT_FALSE(master->ConvertiArchivio(riferimento, vecchio.path(), vecchio.path()));
+    ui.answer(UiButton::Yes);
+    EXPECT_FALSE(master->ConvertiArchivio(riferimento, archive->path(), programma.filePath("Altro.GDB")));
+    EXPECT_EQ(impronta(vecchio.path()), originale);
+}

@@ -1,0 +1,193 @@
+#include "ManutenzioneFixture.h"
+
+#include "Info.h"
+#include "core/UiServices.h"
+#include "db/Dataset.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+const QString Comuni = QStringLiteral("SELECT DESCRIZIONE FROM COMUNI ORDER BY DESCRIZIONE");
+
+} // namespace
+
+class CopiaSicurezza : public ManutenzioneFixture {
+protected:
+    bool backup()
+    {
+        ui.answer(UiButton::Yes);
+        return master->CopiaSicurezza("B", 0);
+    }
+    bool ripristino(const QString& file)
+    {
+        ui.answer(UiButton::Yes);
+        ui.answerFile(file);
+        return master->CopiaSicurezza("R", 0);
+    }
+};
+
+TEST_F(CopiaSicurezza, ABackupIsTestedAndARestoreOfItLosesLaterRows)
+{
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    ASSERT_TRUE(backup());
+    EXPECT_EQ(copie(), QStringList{"Bk20240131_01.GBK"});
+    EXPECT_FALSE(QFile::exists(cartella("TEMP").filePath("REST.TMP")));
+    EXPECT_EQ(master->GetParametri().FileUltimaCopia, cartella("BAK").absoluteFilePath("Bk20240131_01.GBK"));
+    EXPECT_FALSE(master->OperazioneInCorso());
+    EXPECT_FALSE(master->pnlWait->isVisible());
+    EXPECT_EQ(ui.messages().first().text, "Effettuo la copia di sicurezza dell'archivio?");
+
+    ASSERT_TRUE(backup());
+    EXPECT_EQ(copie(), (QStringList{"Bk20240131_01.GBK", "Bk20240131_02.GBK"}));
+
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    ASSERT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"}));
+    ASSERT_TRUE(ripristino(cartella("BAK").filePath("Bk20240131_01.GBK")));
+    ASSERT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(righe(Comuni), QStringList{"PRIMA"});
+    EXPECT_FALSE(master->OperazioneInCorso());
+    // The old archive is not kept once the restored one is open.
+    EXPECT_TRUE(cartella("TEMP").entryList({"TEST.GDB*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(ui.messages().last().text, "Ripristino la copia di sicurezza dell'archivio?\n"
+                                         "ATTENZIONE!!! L'archivio corrente verrà sovrascritto.\nContinuo lo stesso ?");
+}
+
+TEST_F(CopiaSicurezza, ABackupKeepsOnlyTheNumberOfCopiesSet)
+{
+    esegui("UPDATE VALORIDEFAULT SET NUMEROCOPIESICUREZZA = 3");
+    QDir().mkpath(cartella("BAK").path());
+    for (const char* nome : {"Bk20240101_01.GBK", "Bk20240102_01.GBK", "Bk20240130_01.GBK", "Bk20240131_01.GBK"}) {
+        QFile file(cartella("BAK").filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(backup());
+    EXPECT_EQ(copie(), (QStringList{"Bk20240130_01.GBK", "Bk20240131_01.GBK", "Bk20240131_02.GBK"}));
+}
+
+TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
+{
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('RESTA')");
+    const struct {
+        const char* nome;
+        QByteArray contenuto;
+    } casi[] = {
+        {"non una copia.GBK", "questo non è un backup"},
+        {"vuota.GBK", {}},
+        {"mancante.GBK", {}},
+    };
+    for (const auto& caso : casi) {
+        const QString file = programma.filePath(QString::fromUtf8(caso.nome));
+        if (QByteArrayView(caso.nome) != "mancante.GBK") {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(caso.contenuto);
+        }
+        EXPECT_FALSE(ripristino(file)) << caso.nome;
+        ASSERT_TRUE(master->Conn->isConnected()) << caso.nome;
+        EXPECT_EQ(righe(Comuni), QStringList{"RESTA"});
+        EXPECT_FALSE(master->OperazioneInCorso());
+    }
+    EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
+}
+
+TEST_F(CopiaSicurezza, ABackupThatCannotBeWrittenFailsAndLeavesNoFile)
+{
+    // A file where the backup folder should be: nothing can be written there.
+    QFile intralcio(cartella("BAK").path());
+    ASSERT_TRUE(intralcio.open(QIODevice::WriteOnly));
+    intralcio.close();
+    EXPECT_FALSE(backup());
+    EXPECT_TRUE(QFileInfo(intralcio.fileName()).isFile());
+    EXPECT_TRUE(master->GetParametri().FileUltimaCopia.isEmpty());
+    EXPECT_TRUE(master->Conn->isConnected());
+    EXPECT_FALSE(master->OperazioneInCorso());
+}
+
+TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
+{
+    ui.answer(UiButton::No);
+    EXPECT_FALSE(master->CopiaSicurezza("B", 0));
+    ui.answer(UiButton::Yes);
+    ui.answerFile({});
+    EXPECT_FALSE(master->CopiaSicurezza("R", 0));
+    EXPECT_FALSE(master->CopiaSicurezza("X", 0));
+    EXPECT_TRUE(copie().isEmpty());
+    EXPECT_TRUE(master->Conn->isConnected());
+}
+
+// ---- The reminder -----------------------------------------------------------------------------
+
+class Promemoria : public ManutenzioneFixture {
+protected:
+    // The notice shown, empty when none.
+    QString avviso()
+    {
+        QString testo;
+        for (TfrmInfo* info : master->findChildren<TfrmInfo*>()) {
+            testo = info->MemoTesto->text();
+            EXPECT_EQ(info->pnlCaption->text(), "Attenzione");
+            EXPECT_FALSE(info->pnlBottoni->isVisibleTo(info));
+            delete info;
+        }
+        return testo;
+    }
+};
+
+TEST_F(Promemoria, OnlyAnAdministratorIsToldOfAnOldOrMissingBackup)
+{
+    const struct {
+        const char* amministratore;
+        const char* controllo;
+        bool aziendaEAnno;
+        QStringList copie;
+        QString atteso;
+    } casi[] = {
+        {"S", "S", true, {"Bk20240124_01.GBK"}, {}}, // exactly 7 days
+        {"S", "S", true, {"Bk20240123_03.GBK"}, "L'ultima copia di sicurezza risale al giorno 23/01/2024"},
+        {"S", "S", true, {"Bk20240110_01.GBK", "Bk20240123_01.GBK"}, "L'ultima copia di sicurezza risale al giorno 23/01/2024"},
+        {"S", "S", true, {}, "IMPOSSIBILE DETERMINARE LA DATA DELL'ULTIMA COPIA DI SICUREZZA"},
+        {"S", "S", true, {"Bk_altro.GBK"}, "IMPOSSIBILE DETERMINARE LA DATA DELL'ULTIMA COPIA DI SICUREZZA"},
+        {"N", "S", true, {}, {}},
+        {"S", "N", true, {}, {}},
+        {"S", "S", false, {}, {}},
+    };
+    for (const auto& caso : casi) {
+        esegui(QStringLiteral("DELETE FROM OPERATORI"));
+        esegui(QStringLiteral("DELETE FROM AZIENDE"));
+        esegui(QStringLiteral("INSERT INTO OPERATORI (CODICE, NOMINATIVO, AMMINISTRATORE) VALUES (1, 'A', '%1')").arg(caso.amministratore));
+        esegui(QStringLiteral("UPDATE VALORIDEFAULT SET CONTROLLOBACKUP = '%1', GGCONTROLLOBACKUP = 7").arg(caso.controllo));
+        if (caso.aziendaEAnno)
+            esegui("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('1', 'A1', 'PROVA')");
+        QDir(cartella("BAK").path()).removeRecursively();
+        QDir().mkpath(cartella("BAK").path());
+        for (const QString& nome : caso.copie) {
+            QFile file(cartella("BAK").filePath(nome));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        for (Dataset* q : {master->Operatori, master->ValoriDefault, master->Aziende}) {
+            q->close();
+            q->open();
+        }
+        const int beep = ui.beeps();
+        master->ControlloCopiaSicurezza();
+        EXPECT_EQ(avviso(), caso.atteso) << caso.amministratore << caso.controllo << caso.aziendaEAnno
+                                         << qPrintable(caso.copie.join(','));
+        EXPECT_EQ(ui.beeps() > beep, !caso.atteso.isEmpty());
+    }
+}
+
+TEST_F(Promemoria, TheDateOfTheLastBackupIsReadFromTheBackupFolderSetting)
+{
+    const QString altrove = programma.filePath("Copie altrove");
+    QDir().mkpath(altrove);
+    QFile(altrove + "/Bk20231105_02.GBK").open(QIODevice::WriteOnly);
+    TParametriProgramma parametri = master->GetParametri();
+    parametri.CartellaCopie = altrove + "/";
+    master->SetParametri(parametri);
+    QDate data;
+    ASSERT_TRUE(master->DataUltimaCopia(data));
+    EXPECT_EQ(data, QDate(2023, 11, 5));
+    EXPECT_EQ(master->GetParametri().DataUltimaCopia.date(), QDate(2023, 11, 5));
+}

@@ -1,0 +1,151 @@
+#include "DataModulePumperBase.h"
+
+#include "TestArchive.h"
+#include "db/fb/Transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The levels are named so that name order is the wrong copy order.
+const QStringList Livelli{
+    "CREATE TABLE D_RADICE (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))",
+    "CREATE TABLE C_TRONCO (CODICE INTEGER NOT NULL PRIMARY KEY, C_RADICE INTEGER REFERENCES D_RADICE)",
+    "CREATE TABLE B_RAMO (CODICE INTEGER NOT NULL PRIMARY KEY, C_TRONCO INTEGER REFERENCES C_TRONCO)",
+    "CREATE TABLE ALBERO (CODICE INTEGER NOT NULL PRIMARY KEY, PADRE INTEGER REFERENCES ALBERO)",
+    "CREATE TABLE X_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY, C_SECONDA INTEGER)",
+    "CREATE TABLE Y_SECONDA (CODICE INTEGER NOT NULL PRIMARY KEY, C_PRIMA INTEGER REFERENCES X_PRIMA)",
+    "ALTER TABLE X_PRIMA ADD CONSTRAINT FK_X_Y FOREIGN KEY (C_SECONDA) REFERENCES Y_SECONDA",
+    "CREATE SEQUENCE GEN_FOGLIA",
+};
+
+const QStringList Righe{
+    "INSERT INTO D_RADICE VALUES (1, 'RADICE')",
+    "INSERT INTO C_TRONCO VALUES (10, 1)",
+    "INSERT INTO B_RAMO VALUES (100, 10)",
+    "INSERT INTO A_FOGLIA (CODICE, C_RAMO, NOTE) VALUES (1000, 100, NULL)",
+    "INSERT INTO A_FOGLIA (CODICE, C_RAMO, NOTE) VALUES (1001, 100, 'NOTA')",
+    "INSERT INTO ALBERO VALUES (1, NULL)",
+    "INSERT INTO ALBERO VALUES (2, 1)",
+    "INSERT INTO ALBERO VALUES (3, 2)",
+    "INSERT INTO Y_SECONDA VALUES (1, NULL)",
+    "INSERT INTO X_PRIMA VALUES (1, 1)",
+    "ALTER SEQUENCE GEN_FOGLIA RESTART WITH 50",
+};
+
+QStringList righe(TestArchive& archivio, const QString& sql)
+{
+    fb::Transaction t(archivio.database());
+    return TestArchive::rows(t, sql);
+}
+
+QStringList triggerSpenti(TestArchive& archivio)
+{
+    return righe(archivio, "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                           "WHERE RDB$TRIGGER_INACTIVE <> 0 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+}
+
+bool pompa(TestArchive& da, TestArchive& a, QStringList* log = nullptr)
+{
+    da.detach();
+    a.detach();
+    TDMPumperBase pump;
+    pump.FromDB = da.path();
+    pump.ToDB = a.path();
+    pump.EventoLog = [log](QObject*, const QString& riga) {
+        if (log)
+            *log << riga;
+    };
+    const bool esito = pump.Esegui(true);
+    da.attach();
+    a.attach();
+    return esito;
+}
+
+} // namespace
+
+TEST(DataPump, CopiesAnOlderStructureIntoANewerOneInReferenceOrder)
+{
+    TestArchive vecchio;
+    vecchio.run(Livelli);
+    vecchio.run({"CREATE TABLE A_FOGLIA (CODICE INTEGER NOT NULL PRIMARY KEY, C_RAMO INTEGER REFERENCES B_RAMO, "
+                 "NOTE VARCHAR(20), SOLO_VECCHIO INTEGER)",
+                 "CREATE TABLE SOLO_NEL_VECCHIO (CODICE INTEGER)"});
+    vecchio.run(Righe);
+
+    TestArchive nuovo;
+    nuovo.run(Livelli);
+    nuovo.run({"CREATE TABLE A_FOGLIA (CODICE INTEGER NOT NULL PRIMARY KEY, C_RAMO INTEGER REFERENCES B_RAMO, "
+               "NOTE VARCHAR(20) NOT NULL, DOPPIO COMPUTED BY (CODICE * 2), "
+               "N_INTERO INTEGER NOT NULL, N_NUMERO NUMERIC(15,2) NOT NULL, N_TESTO VARCHAR(10) NOT NULL, "
+               "N_DATA DATE NOT NULL, N_ORA TIME NOT NULL, N_ISTANTE TIMESTAMP NOT NULL, "
+               "N_TESTO_LUNGO BLOB SUB_TYPE TEXT NOT NULL, N_FACOLTATIVO INTEGER)",
+               "CREATE TABLE SOLO_NEL_NUOVO (CODICE INTEGER)",
+               "CREATE TRIGGER A_FOGLIA_BI FOR A_FOGLIA BEFORE INSERT AS BEGIN NEW.NOTE = 'DAL TRIGGER'; END"});
+
+    QStringList log;
+    ASSERT_TRUE(pompa(vecchio, nuovo, &log)) << qPrintable(log.join('\n'));
+    EXPECT_TRUE(log.contains("Aggiornamento effettuato con SUCCESSO."));
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE, C_RADICE FROM C_TRONCO"), QStringList{"10|1"});
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE, C_TRONCO FROM B_RAMO"), QStringList{"100|10"});
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE, PADRE FROM ALBERO ORDER BY CODICE"), (QStringList{"1|", "2|1", "3|2"}));
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE, C_SECONDA FROM X_PRIMA"), QStringList{"1|1"});
+    // The trigger was off while the rows went in; NULLs of a column that became NOT NULL and the
+    // new NOT NULL columns take their type's value.
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE, C_RAMO, NOTE, DOPPIO, N_INTERO, N_NUMERO, N_TESTO, N_DATA, N_ORA, N_ISTANTE, "
+                           "N_TESTO_LUNGO, N_FACOLTATIVO FROM A_FOGLIA ORDER BY CODICE").join('\n').toStdString(),
+              "1000|100|.|2000|0|0|.|1900-01-01|00:00:00.000|1900-01-01T00:00:00.000||\n"
+              "1001|100|NOTA|2002|0|0|.|1900-01-01|00:00:00.000|1900-01-01T00:00:00.000||");
+    EXPECT_TRUE(triggerSpenti(nuovo).isEmpty());
+    EXPECT_EQ(righe(nuovo, "SELECT GEN_ID(GEN_FOGLIA, 0) FROM RDB$DATABASE"), QStringList{"50"});
+    // The source is only read.
+    EXPECT_EQ(righe(vecchio, "SELECT CODICE, NOTE FROM A_FOGLIA ORDER BY CODICE"), (QStringList{"1000|", "1001|NOTA"}));
+}
+
+TEST(DataPump, RefusesASourceThatSomebodyElseHasOpen)
+{
+    TestArchive vecchio;
+    vecchio.run(Livelli);
+    vecchio.run(QStringLiteral("INSERT INTO D_RADICE VALUES (1, 'RADICE')"));
+    TestArchive nuovo;
+    nuovo.run(Livelli);
+    nuovo.detach();
+
+    QStringList log;
+    TDMPumperBase pump;
+    pump.FromDB = vecchio.path(); // still attached by the test
+    pump.ToDB = nuovo.path();
+    pump.EventoLog = [&log](QObject*, const QString& riga) { log << riga; };
+    EXPECT_FALSE(pump.Esegui(true));
+    EXPECT_TRUE(log.contains("Esistono utenti collegati all'archivio. Impossibile procedere."));
+    nuovo.attach();
+    EXPECT_TRUE(righe(nuovo, "SELECT * FROM D_RADICE").isEmpty());
+}
+
+TEST(DataPump, ARowThatCannotBeCopiedRollsBackAndSwitchesTheTriggersOnAgain)
+{
+    TestArchive vecchio;
+    vecchio.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
+                 "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER)",
+                 "INSERT INTO A_PRIMA VALUES (1)", "INSERT INTO B_VALORI VALUES (1, 5)",
+                 "INSERT INTO B_VALORI VALUES (2, 50)"});
+    TestArchive nuovo;
+    nuovo.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
+               "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER CHECK (VALORE < 10))",
+               "CREATE TRIGGER A_PRIMA_BI FOR A_PRIMA BEFORE INSERT AS BEGIN END",
+               "CREATE TRIGGER B_VALORI_BI FOR B_VALORI BEFORE INSERT AS BEGIN END"});
+
+    vecchio.detach();
+    nuovo.detach();
+    TDMPumperBase pump;
+    pump.FromDB = vecchio.path();
+    pump.ToDB = nuovo.path();
+    EXPECT_FALSE(pump.Esegui(true));
+    EXPECT_TRUE(pump.ErroreTrasferimento());
+    EXPECT_TRUE(pump.LogErrori().join('\n').contains("B_VALORI"));
+    nuovo.attach();
+    EXPECT_TRUE(righe(nuovo, "SELECT * FROM A_PRIMA").isEmpty());
+    EXPECT_TRUE(righe(nuovo, "SELECT * FROM B_VALORI").isEmpty());
+    EXPECT_TRUE(triggerSpenti(nuovo).isEmpty());
+    EXPECT_EQ(righe(nuovo, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), QStringList{"2"});
+}
