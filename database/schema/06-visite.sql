@@ -90,6 +90,10 @@ CREATE TABLE AZIENDE_LAVORATORI_VISITE (
     REFERENCES AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO) ON UPDATE CASCADE
 );
 
+/* A company's visits in date order, as their list opens: its first screen is read off the index
+   instead of sorting every visit of the company. */
+CREATE INDEX IX_AZIENDE_LAV_VISITE_DATA ON AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, DATA);
+
 CREATE SEQUENCE GEN_AZIENDE_LAVORATORI_VISITE;
 
 COMMIT;

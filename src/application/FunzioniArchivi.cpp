@@ -1,6 +1,8 @@
 #include "FunzioniArchivi.h"
 
 #include "BasePageC.h"
+#include "HeaderBase.h"
+#include "MasterBase.h"
 #include "ScPanel.h"
 #include "WizardInserimentoRapido.h"
 #include "core/UiServices.h"
@@ -31,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
@@ -207,6 +211,12 @@ bool TrovaUguale(AbstractDataset& Dati, const QStringList& Campi, const QStringL
             return true;
     }
     return false;
+}
+
+void CopiaRiga(const AbstractDataset& Origine, AbstractDataset& Destinazione, const char* Esclusi)
+{
+    if (!FormMaster()->CopiaCampi(Origine, Destinazione, QString::fromLatin1(Esclusi)))
+        throw std::runtime_error("copia dei campi non riuscita");
 }
 
 QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo)

@@ -73,6 +73,10 @@ QHash<QString, QString> ChiaviAppunto(const QString& Dati);
 // Moves to the first row whose fields equal the values exactly (case counts, unlike locate()).
 bool TrovaUguale(AbstractDataset& Dati, const QStringList& Campi, const QStringList& Valori);
 
+// Every column of Origine into the row Destinazione edits or inserts, but the lines of Esclusi,
+// through the main window; throws when a column cannot be copied.
+void CopiaRiga(const AbstractDataset& Origine, AbstractDataset& Destinazione, const char* Esclusi);
+
 // Building the forms' pages.
 QToolButton* NuovoPulsante(QWidget* Parent, const char* Nome, const char* Testo);
 QGroupBox* NuovoGruppo(QWidget* Parent, const char* Titolo, QFormLayout*& Campi);

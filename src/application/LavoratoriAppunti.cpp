@@ -80,13 +80,9 @@ bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
         lavoratori->fetchAll();
         Tran->startTransaction();
 
-        auto copia = [master](const AbstractDataset& origine, Dataset& destinazione, const char* esclusi) {
-            if (!master->CopiaCampi(origine, destinazione, QString::fromLatin1(esclusi)))
-                throw std::runtime_error("copia dei campi non riuscita");
-        };
         for (lavoratori->first(); !lavoratori->eof(); lavoratori->next()) {
             Query->insert();
-            copia(*lavoratori, *Query, EsclusiLavoratore);
+            CopiaRiga(*lavoratori, *Query, EsclusiLavoratore);
             // The source's codes of duty and department are the other company's: only the texts go.
             Query->fieldByName(QStringLiteral("C_MANSIONE"))->clear();
             Query->fieldByName(QStringLiteral("C_REPARTO"))->clear();
@@ -94,14 +90,14 @@ bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
 
             for (vaccini->first(); !vaccini->eof(); vaccini->next()) {
                 LavVaccini->insert();
-                copia(*vaccini, *LavVaccini, EsclusiVaccino);
+                CopiaRiga(*vaccini, *LavVaccini, EsclusiVaccino);
                 LavVaccini->post();
             }
             for (rischi->first(); !rischi->eof(); rischi->next()) {
                 const QString rischio = rischi->fieldByName(QStringLiteral("DES_RISCHIO"))->asString();
                 if (!TrovaUguale(*LavRischi, {QStringLiteral("DES_RISCHIO")}, {rischio})) {
                     LavRischi->insert();
-                    copia(*rischi, *LavRischi, EsclusiRischio);
+                    CopiaRiga(*rischi, *LavRischi, EsclusiRischio);
                     LavRischi->fieldByName(QStringLiteral("FLAG_IMPORTAESAMI"))->setValue(QStringLiteral("N"));
                     LavRischi->post();
                     TrovaUguale(*LavRischi, {QStringLiteral("DES_RISCHIO")}, {rischio});
@@ -112,7 +108,7 @@ bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
                     if (TrovaUguale(*LavRischiEsami, {QStringLiteral("DES_RISCHIO"), QStringLiteral("DES_ESAME")}, valori))
                         continue;
                     LavRischiEsami->insert();
-                    copia(*esami, *LavRischiEsami, EsclusiEsame);
+                    CopiaRiga(*esami, *LavRischiEsami, EsclusiEsame);
                     LavRischiEsami->post();
                 }
             }

@@ -682,9 +682,9 @@ void TfrmVisite::QueryAfterPost(DatasetState Stato)
 {
     TfrmBasePageC::QueryAfterPost(Stato);
     // What the archive derived from the saved visit (worker, duty and department texts, exams).
-    const QVariantList segno = Query->bookmark();
-    Query->refresh();
-    Query->gotoBookmark(segno);
+    // The post read the visit again already: the rows shown are read again by their keys, in
+    // place, instead of running the whole list again.
+    Query->invalidateRows();
     AggiornaEsami();
 }
 

@@ -80,10 +80,6 @@ bool TfrmVisite::IncollaDagliAppunti(const TAppunto& Appunto)
         visite->fetchAll();
         Tran->startTransaction();
 
-        auto copia = [master](const AbstractDataset& origine, Dataset& destinazione, const char* esclusi) {
-            if (!master->CopiaCampi(origine, destinazione, QString::fromLatin1(esclusi)))
-                throw std::runtime_error("copia dei campi non riuscita");
-        };
         for (visite->first(); !visite->eof(); visite->next()) {
             const QString nome = visite->fieldByName(QStringLiteral("DES_LAVORATORE"))->asString();
             Lavoratori->refresh();
@@ -93,7 +89,7 @@ bool TfrmVisite::IncollaDagliAppunti(const TAppunto& Appunto)
                 throw std::runtime_error("lavoratore non trovato");
             }
             Query->insert();
-            copia(*visite, *Query, EsclusiVisita);
+            CopiaRiga(*visite, *Query, EsclusiVisita);
             Query->fieldByName(QStringLiteral("C_LAVORATORE"))->setValue(Lavoratori->fieldByName(QStringLiteral("CODICE"))->value());
             // A duty of the source's company that this one lacks keeps only its text.
             const QVariant mansione = visite->fieldByName(QStringLiteral("C_MANSIONE"))->value();
@@ -106,7 +102,7 @@ bool TfrmVisite::IncollaDagliAppunti(const TAppunto& Appunto)
                 Dataset* destinazione = FListe[i].Query;
                 for (origine.first(); !origine.eof(); origine.next()) {
                     destinazione->insert();
-                    copia(origine, *destinazione, EsclusiDettaglio);
+                    CopiaRiga(origine, *destinazione, EsclusiDettaglio);
                     destinazione->post();
                 }
             }

@@ -1,5 +1,7 @@
 #include "ArchiviAziendaliFixture.h"
 #include "DialogEsamiNecessari.h"
+#include "FunzioniArchivi.h"
+#include "Lavoratori.h"
 #include "TipiDatabase.h"
 #include "Visite.h"
 #include "ZoomBase.h"
@@ -470,6 +472,41 @@ TEST_F(VisiteTest, PositioningFindsTheVisitBeepsForAMissingOneAndWaitsWhileAList
     EXPECT_EQ(ui.messageTexts(), QStringList{"La schermata è occupata da un'operazione sulle registrazioni."});
     EXPECT_EQ(campo("CODICE"), "71");
     visite->VisiteLimitazioni->cancel();
+}
+
+TEST_F(VisiteTest, TheRelatedCommandsOpenTheWorkerAndTheLookupWindows)
+{
+    ASSERT_TRUE(apriVisite());
+    visite->mnuApriLavoratore->trigger();
+    QCoreApplication::processEvents();
+    auto* lavoratori = FormAperto<TfrmLavoratori>(master.get());
+    ASSERT_TRUE(lavoratori);
+    EXPECT_EQ(lavoratori->Query->fieldByName("CODICE")->asString(), "50");
+    EXPECT_EQ(lavoratori->PageC->currentWidget(), lavoratori->tsDettagli);
+
+    // "Importa" brings forward the lookup window of the list's catalogue.
+    for (const TfrmVisite::TListaVisita& lista : visite->Liste()) {
+        if (!lista.Importa)
+            continue;
+        SCOPED_TRACE(lista.Query->objectName().toStdString());
+        lista.Importa->click();
+        QWidget* zoom = master->GetFormZoom(lista.Tipo);
+        ASSERT_TRUE(zoom);
+        EXPECT_TRUE(zoom->isVisible());
+    }
+}
+
+TEST_F(VisiteTest, ThePrintCopyBindsTheCompanyAsAParameter)
+{
+    ASSERT_TRUE(apri(visite));
+    AbstractDataset* stampa = visite->DatasetStampa();
+    auto* copia = qobject_cast<Dataset*>(stampa);
+    ASSERT_TRUE(copia);
+    EXPECT_FALSE(copia->sql().contains("A1")) << copia->sql().toStdString();
+    copia->open();
+    EXPECT_EQ(valori(copia, "CODICE"), (QStringList{"70", "71", "72"}));
+    copia->close();
+    EXPECT_EQ(visite->TitoloStampa(), "Azienda: ACME SPA\r\nElenco visite lavoratori");
 }
 
 } // namespace

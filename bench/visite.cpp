@@ -1,0 +1,167 @@
+// The visits form over a large archive, against the bare object API.
+//
+// Makes a program folder whose ARCHIVIO.GDB is files/NEW.GBK restored plus 50 companies of 20,000
+// visits each, 1,000,000 visits in all, with a worker of every hundred visits (QV_BENCH_VISITE for
+// the visits of each company, QV_BENCH_AZIENDE for the companies), starts the product's main window
+// on the first company offscreen and reports, best of a few runs:
+// - FirstScreen: opening "Archivio Visite Lavoratori" from the command until its grid holds and has
+//   laid out its first screen, against preparing, executing and reading the same first 50 rows of
+//   the company's visits with fb::Statement;
+// - Save: an edit of one visit posted, with the form's after-post refresh and the change broadcast
+//   delivered to the open forms, against the bare UPDATE, re-read of the row and commit.
+#include "Master.h"
+#include "MasterBase.h"
+#include "Misura.h"
+#include "Visite.h"
+#include "core/Paths.h"
+#include "db/DataSource.h"
+#include "db/DbConnection.h"
+#include "db/Dataset.h"
+#include "db/fb/Database.h"
+#include "db/fb/Engine.h"
+#include "db/fb/Service.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kScreen = 50;
+
+int ambiente(const char* nome, int predefinito)
+{
+    return qEnvironmentVariableIsSet(nome) ? qEnvironmentVariableIntValue(nome) : predefinito;
+}
+
+void riempi(const QString& archivio, int aziende, int visite)
+{
+    fb::Database db;
+    db.attach({archivio});
+    fb::Transaction t(db);
+    t.execute(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE A INTEGER = 1; DECLARE I INTEGER; DECLARE S VARCHAR(10); BEGIN "
+        "WHILE (A <= %1) DO BEGIN S = 'A' || A; "
+        "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES (:S, 'AZ' || :A, 'AZIENDA ' || :A); "
+        "I = 1; WHILE (I <= %2 / 100) DO BEGIN "
+        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES (:S, :I, 'COGNOME' || :I, 'NOME'); "
+        "I = I + 1; END "
+        "I = 1; WHILE (I <= %2) DO BEGIN "
+        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, NOTEBREVI, ANAMNESI_PERSONALE) "
+        "VALUES (:S, :A * 1000000 + :I, MOD(:I, %2 / 100) + 1, DATEADD(MOD(:I, 3650) DAY TO DATE '2015-01-01'), "
+        "'Visita ' || :I, 'Anamnesi della visita ' || :I); "
+        "I = I + 1; END A = A + 1; END END")
+                  .arg(aziende)
+                  .arg(visite));
+    t.commit();
+}
+
+// The company's first screen of visits in the form's order, read with the object API.
+double primaSchermataNuda(fb::Database& db)
+{
+    return bestMs(5, [&] {
+        fb::Transaction t(db);
+        {
+            fb::Statement st(t, QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = :S ORDER BY DATA"));
+            st.setParam(QStringLiteral("S"), QStringLiteral("A1"));
+            st.execute();
+            for (int n = 0; n < kScreen && st.fetch(); ++n)
+                for (int c = 0; c < st.columnCount(); ++c)
+                    (void)st.value(c);
+        }
+        t.commit();
+    });
+}
+
+double salvataggioNudo(fb::Database& db, int codice)
+{
+    int giro = 0;
+    return bestMs(5, [&] {
+        fb::Transaction t(db);
+        {
+        fb::Statement su(t, QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = :N WHERE SIGLAAZIENDA = 'A1' AND CODICE = :C"));
+        su.setParam(QStringLiteral("N"), QStringLiteral("Nuda %1").arg(++giro));
+        su.setParam(QStringLiteral("C"), codice);
+        su.execute();
+        fb::Statement rilettura(t, QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = 'A1' AND CODICE = :C"));
+        rilettura.setParam(QStringLiteral("C"), codice);
+        rilettura.execute();
+        while (rilettura.fetch())
+            for (int c = 0; c < rilettura.columnCount(); ++c)
+                (void)rilettura.value(c);
+        }
+        t.commit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int aziende = ambiente("QV_BENCH_AZIENDE", 50);
+    const int visite = ambiente("QV_BENCH_VISITE", 20000);
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+
+    QTemporaryDir cartella;
+    QDir(cartella.path()).mkdir(QStringLiteral("files"));
+    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
+    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
+    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    riempi(archivio, aziende, visite);
+    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
+    if (!opzioni.open(QIODevice::WriteOnly))
+        return 1;
+    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=AZ1\n").arg(archivio).toUtf8());
+    opzioni.close();
+    Paths::setProgramDir(cartella.path());
+
+    auto master = std::make_unique<TfrmMaster>();
+    master->FormCreate();
+    master->show();
+    QCoreApplication::processEvents();
+    std::printf("%d companies of %d visits: %d visits\n", aziende, visite, aziende * visite);
+
+    fb::Database& db = master->Conn->database();
+    const double nuda = primaSchermataNuda(db);
+    QPointer<QWidget> form;
+    const double apertura = bestMs(5, [&] {
+        delete form.data();
+        master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, {},
+                         &TfrmArchivioCore::Inizializza);
+        auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
+        visiteForm->Griglia->datasetModel()->rowCount();
+        QCoreApplication::processEvents();
+    });
+    report("FirstScreen (open to first 50 rows)", apertura, nuda, 1.5);
+
+    auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
+    Dataset* q = visiteForm->Query;
+    q->setRecNo(10);
+    const int codice = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());
+    const double nudo = salvataggioNudo(db, codice);
+    int giro = 0;
+    const double salva = bestMs(ambiente("QV_BENCH_GIRI", 5), [&] {
+        q->edit();
+        q->fieldByName(QStringLiteral("NOTEBREVI"))->setValue(QStringLiteral("Modulo %1").arg(++giro));
+        q->post();
+        QCoreApplication::processEvents();
+    });
+    report("Save (post, refresh, broadcast)", salva, nudo, 2.0);
+
+    delete form.data();
+    master.reset();
+    return 0;
+}
