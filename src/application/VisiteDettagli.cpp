@@ -313,6 +313,8 @@ void TfrmVisite::pnlLimitazioniDragDrop(QWidget* Controllo, const QMimeData* Dat
         if (InModifica(lista->Sorgente))
             lista->Query->post();
         lista->Query->insert();
+        // The new row is saved with the bars, which serve the list from now on.
+        AttivaDataSource(lista->Sorgente);
         lista->Query->fieldByName(lista->Codice)->setValue(valori.value(QStringLiteral("CODICE")).toInt());
         for (const QString& testo : lista->Testi)
             lista->Query->fieldByName(testo.section(QLatin1Char('='), 1))->setValue(valori.value(testo.section(QLatin1Char('='), 0, 0)));

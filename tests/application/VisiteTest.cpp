@@ -4,11 +4,13 @@
 #include "Lavoratori.h"
 #include "TipiDatabase.h"
 #include "Visite.h"
+#include "WizardInserimentoRapido.h"
 #include "ZoomBase.h"
 
 #include "ClipboardBase.h"
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/EditPanel.h"
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupComboBinder.h"
 
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -507,6 +510,33 @@ TEST_F(VisiteTest, ThePrintCopyBindsTheCompanyAsAParameter)
     EXPECT_EQ(valori(copia, "CODICE"), (QStringList{"70", "71", "72"}));
     copia->close();
     EXPECT_EQ(visite->TitoloStampa(), "Azienda: ACME SPA\r\nElenco visite lavoratori");
+}
+
+TEST_F(VisiteTest, ANewLimitationGoesIntoTheRowBeingInsertedAndOnlyIntoTheLookupWhileBrowsing)
+{
+    ASSERT_TRUE(apriVisite());
+    ASSERT_TRUE(visite->Query->locate("CODICE", {71}));
+    auto nuova = [&](const char* descrizione) {
+        ui.answerDialog([descrizione](QDialog& d) {
+            auto& w = static_cast<TfrmWizardInserimentoRapido&>(d);
+            w.show();
+            QTest::keyClicks(w.SearchPanel->editor(QStringLiteral("DESCRIZIONE")), QString::fromLatin1(descrizione));
+            w.BitBtn1->click();
+            const int risultato = w.result();
+            w.hide();
+            return risultato;
+        });
+        visite->findChild<QToolButton*>("btnNuovaLimitazione")->click();
+    };
+    nuova("vibrazioni");
+    EXPECT_EQ(visite->VisiteLimitazioni->state(), DatasetState::Browse);
+    EXPECT_TRUE(visite->Limitazioni->locate("DESCRIZIONE", {"VIBRAZIONI"}));
+
+    visite->VisiteLimitazioni->insert();
+    nuova("quota");
+    EXPECT_EQ(visite->VisiteLimitazioni->state(), DatasetState::Insert);
+    visite->VisiteLimitazioni->post();
+    EXPECT_EQ(righe("SELECT DES_LIMITAZIONE FROM AZIENDE_LAV_VISITE_LIMITAZIONI WHERE C_VISITA = 71"), QStringList{"QUOTA"});
 }
 
 } // namespace
