@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -136,15 +137,19 @@ int main(int argc, char** argv)
 
     fb::Database& db = master->Conn->database();
     const double nuda = primaSchermataNuda(db);
+    // Each run opens the form anew; closing the last one is not timed.
     QPointer<QWidget> form;
-    const double apertura = bestMs(5, [&] {
+    double apertura = 1e300;
+    for (int giro = 0; giro < 5; ++giro) {
         delete form.data();
-        master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, {},
-                         &TfrmArchivioCore::Inizializza);
-        auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
-        visiteForm->Griglia->datasetModel()->rowCount();
         QCoreApplication::processEvents();
-    });
+        apertura = std::min(apertura, bestMs(1, [&] {
+            master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, {},
+                             &TfrmArchivioCore::Inizializza);
+            qobject_cast<TfrmVisite*>(form.data())->Griglia->datasetModel()->rowCount();
+            QCoreApplication::processEvents();
+        }));
+    }
     report("FirstScreen (open to first 50 rows)", apertura, nuda, 1.5);
 
     auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());

@@ -397,13 +397,16 @@ void TfrmVisite::CreaGiudizi()
         lista->setParent(liste);
         affiancate->addWidget(lista);
     }
-    liste->setMinimumHeight(220);
+    liste->setMinimumHeight(160);
     campi->addRow(liste);
     // The lists take the place of the free texts, which stay in the record.
     for (const auto& [nome, campo] : {std::pair{"MemoPrescrizioni", "PRESCRIZIONI_IDONEITA"}, {"MemoLimitazioni", "LIMITAZIONI_IDONEITA"}})
         NuovoMemo(giudizio, Ds, nome, campo)->hide();
     campi->addRow(QStringLiteral("Osservazioni"), NuovoMemo(giudizio, Ds, "MemoOsservazioni", "OSSERVAZIONI_IDONEITA"));
     campi->addRow(QStringLiteral("Note giudizio"), NuovoMemo(giudizio, Ds, "MemoNoteGiudizio", "NOTE_IDONEITA"));
+    // The page holds two groups of memos: each keeps a few lines, the lists take the height left.
+    for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
+        memo->setMaximumHeight(60);
     colonna->addWidget(giudizio, 2);
 
     QGroupBox* trasmissione = NuovoGruppo(tsGiudizi, " Trasmissione", campi);
@@ -417,6 +420,8 @@ void TfrmVisite::CreaGiudizi()
     campi->addRow(QString(),
                   Spunta(trasmissione, Ds, "cbFLAG_CONTEGGIA_RELAZIONE", "Conteggia nella relazione", "FLAG_CONTEGGIA_RELAZIONE"));
     colonna->addWidget(trasmissione, 1);
+    for (QPlainTextEdit* memo : trasmissione->findChildren<QPlainTextEdit*>())
+        memo->setMaximumHeight(60);
 }
 
 void TfrmVisite::CreaNote()
