@@ -149,6 +149,8 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
 {
     setObjectName(QStringLiteral("frmVisite"));
     setWindowTitle(QStringLiteral("Archivio Visite Lavoratori"));
+    // The pages hold many memos side by side: the base form's size would squeeze them.
+    resize(980, 700);
     TfrmMasterBASE* master = GetMaster();
 
     Query->setSql(QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE\nFOR UPDATE"));
