@@ -7,8 +7,9 @@ packages=(
   oxygen-icon-theme librsvg2-bin
   firebird3.0-server-core firebird3.0-utils firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation # Liberation: the print layouts' Arial and Courier New
   xvfb xauth x11-xkb-utils openbox xdotool
+  poppler-utils # the print tests read their PDFs back with pdftotext
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "Aziende.h"
 
+#include "FastReport.h"
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "Lavoratori.h"
@@ -570,4 +571,12 @@ void TfrmAziende::btnRicercaLikeClick(QObject* Sender)
     } else {
         TfrmBasePageC::btnRicercaLikeClick(Sender);
     }
+}
+
+void TfrmAziende::mnuStampaSchedaClick()
+{
+    if (!Query->isOpen() || Query->isEmpty())
+        return;
+    if (auto* stampa = qobject_cast<TfrmFastReport*>(GetMaster()->GetFormFastReport()))
+        stampa->StampaSchedaAzienda(Query, QString(), Query->fieldByName(QStringLiteral("SIGLA"))->asString());
 }

@@ -40,7 +40,7 @@ public:
     void QueryAfterPost(DatasetState Stato) override;
     void QueryNewRecord();
     void DsStateChanged(DatasetState Stato) override;
-    void mnuStampaSchedaClick() {}
+    void mnuStampaSchedaClick();
 
     Dataset* ValoriDefault = nullptr;
     Dataset* Comuni = nullptr;

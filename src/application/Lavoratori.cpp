@@ -1,5 +1,6 @@
 #include "Lavoratori.h"
 
+#include "FastReport.h"
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "MasterBase.h"
@@ -751,4 +752,13 @@ void PosizionaLavoratore(TfrmLavoratori* Form, const QString& Sigla, int Codice)
         Form->PageC->setCurrentWidget(Form->tsDettagli);
     else
         UiServices::instance().beep();
+}
+
+void TfrmLavoratori::mnuStampaSchedaClick()
+{
+    if (!Query->isOpen() || Query->isEmpty())
+        return;
+    if (auto* stampa = qobject_cast<TfrmFastReport*>(GetMaster()->GetFormFastReport()))
+        stampa->StampaSchedaLavoratore(Query, QString(), Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
+                                       int(Query->fieldByName(QStringLiteral("CODICE"))->asInteger()));
 }

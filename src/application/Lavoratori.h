@@ -50,7 +50,7 @@ public:
     void DsStateChanged(DatasetState Stato) override;
     void LavoratoriCartelleNewRecord(Dataset* Dettaglio);
     void LavRischiAfterPost();
-    void mnuStampaSchedaClick() {}
+    void mnuStampaSchedaClick();
     void mnuStampaTabellareRTFClick();
 
     // The records clipboard: the current worker or all the company's workers.

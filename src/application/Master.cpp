@@ -1,7 +1,9 @@
 #include "Master.h"
 
 #include "ArchivioSupporto.h"
+#include "FastReport.h"
 #include "Menu.h"
+#include "StampaAnagrafica.h"
 #include "TipiDatabase.h"
 #include "Zoom.h"
 #include "core/Paths.h"
@@ -100,6 +102,18 @@ void TfrmMaster::PreparaQueryMaster()
     for (const char* sigla : {"SIGLA", "SIGLAUTENTE"})
         if (Field* f = Aziende->findField(QString::fromLatin1(sigla)))
             f->displayLabel = QStringLiteral("Sigla");
+}
+
+TClasseForm TfrmMaster::ClasseStampaAnagrafica()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmStampaAnagrafica(owner); };
+}
+
+QWidget* TfrmMaster::GetFormFastReport()
+{
+    if (!frmFastReport && Conn)
+        frmFastReport = new TfrmFastReport(this);
+    return frmFastReport;
 }
 
 TClasseForm TfrmMaster::ClasseZoom()

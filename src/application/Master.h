@@ -2,7 +2,11 @@
 
 #include "MasterBase.h"
 
+#include <QPointer>
+
 #include <cstdint>
+
+class TfrmFastReport;
 
 // The product's main window: the framework's main window with the product's answers to its hooks,
 // its table map and the invoice numbering services.
@@ -31,13 +35,14 @@ public:
     TClasseForm ClasseMenu() override;
     TClasseForm ClassePrimoAvvio() override { return {}; }
     TClasseForm ClasseSelezioneUtente() override { return {}; }
-    TClasseForm ClasseStampaAnagrafica() override { return {}; }
+    TClasseForm ClasseStampaAnagrafica() override;
     // The splash is shown from a local reference, so there is no form to answer.
     QWidget* GetFormAbout() override { return nullptr; }
     TClasseForm ClasseZoom() override;
     TClasseForm ClasseOperatori() override { return {}; }
     TClasseForm ClasseArchivioSupporto() override;
-    QWidget* GetFormFastReport() override { return nullptr; }
+    // The list-print form, made at the first print and kept for the whole run.
+    QWidget* GetFormFastReport() override;
     QWidget* GetFormRTFReport() override { return nullptr; }
     QString GetTitolo() override { return QStringLiteral("Quorvata - Gestione medico del lavoro"); }
     int GetCodiceProgramma() override { return 39; }
@@ -49,4 +54,7 @@ public:
 
 protected:
     void PreparaQueryMaster() override;
+
+private:
+    QPointer<TfrmFastReport> frmFastReport;
 };

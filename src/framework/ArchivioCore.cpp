@@ -2,9 +2,11 @@
 
 #include "Applicazione.h"
 #include "ErroriArchivio.h"
+#include "FastReportBase.h"
 #include "GestioneFinestre.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
+#include "StampaAnagraficaBase.h"
 #include "core/IniFile.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -16,12 +18,15 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 TfrmArchivioCore::TfrmArchivioCore(QWidget* parent) : TfrmNucleoElenco(parent)
 {
@@ -392,8 +397,37 @@ void TfrmArchivioCore::StampaElenco(const QString& Modo)
     // The print confirmation and the list-print form are the main window's: until it answers
     // them there is nothing to print on.
     TfrmMasterBASE* master = GetMaster();
-    if (!master->ClasseStampaAnagrafica() || !master->GetFormFastReport())
+    const TClasseForm classe = master->ClasseStampaAnagrafica();
+    auto* elenco = qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport());
+    if (!classe || !elenco)
         return;
+    std::unique_ptr<QWidget> finestra(classe(this));
+    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
+    if (!conferma)
+        return;
+    auto* dati = qobject_cast<Dataset*>(DatasetStampa());
+    conferma->ImpostaInfo(dati, !pnlFiltro->isHidden(), Query->isOpen() ? Query->countRows() : 0);
+    if (UiServices::instance().execDialog(*conferma) != QDialog::Accepted || !dati)
+        return;
+    const bool tabellare = Modo == QLatin1String("T");
+    TParametriElenco p;
+    p.NomeProgramma = master->GetNomeProgramma();
+    p.Intestazione = master->GetIntestazioneStampe();
+    p.Orizzontale = tabellare ? OrizzontaleTabellare() : OrizzontaleDettagli();
+    p.Modo = Modo;
+    p.Titolo = TitoloStampa();
+    p.Intestazioni = tabellare ? IntestazioniTabellare() : IntestazioniDettagli();
+    p.Colonne = tabellare ? CampiStampaTabellare() : CampiStampaDettagli();
+    p.Totali = tabellare ? TotaliStampaTabellare() : TotaliStampaDettagli();
+    p.DimensioneFont = DimensioneFont();
+    p.TitoloGrande = TitoloGrande();
+    p.Cornice = Cornice();
+    p.EspressioneGruppo = EspressioneGruppo();
+    p.NascondiZeri = NascondiZeri();
+    p.RigheOrizzontali = RigheOrizzontali();
+    p.Margini = Margini();
+    // The statement as the form shows it: its criteria, master values and ordering as parameters.
+    elenco->StampaElenco(dati->snapshot(), p);
 }
 
 void TfrmArchivioCore::StampaRTF(const QString& Modello, const QString& NomeFile)

@@ -6,8 +6,10 @@
 #include "BasePageC.h"
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
+#include "FastReportBase.h"
 #include "MasterProva.h"
 #include "ScPanel.h"
+#include "StampaAnagraficaBase.h"
 #include "TestArchive.h"
 #include "ZoomBase.h"
 #include "core/Paths.h"
@@ -67,6 +69,16 @@ public:
         return *FAppunti;
     }
     TClasseForm ClasseZoom() override { return zoom; }
+    TClasseForm ClasseStampaAnagrafica() override
+    {
+        return [](QWidget* owner) -> QWidget* { return new TfrmStampaAnagraficaBASE(owner); };
+    }
+    QWidget* GetFormFastReport() override
+    {
+        if (!FStampa)
+            FStampa = new TfrmFastReportBASE(this);
+        return FStampa;
+    }
 
     QStringList appunti;
     bool accettaAppunti = true;
@@ -75,6 +87,7 @@ public:
 
 private:
     TfrmClipboardBASE* FAppunti = nullptr;
+    TfrmFastReportBASE* FStampa = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }

@@ -1,0 +1,144 @@
+#include "PreparedReport.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+std::vector<const PreparedText*> PreparedPage::named(const QString& name) const
+{
+    std::vector<const PreparedText*> out;
+    for (const PreparedText& t : texts)
+        if (t.name == name)
+            out.push_back(&t);
+    return out;
+}
+
+QStringList PreparedPage::allTexts() const
+{
+    QStringList out;
+    for (const PreparedText& t : texts)
+        out << t.text();
+    return out;
+}
+
+QFont PreparedReport::qfont(const ReportFont& font)
+{
+    // Metric-compatible families, so the widths the designs were drawn for hold.
+    QString family = font.family;
+    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Sans");
+    else if (family.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Mono");
+    else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        family = QStringLiteral("Liberation Serif");
+    QFont f(family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    // Unhinted glyphs scale linearly: what was measured at 96 dpi fits at the printer's resolution.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+const QPaintDevice* PreparedReport::measuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
+
+void PreparedReport::paintPage(QPainter& painter, int page) const
+{
+    const PreparedPage& p = pages.at(size_t(page));
+    const double dpi = painter.device()->logicalDpiY();
+    const double scale = dpi / 96.0;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    // The painter scales the text too: a font is given in points of the unscaled device.
+    std::vector<QFont> drawn;
+    std::vector<double> spacing;
+    for (const ReportFont& f : fonts) {
+        spacing.push_back(QFontMetricsF(qfont(f), measuringDevice()).lineSpacing());
+        ReportFont device = f;
+        device.pointSize = f.pointSize / scale;
+        drawn.push_back(qfont(device));
+    }
+    for (const QLineF& l : p.lines)
+        painter.drawLine(l);
+    int current = -1;
+    for (const PreparedText& t : p.texts) {
+        const QRectF& r = t.rect;
+        if (t.frame & FrameSide::Left)
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+        if (t.frame & FrameSide::Top)
+            painter.drawLine(r.topLeft(), r.topRight());
+        if (t.frame & FrameSide::Right)
+            painter.drawLine(r.topRight(), r.bottomRight());
+        if (t.frame & FrameSide::Bottom)
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+        if (t.lines.isEmpty())
+            continue;
+        if (t.font != current) {
+            current = t.font;
+            painter.setFont(drawn[size_t(current)]);
+        }
+        const double ls = spacing[size_t(t.font)];
+        const double height = ls * double(t.lines.size());
+        double y = r.top() + PaddingY;
+        if (t.alignment & Qt::AlignVCenter)
+            y = r.top() + (r.height() - height) / 2;
+        else if (t.alignment & Qt::AlignBottom)
+            y = r.bottom() - PaddingY - height;
+        if (t.clip) {
+            painter.save();
+            painter.setClipRect(r);
+        }
+        const int flags = int(t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine;
+        for (const QString& line : t.lines) {
+            painter.drawText(QRectF(r.left() + PaddingX, y, r.width() - 2 * PaddingX, ls), flags, line);
+            y += ls;
+        }
+        if (t.clip)
+            painter.restore();
+    }
+    painter.restore();
+}
+
+void PreparedReport::applyLayout(QPagedPaintDevice& device) const
+{
+    device.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(0, 0, 0, 0)));
+}
+
+bool PreparedReport::paint(QPagedPaintDevice& device, int first, int last) const
+{
+    first = first > 0 ? first : 1;
+    last = last > 0 ? std::min(last, pageCount()) : pageCount();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            device.newPage();
+        paintPage(painter, page - 1);
+    }
+    return painter.end();
+}
+
+QString PreparedReport::writePdf(const QString& fileName) const
+{
+    QPdfWriter writer(fileName);
+    writer.setTitle(title);
+    writer.setCreator(name);
+    applyLayout(writer);
+    if (!paint(writer) || !QFileInfo(fileName).isFile())
+        return QStringLiteral("Impossibile scrivere il file PDF %1").arg(fileName);
+    return {};
+}
