@@ -71,19 +71,23 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
         device.pointSize = f.pointSize / scale;
         drawn.push_back(qfont(device));
     }
-    for (const QLineF& l : p.lines)
-        painter.drawLine(l);
-    int current = -1;
+    // Every line of the page in one path: far cheaper on a PDF than a stroke per frame side.
+    std::vector<QLineF> linee(p.lines);
     for (const PreparedText& t : p.texts) {
         const QRectF& r = t.rect;
         if (t.frame & FrameSide::Left)
-            painter.drawLine(r.topLeft(), r.bottomLeft());
+            linee.emplace_back(r.topLeft(), r.bottomLeft());
         if (t.frame & FrameSide::Top)
-            painter.drawLine(r.topLeft(), r.topRight());
+            linee.emplace_back(r.topLeft(), r.topRight());
         if (t.frame & FrameSide::Right)
-            painter.drawLine(r.topRight(), r.bottomRight());
+            linee.emplace_back(r.topRight(), r.bottomRight());
         if (t.frame & FrameSide::Bottom)
-            painter.drawLine(r.bottomLeft(), r.bottomRight());
+            linee.emplace_back(r.bottomLeft(), r.bottomRight());
+    }
+    painter.drawLines(linee.data(), int(linee.size()));
+    int current = -1;
+    for (const PreparedText& t : p.texts) {
+        const QRectF& r = t.rect;
         if (t.lines.isEmpty())
             continue;
         if (t.font != current) {
