@@ -301,16 +301,20 @@ TEST_F(StampaArchivioTest, TheArchivePrintConfirmsAndListsTheRowsAsShown)
     });
     QStringList stampati;
     QString titolo;
+    QString colonna;
     ui.onPreview([&](QDialog& d) {
         const auto& p = dynamic_cast<ReportPreview&>(d).report();
+        stampati.clear();
         for (const PreparedText* t : p.pages[0].named("Dato2"))
             stampati << t->text();
         titolo = p.pages[0].named("Titolo").at(0)->text();
+        colonna = p.pages[0].named("Colonna1").at(0)->text();
     });
     form->StampaTabellare();
     EXPECT_EQ(etichette, (QStringList{"Archivio filtrato : SI", "Record interessati all'operazione richiesta : 3"}));
     EXPECT_EQ(stampati, (QStringList{"GAMMA", "DELTA", "BETA"}));
     EXPECT_EQ(titolo, "DATIAZIENDA");
+    EXPECT_EQ(colonna, "N°");
 
     // Annulla: no list.
     stampati.clear();
@@ -318,16 +322,25 @@ TEST_F(StampaArchivioTest, TheArchivePrintConfirmsAndListsTheRowsAsShown)
     form->StampaTabellare();
     EXPECT_TRUE(stampati.isEmpty());
 
-    // The .stm layout's columns and title replace the form's own.
+    // The .stm layout's columns and title replace the form's own; an empty [TAB_CAMPI] leaves the
+    // form's own columns.
     QDir().mkpath(master->GetCartellaStampe());
-    QFile stm(form->FileImpostazioniStampa());
-    ASSERT_TRUE(stm.open(QIODevice::WriteOnly));
-    stm.write("[GENERALI]\r\nTITOLO=Catalogo\r\n[TAB_CAMPI]\r\nA=Gruppo|GRUPPO|R|50\r\nB=Voce|DESCRIZIONE|L|200\r\n");
-    stm.close();
+    const auto scrivi = [&](const QByteArray& testo) {
+        QFile stm(form->FileImpostazioniStampa());
+        ASSERT_TRUE(stm.open(QIODevice::WriteOnly));
+        stm.write(testo);
+    };
+    scrivi("[GENERALI]\r\nTITOLO=Catalogo\r\n[TAB_CAMPI]\r\nA=Gruppo|GRUPPO|R|50\r\nB=Voce|DESCRIZIONE|L|200\r\n");
     ui.answerDialog(int(QDialog::Accepted));
     form->StampaTabellare();
     EXPECT_EQ(stampati, (QStringList{"GAMMA", "DELTA", "BETA"}));
     EXPECT_EQ(titolo, "DATIAZIENDA\nCatalogo");
+    EXPECT_EQ(colonna, "Gruppo");
+    scrivi("[GENERALI]\r\nTITOLO=Voci\r\n[TAB_CAMPI]\r\n[TAB_TOTALI]\r\nT=1|Tot.\r\n");
+    ui.answerDialog(int(QDialog::Accepted));
+    form->StampaTabellare();
+    EXPECT_EQ(colonna, "N°");
+    EXPECT_EQ(titolo, "DATIAZIENDA\nVoci");
 }
 
 // Tabular and detail prints of an empty list do nothing; the card print asks anyway.
