@@ -15,8 +15,14 @@
 
 void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice)
 {
+    MostraUtilizzi(Owner, InfoUtilizzi, TParametriQuery{{QStringLiteral("CODICE"), Codice}});
+}
+
+void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const TParametriQuery& Parametri)
+{
     InfoUtilizzi.close();
-    InfoUtilizzi.setParam(QStringLiteral("CODICE"), Codice);
+    for (const auto& [nome, valore] : Parametri)
+        InfoUtilizzi.setParam(nome, valore);
     InfoUtilizzi.open();
     TitoliCampi(InfoUtilizzi, {{"DES_TABELLA", "Posizione"}, {"DESCRIZIONE", "Informazioni"}});
     {
@@ -63,12 +69,10 @@ bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimin
     return false;
 }
 
-bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbTransaction& Tran, Dataset& Aggiorna,
+bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbTransaction& Tran, Dataset& Aggiorna,
                        const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
                        const QString& CampoBersaglio)
 {
-    if (!Selezione)
-        return false;
     TEsecuzioneMultipla esecuzione;
     esecuzione.Tran = &Tran;
     esecuzione.Query = &Aggiorna;
@@ -82,7 +86,7 @@ bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbT
     esecuzione.TestoEsistente = QStringLiteral("Rischio già esistente");
     esecuzione.SoloPrimaRiga = true;
     TdlgInfoRisultati risultati(Owner);
-    return EseguiSuSelezione(*Selezione, {}, esecuzione, risultati);
+    return EseguiSuSelezione(Selezione, {}, esecuzione, risultati);
 }
 
 TMenuAzioni MenuAzioni(QWidget* Parent, QWidget* Form, const QString& Aggiungi, const QString& NomeAggiungi)

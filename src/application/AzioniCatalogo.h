@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -28,7 +30,10 @@ struct TMenuAzioni {
 };
 TMenuAzioni MenuAzioni(QWidget* Parent, QWidget* Form, const QString& Aggiungi, const QString& NomeAggiungi);
 
-// "Utilizzi": the usage query of the record's code, shown in the usage dialog and closed again.
+// "Utilizzi": the usage query with the record's keys (NAME, value), shown in the usage dialog and
+// closed again; the one-key version gives the record's code as CODICE.
+using TParametriQuery = QList<QPair<QString, QVariant>>;
+void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const TParametriQuery& Parametri);
 void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codice);
 
 // "Elimina": after the user's confirmation the procedure deletes the record and what uses it,
@@ -39,7 +44,7 @@ bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimin
 // "Aggiungi ai ...": the picked targets, each through the update query with the record's code in
 // ParametroCodice and the target's in ParametroBersaglio (-1 when not a number); a target that
 // already had it is a warning "Rischio già esistente". The run is kept only when the user accepts
-// its results. Without a picker nothing happens.
-bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE* Selezione, DbTransaction& Tran, Dataset& Aggiorna,
+// its results.
+bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbTransaction& Tran, Dataset& Aggiorna,
                        const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
                        const QString& CampoBersaglio);

@@ -82,7 +82,7 @@ void TfrmEsami::mnuAggiungiRischiClick(QObject* Sender)
     const QVariant codice = Query->fieldByName(QStringLiteral("CODICE"))->value();
     if (Sender == mnuAggiungiRischi) {
         TdlgSelezioneRischi selezione(this);
-        AggiungiABersagli(this, &selezione, *Tran, *EsamiUpdRischi, codice, QStringLiteral("C_ESAME"),
+        AggiungiABersagli(this, selezione, *Tran, *EsamiUpdRischi, codice, QStringLiteral("C_ESAME"),
                           QStringLiteral("C_RISCHIO"), QStringLiteral("DES_RISCHIO"));
     } else if (Sender == mnuUtilizzi) {
         MostraUtilizzi(this, *InfoUtilizzi, codice);

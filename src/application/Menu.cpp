@@ -10,6 +10,8 @@
 #include "Esami.h"
 #include "Esercizi.h"
 #include "Lavoratori.h"
+#include "Mansioni.h"
+#include "MansioniAzienda.h"
 #include "MasterBase.h"
 #include "RepartiAzienda.h"
 #include "Rischi.h"
@@ -115,6 +117,10 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmEsami>();
     if (voce == mnuRischi)
         return Classe<TfrmRischi>();
+    if (voce == mnuMansioni)
+        return Classe<TfrmMansioni>();
+    if (voce == mnuMansioniAzienda)
+        return Classe<TfrmMansioniAzienda>();
     if (voce == mnuCodiciIVA)
         return Classe<TfrmCodiciIVA>();
     if (voce == mnuCondizioniPagamento)

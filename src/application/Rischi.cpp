@@ -1,6 +1,7 @@
 #include "Rischi.h"
 
 #include "AzioniCatalogo.h"
+#include "DialogSelezioneMansioni.h"
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
 #include "GroupBoxExt.h"
@@ -213,8 +214,8 @@ void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)
         return;
     const QVariant codice = Query->fieldByName(QStringLiteral("CODICE"))->value();
     if (Sender == mnuAggiungiMansioni) {
-        // The generic duties' picker belongs to the duties' forms, not yet in the program.
-        AggiungiABersagli(this, nullptr, *Tran, *RischiUpdMansioni, codice, QStringLiteral("C_RISCHIO"),
+        TdlgSelezioneMansioni selezione(this);
+        AggiungiABersagli(this, selezione, *Tran, *RischiUpdMansioni, codice, QStringLiteral("C_RISCHIO"),
                           QStringLiteral("C_MANSIONE"), QStringLiteral("DES_MANSIONE"));
     } else if (Sender == mnuUtilizzi) {
         MostraUtilizzi(this, *InfoUtilizzi, codice);

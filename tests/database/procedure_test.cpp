@@ -198,11 +198,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "FROM MANSIONI_UPD_AZIENDE (30, 'beta', 'S') ORDER BY ORDINE",
                  {"1|BETA|||OK", "2|BETA|RUMORE||OK", "3|BETA|RUMORE|AUDIOMETRIA|OK"},
                  {"1|BETA|RUMORE||ESISTENTE", "2|BETA|RUMORE|AUDIOMETRIA|ESISTENTE"}},
+        PushCase{"RischioAllaMansioneAziendale",
+                 "SELECT ORDINE, DES_MANSIONE, DES_RISCHIO, DES_ESAME, ESITO, INFORMAZIONI "
+                 "FROM AZIENDE_MANSIONI_INS_RISCHIO ('A1', 30, 11, 'S') ORDER BY ORDINE",
+                 {"1|SALDATORE|POLVERI||OK|Rischio aggiunto"}, {"1|SALDATORE|POLVERI||ESISTENTE|Rischio già presente"}},
+        PushCase{"RischioConEsamiAllaMansioneAziendale",
+                 "SELECT ORDINE, DES_RISCHIO, DES_ESAME, ESITO FROM AZIENDE_MANSIONI_INS_RISCHIO ('A1', 30, 10, 'S') "
+                 "ORDER BY ORDINE",
+                 {"1|RUMORE||ESISTENTE", "2|RUMORE|AUDIOMETRIA|ESISTENTE"},
+                 {"1|RUMORE||ESISTENTE", "2|RUMORE|AUDIOMETRIA|ESISTENTE"}},
+        PushCase{"RischioAMansioneDiAltraAzienda",
+                 "SELECT ORDINE FROM AZIENDE_MANSIONI_INS_RISCHIO ('B2', 30, 10, 'S')", {}, {}},
         PushCase{"MansioneAllAziendaSenzaEsami",
                  "SELECT ORDINE, SIGLAAZIENDA, DES_RISCHIO, DES_ESAME, ESITO "
                  "FROM MANSIONI_UPD_AZIENDE (30, 'B2', 'N') ORDER BY ORDINE",
                  {"1|BETA|||OK", "2|BETA|RUMORE||OK"}, {"1|BETA|RUMORE||ESISTENTE"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Without a worker and a duty every worker gets its own duty's risks and exams; only what was added
+// is answered, so a company in step answers nothing.
+TEST_F(Procedure, PushingEveryDutyToEveryWorkerAnswersOnlyWhatItAdded)
+{
+    const QString tutti = QStringLiteral("SELECT ORDINE, DES_LAVORATORE, DES_RISCHIO, DES_ESAME, ESITO "
+                                         "FROM AZIENDE_MANSIONI_UPD_LAVORATORI ('A1', NULL, NULL) ORDER BY ORDINE");
+    EXPECT_TRUE(rows(tutti).isEmpty());
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET C_MANSIONE = 30 WHERE CODICE = 51"));
+    EXPECT_EQ(texts(tutti), (QStringList{"1|BIANCHI ANNA|RUMORE||OK", "2|BIANCHI ANNA|RUMORE|AUDIOMETRIA|OK"}));
+    EXPECT_TRUE(rows(tutti).isEmpty());
+    // The duty's own workers only.
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_RISCHI"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DISTINCT DES_LAVORATORE FROM AZIENDE_MANSIONI_UPD_LAVORATORI ('A1', 31, NULL)")),
+              QStringList{});
+    EXPECT_EQ(texts(QStringLiteral("SELECT DISTINCT DES_LAVORATORE FROM AZIENDE_MANSIONI_UPD_LAVORATORI ('A1', 30, NULL)")),
+              (QStringList{"BIANCHI ANNA", "ROSSI MARIO"}));
+    // The generic duty pushed to a company names itself in every row.
+    EXPECT_EQ(texts(QStringLiteral("SELECT DISTINCT DES_MANSIONE FROM MANSIONI_UPD_AZIENDE (30, 'B2', 'S')")),
+              QStringList{"SALDATORE"});
+}
 
 // A pushed risk brings the company duty's exams, not the catalogue's.
 TEST_F(Procedure, PushedRiskTakesOnlyTheDutysExams)

@@ -374,6 +374,8 @@ void AbstractDataset::append()
 
 void AbstractDataset::startNew(bool atEnd)
 {
+    if (m_preventInserting)
+        throw DatasetError(QStringLiteral("Non è possibile inserire registrazioni in questo elenco."));
     checkBrowseMode();
     if (m_state != DatasetState::Browse)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non è aperto.").arg(objectName()));
@@ -388,6 +390,8 @@ void AbstractDataset::startNew(bool atEnd)
 
 void AbstractDataset::deleteRecord()
 {
+    if (m_preventDeleting)
+        throw DatasetError(QStringLiteral("Non è possibile cancellare registrazioni da questo elenco."));
     checkBrowseMode();
     if (m_state != DatasetState::Browse || isEmpty())
         throw DatasetError(QStringLiteral("Non c'è una registrazione da cancellare."));

@@ -140,6 +140,12 @@ public:
     virtual void insert(); // a new record before the current one
     virtual void append(); // a new record after the last one
     virtual void deleteRecord(); // marks the current record; post() deletes it
+    // A list that may be changed but not grown or shrunk: insert(), append() and deleteRecord()
+    // refuse with a DatasetError and the bars' buttons stay disabled.
+    void setPreventInserting(bool prevent) { m_preventInserting = prevent; }
+    bool preventInserting() const { return m_preventInserting; }
+    void setPreventDeleting(bool prevent) { m_preventDeleting = prevent; }
+    bool preventDeleting() const { return m_preventDeleting; }
     virtual void post();
     virtual void cancel();
     // Posts when something changed, cancels an untouched edit or insert; nothing in browse.
@@ -314,6 +320,8 @@ private:
     QVariantList m_buffer;
     bool m_modified = false;
     bool m_newAtEnd = false;
+    bool m_preventInserting = false;
+    bool m_preventDeleting = false;
     bool m_writing = false;
     int m_current = -1;
     bool m_eof = true;

@@ -22,10 +22,11 @@ bool isEnabled(Command command, const AbstractDataset* ds)
     case Command::Last:
         return browsing && !ds->isEmpty() && (ds->recNo() + 1 < ds->fetchedCount() || ds->canFetchMore());
     case Command::Edit:
-    case Command::Delete:
         return browsing && !ds->isEmpty();
+    case Command::Delete:
+        return browsing && !ds->isEmpty() && !ds->preventDeleting();
     case Command::Insert:
-        return browsing;
+        return browsing && !ds->preventInserting();
     case Command::Post:
     case Command::Cancel:
         return ds->isModifying() || searching;
