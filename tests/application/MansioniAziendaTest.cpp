@@ -1,5 +1,6 @@
 #include "CataloghiFixture.h"
 #include "DialogInfoRisultati.h"
+#include "DialogInfoUtilizzi.h"
 #include "FunzioniArchivi.h"
 #include "dialogSelezioneMultiplaBase.h"
 #include "MansioniAzienda.h"
@@ -181,7 +182,7 @@ TEST_F(MansioniAziendaTest, UsesListWhereTheDutyTheRiskOrTheExamIsUsed)
         form->PageC->setCurrentWidget(form->*c.pagina);
         QStringList mostrate;
         QTimer::singleShot(0, form, [&] {
-            auto* d = form->findChild<QDialog*>(QStringLiteral("dlgInfoUtilizzi"));
+            auto* d = form->findChild<TdlgInfoUtilizzi*>();
             ASSERT_TRUE(d);
             AbstractDataset* dati = (form->*c.query);
             for (dati->first(); !dati->eof(); dati->next())
