@@ -153,16 +153,6 @@ void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti)
     new TFiltroPagine(Pagine, std::move(Consenti));
 }
 
-Dataset* CopiaPerStampa(const Dataset& Query, Dataset& Stampa)
-{
-    const DatasetSnapshot copia = Query.snapshot();
-    if (Stampa.sql() != copia.sql)
-        Stampa.setSql(copia.sql);
-    for (int i = 0; i < copia.paramNames.size(); ++i)
-        Stampa.setParam(copia.paramNames[i], copia.paramValues.value(i));
-    return &Stampa;
-}
-
 int InserimentoRapido(TTabella::Numero Tipo)
 {
     TfrmWizardInserimentoRapido wizard;

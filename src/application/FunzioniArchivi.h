@@ -53,11 +53,6 @@ void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& D
 // shows itself (a change started from the list shows the details) are not asked.
 void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti);
 
-// The print copy of a list: the query's statement as shown, with its search conditions, and every
-// value (the master's included) bound as a parameter.
-class Dataset;
-Dataset* CopiaPerStampa(const Dataset& Query, Dataset& Stampa);
-
 // The quick-insert window of the catalogue of kind Tipo: the new row's code, 0 when none was added.
 int InserimentoRapido(TTabella::Numero Tipo);
 // A "Nuovo" button beside a lookup: the quick insert of the kind; a new row is read into the lookup
