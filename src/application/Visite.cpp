@@ -3,6 +3,8 @@
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "Lavoratori.h"
+#include "Mansioni.h"
+#include "MansioniAzienda.h"
 #include "MasterBase.h"
 #include "ScPanel.h"
 #include "core/UiServices.h"
@@ -760,13 +762,21 @@ void TfrmVisite::mnuApriLavoratoreClick(QObject* Sender)
         return;
     TfrmMasterBASE* master = GetMaster();
     const QString sigla = Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString();
+    const int mansione = int(Query->fieldByName(QStringLiteral("C_MANSIONE"))->asInteger());
     if (Sender == mnuApriLavoratore) {
         if (!FormAperto<TfrmLavoratori>(master))
             ApriCorrelato(QStringLiteral("Lavoratori"));
         PosizionaLavoratore(FormAperto<TfrmLavoratori>(master), sigla,
                             int(Query->fieldByName(QStringLiteral("C_LAVORATORE"))->asInteger()));
+    } else if (Sender == mnuApriMansioneAzienda) {
+        if (!FormAperto<TfrmMansioniAzienda>(master))
+            ApriCorrelato(QStringLiteral("Mansioni / Rischi / Esami"));
+        PosizionaMansioneAzienda(FormAperto<TfrmMansioniAzienda>(master), sigla, mansione);
+    } else if (Sender == mnuApriMansioneGenerica) {
+        if (!FormAperto<TfrmMansioni>(master))
+            ApriCorrelato(QStringLiteral("Mansioni"));
+        PosizionaMansione(FormAperto<TfrmMansioni>(master), mansione);
     }
-    // The duties forms are not part of the program yet: the other two items open nothing.
 }
 
 void TfrmVisite::ApriCorrelato(const QString& Voce)

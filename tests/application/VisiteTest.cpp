@@ -2,6 +2,8 @@
 #include "DialogEsamiNecessari.h"
 #include "FunzioniArchivi.h"
 #include "Lavoratori.h"
+#include "Mansioni.h"
+#include "MansioniAzienda.h"
 #include "TipiDatabase.h"
 #include "Visite.h"
 #include "WizardInserimentoRapido.h"
@@ -486,6 +488,17 @@ TEST_F(VisiteTest, TheRelatedCommandsOpenTheWorkerAndTheLookupWindows)
     ASSERT_TRUE(lavoratori);
     EXPECT_EQ(lavoratori->Query->fieldByName("CODICE")->asString(), "50");
     EXPECT_EQ(lavoratori->PageC->currentWidget(), lavoratori->tsDettagli);
+    // Visit 70 was for SALDATORE, ACME's duty and the catalogue's.
+    visite->mnuApriMansioneAzienda->trigger();
+    QCoreApplication::processEvents();
+    auto* aziendali = FormAperto<TfrmMansioniAzienda>(master.get());
+    ASSERT_TRUE(aziendali);
+    EXPECT_EQ(aziendali->Query->fieldByName("C_MANSIONE")->asString(), "30");
+    visite->mnuApriMansioneGenerica->trigger();
+    QCoreApplication::processEvents();
+    auto* generiche = FormAperto<TfrmMansioni>(master.get());
+    ASSERT_TRUE(generiche);
+    EXPECT_EQ(generiche->Query->fieldByName("CODICE")->asString(), "30");
 
     // "Importa" brings forward the lookup window of the list's catalogue.
     for (const TfrmVisite::TListaVisita& lista : visite->Liste()) {
