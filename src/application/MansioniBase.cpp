@@ -323,15 +323,6 @@ bool TfrmMansioniBase::Sincronizza(TdlgSelezioneMultiplaBASE& Selezione, Dataset
                              risultati);
 }
 
-QString TfrmMansioniBase::TestoOperazione(const QStringList& Parti)
-{
-    QStringList testi;
-    for (const QString& parte : Parti)
-        if (!parte.isEmpty())
-            testi << parte;
-    return testi.join(QStringLiteral(" - "));
-}
-
 QVariant TfrmMansioniBase::Valore(const Dataset* Dati, const QString& Campo)
 {
     if (!Dati->isOpen() || Dati->recNo() < 0)

@@ -97,8 +97,6 @@ protected:
     // its target (CampoBersaglio) is listed; a step that found it done is "Esame già esistente".
     bool Sincronizza(TdlgSelezioneMultiplaBASE& Selezione, Dataset& Procedura, const QList<QPair<QString, QVariant>>& Chiavi,
                      const QString& ParametroBersaglio, bool Numerico, const QString& CampoBersaglio);
-    // The Italian texts of one row of an operation: the non-empty ones joined by " - ".
-    static QString TestoOperazione(const QStringList& Parti);
     // The current row's value of a field; NULL when the data set has no current row.
     static QVariant Valore(const Dataset* Dati, const QString& Campo);
 

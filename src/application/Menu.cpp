@@ -16,6 +16,7 @@
 #include "RepartiAzienda.h"
 #include "Rischi.h"
 #include "Visite.h"
+#include "WizardMansioniRischiEsami.h"
 
 #include <QMenu>
 
@@ -121,6 +122,8 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmMansioni>();
     if (voce == mnuMansioniAzienda)
         return Classe<TfrmMansioniAzienda>();
+    if (voce == mnuWizardRischiEsami)
+        return Classe<TfrmWizardMansioniRischiEsami>();
     if (voce == mnuCodiciIVA)
         return Classe<TfrmCodiciIVA>();
     if (voce == mnuCondizioniPagamento)
@@ -139,9 +142,9 @@ void TfrmMenu::InizializzaArchivioGenerico(QWidget* form, const QVariantList& va
 
 void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)
 {
-    // TfrmWizardMansioniRischiEsami's ImpostaModalitaWizard comes with the quick editor.
-    Q_UNUSED(form);
-    Q_UNUSED(valori);
+    TfrmArchivioCore::Inizializza(form, valori);
+    if (auto* wizard = qobject_cast<TfrmWizardMansioniRischiEsami*>(form))
+        wizard->ImpostaModalitaWizard(valori.value(0).toString());
 }
 
 void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender)

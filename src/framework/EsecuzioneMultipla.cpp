@@ -34,13 +34,13 @@ QList<TRisultato> EseguiBersaglio(const TEsecuzioneMultipla& esecuzione, const Q
     for (query.first(); !query.eof(); query.next()) {
         operazione = esecuzione.Operazione(query);
         if (!operazione.isEmpty()) {
-            if (query.fieldByName(QStringLiteral("ESITO"))->asString() != QLatin1String("OK")) {
-                righe.append({TdlgInfoRisultatiBASE::Avviso, operazione, esecuzione.TestoEsistente});
-            } else {
-                const Field* informazioni = query.findField(QStringLiteral("INFORMAZIONI"));
-                righe.append({TdlgInfoRisultatiBASE::Eseguito, operazione,
-                              informazioni ? informazioni->asString() : QStringLiteral("OK")});
-            }
+            const Field* informazioni = query.findField(QStringLiteral("INFORMAZIONI"));
+            const QString informazione = informazioni ? informazioni->asString() : QStringLiteral("OK");
+            if (query.fieldByName(QStringLiteral("ESITO"))->asString() != QLatin1String("OK"))
+                righe.append({TdlgInfoRisultatiBASE::Avviso, operazione,
+                              esecuzione.TestoEsistente.isEmpty() ? informazione : esecuzione.TestoEsistente});
+            else
+                righe.append({TdlgInfoRisultatiBASE::Eseguito, operazione, informazione});
         }
         if (esecuzione.SoloPrimaRiga)
             break;
@@ -50,6 +50,15 @@ QList<TRisultato> EseguiBersaglio(const TEsecuzioneMultipla& esecuzione, const Q
 }
 
 } // namespace
+
+QString TestoOperazione(const QStringList& Parti)
+{
+    QStringList testi;
+    for (const QString& parte : Parti)
+        if (!parte.isEmpty())
+            testi << parte;
+    return testi.join(QStringLiteral(" - "));
+}
 
 bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
                       TdlgInfoRisultatiBASE& Risultati)

@@ -20,11 +20,16 @@ struct TEsecuzioneMultipla {
     std::function<void(Dataset& Query, const QString& Codice)> ImpostaParametri;
     // The text of a result row; a row whose text is empty is not listed.
     std::function<QString(const Dataset& Query)> Operazione;
-    // The result of a row whose ESITO is not "OK" ("Esame già esistente").
+    // The result of a row whose ESITO is not "OK" ("Esame già esistente"); empty: the row's
+    // INFORMAZIONI, as for a done row.
     QString TestoEsistente;
     // Only the first row of each target is read (the add-to runs answer one row per target).
     bool SoloPrimaRiga = false;
 };
+
+// The operation text of a result row from its parts (a target, its risk, its exam): those not
+// empty, joined by " - ".
+QString TestoOperazione(const QStringList& Parti);
 
 // Runs the procedure once per code, in order, in one explicit transaction with a savepoint around
 // each target: a row per result (done: INFORMAZIONI, else "OK"; ESITO not "OK": a warning with

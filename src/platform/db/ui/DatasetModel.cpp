@@ -231,7 +231,34 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    const Field* f = fieldAt(index.column());
+    if (m_editable && f && !f->readOnly && !f->computed)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    AbstractDataset* ds = dataset();
+    if (role != Qt::EditRole || !ds || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int record = recordOf(index.row());
+    Field* f = fieldAt(index.column());
+    // An editor left unchanged starts no edit.
+    if (ds->state() == DatasetState::Browse && record == ds->recNo() && value == f->value())
+        return false;
+    if (record >= 0 && record != ds->recNo())
+        ds->setRecNo(record);
+    try {
+        if (ds->state() == DatasetState::Browse)
+            ds->edit();
+        f->setValue(value);
+    } catch (const DatasetError&) {
+        // As a bound control: the field keeps its last valid value.
+        return false;
+    }
+    return true;
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const

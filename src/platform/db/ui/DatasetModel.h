@@ -29,6 +29,10 @@ public:
     int columnOf(const Field* field) const;
     // The visible fields by name, in this order (unknown names are skipped); empty for all visible.
     void setColumns(const QStringList& fieldNames);
+    // Cells of the fields that may be written are edited in place: the first change of a record
+    // starts its edit (moving there first), which the data set posts when the current row moves.
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
     // Background of a cell (the alternate-row colouring), asked for every painted cell.
     void setBackgroundHook(std::function<QVariant(int row, int column)> hook) { m_background = std::move(hook); }
     // The row of the current record (the new record's while inserting); -1 when none.
@@ -43,6 +47,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -65,4 +70,5 @@ private:
     int m_newRow = -1;
     bool m_open = false; // the data set was open at the last reset
     bool m_inserting = false;
+    bool m_editable = false;
 };

@@ -157,6 +157,7 @@ void DbGrid::setDataSource(DataSource* source)
     }
     m_model = new DatasetModel(source, this);
     m_model->setBackgroundHook(m_background);
+    m_model->setEditable(m_editable);
     setModel(m_model);
     // After the header, which makes the sections anew on a reset.
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fitColumns);
@@ -251,6 +252,14 @@ void DbGrid::orderBy(int column)
     const int item = ds ? ds->orderingItemForField(f->name()) : 0;
     if (item > 0)
         ds->setOrderingItemNo(ds->orderingItemNo() == item ? -item : item);
+}
+
+void DbGrid::setEditable(bool editable)
+{
+    m_editable = editable;
+    if (m_model)
+        m_model->setEditable(editable);
+    setEditTriggers(editable ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -29,6 +29,9 @@ public:
     void setDataSource(DataSource* source);
     DataSource* dataSource() const { return m_source; }
     DatasetModel* datasetModel() const { return m_model; }
+    // The cells of writable fields are edited in place (a double click, F2 or typing), see
+    // DatasetModel::setEditable.
+    void setEditable(bool editable);
 
     // Alternate-row colouring and the like: the background of a cell.
     void setBackgroundHook(std::function<QVariant(int row, int column)> hook);
@@ -69,6 +72,7 @@ private:
     bool m_pressOnCell = false;
     std::function<bool(const QDropEvent*)> m_dropRule;
     bool m_following = false;
+    bool m_editable = false;
     QHash<const Field*, int> m_givenWidths;
     bool m_fitting = false;
 };
