@@ -7,6 +7,7 @@
 #include "MasterBase.h"
 #include "QueryConsultazione.h"
 #include "RepartiAzienda.h"
+#include "Sopralluoghi.h"
 #include "ScPanel.h"
 #include "TipiDatabase.h"
 #include "core/UiServices.h"
@@ -567,7 +568,15 @@ void TfrmAziende::btnRicercaLikeClick(QObject* Sender)
         PosizionaReparto(FormAperto<TfrmRepartiAzienda>(master), AziendeReparti->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
                          int(AziendeReparti->fieldByName(QStringLiteral("C_REPARTO"))->asInteger()));
     } else if (Sender == btnApriSopralluogo) {
-        // The inspections form is not part of the program yet: there is nothing to open.
+        if (!AziendeSopralluoghi->isOpen() || AziendeSopralluoghi->isEmpty())
+            return;
+        if (!FormAperto<TfrmSopralluoghi>(master))
+            if (QAction* voce = master->TrovaVoceMenu(QStringLiteral("Sopralluoghi")))
+                voce->trigger();
+        PosizionaSopralluogo(FormAperto<TfrmSopralluoghi>(master),
+                             AziendeSopralluoghi->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
+                             int(AziendeSopralluoghi->fieldByName(QStringLiteral("ANNO"))->asInteger()),
+                             int(AziendeSopralluoghi->fieldByName(QStringLiteral("CODICE"))->asInteger()));
     } else {
         TfrmBasePageC::btnRicercaLikeClick(Sender);
     }

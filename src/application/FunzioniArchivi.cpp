@@ -308,3 +308,15 @@ QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome
     colonna->addWidget(intestazione);
     return colonna;
 }
+
+bool GrigliaZoom(const QObject* Sorgente, int Tipo)
+{
+    // The lookup forms carry their kind in "Quale".
+    const auto* griglia = qobject_cast<const DbGrid*>(Sorgente);
+    if (!griglia)
+        return false;
+    for (const QObject* o = griglia->parent(); o; o = o->parent())
+        if (o->property("Quale").isValid())
+            return o->property("Quale").toInt() == Tipo;
+    return false;
+}

@@ -95,6 +95,9 @@ QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna);
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
                          const QStringList& Intestazione);
 
+// A grid of a lookup window of the kind Tipo (the object a drop comes from).
+bool GrigliaZoom(const QObject* Sorgente, int Tipo);
+
 // The first open form of class T in the main window (an MDI child or an embedded one).
 template <class T>
 T* FormAperto(QWidget* Master)

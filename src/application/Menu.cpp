@@ -15,6 +15,7 @@
 #include "MasterBase.h"
 #include "RepartiAzienda.h"
 #include "Rischi.h"
+#include "Sopralluoghi.h"
 #include "Visite.h"
 #include "WizardMansioniRischiEsami.h"
 
@@ -110,6 +111,8 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmRepartiAzienda>();
     if (voce == mnuVisite)
         return Classe<TfrmVisite>();
+    if (voce == mnuSopralluoghi)
+        return Classe<TfrmSopralluoghi>();
     if (voce == mnuComuni)
         return Classe<TfrmComuni>();
     if (voce == mnuEsercizi)

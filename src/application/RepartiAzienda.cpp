@@ -19,22 +19,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-namespace {
-
-// A grid of a lookup window of the kind: the lookup forms carry their kind in "Quale".
-bool GrigliaZoom(QObject* source, int tipo)
-{
-    auto* griglia = qobject_cast<DbGrid*>(source);
-    if (!griglia)
-        return false;
-    for (QObject* o = griglia->parent(); o; o = o->parent())
-        if (o->property("Quale").isValid())
-            return o->property("Quale").toInt() == tipo;
-    return false;
-}
-
-} // namespace
-
 TfrmRepartiAzienda::TfrmRepartiAzienda(QWidget* parent) : TfrmBase(parent)
 {
     setObjectName(QStringLiteral("frmRepartiAzienda"));
