@@ -1,6 +1,7 @@
 #include "ArchiviAziendaliFixture.h"
 #include "RepartiAzienda.h"
 #include "TipiDatabase.h"
+#include "ZoomProva.h"
 
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
@@ -11,23 +12,6 @@ namespace {
 
 using RepartiAziendaTest = ArchiviAziendaliFixture;
 
-// A lookup window of the given kind showing the REPARTI row of the code.
-struct ZoomProva {
-    ZoomProva(DbTransaction* tran, int tipo, int codice)
-    {
-        finestra.setProperty("Quale", tipo);
-        reparti.setTransaction(tran);
-        reparti.setSql(QStringLiteral("SELECT * FROM REPARTI WHERE CODICE = :CODICE"));
-        reparti.setParam(QStringLiteral("CODICE"), codice);
-        reparti.open();
-        griglia.setDataSource(&sorgente);
-    }
-    QWidget finestra;
-    Dataset reparti;
-    DataSource sorgente{&reparti};
-    DbGrid griglia{&finestra};
-};
-
 } // namespace
 
 TEST_F(RepartiAziendaTest, ADroppedDepartmentPostsTheRowBeingEditedAndStartsANewOne)
@@ -36,8 +20,8 @@ TEST_F(RepartiAziendaTest, ADroppedDepartmentPostsTheRowBeingEditedAndStartsANew
     ASSERT_TRUE(apri(form));
     EXPECT_EQ(valori(form->Query, "DES_REPARTO"), QStringList{"OFFICINA"});
 
-    ZoomProva reparti(form->Tran, TTabella::Reparti, 41);
-    ZoomProva altroTipo(form->Tran, TTabella::Comuni, 41);
+    ZoomProva reparti(form->Tran, TTabella::Reparti, "REPARTI", 41);
+    ZoomProva altroTipo(form->Tran, TTabella::Comuni, "REPARTI", 41);
     QLineEdit testo;
     EXPECT_TRUE(form->pnlDatiDragOver(&reparti.griglia));
     EXPECT_FALSE(form->pnlDatiDragOver(&altroTipo.griglia));

@@ -4,6 +4,7 @@
 #include "QueryConsultazione.h"
 #include "Sopralluoghi.h"
 #include "TipiDatabase.h"
+#include "ZoomProva.h"
 
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
@@ -31,23 +32,6 @@ protected:
     }
 };
 
-// A lookup window of the given kind showing the DESCRIZIONI row of the code.
-struct ZoomProva {
-    ZoomProva(DbTransaction* tran, int tipo, int codice)
-    {
-        finestra.setProperty("Quale", tipo);
-        righe.setTransaction(tran);
-        righe.setSql(QStringLiteral("SELECT * FROM DESCRIZIONI WHERE CODICE = :CODICE"));
-        righe.setParam(QStringLiteral("CODICE"), codice);
-        righe.open();
-        griglia.setDataSource(&sorgente);
-    }
-    QWidget finestra;
-    Dataset righe;
-    DataSource sorgente{&righe};
-    DbGrid griglia{&finestra};
-};
-
 } // namespace
 
 // Earlier years stay listed; a new inspection takes today's date and the current year.
@@ -71,9 +55,9 @@ TEST_F(SopralluoghiTest, DroppedDescriptionsBecomeFindings)
 {
     QPointer<TfrmSopralluoghi> form;
     ASSERT_TRUE(apri(form));
-    ZoomProva pericolo(form->Tran, TTabella::Descrizioni, 90);
-    ZoomProva rumore(form->Tran, TTabella::Descrizioni, 91);
-    ZoomProva altroTipo(form->Tran, TTabella::Reparti, 90);
+    ZoomProva pericolo(form->Tran, TTabella::Descrizioni, "DESCRIZIONI", 90);
+    ZoomProva rumore(form->Tran, TTabella::Descrizioni, "DESCRIZIONI", 91);
+    ZoomProva altroTipo(form->Tran, TTabella::Reparti, "DESCRIZIONI", 90);
     EXPECT_TRUE(form->pnlContenutoDragOver(&pericolo.griglia));
     EXPECT_FALSE(form->pnlContenutoDragOver(&altroTipo.griglia));
     EXPECT_FALSE(form->pnlContenutoDragOver(form->GrigliaDett));
