@@ -1,0 +1,271 @@
+// The agenda's events kept by the visits, exams and vaccinations, the agenda's procedures, and the
+// vaccines' procedures.
+#include "SeededArchiveTest.h"
+
+#include <QDate>
+
+namespace {
+
+// The seeded practice plus vaccine TETANO (70, every 10 years) given to ROSSI, and VERDI LUCA (52)
+// of BETA.
+class Eventi : public SeededArchiveTest {
+protected:
+    void SetUp() override
+    {
+        SeededArchiveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        archive->run(QStringList{
+            "INSERT INTO VACCINI (CODICE, DESCRIZIONE, TIPOPERIODICITA, FREQUENZAPERIODICITA) "
+            "VALUES (70, 'TETANO', 'AA', 10)",
+            "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, DATANASCITA) "
+            "VALUES ('B2', 52, 'VERDI', 'LUCA', DATE '1980-02-03')",
+        });
+        rows(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 50)"));
+        archive->transaction().commit();
+    }
+
+    // Every event as kind|description|due date (ISO), ordered by kind and date.
+    QStringList events()
+    {
+        QStringList result;
+        for (const QVariantList& row : rows(QStringLiteral(
+                 "SELECT FLAG_TIPO, DES_EVENTO, DATA, SIGLAAZIENDA, C_LAVORATORE FROM EVENTI "
+                 "ORDER BY FLAG_TIPO, DATA")))
+            result << QStringList{row[0].toString(), row[1].toString(),
+                                  row[2].toDate().toString(Qt::ISODate), row[3].toString(),
+                                  row[4].toString()}
+                          .join(QLatin1Char('|'));
+        return result;
+    }
+};
+
+TEST_F(Eventi, AVisitsNextDateIsOneEventMovedAndRemovedWithIt)
+{
+    ASSERT_EQ(events(), QStringList{});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02' "
+                        "WHERE CODICE = 61"));
+    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2027-05-02|A1|50"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-06-01' "
+                        "WHERE CODICE = 61"));
+    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2027-06-01|A1|50"});
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                        "DATAPROSSIMAVISITA) VALUES ('B2', 62, 52, DATE '2026-06-01', DATE '2027-01-10')"));
+    EXPECT_EQ(events(), (QStringList{"V|VISITA MEDICA|2027-01-10|B2|52", "V|VISITA MEDICA|2027-06-01|A1|50"}));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = NULL WHERE CODICE = 61"));
+    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2027-01-10|B2|52"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 62"));
+    EXPECT_EQ(events(), QStringList{});
+}
+
+TEST_F(Eventi, AnExamFallsDueByTheLastTimeItWasDone)
+{
+    const QString done = QStringLiteral(
+        "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
+        "VALUES ('A1', 50, %1, 20, DATE '%2')");
+    exec(done.arg(60).arg("2026-03-01"));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-09-01|A1|50"});
+    // The worker's exam row holds its event.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AZIENDE_LAVOR_RISCHI_ESAMI R JOIN EVENTI E "
+                                   "ON E.CODICE = R.C_EVENTO"))
+                  .toInt(),
+              1);
+    exec(done.arg(61).arg("2026-05-02"));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-11-02|A1|50"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VISITE_ESAMI SET DATA = DATE '2026-05-20' WHERE C_VISITA = 61"));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-11-20|A1|50"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 12"));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2027-05-20|A1|50"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_VISITE_ESAMI WHERE C_VISITA = 61"));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2027-03-01|A1|50"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_RISCHI_ESAMI"));
+    EXPECT_EQ(events(), QStringList{});
+}
+
+TEST_F(Eventi, AVaccineFallsDueByTheLastVaccination)
+{
+    const QString given = QStringLiteral(
+        "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+        "VALUES ('A1', %1, 50, DATE '%2', 70)");
+    exec(given.arg(1).arg("2016-01-10"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2026-01-10|A1|50"});
+    exec(given.arg(2).arg("2025-03-01"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2035-03-01|A1|50"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VACCINAZIONI SET DATA = DATE '2024-03-01' WHERE CODICE = 2"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2034-03-01|A1|50"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_VACCINAZIONI WHERE CODICE = 2"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2026-01-10|A1|50"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT DES_LAVORATORE, DES_VACCINO FROM AZIENDE_LAVOR_VACCINAZIONI")),
+              QStringList{"ROSSI MARIO|TETANO"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_VACCINI"));
+    EXPECT_EQ(events(), QStringList{});
+}
+
+// Deleting a worker's visits and then the worker takes the exams done and the vaccines with their
+// events, without the triggers bringing any back.
+TEST_F(Eventi, ADeletedWorkerLeavesNoEvent)
+{
+    archive->run(QStringList{
+        "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02'",
+        "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
+        "VALUES ('A1', 50, 61, 20, DATE '2026-05-02')",
+        "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, C_LAVORATORE, DATA, C_VACCINO) "
+        "VALUES ('A1', 50, DATE '2020-01-01', 70)",
+    });
+    ASSERT_EQ(count(QStringLiteral("EVENTI")), 4);
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE C_LAVORATORE = 50"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2030-01-01|A1|50"});
+    exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI WHERE CODICE = 50"));
+    EXPECT_EQ(count(QStringLiteral("EVENTI")), 0);
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VACCINAZIONI")), 0);
+}
+
+class Agenda : public Eventi {
+protected:
+    void SetUp() override
+    {
+        Eventi::SetUp();
+        if (HasFatalFailure())
+            return;
+        archive->run(QStringList{
+            "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02' WHERE CODICE = 61",
+            "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+            "DATAPROSSIMAVISITA) VALUES ('B2', 62, 52, DATE '2026-06-01', DATE '2027-01-10')",
+            "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
+            "VALUES ('A1', 50, 61, 20, DATE '2026-05-02')",
+            "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, C_LAVORATORE, DATA, C_VACCINO) "
+            "VALUES ('A1', 50, DATE '2020-01-01', 70)",
+            "INSERT INTO EVENTI (SIGLAAZIENDA, FLAG_TIPO, DES_EVENTO, DATA, NOTEBREVI) "
+            "VALUES ('B2', 'A', 'RINNOVO DVR', DATE '2026-12-31', 'DOCUMENTO')",
+        });
+    }
+
+    QStringList agenda(const QVariant& sigla, const char* tipo, const QDate& dataMax)
+    {
+        return texts(QStringLiteral("SELECT SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, FLAG_TIPO, "
+                                    "DES_LAVORATORE, DATANASCITA, DATA, NOTEBREVI "
+                                    "FROM EVENTI_VISUALIZZA (?, ?, ?, 'S') ORDER BY DATA"),
+                     {sigla, QString::fromLatin1(tipo), dataMax});
+    }
+
+    QVariant eventOf(const char* descrizione)
+    {
+        return value(QStringLiteral("SELECT CODICE FROM EVENTI WHERE DES_EVENTO = ?"),
+                     {QString::fromLatin1(descrizione)});
+    }
+};
+
+TEST_F(Agenda, ListsTheEventsDueByTheHorizonOfOneOrEveryCompany)
+{
+    const QStringList all = {
+        "A1|ACME|AUDIOMETRIA|Esame|ROSSI MARIO||2026-11-02|",
+        "B2|BETA|RINNOVO DVR|Azienda|||2026-12-31|DOCUMENTO",
+        "B2|BETA|VISITA MEDICA|Visita medica|VERDI LUCA|1980-02-03|2027-01-10|",
+        "A1|ACME|VISITA MEDICA|Visita medica|ROSSI MARIO||2027-05-02|",
+        "A1|ACME|TETANO|Vaccinazione|ROSSI MARIO||2030-01-01|",
+    };
+    EXPECT_EQ(agenda(QVariant(), "I", QDate(2173, 10, 14)), all);
+    EXPECT_EQ(agenda(QVariant(), "I", QDate(2026, 12, 31)), all.mid(0, 2));
+    EXPECT_EQ(agenda(QStringLiteral("B2"), "I", QDate(2173, 10, 14)), all.mid(1, 2));
+    EXPECT_EQ(agenda(QVariant(), "V", QDate(2173, 10, 14)), all.mid(2, 2));
+    // An inactive worker's events are left out, the company's own stay.
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET FLAG_ATTIVO = 'N' WHERE CODICE = 52"));
+    EXPECT_EQ(agenda(QStringLiteral("B2"), "I", QDate(2173, 10, 14)), all.mid(1, 1));
+    // The statistics take a range.
+    EXPECT_EQ(texts(QStringLiteral("SELECT DES_EVENTO FROM VIS_EVENTI ('A1', DATE '2027-01-01', "
+                                   "DATE '2027-12-31', 'S')")),
+              QStringList{"VISITA MEDICA"});
+}
+
+TEST_F(Agenda, DeletingDismissesUntilTheSourceMovesTheDate)
+{
+    const QDate tutti(2173, 10, 14);
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (?)"), {eventOf("RINNOVO DVR")});
+    EXPECT_TRUE(eventOf("RINNOVO DVR").isNull());
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (?)"), {eventOf("AUDIOMETRIA")});
+    EXPECT_EQ(agenda(QStringLiteral("A1"), "E", tutti), QStringList{});
+    // Unrelated changes keep it dismissed; a new due date brings it back.
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET NOTEBREVI = 'X'"));
+    EXPECT_EQ(agenda(QStringLiteral("A1"), "E", tutti), QStringList{});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VISITE_ESAMI SET DATA = DATE '2026-06-01'"));
+    EXPECT_EQ(agenda(QStringLiteral("A1"), "E", tutti),
+              QStringList{"A1|ACME|AUDIOMETRIA|Esame|ROSSI MARIO||2026-12-01|"});
+    EXPECT_THROW(exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (999)")), fb::Error);
+}
+
+TEST_F(Agenda, ADateMovedByHandStaysUntilTheSourceMovesIt)
+{
+    const QString move = QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (?, ?)");
+    const QVariant visita = eventOf("VISITA MEDICA");
+    const QVariant esame = eventOf("AUDIOMETRIA");
+    exec(move, {esame, QDate(2026, 12, 15)});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET NOTEBREVI = 'X'"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DATA FROM EVENTI WHERE CODICE = ?"), {esame}).toDate(),
+              QDate(2026, 12, 15));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VISITE_ESAMI SET DATA = DATE '2026-06-01'"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DATA FROM EVENTI WHERE CODICE = ?"), {esame}).toDate(),
+              QDate(2026, 12, 1));
+    EXPECT_THROW(exec(move, {visita, QVariant()}), fb::Error);
+    archive->transaction().rollback();
+    EXPECT_THROW(exec(move, {999, QDate(2026, 12, 15)}), fb::Error);
+}
+
+TEST_F(Eventi, GivingAVaccineAnswersOkThenExisting)
+{
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 51)")),
+              QStringList{"BIANCHI ANNA|OK"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 51)")),
+              QStringList{"BIANCHI ANNA|ESISTENTE"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 99)")), QStringList{"|"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT TIPOPERIODICITA, FREQUENZAPERIODICITA, DES_VACCINO "
+                                   "FROM AZIENDE_LAVOR_VACCINI WHERE C_LAVORATORE = 51")),
+              QStringList{"AA|10|TETANO"});
+    EXPECT_THROW(rows(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('B2', 99, 52)")), fb::Error);
+}
+
+TEST_F(Eventi, TheNeededVaccinesTellTheLastAndNextDates)
+{
+    const QDate today = QDate::currentDate();
+    const QDate last = today.addDays(-4000);
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                        "C_VACCINO) VALUES ('A1', 1, 50, ?, 70)"),
+         {last});
+    // The vaccination being recorded today does not count as the last one.
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                        "C_VACCINO) VALUES ('A1', 2, 50, ?, 70)"),
+         {today});
+    const QList<QVariantList> needed =
+        rows(QStringLiteral("SELECT * FROM AZIENDE_LAV_TROVA_VACCINI ('A1', 50, 2)"));
+    ASSERT_EQ(needed.size(), 1);
+    const QVariantList& r = needed.first();
+    const QDate next = last.addYears(10);
+    EXPECT_EQ(r[0].toInt(), 70);
+    EXPECT_EQ(r[1].toString(), "TETANO");
+    EXPECT_EQ(r[4].toDate(), last);
+    EXPECT_EQ(r[5].toInt(), 4000);
+    EXPECT_EQ(r[6].toInt(), next < today ? next.daysTo(today) : 0);
+    EXPECT_EQ(r[7].toDate(), next);
+    // Counting every vaccination, the worker is in order from today.
+    EXPECT_EQ(texts(QStringLiteral("SELECT ULTIMOVACCINO, GIORNITRASCORSI, GIORNIRITARDO "
+                                   "FROM AZIENDE_LAVOR_VACCINI_CTRL ('A1', 50, 2, 70, 'N')")),
+              QStringList{today.toString(Qt::ISODate) + "|0|0"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT INFORMAZIONI FROM AZIENDE_LAV_TROVA_VACCINI ('A1', 51, NULL)")),
+              QStringList{});
+}
+
+TEST_F(Eventi, AVaccineIsListedWhereUsedAndDeletedEverywhere)
+{
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, C_LAVORATORE, DATA, C_VACCINO) "
+                        "VALUES ('A1', 50, DATE '2020-01-01', 70)"));
+    const QStringList uses = {"Vaccini lavoratori", "Vaccinazioni lavoratori"};
+    EXPECT_EQ(column(QStringLiteral("SELECT DES_TABELLA FROM VACCINI_INFO (70)")), uses);
+    EXPECT_EQ(column(QStringLiteral("SELECT DES_TABELLA FROM VACCINI_ELIMINA (70)")),
+              (QStringList{"Vaccinazioni lavoratori", "Vaccini lavoratori", "Vaccini"}));
+    archive->transaction().commit();
+    EXPECT_EQ(count(QStringLiteral("VACCINI")), 0);
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VACCINI")), 0);
+    EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VACCINAZIONI")), 0);
+    EXPECT_EQ(count(QStringLiteral("EVENTI")), 0);
+}
+
+} // namespace
