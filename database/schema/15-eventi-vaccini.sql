@@ -7,7 +7,8 @@
    only writers of the V, E and C events: the source row that makes a date fall due adds, moves
    and removes its own event. The agenda dismisses an event (FLAG_ELIMINATO) rather than deleting
    a row its source would bring back; a dismissed event returns when its source's date changes.
-   DATA_CALCOLATA is the date the source last gave, so a date the user moved stays until then. */
+   DATA_CALCOLATA is the date the source last gave, so a date the user moved stays until then.
+   The exam and vaccine rows keep the event they had whatever C_EVENTO a form writes back. */
 
 CREATE TABLE EVENTI (
   CODICE          INTEGER NOT NULL,
@@ -126,7 +127,7 @@ ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
   DECLARE C_EVENTO INTEGER;
 BEGIN
-  EXECUTE PROCEDURE EVENTO_IMPOSTA (NEW.C_EVENTO, NEW.SIGLAAZIENDA, NEW.C_LAVORATORE, 'E',
+  EXECUTE PROCEDURE EVENTO_IMPOSTA (OLD.C_EVENTO, NEW.SIGLAAZIENDA, NEW.C_LAVORATORE, 'E',
       NEW.DES_ESAME,
       DATA_SCADENZA((SELECT MAX(DATA) FROM AZIENDE_LAVOR_VISITE_ESAMI
                      WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA AND C_LAVORATORE = NEW.C_LAVORATORE
@@ -161,7 +162,7 @@ ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
   DECLARE C_EVENTO INTEGER;
 BEGIN
-  EXECUTE PROCEDURE EVENTO_IMPOSTA (NEW.C_EVENTO, NEW.SIGLAAZIENDA, NEW.C_LAVORATORE, 'C',
+  EXECUTE PROCEDURE EVENTO_IMPOSTA (OLD.C_EVENTO, NEW.SIGLAAZIENDA, NEW.C_LAVORATORE, 'C',
       NEW.DES_VACCINO,
       DATA_SCADENZA((SELECT MAX(DATA) FROM AZIENDE_LAVOR_VACCINAZIONI
                      WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA AND C_LAVORATORE = NEW.C_LAVORATORE

@@ -74,7 +74,8 @@ TEST_F(Eventi, AnExamFallsDueByTheLastTimeItWasDone)
     EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-11-02|A1|50"});
     exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VISITE_ESAMI SET DATA = DATE '2026-05-20' WHERE C_VISITA = 61"));
     EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-11-20|A1|50"});
-    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 12"));
+    // A form writing back the code it read before the event existed does not make a second one.
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 12, C_EVENTO = NULL"));
     EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2027-05-20|A1|50"});
     exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_VISITE_ESAMI WHERE C_VISITA = 61"));
     EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2027-03-01|A1|50"});
@@ -90,6 +91,8 @@ TEST_F(Eventi, AVaccineFallsDueByTheLastVaccination)
     exec(given.arg(1).arg("2016-01-10"));
     EXPECT_EQ(events(), QStringList{"C|TETANO|2026-01-10|A1|50"});
     exec(given.arg(2).arg("2025-03-01"));
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2035-03-01|A1|50"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VACCINI SET NOTEBREVI = 'RICHIAMO', C_EVENTO = NULL"));
     EXPECT_EQ(events(), QStringList{"C|TETANO|2035-03-01|A1|50"});
     exec(QStringLiteral("UPDATE AZIENDE_LAVOR_VACCINAZIONI SET DATA = DATE '2024-03-01' WHERE CODICE = 2"));
     EXPECT_EQ(events(), QStringList{"C|TETANO|2034-03-01|A1|50"});

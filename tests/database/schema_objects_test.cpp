@@ -145,6 +145,12 @@ const TableCase kTables[] = {
      {"SIGLAAZIENDA", "C_MANSIONE", "C_RISCHIO", "C_ESAME"},
      {"DES_MANSIONE", "DES_RISCHIO", "DES_ESAME", "TIPOPERIODICITA", "FREQUENZAPERIODICITA",
       "NOTEBREVI", "NOTE"}},
+    {"EVENTI",
+     {"CODICE"},
+     {"SIGLAAZIENDA", "C_LAVORATORE", "FLAG_TIPO", "DES_EVENTO", "DATA", "DATAORA", "NOTEBREVI", "NOTE"}},
+    {"AZIENDE_LAVOR_VACCINAZIONI",
+     {"SIGLAAZIENDA", "CODICE"},
+     {"C_LAVORATORE", "DES_LAVORATORE", "DATA", "C_VACCINO", "DES_VACCINO", "NOTEBREVI", "NOTE"}},
 };
 
 // The tables a new archive is filled from, as the program copies them.
@@ -172,6 +178,12 @@ const QStringList kUtilizzi = {"DES_TABELLA", "DESCRIZIONE"};
 const QStringList kPassiLavoratore = {"ORDINE", "DES_LAVORATORE", "DES_RISCHIO",
                                       "DES_ESAME", "ESITO", "INFORMAZIONI"};
 const QStringList kVisite = {"DES_LAVORATORE", "DATAVISITA", "C_VISITA", "C_LAVORATORE"};
+const QStringList kEventi = {"C_EVENTO", "SIGLAAZIENDA", "DES_RAGIONESOCIALE", "DES_EVENTO", "FLAG_TIPO",
+                             "C_LAVORATORE", "DES_LAVORATORE", "DATANASCITA", "DATA", "DATAORA",
+                             "NOTEBREVI", "NOTE"};
+const QStringList kVacciniLavoratore = {"TIPOPERIODICITA", "FREQUENZAPERIODICITA", "ULTIMOVACCINO",
+                                        "GIORNITRASCORSI", "GIORNIRITARDO", "PROSSIMAVACCINAZIONE",
+                                        "INFORMAZIONI"};
 
 const ProcedureCase kProcedures[] = {
     {"INIZIALIZZA_DB", true, {}, {"RISULTATO"}},
@@ -210,6 +222,16 @@ const ProcedureCase kProcedures[] = {
     {"MANSIONI_SALVA", false, {"SIGLAAZIENDA", "C_LAVORATORE", "NUOVADESCRIZIONE"}, {}},
     {"AZIENDE_LAVOR_TROVA_ULT_VISITA", true, {"SIGLAAZIENDA", "C_LAVORATORE_IN"}, kVisite},
     {"AZIENDE_LAVOR_TROVA_VISITE", true, {"SIGLAAZIENDA", "C_LAVORATORE_IN", "DAL", "AL"}, kVisite},
+    {"EVENTI_VISUALIZZA", true, {"SIGLAAZIENDA_IN", "FLAG_TUTTI", "DATAMAX", "FLAG_ATTIVI"}, kEventi},
+    {"EVENTI_ELIMINA", false, {"C_EVENTO"}, {}},
+    {"EVENTI_MODIFICA_DATA", false, {"C_EVENTO", "DATA"}, {}},
+    {"AZIENDE_LAVOR_VACCINI_CTRL", true,
+     {"SIGLAAZIENDA", "C_LAVORATORE", "C_VACCINAZIONE", "C_VACCINO", "FLAG_ESCLUDI"}, kVacciniLavoratore},
+    {"AZIENDE_LAV_TROVA_VACCINI", true, {"SIGLAAZIENDA", "C_LAVORATORE", "C_VACCINAZIONE"},
+     QStringList{"C_VACCINO", "DES_VACCINO"} + kVacciniLavoratore},
+    {"VACCINI_UPD_LAVORATORI", true, {"SIGLAAZIENDA", "C_VACCINO", "C_LAVORATORE"}, {"DES_LAVORATORE", "ESITO"}},
+    {"VACCINI_INFO", true, {"CODICE"}, kUtilizzi},
+    {"VACCINI_ELIMINA", true, {"CODICE"}, kUtilizzi},
 };
 
 struct TriggerCase {
@@ -242,7 +264,7 @@ const char* const kGenerators[] = {
     "GEN_VISITE_LIMITAZIONI", "GEN_MALATTIE", "GEN_RISCHI", "GEN_DPI", "GEN_ESAMI_SPECIALISTICI",
     "GEN_SOSTANZE_CHIMICHE", "GEN_ESAMI", "GEN_VACCINI", "GEN_AZIENDE_LAVORATORI",
     "GEN_AZIENDE_LAVORATORI_CART", "GEN_AZIENDE_LAVORATORI_VISITE", "GEN_AZIENDE_SOPRALLUOGHI",
-    "GEN_AZIENDE_SOPRALLUOGHI_DETT",
+    "GEN_AZIENDE_SOPRALLUOGHI_DETT", "GEN_EVENTI", "GEN_VACCINAZIONI",
 };
 
 // Domains the later scripts declare their columns with.
