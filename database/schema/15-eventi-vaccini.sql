@@ -342,8 +342,8 @@ BEGIN
   END
 END^
 
-/* Gives a vaccine of the catalogue, with its periodicity and notes, to one worker. One row: the
-   worker's name (none when the worker does not exist) and ESITO 'OK', or 'ESISTENTE' when the
+/* Gives a vaccine of the catalogue, with its periodicity and notes, to one worker. One row (none
+   when the worker does not exist): the worker's name and ESITO 'OK', or 'ESISTENTE' when the
    worker has the vaccine already. */
 CREATE PROCEDURE VACCINI_UPD_LAVORATORI (
   SIGLAAZIENDA D_SIGLA, C_VACCINO INTEGER, C_LAVORATORE INTEGER)
@@ -371,8 +371,8 @@ BEGIN
         EXCEPTION E_VACCINO_INESISTENTE;
       ESITO = 'OK';
     END
+    SUSPEND;
   END
-  SUSPEND;
 END^
 
 /* Where a vaccine is used. */

@@ -219,7 +219,7 @@ TEST_F(Eventi, GivingAVaccineAnswersOkThenExisting)
               QStringList{"BIANCHI ANNA|OK"});
     EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 51)")),
               QStringList{"BIANCHI ANNA|ESISTENTE"});
-    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 99)")), QStringList{"|"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM VACCINI_UPD_LAVORATORI ('A1', 70, 99)")), QStringList{});
     EXPECT_EQ(texts(QStringLiteral("SELECT TIPOPERIODICITA, FREQUENZAPERIODICITA, DES_VACCINO "
                                    "FROM AZIENDE_LAVOR_VACCINI WHERE C_LAVORATORE = 51")),
               QStringList{"AA|10|TETANO"});
