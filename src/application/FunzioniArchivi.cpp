@@ -132,15 +132,15 @@ void MostraImmagine(QLabel& Immagine, const QString& Percorso, bool Ridimensiona
         Immagine.setPixmap(figura);
 }
 
-void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda)
+void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda, const QString& Titolo,
+                    const QString& Cartella)
 {
     AbstractDataset* dati = Sorgente.dataset();
     if (!dati || (dati->state() != DatasetState::Edit && dati->state() != DatasetState::Insert))
         return;
     Field* campo = dati->fieldByName(Campo);
     UiServices& ui = UiServices::instance();
-    const QString file = ui.openFileName(QStringLiteral("Selezionare l'immagine da associare all'articolo"),
-                                         QFileInfo(campo->asString()).absolutePath(),
+    const QString file = ui.openFileName(Titolo, Cartella.isEmpty() ? QFileInfo(campo->asString()).absolutePath() : Cartella,
                                          QStringLiteral("Immagini (*.bmp *.jpg *.jpeg *.png *.gif);;Tutti i file (*)"));
     if (!file.isEmpty())
         campo->setValue(QFileInfo(file).absoluteFilePath());

@@ -46,8 +46,11 @@ void ColonneGriglia(DbGrid& Griglia, const QStringList& Colonne);
 void MostraImmagine(QLabel& Immagine, const QString& Percorso, bool Ridimensiona);
 
 // The ellipsis of a picture path, only while the record is edited or inserted: the chosen file's
-// full path goes into the field; a cancelled dialog on a path offers to clear it (Domanda).
-void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda);
+// full path goes into the field; a cancelled dialog on a path offers to clear it (Domanda). The
+// dialog starts in Cartella, or in the folder of the path when Cartella is empty.
+void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& Domanda,
+                    const QString& Titolo = QStringLiteral("Selezionare l'immagine da associare all'articolo"),
+                    const QString& Cartella = {});
 
 // The user may leave the current page only when Consenti answers true. The pages the program
 // shows itself (a change started from the list shows the details) are not asked.

@@ -3,6 +3,9 @@
 #include "ArchivioSupporto.h"
 #include "FastReport.h"
 #include "Menu.h"
+#include "Operatori.h"
+#include "Opzioni.h"
+#include "SelezioneAzienda.h"
 #include "StampaAnagrafica.h"
 #include "TipiDatabase.h"
 #include "Zoom.h"
@@ -114,6 +117,26 @@ QWidget* TfrmMaster::GetFormFastReport()
     if (!frmFastReport && Conn)
         frmFastReport = new TfrmFastReport(this);
     return frmFastReport;
+}
+
+TClasseForm TfrmMaster::ClasseOpzioni()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmOpzioni(owner); };
+}
+
+TClasseForm TfrmMaster::ClasseSelezioneAzienda()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmSelezioneAzienda(owner); };
+}
+
+TClasseForm TfrmMaster::ClasseSelezioneAnno()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmSelezioneAnno(owner); };
+}
+
+TClasseForm TfrmMaster::ClasseOperatori()
+{
+    return [](QWidget* owner) -> QWidget* { return new TfrmOperatori(owner); };
 }
 
 TClasseForm TfrmMaster::ClasseZoom()

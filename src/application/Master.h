@@ -28,10 +28,10 @@ public:
     QStringList GetTabelleNuovoArchivio() override;
     int GetNumeroTabella(const QString& nomeTabella) override { return NumeroTabella(nomeTabella); }
     bool UsaModelli() override { return true; }
-    TClasseForm ClasseOpzioni() override { return {}; }
+    TClasseForm ClasseOpzioni() override;
     TClasseForm ClasseSelezioneAziendaAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAnno() override { return {}; }
-    TClasseForm ClasseSelezioneAzienda() override { return {}; }
+    TClasseForm ClasseSelezioneAnno() override;
+    TClasseForm ClasseSelezioneAzienda() override;
     TClasseForm ClasseMenu() override;
     TClasseForm ClassePrimoAvvio() override { return {}; }
     TClasseForm ClasseSelezioneUtente() override { return {}; }
@@ -39,7 +39,7 @@ public:
     // The splash is shown from a local reference, so there is no form to answer.
     QWidget* GetFormAbout() override { return nullptr; }
     TClasseForm ClasseZoom() override;
-    TClasseForm ClasseOperatori() override { return {}; }
+    TClasseForm ClasseOperatori() override;
     TClasseForm ClasseArchivioSupporto() override;
     // The list-print form, made at the first print and kept for the whole run.
     QWidget* GetFormFastReport() override;

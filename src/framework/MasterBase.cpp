@@ -347,18 +347,19 @@ void TfrmMasterBASE::LeggiOpzioni()
     OpzioniProgramma::LeggiOpzioni(ini, parametri, FConnessione, Ganci());
     FStampante = OpzioniProgramma::SelezionaStampante(OpzioniProgramma::LeggiStampante(ini), ElencoStampanti::diSistema());
     SetParametri(parametri);
-
-    const QString sfondo = Paths::fromStored(Opzioni::leggi(ini, Opzioni::Sfondo));
-    if (!sfondo.isEmpty() && QFileInfo(sfondo).isFile()) {
-        QPixmap immagine;
-        // A picture that cannot be read leaves the background without it.
-        if (immagine.load(sfondo))
-            ImgSfondoCentrale = immagine;
-        else
-            qWarning("Impossibile leggere l'immagine di sfondo %s", qPrintable(sfondo));
-        MDIArea->viewport()->update();
-    }
+    CaricaSfondo(ini);
     ControlBar->setVisible(parametri.Toolbars);
+}
+
+void TfrmMasterBASE::CaricaSfondo(const IniFile& ini)
+{
+    const QString sfondo = Paths::fromStored(Opzioni::leggi(ini, Opzioni::Sfondo));
+    QPixmap immagine;
+    // A picture that cannot be read leaves the background without it.
+    if (!sfondo.isEmpty() && !immagine.load(sfondo))
+        qWarning("Impossibile leggere l'immagine di sfondo %s", qPrintable(sfondo));
+    ImgSfondoCentrale = immagine;
+    MDIArea->viewport()->update();
 }
 
 void TfrmMasterBASE::ScriviOpzioni()

@@ -23,6 +23,7 @@ class Dataset;
 class DbConnection;
 class DbTransaction;
 class DatasetActions;
+class IniFile;
 class NavigationBar;
 class QAction;
 class QLabel;
@@ -95,6 +96,10 @@ public:
     // Read at the first show / written at close.
     void LeggiOpzioni();
     void ScriviOpzioni();
+    // The background picture of the MDI area from [INIZIALE] SFONDO; none when it is empty.
+    void CaricaSfondo(const IniFile& ini);
+    // Set when the user options changed the server or the path: the path is not written at close.
+    void SetNonSalvarePercorso(bool nonSalvare) { FNonSalvarePercorso = nonSalvare; }
 
     // The current company and year, as the status bar shows them.
     QString GetAziendaCorrente() const;

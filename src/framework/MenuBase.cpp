@@ -1,11 +1,16 @@
 #include "MenuBase.h"
 
+#include "Balloon.h"
 #include "DwnExpandPanel.h"
 #include "GestioneFinestre.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
+#include "OpzioniBase.h"
 #include "OpzioniProgramma.h"
+#include "OpzioniUtente.h"
+#include "SelezioneBase.h"
+#include "Strumenti.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/UiServices.h"
@@ -14,7 +19,10 @@
 #include "db/fb/Statement.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -27,11 +35,12 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 const char* const GuardiaFinestre = "Chiudere tutte le finestre attive";
-const char* const Vuoto = "< vuoto >";
+using StrumentiUtente::Vuoto;
 
 // A command past its gate ends with FineComando on every path; the commands that run without the
 // gate neither start nor end one.
@@ -86,9 +95,20 @@ void MostraModale(QWidget* form)
     delete form;
 }
 
-QString FileStrumenti()
+// A selection dialog of the class over the main window's data source, shown modally and freed.
+void Seleziona(const TClasseForm& classe, DataSource* sorgente)
 {
-    return Paths::programFile(QStringLiteral("Strumenti.INI"));
+    const std::unique_ptr<QWidget> form(classe(nullptr));
+    if (auto* selezione = qobject_cast<TfrmSelezioneBASE*>(form.get()))
+        selezione->Seleziona(sorgente);
+}
+
+// The year balloon when the current year is not the calendar year.
+void AvvisoEsercizio(TfrmMasterBASE& master)
+{
+    const QString anno = Campo(master.Anni, "ANNO");
+    if (!anno.isEmpty() && anno.toInt() != QDate::currentDate().year())
+        master.blEsercizio->ShowBalloon();
 }
 
 QString SenzaVuoto(const QString& valore)
@@ -273,11 +293,11 @@ TVoceMenu* TfrmMenuBASE::CopiaVoce(const TVoceMenu* Voce, const TImageList& Imma
 
 void TfrmMenuBASE::CaricaStrumentiUtente()
 {
-    const IniFile ini(FileStrumenti());
+    const IniFile ini(StrumentiUtente::NomeFile());
     QMenuBar* principale = FormMaster()->MainMenu;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= StrumentiUtente::Numero; ++n) {
         const QString nome = SenzaVuoto(
-            ini.readString(QStringLiteral("Strumenti"), QStringLiteral("eNome%1_Text").arg(n), QString::fromLatin1(Vuoto)));
+            ini.readString(StrumentiUtente::Sezione(), StrumentiUtente::ChiaveNome(n), QString::fromLatin1(Vuoto)));
         mnuStrumento[n - 1]->setText(nome);
         for (TVoceMenu* copia : principale->findChildren<TVoceMenu*>(mnuStrumento[n - 1]->objectName()))
             copia->setText(nome);
@@ -344,20 +364,35 @@ void TfrmMenuBASE::mnuOperatoriClick(QObject* Sender)
 void TfrmMenuBASE::mnuSelezioneAziendaClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    const TComando comando(FormMaster(), mnuSelezioneAzienda);
-    if (!comando || !FormMaster()->ClasseSelezioneAzienda() || FinestreAperte())
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuSelezioneAzienda);
+    const TClasseForm classe = comando ? master->ClasseSelezioneAzienda() : TClasseForm();
+    if (!classe || FinestreAperte())
         return;
-    // The company selection form (TfrmSelezioneAziendaBASE) and the storing of its choice come with
-    // the company and year selection.
+    Seleziona(classe, master->DsAziende);
+    // The dialog moved the main window's own row, also when it was closed with its close box.
+    FParametri = master->GetParametri();
+    FParametri.Azienda = Campo(master->Aziende, "SIGLA");
+    master->SetParametri(FParametri);
+    master->Aziende->locate(QStringLiteral("SIGLA"), {FParametri.Azienda});
+    if (master->UsaAnni())
+        AvvisoEsercizio(*master);
 }
 
 void TfrmMenuBASE::mnuSelezioneAnnoClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    const TComando comando(FormMaster(), mnuSelezioneAnno);
-    if (!comando || !FormMaster()->ClasseSelezioneAnno() || FinestreAperte())
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuSelezioneAnno);
+    const TClasseForm classe = comando ? master->ClasseSelezioneAnno() : TClasseForm();
+    if (!classe || FinestreAperte())
         return;
-    // The year selection form (TfrmSelezioneAnnoBASE) comes with the company and year selection.
+    Seleziona(classe, master->DsAnni);
+    FParametri = master->GetParametri();
+    FParametri.Anno = Campo(master->Anni, "ANNO").toInt();
+    master->SetParametri(FParametri);
+    master->Anni->locate(QStringLiteral("ANNO"), {FParametri.Anno});
+    AvvisoEsercizio(*master);
 }
 
 void TfrmMenuBASE::mnuSelezioneAziendaAnnoClick(QObject* Sender)
@@ -391,8 +426,12 @@ void TfrmMenuBASE::mnuOpzioniClick(QObject* Sender)
     if (!comando)
         return;
     if (!FinestreAperte())
-        if (const TClasseForm classe = master->ClasseOpzioni())
-            MostraModale(classe(master));
+        if (const TClasseForm classe = master->ClasseOpzioni()) {
+            QWidget* form = classe(master);
+            if (auto* opzioni = qobject_cast<TfrmOpzioniBASE*>(form))
+                opzioni->FormCreate();
+            MostraModale(form);
+        }
     // The practice options are applied again in every case, also after the warning.
     Dataset* valori = master->ValoriDefault;
     valori->open();
@@ -407,8 +446,24 @@ void TfrmMenuBASE::mnuOpzioniClick(QObject* Sender)
 void TfrmMenuBASE::mnuOpzioniUtenteClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    const TComando comando(FormMaster(), mnuOpzioniUtente);
-    // The user options dialog (TfrmOpzioniUtente) comes with the user options.
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuOpzioniUtente);
+    if (!comando)
+        return;
+    TfrmOpzioniUtente opzioni;
+    if (UiServices::instance().execDialog(opzioni) != QDialog::Accepted)
+        return;
+    FParametri = master->GetParametri();
+    const int finestre = opzioni.cboModalitaFinestre->currentIndex();
+    FParametri.ModalitaFinestre = finestre == 0 ? 3 : finestre == 1 ? 4 : 5;
+    FParametri.Toolbars = opzioni.chkToolbars->isChecked();
+    master->ControlBar->setVisible(FParametri.Toolbars);
+    master->SetNonSalvarePercorso(opzioni.ConnessioneCambiata());
+    master->SetParametri(FParametri);
+    master->CaricaSfondo(IniFile(OpzioniProgramma::NomeFile()));
+    if (opzioni.ConnessioneCambiata())
+        UiServices::instance().information(
+            QStringLiteral("Le modifiche applicate alle opzioni verranno abilitate al prossimo riavvio del programma."));
 }
 
 void TfrmMenuBASE::mnuGestioneModelliClick(QObject* Sender)
@@ -633,23 +688,22 @@ void TfrmMenuBASE::mnuConfiguraClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
     const TComando comando(FormMaster(), mnuConfigura);
-    // The tools dialog (TfrmStrumenti) comes with the user options; on OK it reloads the captions.
+    if (!comando)
+        return;
+    TfrmStrumenti strumenti;
+    if (UiServices::instance().execDialog(strumenti) == QDialog::Accepted)
+        CaricaStrumentiUtente();
 }
 
 void TfrmMenuBASE::mnuStrumento5Click(QObject* Sender)
 {
     // No gate. The copies in the main menu bear the items' names.
     const QString nome = Sender ? Sender->objectName() : QString();
-    for (int n = 1; n <= 5; ++n) {
-        if (nome != mnuStrumento[n - 1]->objectName())
-            continue;
-        const QString file = IniFile(FileStrumenti())
-                                 .readString(QStringLiteral("Strumenti"), QStringLiteral("FileNameEdit%1_Text").arg(n),
-                                             QString::fromLatin1(Vuoto));
-        if (!file.isEmpty() && file != QLatin1String(Vuoto))
-            UiServices::instance().openFile(Paths::fromStored(file));
-        return;
-    }
+    for (int n = 1; n <= StrumentiUtente::Numero; ++n)
+        if (nome == mnuStrumento[n - 1]->objectName()) {
+            StrumentiUtente::Avvia(n);
+            return;
+        }
 }
 
 // ---- Finestre ------------------------------------------------------------------------------------

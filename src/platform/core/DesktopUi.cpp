@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -117,6 +118,11 @@ void DesktopUi::printPreview(QDialog& preview)
 bool DesktopUi::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopUi::startProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 void DesktopUi::beep()

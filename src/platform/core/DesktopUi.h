@@ -14,6 +14,7 @@ public:
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;
     bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override;
     void setHourglass(bool on) override;
 };

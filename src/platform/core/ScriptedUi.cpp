@@ -162,6 +162,12 @@ bool ScriptedUi::openUrl(const QUrl& url)
     return m_openUrlResult;
 }
 
+bool ScriptedUi::startProgram(const QString& program, const QStringList& arguments)
+{
+    m_programs.append(QStringList{program} + arguments);
+    return m_openUrlResult;
+}
+
 void ScriptedUi::setHourglass(bool on)
 {
     m_hourglassDepth += on ? 1 : -1;

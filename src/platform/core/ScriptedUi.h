@@ -55,11 +55,13 @@ public:
     QStringList messageTexts() const;
     const QList<Request>& requests() const { return m_requests; }
     const QList<QUrl>& openedUrls() const { return m_urls; }
+    // The programs started, each as its program followed by its arguments.
+    const QList<QStringList>& startedPrograms() const { return m_programs; }
     const QStringList& unexpected() const { return m_unexpected; }
     int beeps() const { return m_beeps; }
     int hourglassDepth() const { return m_hourglassDepth; }
     int hourglassShown() const { return m_hourglassShown; }
-    // What openUrl answers.
+    // What openUrl and startProgram answer.
     void setOpenUrlResult(bool result) { m_openUrlResult = result; }
 
     UiButton message(const QString& text, const QString& caption, MessageKind kind, UiButtons buttons,
@@ -71,6 +73,7 @@ public:
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;
     bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override { ++m_beeps; }
     void setHourglass(bool on) override;
 
@@ -87,6 +90,7 @@ private:
     QList<Message> m_messages;
     QList<Request> m_requests;
     QList<QUrl> m_urls;
+    QList<QStringList> m_programs;
     QStringList m_unexpected;
     int m_beeps = 0;
     int m_hourglassDepth = 0;

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QUrl;
@@ -71,6 +72,9 @@ public:
     bool sendMail(const QString& address);
     // A folder in the file manager; only one that exists.
     bool explore(const QString& folder);
+    // Starts a program with its argument vector (never through a shell) and does not wait for it;
+    // false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 
     virtual void beep() = 0;
     // Nested: the hourglass shows while any guard is alive. Use the Hourglass guard.

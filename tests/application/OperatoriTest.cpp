@@ -1,0 +1,79 @@
+#include "ArchiviAziendaliFixture.h"
+#include "Operatori.h"
+#include "ParolaChiave.h"
+
+#include "db/DataSource.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class OperatoriTest : public ArchiviAziendaliFixture {
+protected:
+    TfrmOperatori* apriOperatori() { return apri(form); }
+    QString parolaChiave(const char* nominativo)
+    {
+        return righe(QStringLiteral("SELECT PAROLACHIAVE FROM OPERATORI WHERE NOMINATIVO = '%1'").arg(QLatin1String(nominativo))).value(0);
+    }
+    QPointer<TfrmOperatori> form;
+};
+
+} // namespace
+
+TEST_F(OperatoriTest, ANewOperatorIsActiveWithoutRightsAndItsPasswordIsStoredAsADigest)
+{
+    TfrmOperatori* f = apriOperatori();
+    ASSERT_NE(f, nullptr);
+    f->Query->insert();
+    EXPECT_TRUE(f->IB_CheckBox1->isChecked());
+    for (QCheckBox* diritto : {f->IB_CheckBox2, f->IB_CheckBox3, f->IB_CheckBox4, f->IB_CheckBox9, f->IB_CheckBox12, f->IB_CheckBox13})
+        EXPECT_FALSE(diritto->isChecked()) << diritto->text().toStdString();
+    QTest::keyClicks(f->IB_Edit1, QStringLiteral("verdi luca"));
+    QTest::keyClicks(f->IB_Edit2, QStringLiteral("luca"));
+    QTest::keyClicks(f->IB_Edit3, QStringLiteral("segreta"));
+    EXPECT_EQ(f->IB_Edit3->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f->IB_Edit3->text(), "SEGRETA") << "typed letters are upper-cased";
+    f->Query->post();
+    EXPECT_EQ(righe(QStringLiteral("SELECT NOMINATIVO, UTENTE, ATTIVO, AMMINISTRATORE, GRUPPOARCHIVI, GRUPPOAMMINISTRAZIONE, "
+                                   "GRUPPOSTRUMENTI, GRUPPOFUNZIONI, GRUPPOSTATISTICHE FROM OPERATORI")),
+              QStringList{"VERDI LUCA|LUCA|S|N|N|N|N|N|N"});
+    const QString memorizzata = parolaChiave("VERDI LUCA");
+    EXPECT_TRUE(ParolaChiave::IsDigest(memorizzata));
+    EXPECT_TRUE(ParolaChiave::Verifica(QStringLiteral("SEGRETA"), memorizzata));
+    EXPECT_TRUE(f->IB_Edit3->text().isEmpty()) << "the stored value is never shown";
+
+    // An edit with nothing typed keeps the password.
+    f->Query->edit();
+    EXPECT_TRUE(f->IB_Edit3->text().isEmpty());
+    f->IB_CheckBox2->click();
+    f->Query->post();
+    EXPECT_EQ(parolaChiave("VERDI LUCA"), memorizzata);
+
+    // Neither the grid, nor the orderings, nor the search offer it.
+    ASSERT_EQ(f->Griglia->datasetModel()->columnCount(), 1);
+    EXPECT_EQ(f->Griglia->datasetModel()->fieldAt(0)->name(), "NOMINATIVO");
+    for (const QString& voce : f->Query->orderingItems())
+        EXPECT_FALSE(voce.contains(QStringLiteral("PAROLACHIAVE")));
+    f->Query->enterSearch();
+    EXPECT_TRUE(f->IB_Edit3->isReadOnly());
+    f->Query->cancel();
+}
+
+TEST_F(OperatoriTest, AnOlderClearPasswordVerifiesAndIsReplacedByItsDigestAtTheNextChange)
+{
+    archive->run(QStringLiteral("INSERT INTO OPERATORI (CODICE, NOMINATIVO, UTENTE, PAROLACHIAVE) VALUES (1, 'NERI', 'NERI', 'VECCHIA')"));
+    TfrmOperatori* f = apriOperatori();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IB_Edit3->text().isEmpty());
+    EXPECT_TRUE(ParolaChiave::Verifica(QStringLiteral("VECCHIA"), parolaChiave("NERI")));
+    f->Query->edit();
+    QTest::keyClicks(f->IB_Edit1, QStringLiteral(" ANNA"));
+    f->Query->post();
+    const QString memorizzata = parolaChiave("NERI ANNA");
+    EXPECT_TRUE(ParolaChiave::IsDigest(memorizzata));
+    EXPECT_TRUE(ParolaChiave::Verifica(QStringLiteral("VECCHIA"), memorizzata));
+}
