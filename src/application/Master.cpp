@@ -3,9 +3,11 @@
 #include "ArchivioSupporto.h"
 #include "FastReport.h"
 #include "Menu.h"
+#include "GestioneArchivioBase.h"
 #include "Operatori.h"
 #include "Opzioni.h"
 #include "SelezioneAzienda.h"
+#include "SelezioneUtenteBase.h"
 #include "StampaAnagrafica.h"
 #include "TipiDatabase.h"
 #include "Zoom.h"
@@ -137,6 +139,25 @@ TClasseForm TfrmMaster::ClasseSelezioneAnno()
 TClasseForm TfrmMaster::ClasseOperatori()
 {
     return [](QWidget* owner) -> QWidget* { return new TfrmOperatori(owner); };
+}
+
+// The product's login dialog and console are the framework's under the product's captions.
+TClasseForm TfrmMaster::ClasseSelezioneUtente()
+{
+    return [](QWidget* owner) -> QWidget* {
+        auto* form = new TfrmSelezioneUtenteBASE(owner);
+        form->setWindowTitle(QStringLiteral("Selezione utente"));
+        return form;
+    };
+}
+
+TClasseForm TfrmMaster::ClasseGestioneArchivio()
+{
+    return [](QWidget* owner) -> QWidget* {
+        auto* form = new TfrmGestioneArchivioBASE(owner);
+        form->setWindowTitle(QStringLiteral("Amministrazione Archivio"));
+        return form;
+    };
 }
 
 TClasseForm TfrmMaster::ClasseZoom()

@@ -34,7 +34,8 @@ public:
     TClasseForm ClasseSelezioneAzienda() override;
     TClasseForm ClasseMenu() override;
     TClasseForm ClassePrimoAvvio() override { return {}; }
-    TClasseForm ClasseSelezioneUtente() override { return {}; }
+    TClasseForm ClasseSelezioneUtente() override;
+    TClasseForm ClasseGestioneArchivio() override;
     TClasseForm ClasseStampaAnagrafica() override;
     // The splash is shown from a local reference, so there is no form to answer.
     QWidget* GetFormAbout() override { return nullptr; }

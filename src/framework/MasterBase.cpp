@@ -1,5 +1,7 @@
 #include "MasterBase.h"
 
+#include "Avvisi.h"
+
 #include "Applicazione.h"
 #include "ArchivioSupportoBase.h"
 #include "ClipboardBase.h"
@@ -628,8 +630,18 @@ void TfrmMasterBASE::TimerPrimoAvvioTimer()
 void TfrmMasterBASE::HandleMessaggioAfterShow()
 {
     const bool accettato = UsaLogin() ? CicloLogin() : true;
-    if (accettato)
-        DopoAvvio();
+    if (!accettato)
+        return;
+    // The product's notices go into the tree once; then they are checked.
+    if (FFormAvvisi && FFormAvvisi->tvAvvisi->topLevelItemCount() == 0)
+        for (int i = 0; i < ContaAvvisi(); ++i) {
+            const TAvviso avviso = GetAvviso(i);
+            FFormAvvisi->Aggiungi(nullptr, avviso.Titolo, avviso);
+        }
+    if (FFormAvvisi)
+        FFormAvvisi->Aggiorna();
+    AggiornaContatoreAvvisi();
+    DopoAvvio();
 }
 
 void TfrmMasterBASE::AppException(const std::exception& e)

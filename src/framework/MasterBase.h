@@ -26,11 +26,13 @@ class DatasetActions;
 class IniFile;
 class NavigationBar;
 class QAction;
+class QFrame;
 class QLabel;
 class QMenu;
 class QToolButton;
 class SearchBar;
 class TMessaggio;
+class TfrmAvvisi;
 class UpdateBar;
 class QMdiArea;
 class QMenuBar;
@@ -294,12 +296,17 @@ public:
     void pnlHelpDblClick();
     void btnNascondiPnlHelpClick(QObject* Sender);
     void AggiornaContatoreAvvisi();
+    // Checks the notices (unless busy) and drops their panel down.
+    void btnAvvisiClick();
+    // The notices form in pnlAvvisiContenitore.
+    TfrmAvvisi* FormAvvisi() const { return FFormAvvisi; }
 
     NavigationBar* NavBar = nullptr;
     UpdateBar* UpdBar = nullptr;
     SearchBar* SrchBar = nullptr;
     QToolButton* btnAvvisi = nullptr;
     QLabel* stAvvisi = nullptr;
+    QFrame* pnlAvvisiContenitore = nullptr;
     DatasetActions* actBars = nullptr;
     QAction* IB_ActionEdit = nullptr;
     QAction* IB_ActionNew = nullptr;
@@ -411,6 +418,7 @@ protected:
     QPointer<QWidget> FFormMenu;
     QList<QToolBar*> FToolbars; // the toolbar rows in ControlBar
     QPointer<QWidget> FFormAppunti;
+    QPointer<TfrmAvvisi> FFormAvvisi;
     QList<QPointer<QWidget>> FFormZoom;
     QStringList FTabelleNuovoArchivio;
     QString FUtente; // the operator kept across a compaction

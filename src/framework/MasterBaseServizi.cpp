@@ -3,6 +3,8 @@
 // connection and the hooks are in MasterBase.cpp.
 #include "MasterBase.h"
 
+#include "Avvisi.h"
+
 #include "FormArchivio.h"
 #include "MenuBase.h"
 #include "Messaggi.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -36,6 +39,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #ifdef Q_OS_UNIX
@@ -115,7 +119,17 @@ void TfrmMasterBASE::CreaServizi()
     btnAvvisi->setText(QStringLiteral("Avvisi"));
     stAvvisi = new QLabel(pnlBars);
     stAvvisi->setObjectName(QStringLiteral("stAvvisi"));
-    // The notices form, which the button drops down, comes with the notices.
+    // The notices form lives in the panel that the button drops down.
+    pnlAvvisiContenitore = new QFrame(this, Qt::Popup);
+    pnlAvvisiContenitore->setObjectName(QStringLiteral("pnlAvvisiContenitore"));
+    pnlAvvisiContenitore->setFrameShape(QFrame::Box);
+    pnlAvvisiContenitore->resize(360, 300);
+    FFormAvvisi = new TfrmAvvisi(pnlAvvisiContenitore);
+    auto* contenitore = new QVBoxLayout(pnlAvvisiContenitore);
+    contenitore->setContentsMargins(1, 1, 1, 1);
+    contenitore->addWidget(FFormAvvisi);
+    connect(FFormAvvisi, &TfrmAvvisi::OnCambio, this, &TfrmMasterBASE::AggiornaContatoreAvvisi);
+    connect(btnAvvisi, &QToolButton::clicked, this, &TfrmMasterBASE::btnAvvisiClick);
     const int info = barre->indexOf(pnlInfo);
     barre->insertWidget(info, btnAvvisi);
     barre->insertWidget(info + 1, stAvvisi);
@@ -721,8 +735,17 @@ void TfrmMasterBASE::btnNascondiPnlHelpClick(QObject* Sender)
 
 void TfrmMasterBASE::AggiornaContatoreAvvisi()
 {
-    // The count of open notices comes with the notices form.
-    stAvvisi->clear();
+    stAvvisi->setText(FFormAvvisi ? QString::number(FFormAvvisi->ContaAperti()) : QString());
+}
+
+void TfrmMasterBASE::btnAvvisiClick()
+{
+    if (!FFormAvvisi)
+        return;
+    if (!Occupato())
+        FFormAvvisi->Aggiorna();
+    pnlAvvisiContenitore->move(btnAvvisi->mapToGlobal(QPoint(0, btnAvvisi->height())));
+    pnlAvvisiContenitore->show();
 }
 
 void TfrmMasterBASE::A_AggiornaLUExecute()

@@ -1,9 +1,11 @@
 #include "MenuBase.h"
 
+#include "Avvisi.h"
 #include "Balloon.h"
 #include "DwnExpandPanel.h"
 #include "GestioneFinestre.h"
 #include "HeaderBase.h"
+#include "InfoDBBase.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
 #include "OpzioniBase.h"
@@ -11,6 +13,7 @@
 #include "OpzioniUtente.h"
 #include "SelezioneBase.h"
 #include "Strumenti.h"
+#include "dlgInfoAggiornamenti.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/UiServices.h"
@@ -503,7 +506,8 @@ void TfrmMenuBASE::mnuCreaCopiaClick(QObject* Sender)
         UiServices::instance().information(QStringLiteral("Copia di sicurezza effettuata correttamente"));
     else
         TrasferisciCopia();
-    // The notices are checked again once the notices form exists.
+    if (TfrmAvvisi* avvisi = master->FormAvvisi())
+        avvisi->Aggiorna();
 }
 
 void TfrmMenuBASE::TrasferisciCopia()
@@ -681,7 +685,11 @@ void TfrmMenuBASE::mnuAggiornamentiApplicatiClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
     const TComando comando(FormMaster(), mnuAggiornamentiApplicati);
-    // The applied updates dialog (TdlgInfoAggiornamenti) comes with the workspace information.
+    if (!comando)
+        return;
+    TdlgInfoAggiornamenti aggiornamenti;
+    aggiornamenti.FormCreate();
+    aggiornamenti.Mostra();
 }
 
 void TfrmMenuBASE::mnuConfiguraClick(QObject* Sender)
@@ -788,5 +796,9 @@ void TfrmMenuBASE::mnuInfoAreaLavoroClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
     const TComando comando(FormMaster(), mnuInfoAreaLavoro);
-    // The workspace information form (TfrmInfoDBBase) comes with the workspace information.
+    if (!comando)
+        return;
+    TfrmInfoDBBase area;
+    area.FormCreate();
+    UiServices::instance().execDialog(area);
 }

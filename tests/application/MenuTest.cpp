@@ -133,7 +133,8 @@ TEST_F(MenuTest, TheProductsMenusStandLeftOfTheFrameworksEverywhere)
                                      "Strumenti"}));
     EXPECT_EQ(voci(0), Archivi);
     EXPECT_EQ(voci(2), (QStringList{"Eventi in scadenza", "Riepilogo scadenze"}));
-    EXPECT_EQ(voci(5), (QStringList{"Opzioni", "Opzioni Utente", "Gestione modelli", "Seleziona archivio",
+    EXPECT_EQ(voci(5), (QStringList{"Selezione Azienda", "Selezione Anno", "Opzioni", "Opzioni Utente",
+                                    "Gestione modelli", "Seleziona archivio",
                                     "Crea copia sicurezza", "Crea copia sicurezza remota",
                                     "Apri cartella copie sicurezza", "Ripristina copia sicurezza", "Compatta archivio",
                                     "Crea nuovo archivio", "Converti archivio esistente", "Appunti",
