@@ -42,6 +42,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 

@@ -299,7 +299,7 @@ public:
     // Checks the notices (unless busy) and drops their panel down.
     void btnAvvisiClick();
     // The notices form in pnlAvvisiContenitore.
-    TfrmAvvisi* FormAvvisi() const { return FFormAvvisi; }
+    TfrmAvvisi* FormAvvisi() const;
 
     NavigationBar* NavBar = nullptr;
     UpdateBar* UpdBar = nullptr;

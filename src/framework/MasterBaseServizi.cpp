@@ -738,6 +738,11 @@ void TfrmMasterBASE::AggiornaContatoreAvvisi()
     stAvvisi->setText(FFormAvvisi ? QString::number(FFormAvvisi->ContaAperti()) : QString());
 }
 
+TfrmAvvisi* TfrmMasterBASE::FormAvvisi() const
+{
+    return FFormAvvisi;
+}
+
 void TfrmMasterBASE::btnAvvisiClick()
 {
     if (!FFormAvvisi)

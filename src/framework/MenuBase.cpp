@@ -401,10 +401,25 @@ void TfrmMenuBASE::mnuSelezioneAnnoClick(QObject* Sender)
 void TfrmMenuBASE::mnuSelezioneAziendaAnnoClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    const TComando comando(FormMaster(), mnuSelezioneAziendaAnno);
-    if (!comando || !FormMaster()->ClasseSelezioneAziendaAnno() || FinestreAperte())
+    TfrmMasterBASE* master = FormMaster();
+    const TComando comando(master, mnuSelezioneAziendaAnno);
+    const TClasseForm classe = comando ? master->ClasseSelezioneAziendaAnno() : TClasseForm();
+    if (!classe || FinestreAperte())
         return;
-    // The combined selection form comes with the company and year selection.
+    {
+        const std::unique_ptr<QWidget> form(classe(nullptr));
+        if (auto* selezione = qobject_cast<TfrmSelezioneAziendaAnnoBASE*>(form.get()))
+            selezione->Seleziona(master->DsAziende, master->DsAnni);
+    }
+    FParametri = master->GetParametri();
+    FParametri.Azienda = Campo(master->Aziende, "SIGLA");
+    FParametri.Anno = Campo(master->Anni, "ANNO").toInt();
+    master->SetParametri(FParametri);
+    if (!master->Aziende->locate(QStringLiteral("SIGLA"), {FParametri.Azienda})
+        || !master->Anni->locate(QStringLiteral("SIGLAAZIENDA;ANNO"), {FParametri.Azienda, FParametri.Anno}))
+        UiServices::instance().error(QStringLiteral("Impossibile selezionare l'azienda e l'anno corrente"));
+    else
+        AvvisoEsercizio(*master);
 }
 
 void TfrmMenuBASE::mnuSelezioneUtenteClick(QObject* Sender)

@@ -141,3 +141,36 @@ TfrmSelezioneAnnoBASE::TfrmSelezioneAnnoBASE(QWidget* parent)
     setObjectName(QStringLiteral("frmSelezioneAnnoBASE"));
     setWindowTitle(QStringLiteral("Selezione Esercizio"));
 }
+
+TfrmSelezioneAziendaAnnoBASE::TfrmSelezioneAziendaAnnoBASE(QWidget* parent) : TfrmSelezioneAziendaBASE(parent)
+{
+    setObjectName(QStringLiteral("frmSelezioneAziendaAnnoBASE"));
+    setWindowTitle(QStringLiteral("Selezione Azienda / Anno"));
+    ColonneGriglia({QStringLiteral("SIGLA")});
+    DsAnno = new DataSource(nullptr, this);
+    DsAnno->setObjectName(QStringLiteral("DsAnno"));
+    GrigliaAnno = new DbGrid(Panel1);
+    GrigliaAnno->setObjectName(QStringLiteral("GrigliaAnno"));
+    GrigliaAnno->installEventFilter(new TInvioGriglia(GrigliaAnno, this));
+    connect(GrigliaAnno, &DbGrid::rowDoubleClicked, this, &TfrmSelezioneBASE::GrigliaDblClick);
+    pnlRecapiti = new TKXCaptionPanel(Panel1);
+    pnlRecapiti->setObjectName(QStringLiteral("pnlRecapiti"));
+    pnlRecapiti->SetCaption(QStringLiteral(" Dati esercizio selezionato"));
+    pnlRecapiti->SetButtonVisible(false);
+    pnlRecapiti->setMinimumHeight(pnlRecapiti->CaptionHeight());
+    auto* colonna = static_cast<QVBoxLayout*>(Panel1->layout());
+    colonna->insertWidget(0, new QLabel(QStringLiteral("Azienda"), Panel1));
+    colonna->addWidget(new QLabel(QStringLiteral("Anno"), Panel1));
+    colonna->addWidget(GrigliaAnno);
+    colonna->addWidget(pnlRecapiti);
+}
+
+int TfrmSelezioneAziendaAnnoBASE::Seleziona(DataSource* SorgenteAzienda, DataSource* SorgenteAnno)
+{
+    DsAnno->setDataset(SorgenteAnno ? SorgenteAnno->dataset() : nullptr);
+    GrigliaAnno->setDataSource(DsAnno);
+    ColoreRigheAlterne(*GrigliaAnno);
+    const int risultato = TfrmSelezioneBASE::Seleziona(SorgenteAzienda);
+    DsAnno->setDataset(nullptr);
+    return risultato;
+}

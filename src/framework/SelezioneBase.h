@@ -61,3 +61,16 @@ class TfrmSelezioneAnnoBASE : public TfrmSelezioneBASE {
 public:
     explicit TfrmSelezioneAnnoBASE(QWidget* parent = nullptr);
 };
+
+// "Selezione Azienda / Anno": the companies with their search, and below them the years.
+class TfrmSelezioneAziendaAnnoBASE : public TfrmSelezioneAziendaBASE {
+    Q_OBJECT
+public:
+    explicit TfrmSelezioneAziendaAnnoBASE(QWidget* parent = nullptr);
+
+    int Seleziona(DataSource* SorgenteAzienda, DataSource* SorgenteAnno);
+
+    DbGrid* GrigliaAnno;
+    TKXCaptionPanel* pnlRecapiti;
+    DataSource* DsAnno;
+};

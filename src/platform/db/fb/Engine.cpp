@@ -29,7 +29,7 @@ bool embeddedEngineAvailable()
 ClientLibrary clientLibrary()
 {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&fb_get_master_interface), &info) || !info.dli_fname)
+    if (!dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) || !info.dli_fname)
         return {};
     const QString file = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
     if (file.isEmpty())
