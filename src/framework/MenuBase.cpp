@@ -1,5 +1,6 @@
 #include "MenuBase.h"
 
+#include "ArchivioCore.h"
 #include "Avvisi.h"
 #include "Balloon.h"
 #include "DwnExpandPanel.h"
@@ -359,7 +360,7 @@ void TfrmMenuBASE::mnuOperatoriClick(QObject* Sender)
     if (!comando)
         return;
     // One operators window: a second click brings it forward.
-    master->ApriForm(FFormOperatori, master->ClasseOperatori(), {}, {}, Sender);
+    master->ApriForm(FFormOperatori, master->ClasseOperatori(), {}, &TfrmArchivioCore::Inizializza, Sender);
 }
 
 // ---- Strumenti -----------------------------------------------------------------------------------

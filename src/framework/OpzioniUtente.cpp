@@ -2,13 +2,13 @@
 
 #include "EditExt.h"
 #include "EditPercorso.h"
+#include "PulsantiDialogo.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -102,17 +102,7 @@ TfrmOpzioniUtente::TfrmOpzioniUtente(QWidget* parent, const ElencoStampanti& sta
     modalita->addRow(cboModalitaFinestre);
     modalita->addRow(chkToolbars);
 
-    auto* pulsanti = new QDialogButtonBox;
-    btnOK = pulsanti->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnulla = pulsanti->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    colonna->addWidget(pulsanti);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (btnOKClick())
-            accept();
-    });
-    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    AggiungiOkAnnulla(*this, *colonna, [this] { return btnOKClick(); }, btnOK, btnAnnulla);
 
     FormCreate();
 }

@@ -2,11 +2,11 @@
 
 #include "EditExt.h"
 #include "EditPercorso.h"
+#include "PulsantiDialogo.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/UiServices.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,17 +85,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget* parent) : QDialog(parent)
     }
     FilenameEdit[0]->SetAccettaFile(true);
 
-    auto* pulsanti = new QDialogButtonBox;
-    btnOK = pulsanti->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnnulla = pulsanti->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    colonna->addWidget(pulsanti);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (btnOKClick())
-            accept();
-    });
-    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    AggiungiOkAnnulla(*this, *colonna, [this] { return btnOKClick(); }, btnOK, btnAnnulla);
 
     FormCreate();
 }

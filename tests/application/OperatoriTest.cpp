@@ -2,24 +2,31 @@
 #include "Operatori.h"
 #include "ParolaChiave.h"
 
+#include "VoceMenu.h"
 #include "db/DataSource.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
 
 class OperatoriTest : public ArchiviAziendaliFixture {
 protected:
-    TfrmOperatori* apriOperatori() { return apri(form); }
+    // As the menu opens it.
+    TfrmOperatori* apriOperatori()
+    {
+        master->MainMenu->findChild<TVoceMenu*>(QStringLiteral("mnuOperatori"))->trigger();
+        QCoreApplication::processEvents();
+        return master->findChild<TfrmOperatori*>();
+    }
     QString parolaChiave(const char* nominativo)
     {
         return righe(QStringLiteral("SELECT PAROLACHIAVE FROM OPERATORI WHERE NOMINATIVO = '%1'").arg(QLatin1String(nominativo))).value(0);
     }
-    QPointer<TfrmOperatori> form;
 };
 
 } // namespace
