@@ -6,6 +6,7 @@
 #include "ScPanel.h"
 #include "WizardInserimentoRapido.h"
 #include "core/UiServices.h"
+#include "db/AbstractDataset.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/CodeComboBinder.h"
@@ -18,6 +19,7 @@
 #include "db/ui/MemoBinder.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -319,4 +321,58 @@ bool GrigliaZoom(const QObject* Sorgente, int Tipo)
         if (o->property("Quale").isValid())
             return o->property("Quale").toInt() == Tipo;
     return false;
+}
+
+namespace {
+
+class TBersagliTrascinamento : public QObject {
+public:
+    TBersagliTrascinamento(QObject* proprietario, std::function<bool(QObject*)> regola, std::function<void(QObject*)> rilascio)
+        : QObject(proprietario), FRegola(std::move(regola)), FRilascio(std::move(rilascio)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type tipo = event->type();
+        if (tipo != QEvent::DragEnter && tipo != QEvent::DragMove && tipo != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto* evento = static_cast<QDropEvent*>(event);
+        if (!FRegola(evento->source())) {
+            evento->ignore();
+            return true;
+        }
+        evento->acceptProposedAction();
+        if (tipo == QEvent::Drop)
+            FRilascio(evento->source());
+        return true;
+    }
+
+private:
+    std::function<bool(QObject*)> FRegola;
+    std::function<void(QObject*)> FRilascio;
+};
+
+} // namespace
+
+void BersagliTrascinamento(QObject* Proprietario, std::initializer_list<QWidget*> Bersagli,
+                           std::function<bool(QObject* Sorgente)> Regola, std::function<void(QObject* Sorgente)> Rilascio)
+{
+    auto* filtro = new TBersagliTrascinamento(Proprietario, std::move(Regola), std::move(Rilascio));
+    for (QWidget* bersaglio : Bersagli) {
+        bersaglio->setAcceptDrops(true);
+        bersaglio->installEventFilter(filtro);
+    }
+}
+
+bool FormatoImporti(AbstractDataset& Dati)
+{
+    bool cambiato = false;
+    for (int i = 0; i < Dati.fieldCount(); ++i) {
+        Field* f = Dati.field(i);
+        if ((f->type() == FieldType::Bcd || f->type() == FieldType::Currency) && f->scale() == 2 && f->displayFormat.isEmpty()) {
+            f->displayFormat = QStringLiteral("#,##0.00");
+            cambiato = true;
+        }
+    }
+    return cambiato;
 }

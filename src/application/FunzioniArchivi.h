@@ -100,6 +100,14 @@ QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome
 
 // A grid of a lookup window of the kind Tipo (the object a drop comes from).
 bool GrigliaZoom(const QObject* Sorgente, int Tipo);
+// The widgets take the drops whose source Regola accepts and hand that source to Rilascio; the
+// watcher belongs to Proprietario.
+void BersagliTrascinamento(QObject* Proprietario, std::initializer_list<QWidget*> Bersagli,
+                           std::function<bool(QObject* Sorgente)> Regola, std::function<void(QObject* Sorgente)> Rilascio);
+
+// The amounts (numerics with two decimals) of a prepared or open data set show both decimals and
+// the thousands; true when a field's format changed.
+bool FormatoImporti(AbstractDataset& Dati);
 
 // The first open form of class T in the main window (an MDI child or an embedded one).
 template <class T>

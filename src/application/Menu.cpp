@@ -9,6 +9,7 @@
 #include "CondizioniPagamento.h"
 #include "Esami.h"
 #include "Esercizi.h"
+#include "Fatture.h"
 #include "Lavoratori.h"
 #include "Mansioni.h"
 #include "MansioniAzienda.h"
@@ -16,6 +17,9 @@
 #include "RepartiAzienda.h"
 #include "Rischi.h"
 #include "Sopralluoghi.h"
+#include "StatisticheAgenda.h"
+#include "StatisticheAttivita.h"
+#include "StatisticheFatture.h"
 #include "Visite.h"
 #include "WizardMansioniRischiEsami.h"
 
@@ -131,6 +135,14 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmCodiciIVA>();
     if (voce == mnuCondizioniPagamento)
         return Classe<TfrmCondizioniPagamento>();
+    if (voce == mnuFatture)
+        return Classe<TfrmFatture>();
+    if (voce == mnuStatisticheFatture)
+        return Classe<TfrmStatisticheFatture>();
+    if (voce == mnuRiepilogoScadenze)
+        return Classe<TfrmStatisticheAgenda>();
+    if (voce == mnuStatisticheAttivita)
+        return Classe<TfrmStatisticheAttivita>();
     for (const TVoceMenu* generica : {mnuAttivita, mnuDescrizioni, mnuEsamiSpecialistici, mnuDPI, mnuLimitazioni,
                                       mnuMalattie, mnuPrescrizioni, mnuReparti, mnuSostanzeChimiche})
         if (voce == generica)
@@ -152,7 +164,13 @@ void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)
 
 void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender)
 {
-    FormMaster()->ApriForm(form, ClasseForm(voce), {}, &TfrmArchivioCore::Inizializza, Sender);
+    // Each initialisation acts only on its own kind of form: an archive or a summary.
+    FormMaster()->ApriForm(form, ClasseForm(voce), {},
+                           [](QWidget* f, const QVariantList& valori) {
+                               TfrmArchivioCore::Inizializza(f, valori);
+                               TfrmStatisticheBASE::Inizializza(f, valori);
+                           },
+                           Sender);
 }
 
 void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, TTabella::Numero archivio, QObject* Sender)

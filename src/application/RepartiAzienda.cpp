@@ -71,10 +71,9 @@ TfrmRepartiAzienda::TfrmRepartiAzienda(QWidget* parent) : TfrmBase(parent)
     connect(btnImporta, &QToolButton::clicked, this, [this] { btnNuovoRepartoClick(btnImporta); });
 
     // A department dragged from its lookup window may land on the panel or any of its controls.
-    for (QWidget* bersaglio : std::initializer_list<QWidget*>{pnlDati, LUReparto, IB_Edit17, IB_Memo3->viewport()}) {
-        bersaglio->setAcceptDrops(true);
-        bersaglio->installEventFilter(this);
-    }
+    BersagliTrascinamento(this, {pnlDati, LUReparto, IB_Edit17, IB_Memo3->viewport()},
+                          [this](QObject* sorgente) { return pnlDatiDragOver(sorgente); },
+                          [this](QObject* sorgente) { pnlDatiDragDrop(sorgente); });
     Griglia->setDropRule([this](const QDropEvent* evento) { return pnlDatiDragOver(evento->source()); });
     connect(Griglia, &DbGrid::dropped, this, [this](QDropEvent* evento) { pnlDatiDragDrop(evento->source()); });
 }
@@ -139,40 +138,6 @@ void TfrmRepartiAzienda::pnlDatiDragDrop(QObject* Source)
     Query->insert();
     Query->fieldByName(QStringLiteral("C_REPARTO"))->setValue(reparto->fieldByName(QStringLiteral("CODICE"))->value());
     Query->fieldByName(QStringLiteral("DES_REPARTO"))->setValue(reparto->fieldByName(QStringLiteral("DESCRIZIONE"))->value());
-}
-
-bool TfrmRepartiAzienda::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type tipo = event->type();
-    const bool trascinamento = tipo == QEvent::DragEnter || tipo == QEvent::DragMove || tipo == QEvent::Drop;
-    // The core watches every object of the program: only this form's drop targets are ours.
-    if (trascinamento && IB_Memo3
-        && (watched == pnlDati || watched == LUReparto || watched == IB_Edit17 || watched == IB_Memo3->viewport())) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* evento = static_cast<QDropEvent*>(event);
-            if (pnlDatiDragOver(evento->source()))
-                evento->acceptProposedAction();
-            else
-                evento->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* evento = static_cast<QDropEvent*>(event);
-            if (pnlDatiDragOver(evento->source())) {
-                evento->acceptProposedAction();
-                pnlDatiDragDrop(evento->source());
-            } else {
-                evento->ignore();
-            }
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return TfrmBase::eventFilter(watched, event);
 }
 
 void PosizionaReparto(TfrmRepartiAzienda* Form, const QString& Sigla, int Reparto)

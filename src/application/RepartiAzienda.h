@@ -35,9 +35,6 @@ public:
     QToolButton* btnImporta = nullptr;
     QLineEdit* IB_Edit17 = nullptr;
     QPlainTextEdit* IB_Memo3 = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Moves the form to the company's department; a missing one beeps. Refused with a warning while

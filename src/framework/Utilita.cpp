@@ -413,4 +413,39 @@ bool FileApribile(const QString& NomeFile)
     return true;
 }
 
+namespace {
+
+// The day of Anno/Mese, or the last valid one down to the 28th; date 0 when none is.
+QDate DataMese(int Anno, int Mese, int Giorno)
+{
+    for (int g = Giorno; g >= 28 || g == Giorno; --g)
+        if (const QDate data(Anno, Mese, g); data.isValid())
+            return data;
+    return QDate(1899, 12, 30);
+}
+
+} // namespace
+
+QDate SottraiMesi(int Mesi, const QDate& Data)
+{
+    int anno = Data.year();
+    int mese = Data.month() - Mesi;
+    if (mese <= 0) {
+        mese += 12;
+        --anno;
+    }
+    return DataMese(anno, mese, Data.day());
+}
+
+QDate AggiungiMesi(int Mesi, const QDate& Data)
+{
+    int anno = Data.year();
+    int mese = Data.month() + Mesi;
+    if (mese > 12) {
+        mese -= 12;
+        ++anno;
+    }
+    return DataMese(anno, mese, Data.day());
+}
+
 } // namespace Utilita

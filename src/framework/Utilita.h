@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -109,5 +110,11 @@ QString CartellaGBAK(const QString& Cartella);
 bool TrovaFile(const QString& Maschera);
 // Opens the file for reading and closes it again; throws std::runtime_error when it cannot.
 bool FileApribile(const QString& NomeFile);
+
+// The date Mesi months before / after Data, on the same day or, past the end of the month, on its
+// last day. One year is wrapped at most: a month still outside 1 to 12, or a date that cannot be
+// built, gives 30 December 1899 (the original's date 0).
+QDate SottraiMesi(int Mesi, const QDate& Data);
+QDate AggiungiMesi(int Mesi, const QDate& Data);
 
 } // namespace Utilita

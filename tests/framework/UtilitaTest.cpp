@@ -346,3 +346,37 @@ TEST(Utilita, ProgramsRunWithTheirArgumentsAndTheirExitCode)
 }
 
 } // namespace
+
+namespace {
+
+// Months moved back and forward: the same day, the month's last day past its end, one year wrapped.
+TEST(MesiTest, MonthsMovedKeepTheDayOrTakeTheMonthsLastOne)
+{
+    struct Caso {
+        bool indietro;
+        int mesi;
+        QDate da;
+        QDate atteso;
+    };
+    const QDate zero(1899, 12, 30);
+    const Caso casi[] = {
+        {true, 1, QDate(2024, 1, 15), QDate(2023, 12, 15)},
+        {true, 3, QDate(2024, 5, 31), QDate(2024, 2, 29)},
+        {true, 3, QDate(2023, 5, 31), QDate(2023, 2, 28)},
+        {true, 6, QDate(2024, 6, 30), QDate(2023, 12, 30)},
+        {true, 12, QDate(2024, 3, 10), QDate(2023, 3, 10)},
+        {true, 13, QDate(2024, 1, 10), zero},
+        {false, 1, QDate(2023, 1, 31), QDate(2023, 2, 28)},
+        {false, 1, QDate(2024, 1, 31), QDate(2024, 2, 29)},
+        {false, 6, QDate(2024, 7, 15), QDate(2025, 1, 15)},
+        {false, 12, QDate(2024, 12, 15), QDate(2025, 12, 15)},
+        {false, 1, QDate(2024, 12, 31), QDate(2025, 1, 31)},
+        {false, 1, QDate(2024, 3, 31), QDate(2024, 4, 30)},
+        {false, 25, QDate(2024, 1, 10), zero},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(c.indietro ? Utilita::SottraiMesi(c.mesi, c.da) : Utilita::AggiungiMesi(c.mesi, c.da), c.atteso)
+            << (c.indietro ? "- " : "+ ") << c.mesi << " da " << c.da.toString(Qt::ISODate).toStdString();
+}
+
+} // namespace

@@ -226,6 +226,27 @@ void SqlText::removeForUpdate()
     removeSection(Section::ForUpdate);
 }
 
+QString SqlText::aggregateSql(const QString& selectList) const
+{
+    SqlText copy(*this);
+    copy.removeForUpdate();
+    const Range& select = copy.range(Section::Select);
+    if (select.keyword < 0)
+        return QString();
+    const bool derived = copy.selectStartsWithQualifier() || copy.has(Section::GroupBy) || copy.has(Section::Having)
+                         || copy.has(Section::Rows) || copy.has(Section::Union);
+    if (!derived) {
+        // An aggregate has no ordering of its rows.
+        copy.setOrderBy(QString());
+        const Range& list = copy.range(Section::Select);
+        copy.replace(list.start, list.end, selectList);
+        return copy.text();
+    }
+    const QString prefix = copy.m_sql.left(select.keyword);
+    const QString inner = copy.m_sql.mid(select.keyword);
+    return prefix + QStringLiteral("SELECT ") + selectList + QStringLiteral(" FROM (") + inner + QStringLiteral("\n) QV_AGGREGATO");
+}
+
 QStringList SqlText::selectItems() const
 {
     const Range& r = range(Section::Select);

@@ -33,6 +33,9 @@ public:
     // A statement that counts the rows this one returns: the select list swapped for COUNT(*), or a
     // derived table where GROUP BY, HAVING, DISTINCT, FIRST / SKIP, ROWS or UNION would change the count.
     QString countSql() const;
+    // A statement that computes the aggregate select list (without the SELECT word) over the rows
+    // this one returns, with the same parameters.
+    QString aggregateSql(const QString& selectList) const;
 
     // The :NAME parameters, every occurrence in order of appearance (the names as written).
     QStringList parameters() const;

@@ -430,6 +430,8 @@ void AbstractDataset::post()
     if (posted == DatasetState::Delete)
         emit beforeDelete();
     emit beforePost(posted);
+    if (m_postCheck && !m_postCheck(posted))
+        throw SilentAbort();
     if (posted != DatasetState::Delete)
         checkRequired(m_buffer);
     m_writing = true;

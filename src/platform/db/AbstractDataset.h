@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -152,6 +153,11 @@ public:
     void checkBrowseMode();
     // append(), the values in field order (missing ones stay NULL), post().
     void appendRecord(const QVariantList& values);
+    // Asked by every post after beforePost (the post that confirms a delete included): false
+    // stops it with SilentAbort, the check having told the user why; the state and the values
+    // typed stay.
+    using PostCheck = std::function<bool(DatasetState state)>;
+    void setPostCheck(PostCheck check) { m_postCheck = std::move(check); }
 
     // The component name (objectName) is the name documents use: "Aziende.RAGIONESOCIALE".
     QString name() const { return objectName(); }
@@ -318,6 +324,7 @@ private:
     QHash<int, QString> m_criteria;
     QHash<int, QString> m_savedCriteria;
     QVariantList m_buffer;
+    PostCheck m_postCheck;
     bool m_modified = false;
     bool m_newAtEnd = false;
     bool m_preventInserting = false;

@@ -1182,6 +1182,16 @@ int Dataset::countMatching(const QHash<int, QString>& criteria)
 
 // --- search ------------------------------------------------------------------------------------
 
+void Dataset::setSnapshot(const DatasetSnapshot& snapshot)
+{
+    if (m_sql != snapshot.sql)
+        setSql(snapshot.sql);
+    else
+        close();
+    for (qsizetype i = 0; i < snapshot.paramNames.size(); ++i)
+        setParam(snapshot.paramNames[i], snapshot.paramValues.value(i));
+}
+
 DatasetSnapshot Dataset::snapshotOf(const QHash<int, QString>& criteria) const
 {
     const Built b = build(criteria);

@@ -128,6 +128,9 @@ public:
     // count is the server's.
 
     DatasetSnapshot snapshot() const;
+    // Takes a snapshot's statement and parameter values (a print copy of another data set); the
+    // statement is prepared again only when it changed.
+    void setSnapshot(const DatasetSnapshot& snapshot);
     // Rows of the snapshot, counted by the server.
     int countRows() const;
 

@@ -1,0 +1,165 @@
+// Opening the invoices of a year and checking its numbering, against the bare statements.
+//
+// Makes a program folder with files/NEW.GBK and its ARCHIVIO.GDB holding 20,000 invoices of 2024
+// (QV_BENCH_ROWS to change the number), one number in 97 left out, then reports the best of a few
+// runs of:
+// - the invoices form opened by the real main window until its first screen is shown with its
+//   row count, its totals and its numbering checked, against the bare statements of that screen
+//   (the first 50 rows in number order, the count, the three totals) and those plus reading the
+//   year's numbers;
+// - the numbering check of the year's numbers, against reading them bare with one SELECT NUMERO.
+// The form checks the numbering as it opens, so the second bare figure is the like-for-like one.
+// Arguments: none; the program's folder is the one of the built program (build/bin).
+#include "Fatture.h"
+#include "Master.h"
+#include "Misura.h"
+#include "VerificaNumerazione.h"
+#include "core/Paths.h"
+#include "core/ScriptedUi.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Database.h"
+#include "db/fb/Service.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "db/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kAnno = 2024;
+constexpr int kScreen = 50;
+
+void creaFatture(const QString& archivio, int numero)
+{
+    fb::Database db;
+    db.attach({archivio});
+    fb::Transaction t(db);
+    t.execute(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (%1)").arg(kAnno));
+    t.execute(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'ACME', 'ACME SPA')"));
+    t.execute(QStringLiteral(
+                  "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                  "IF (MOD(I, 97) <> 0) THEN INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, SPESE, NOTEBREVI) "
+                  "VALUES (%2, :I, DATEADD(:I * 365 / %1 DAY TO DATE '%2-01-01'), 'A1', MOD(:I, 500) + 0.5, 'FATTURA ' || :I); "
+                  "I = I + 1; END END")
+                  .arg(numero)
+                  .arg(kAnno));
+    t.commit();
+    db.detach();
+}
+
+void bareSchermata(fb::Database& db, bool numeri)
+{
+    fb::Transaction t(db);
+    {
+        fb::Statement elenco(t, QStringLiteral("SELECT * FROM FATTURE WHERE ANNO = :ANNO ORDER BY NUMERO"));
+        elenco.setParam(QStringLiteral("ANNO"), kAnno);
+        elenco.execute();
+        for (int n = 0; n < kScreen && elenco.fetch(); ++n)
+            for (int c = 0; c < elenco.columnCount(); ++c)
+                (void)elenco.value(c);
+    }
+    for (const char* sql : {"SELECT COUNT(*) FROM FATTURE WHERE ANNO = :ANNO",
+                            "SELECT SUM(TOTALEIVATO), SUM(TOTALE), SUM(SALDO) FROM FATTURE WHERE ANNO = :ANNO"}) {
+        fb::Statement st(t, QString::fromLatin1(sql));
+        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.execute();
+        st.fetch();
+    }
+    if (numeri) {
+        fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
+        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.execute();
+        while (st.fetch())
+            (void)st.value(0);
+    }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int numero = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 20000;
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+
+    QTemporaryDir cartella;
+    QDir(cartella.path()).mkdir(QStringLiteral("files"));
+    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
+    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
+    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    creaFatture(archivio, numero);
+    {
+        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
+        opzioni.open(QIODevice::WriteOnly);
+        opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n").arg(archivio).toUtf8());
+    }
+    Paths::setProgramDir(cartella.path());
+    ScriptedUi ui;
+    ScriptedUi::setUnexpectedHandler([](const QString&) {});
+
+    auto master = std::make_unique<TfrmMaster>();
+    master->FormCreate();
+    master->show();
+    QCoreApplication::processEvents();
+    master->Anni->refresh();
+    if (!master->Anni->locate(QStringLiteral("ANNO"), {kAnno})) {
+        std::fprintf(stderr, "anno %d non trovato\n", kAnno);
+        return 1;
+    }
+
+    const int runs = 5;
+    QPointer<TfrmFatture> form;
+    int righe = 0;
+    const double apertura = bestMs(runs, [&] {
+        master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmFatture(owner); }, {},
+                         &TfrmArchivioCore::Inizializza);
+        QCoreApplication::processEvents();
+        righe = form->Griglia->model()->rowCount();
+        delete form.data();
+        QCoreApplication::processEvents();
+    });
+    fb::Database& db = master->Conn->database();
+    const double bare = bestMs(runs, [&] { bareSchermata(db, false); });
+    const double bareNumeri = bestMs(runs, [&] { bareSchermata(db, true); });
+
+    // On a form of its own, as the invoices place it.
+    QWidget sopra;
+    sopra.resize(900, 640);
+    sopra.show();
+    TVerificaNumerazione verifica(&sopra);
+    verifica.Transazione = master->Tran;
+    verifica.Tabella = QStringLiteral("FATTURE");
+    verifica.Campo = QStringLiteral("NUMERO");
+    verifica.Condizione = QStringLiteral("WHERE ANNO = :ANNO");
+    verifica.Parametri = {{QStringLiteral("ANNO"), kAnno}};
+    const double controllo = bestMs(runs, [&] { verifica.Verifica(); });
+    const double bareNumero = bestMs(runs, [&] {
+        fb::Transaction t(db);
+        fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
+        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.execute();
+        while (st.fetch())
+            (void)st.value(0);
+    });
+
+    std::printf("invoices: %d (first screen %d rows), missing numbers: %d\n", numero, righe, numero / 97);
+    report("open invoices: screen, count, totals", apertura, bare, 2.0);
+    report("  against those and the numbers read", apertura, bareNumeri, 2.0);
+    report("numbering check", controllo, bareNumero, 2.0);
+    delete form.data();
+    master.reset();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "BasePageC.h"
+
+class LookupCombo;
+class LookupComboBinder;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
+class TVerificaNumerazione;
+
+// "Archivio Fatture": the invoices of the current year, each with its client copied from the
+// companies, payment terms, VAT code, expenses, stamp duty, withholding and paid flag, and its
+// lines of services; the database computes every amount. A new invoice takes the year's next
+// number (FATTURE_TROVA_NUMERO); its date must lie in the year and between the dates of the
+// neighbouring numbers; deleting the year's last invoice offers to give its number back; a panel
+// warns while the year's numbering has gaps; the list's totals follow its search.
+class TfrmFatture : public TfrmBasePageC {
+    Q_OBJECT
+public:
+    explicit TfrmFatture(QWidget* parent = nullptr);
+
+    void FormCreate() override;
+    QString CampoRicercaLike() override { return QStringLiteral("DES_CLIENTE"); }
+    DataSource* DataSourceAttivo() override;
+    bool ElencoDataSource(TDSrcArray& Elenco) override;
+    QString NomeFileGriglia() override { return QStringLiteral("Fatture.grd"); }
+    QString NomeTabella() override { return QStringLiteral("FATTURE"); }
+    AbstractDataset* DatasetStampa() override;
+    QString TitoloStampa() override;
+    QString CampiStampaTabellare() override;
+    QString TotaliStampaTabellare() override;
+    QString CampiStampaDettagli() override;
+    void DsStateChanged(DatasetState Stato) override;
+    void QueryAfterPost(DatasetState Stato) override;
+
+protected:
+    void FormClose(TCloseAction& Action) override;
+
+public:
+
+    void QueryNewRecord();
+    void QueryBeforeDelete();
+    // False (after telling the user) when the invoice's date breaks the rule.
+    bool QueryBeforePost();
+    void FattureDettNewRecord();
+    void FattureDettAfterPost();
+    void DsDettStateChanged(DatasetState Stato);
+    void PageCChange();
+    void btnNuovoDescrizioneClick();
+    void btnImportaClick();
+    void btnNuovaAliquotaIVAClick();
+    bool KXCaptionPanel8DragOver(QObject* Sorgente) const;
+    void KXCaptionPanel8DragDrop(QObject* Sorgente);
+    void chkPagatoClick();
+    // The invoice document comes with the documents: until then the command does nothing else.
+    void mnuStampaModelloClick() {}
+
+    // The three list totals over the list's year and search.
+    void AggiornaTotaliFatture();
+    // The date within the current year and between those of the neighbouring numbers.
+    bool DataFatturaValida();
+
+    Dataset* FattureDett = nullptr;
+    DataSource* DsDett = nullptr;
+    Dataset* Aziende = nullptr;
+    DataSource* DsAziende = nullptr;
+    Dataset* CondizioniPagamento = nullptr;
+    Dataset* CodiciIVA = nullptr;
+    Dataset* Descrizioni = nullptr;
+    Dataset* CodiciIVADett = nullptr;
+    Dataset* ValoriDefault = nullptr;
+    Dataset* FattureTrovaNumero = nullptr;
+    Dataset* TotaliFatture = nullptr;
+    DataSource* DsTotaliFatture = nullptr;
+
+    QWidget* tsRighe = nullptr;
+    QLineEdit* eDATA = nullptr;
+    QLineEdit* eNUMERO = nullptr;
+    LookupCombo* LUCliente = nullptr;
+    QGroupBox* pnlDettagliCliente = nullptr;
+    QToolButton* btnApriCliente = nullptr;
+    LookupCombo* LUCondPagamento = nullptr;
+    LookupCombo* LUCodiciIVATrasporto = nullptr;
+    QCheckBox* chkPagato = nullptr;
+    DbGrid* GrigliaDett = nullptr;
+    QGroupBox* KXCaptionPanel8 = nullptr;
+    QToolButton* btnNuovoDescrizione = nullptr;
+    QToolButton* btnImporta = nullptr;
+    QToolButton* btnNuovaAliquotaIVA = nullptr;
+    LookupCombo* LUDescrizione = nullptr;
+    LookupComboBinder* LUDescrizioneBinder = nullptr;
+    LookupCombo* LUCodiceIVADett = nullptr;
+    LookupComboBinder* LUCodiceIVADettBinder = nullptr;
+    QAction* mnuStampaModello = nullptr;
+    TVerificaNumerazione* FVerificaNumerazione = nullptr;
+
+private:
+    void CreaElenco();
+    void CreaDettagli();
+    void CreaRighe();
+    QGroupBox* PannelloTotali(QWidget* Pagina);
+    int AnnoCorrente() const;
+
+    bool FUltimaEliminata = false;
+};

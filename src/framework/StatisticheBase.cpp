@@ -1,0 +1,198 @@
+#include "StatisticheBase.h"
+
+#include "GestioneFinestre.h"
+#include "KxCapPnl.h"
+#include "MasterBase.h"
+#include "Messaggi.h"
+#include "core/SqlText.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/ui/DbGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TKXCaptionPanel* PannelloTitolato(QWidget* parent, const char* nome, const char* titolo, QWidget*& corpo)
+{
+    auto* pannello = new TKXCaptionPanel(parent);
+    pannello->setObjectName(QString::fromLatin1(nome));
+    pannello->SetCaption(QString::fromLatin1(titolo));
+    pannello->SetButtonVisible(false);
+    corpo = new QWidget(pannello);
+    Vcl::SetAlign(corpo, Vcl::alClient);
+    auto* riga = new QHBoxLayout(corpo);
+    riga->setContentsMargins(4, 2, 4, 2);
+    return pannello;
+}
+
+} // namespace
+
+TfrmStatisticheBASE::TfrmStatisticheBASE(QWidget* parent) : TfrmNucleoElenco(parent)
+{
+    setObjectName(QStringLiteral("frmStatisticheBASE"));
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPointSize(10);
+    setFont(carattere);
+    resize(760, 500);
+
+    Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
+    Ds->setDataset(Query);
+
+    pnlFiltri = PannelloTitolato(this, "pnlFiltri", " Filtri", pnlFiltriCorpo);
+    pnlFiltri->setMinimumHeight(64);
+    QWidget* operazioni = nullptr;
+    pnlOperazioni = PannelloTitolato(this, "pnlOperazioni", " Operazioni", operazioni);
+    pnlOperazioni->setMinimumHeight(56);
+    btnVisualizza = new QPushButton(QStringLiteral("Visualizza"), operazioni);
+    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    btnVisualizza->setToolTip(QStringLiteral("Visualizza le registrazioni richieste"));
+    btnStampa = new QPushButton(QStringLiteral("Stampa"), operazioni);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnStampa->setToolTip(QStringLiteral("Stampa le registrazioni richieste"));
+    auto* riga = static_cast<QHBoxLayout*>(operazioni->layout());
+    riga->addWidget(btnVisualizza);
+    riga->addWidget(btnStampa);
+    riga->addStretch();
+
+    // Top-down: filters, operations, the filter notice, the incremental search, the bars, the grid.
+    QVBoxLayout* layout = LayoutForm();
+    layout->insertWidget(0, pnlFiltri);
+    layout->insertWidget(1, pnlOperazioni);
+    layout->insertWidget(layout->indexOf(pnlFiltro) + 1, pnlRicerca);
+    auto* griglia = new QWidget(this);
+    auto* corpo = new QVBoxLayout(griglia);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->addWidget(Griglia);
+    ImpostaCorpo(griglia);
+
+    connect(Ds, &DataSource::stateChanged, this, &TfrmStatisticheBASE::DsStateChanged);
+    connect(btnAnnullaFiltro, &QAbstractButton::clicked, this, &TfrmStatisticheBASE::btnAnnullaFiltroClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmStatisticheBASE::btnStampaClick);
+}
+
+TfrmStatisticheBASE::~TfrmStatisticheBASE()
+{
+    Scollega();
+    if (!FDistrutta)
+        if (TfrmMasterBASE* master = GetMaster())
+            master->FormDistrutta(this);
+}
+
+void TfrmStatisticheBASE::Inizializza(QWidget* form, const QVariantList& valori)
+{
+    Q_UNUSED(valori);
+    if (auto* statistica = qobject_cast<TfrmStatisticheBASE*>(form))
+        statistica->FormCreate();
+}
+
+void TfrmStatisticheBASE::FormCreate()
+{
+    TfrmMasterBASE* master = GetMaster();
+    ImpostaModalitaFinestra(this, master->GetParametri().ModalitaFinestre);
+    SetModalitaSchermate(master->GetModalitaSchermate());
+    TfrmNucleoElenco::FormCreate();
+    FTotaliAperti = false;
+    FQueryRegistrate.Svuota();
+}
+
+void TfrmStatisticheBASE::ApriSorgenti()
+{
+    // Only the connection: the products open their own queries.
+    GetMaster()->ApriDataSets(this, {});
+    GetMaster()->ImpostaDataSourceBarre(Ds);
+}
+
+void TfrmStatisticheBASE::FormActivate()
+{
+    if (TfrmMasterBASE* master = GetMaster())
+        master->FormAttivata(this, Ds);
+}
+
+void TfrmStatisticheBASE::FormClose(TCloseAction& Action)
+{
+    TfrmNucleoElenco::FormClose(Action);
+    if (Action == caNone)
+        return;
+    FQueryRegistrate.Svuota();
+    if (Action == caFree && !FDistrutta) {
+        FDistrutta = true;
+        GetMaster()->FormDistrutta(this);
+    }
+}
+
+bool TfrmStatisticheBASE::event(QEvent* event)
+{
+    if (TMessaggio::RiceviDatiCambiati(event, [this](int Tabella, int Stato) { RefreshDS(Tabella, Stato); }))
+        return true;
+    if (TMessaggio::Numero(event) == TMessaggio::ModalitaSchermate) {
+        SetModalitaSchermate(int(static_cast<TMessaggio*>(event)->WParam));
+        return true;
+    }
+    return TfrmNucleoElenco::event(event);
+}
+
+void TfrmStatisticheBASE::RefreshDS(int Tabella, int Stato)
+{
+    if (Ds->dataset() && Ds->dataset()->isOpen())
+        FQueryRegistrate.Aggiorna(Tabella, Stato);
+}
+
+void TfrmStatisticheBASE::DsStateChanged(DatasetState Stato)
+{
+    if (Stato == DatasetState::Search || Stato == DatasetState::Edit || Stato == DatasetState::Insert)
+        if (QWidget* primo = PrimoControllo())
+            primo->setFocus(Qt::OtherFocusReason);
+    AggiornaFiltro();
+    AggiornaNumeroRighe();
+}
+
+void TfrmStatisticheBASE::AggiornaNumeroRighe()
+{
+    qryTotali->close();
+    if (!Query->isOpen()) {
+        stNumRighe->clear();
+        return;
+    }
+    const DatasetSnapshot copia = Query->snapshot();
+    qryStampa->setSql(copia.sql);
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QString lista = SelectTotali();
+    lista.remove(select);
+    qryTotali->setSql(SqlText(copia.sql).aggregateSql(lista));
+    for (qsizetype i = 0; i < copia.paramNames.size(); ++i)
+        qryTotali->setParam(copia.paramNames[i], copia.paramValues[i]);
+    qryTotali->open();
+    const Field* conteggio = qryTotali->findField(QStringLiteral("CNT"));
+    stNumRighe->setText(conteggio && !qryTotali->isEmpty() ? conteggio->asString() : QString());
+    if (!FTotaliAperti)
+        qryTotali->close();
+}
+
+void TfrmStatisticheBASE::btnAnnullaFiltroClick()
+{
+    const QVariantList segno = Query->isOpen() ? Query->bookmark() : QVariantList();
+    Query->clearSearch();
+    Query->refresh();
+    if (segno.isEmpty() || !Query->gotoBookmark(segno))
+        Query->first();
+    AggiornaFiltro();
+    AggiornaNumeroRighe();
+}
+
+AbstractDataset* TfrmStatisticheBASE::DatasetStampa()
+{
+    return Ds->dataset();
+}
+
+void TfrmStatisticheBASE::btnStampaClick()
+{
+    // The list-print form is the main window's: until it answers one there is nothing to print on.
+    if (!GetMaster()->GetFormFastReport())
+        return;
+}

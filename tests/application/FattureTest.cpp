@@ -1,0 +1,258 @@
+#include "FattureFixture.h"
+#include "Fatture.h"
+#include "VerificaNumerazione.h"
+
+#include "db/DataSource.h"
+#include "db/ui/FieldPanel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using FattureTest = FattureFixture;
+
+const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
+                                             "oppure compresa tra le date della fattura precedente e della successiva.");
+
+bool Vai(TfrmFatture* form, int numero)
+{
+    return form->Query->locate(QStringLiteral("NUMERO"), {numero});
+}
+
+TEST_F(FattureTest, TheDateMustLieInTheYearAndBetweenTheNeighbouringInvoices)
+{
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+
+    // The year's first invoice: only the year bounds its date.
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 1);
+    EXPECT_EQ(form->Query->fieldByName("DATA")->value().toDate(), QDate(2024, 6, 15));
+    struct Caso {
+        QDate data;
+        bool valida;
+    };
+    auto prova = [&](std::initializer_list<Caso> casi) {
+        for (const Caso& c : casi) {
+            form->Query->fieldByName("DATA")->setValue(c.data);
+            EXPECT_EQ(form->DataFatturaValida(), c.valida) << form->Query->fieldByName("NUMERO")->asInteger() << " "
+                                                           << c.data.toString(Qt::ISODate).toStdString();
+        }
+    };
+    prova({{QDate(2024, 1, 1), true}, {QDate(2024, 12, 31), true}, {QDate(2023, 12, 31), false}, {QDate(2025, 1, 1), false}});
+    // Refused: the message, and the invoice stays as typed.
+    form->Query->fieldByName("DATA")->setValue(QDate(2023, 12, 31));
+    form->Query->fieldByName("NOTEBREVI")->setValue("PRIMA");
+    EXPECT_THROW(form->Query->post(), SilentAbort);
+    EXPECT_EQ(ui.messageTexts(), QStringList{MessaggioData});
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+    EXPECT_EQ(form->Query->fieldByName("NOTEBREVI")->asString(), "PRIMA");
+    form->Query->cancel();
+
+    fattura(1, QDate(2024, 3, 10));
+    fattura(2, QDate(2024, 3, 20));
+    fattura(3, QDate(2024, 3, 30));
+    form->Query->refresh();
+    ASSERT_TRUE(Vai(form, 2));
+    form->Query->edit();
+    prova({{QDate(2024, 3, 10), true}, {QDate(2024, 3, 30), true}, {QDate(2024, 3, 15), true},
+           {QDate(2024, 3, 9), false}, {QDate(2024, 3, 31), false}});
+    form->Query->cancel();
+
+    // A new invoice follows the last: on or after its date, within the year.
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 4);
+    prova({{QDate(2024, 3, 30), true}, {QDate(2024, 3, 29), false}, {QDate(2024, 12, 31), true}, {QDate(2025, 1, 2), false}});
+    form->Query->cancel();
+
+    // A stored date that breaks the rule keeps the invoice from being deleted until corrected.
+    archive->run(QStringLiteral("UPDATE FATTURE SET DATA = '2024-04-15' WHERE NUMERO = 2"));
+    form->Query->refresh();
+    ASSERT_TRUE(Vai(form, 2));
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    EXPECT_THROW(form->Query->post(), SilentAbort);
+    EXPECT_EQ(ui.messageTexts().constLast(), MessaggioData);
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM FATTURE"), QStringList{"3"});
+}
+
+TEST_F(FattureTest, DeletingTheLastInvoiceOffersItsNumberBackElseTheGapIsReported)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(2, QDate(2024, 3, 20));
+    fattura(3, QDate(2024, 3, 30));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    EXPECT_TRUE(form->FVerificaNumerazione->isHidden());
+
+    // Yes: the next invoice takes the freed number.
+    ASSERT_TRUE(Vai(form, 3));
+    ui.answer(UiButton::Yes);
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    form->Query->post();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{"Sei sicuro di voler cancellare la registrazione corrente?",
+                                              "Il documento eliminato era l'ultimo dell'archivio. Correggo il progressivo?",
+                                              "Progressivo modificato correttamente"}));
+    EXPECT_EQ(righe("SELECT INCREMENTALEFATTURE FROM ANNI WHERE ANNO = 2024"), QStringList{"3"});
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 3);
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT NUMERO FROM FATTURE ORDER BY NUMERO"), (QStringList{"1", "2", "3"}));
+
+    // No: the number stays used, and the next invoice leaves a gap the panel lists.
+    ASSERT_TRUE(Vai(form, 3));
+    ui.answer(UiButton::Yes);
+    ui.answer(UiButton::No);
+    form->Query->deleteRecord();
+    form->Query->post();
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 4);
+    form->Query->post();
+    EXPECT_FALSE(form->FVerificaNumerazione->isHidden());
+    EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=OK\r\n2=OK\r\n3=NO\r\n4=OK");
+    form->FVerificaNumerazione->btnDettagliNumerazione->click();
+    ASSERT_EQ(form->FVerificaNumerazione->lvNumerazione->topLevelItemCount(), 4);
+    EXPECT_EQ(form->FVerificaNumerazione->lvNumerazione->topLevelItem(2)->text(2), "NO");
+
+    // Any other invoice goes without a question about the numbering.
+    const qsizetype prima = ui.messages().size();
+    ASSERT_TRUE(Vai(form, 1));
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    form->Query->post();
+    EXPECT_EQ(ui.messageTexts().mid(prima), QStringList{"Sei sicuro di voler cancellare la registrazione corrente?"});
+    EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=NO\r\n2=OK\r\n3=NO\r\n4=OK");
+}
+
+TEST_F(FattureTest, TwoUsersSavingTheSameNumberTheSecondIsRefusedAndKeepsWhatWasTyped)
+{
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->insert();
+    ASSERT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 1);
+    form->Query->fieldByName("NOTEBREVI")->setValue("SECONDO UTENTE");
+    // Another user stores number 1 meanwhile.
+    fattura(1, QDate(2024, 6, 14));
+    EXPECT_THROW(form->Query->post(), SilentAbort);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8("Stai cercando di inserire un record già presente!!!")});
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+    EXPECT_EQ(form->Query->fieldByName("NOTEBREVI")->asString(), "SECONDO UTENTE");
+    // The next number, typed, goes through.
+    form->Query->fieldByName("NUMERO")->setValue(2);
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT NUMERO, NOTEBREVI FROM FATTURE ORDER BY NUMERO"), (QStringList{"1|", "2|SECONDO UTENTE"}));
+}
+
+TEST_F(FattureTest, ANewInvoiceTakesTheDefaultsAndItsLinesTheHeadersRateTheTotalsAreReadBack)
+{
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    // In another calendar year a new invoice of 2024 starts only when confirmed.
+    WallClock::set([] { return QDateTime(QDate(2025, 1, 8), QTime(9, 0)); });
+    ui.answer(UiButton::Cancel);
+    form->Query->insert();
+    EXPECT_EQ(form->Query->state(), DatasetState::Browse);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8("L'anno selezionato è differente da quello corrente. Proseguo lo stesso?")});
+    ui.answer(UiButton::Ok);
+    form->Query->insert();
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+    EXPECT_EQ(form->Query->fieldByName("ANNO")->asInteger(), 2024);
+    form->Query->cancel();
+    WallClock::set([] { return QDateTime(QDate(2024, 6, 15), QTime(10, 0)); });
+
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("C_CODICE_IVA")->asInteger(), 1);
+    EXPECT_EQ(form->Query->fieldByName("PERC_RITENUTA")->asFloat(), 20.0);
+    EXPECT_EQ(form->Query->fieldByName("FLAG_PAGATO")->asString(), "N");
+    form->Query->fieldByName("C_CLIENTE")->setValue("A1");
+    form->Query->fieldByName("PERC_RITENUTA")->setValue(0);
+    form->Query->post();
+
+    form->FattureDett->append();
+    EXPECT_EQ(form->FattureDett->fieldByName("QUANTITA")->asFloat(), 1.0);
+    EXPECT_EQ(form->FattureDett->fieldByName("UNITAMISURA")->asString(), "NM");
+    EXPECT_EQ(form->FattureDett->fieldByName("DES_CODICE_IVA")->asString(), "IVA 22");
+    form->FattureDett->fieldByName("QUANTITA")->setValue(2);
+    form->FattureDett->fieldByName("IMPORTO")->setValue(50);
+    form->FattureDett->post();
+    EXPECT_EQ(form->FattureDett->fieldByName("IMPOSTA")->asString(), "22");
+    EXPECT_EQ(form->Query->fieldByName("DES_RAGIONESOCIALE")->asString(), "ACME SPA");
+    EXPECT_EQ(form->Query->fieldByName("TOTALE")->asFloat(), 122.0);
+    EXPECT_EQ(form->findChild<FieldPanel*>("pTOTTOTALE")->text(), form->Query->fieldByName("TOTALE")->displayText());
+
+    // "Pagata?" pays the balance only while the invoice is being changed.
+    form->chkPagato->setChecked(true);
+    form->chkPagatoClick();
+    EXPECT_EQ(form->Query->state(), DatasetState::Browse);
+    EXPECT_EQ(form->Query->fieldByName("PAGAMENTI")->asFloat(), 0.0);
+    form->Query->edit();
+    form->chkPagato->click();
+    ASSERT_TRUE(form->chkPagato->isChecked());
+    EXPECT_EQ(form->Query->fieldByName("PAGAMENTI")->asFloat(), 122.0);
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT FLAG_PAGATO, PAGAMENTI, RIMANENZA FROM FATTURE"), QStringList{"S|122|0"});
+    form->Query->edit();
+    form->chkPagato->click();
+    EXPECT_EQ(form->Query->fieldByName("PAGAMENTI")->asFloat(), 0.0);
+    form->Query->cancel();
+}
+
+TEST_F(FattureTest, TheListTotalsFollowTheSearch)
+{
+    fattura(1, QDate(2024, 3, 10), "A1", 100);
+    fattura(2, QDate(2024, 3, 20), "B2", 40.5);
+    fattura(3, QDate(2024, 3, 30), "A1", 10);
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    auto totale = [&] { return form->TotaliFatture->fieldByName("TOTTOTALE")->asFloat(); };
+    EXPECT_DOUBLE_EQ(totale(), 150.5);
+    form->eRicercaLike->setText("bet");
+    form->btnRicercaLikeClick(form->btnRicercaLike);
+    EXPECT_EQ(form->Query->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(totale(), 40.5);
+    EXPECT_DOUBLE_EQ(form->TotaliFatture->fieldByName("TOTSALDO")->asFloat(), 40.5);
+    form->btnRicercaLikeClick(form->btnAnnullaFiltroDescr);
+    EXPECT_DOUBLE_EQ(totale(), 150.5);
+}
+
+// The check reads the numbers once: a mistyped huge number lists the first missing ones only.
+TEST_F(FattureTest, TheNumberingCheckListsTheGapsFromOneOrFromTheLowest)
+{
+    for (int n : {5, 6, 8})
+        fattura(n, QDate(2024, 3, n));
+    TVerificaNumerazione panel;
+    panel.Transazione = master->Tran;
+    panel.Tabella = QStringLiteral("FATTURE");
+    panel.Campo = QStringLiteral("NUMERO");
+    panel.Condizione = QStringLiteral("WHERE ANNO = :ANNO");
+    panel.Parametri = {{QStringLiteral("ANNO"), 2024}};
+    panel.Verifica();
+    EXPECT_EQ(panel.Risultato, "1=NO\r\n2=NO\r\n3=NO\r\n4=NO\r\n5=OK\r\n6=OK\r\n7=NO\r\n8=OK");
+    EXPECT_FALSE(panel.isHidden());
+    panel.DalMinimo = 1;
+    panel.btnDettagliNumerazione->click();
+    EXPECT_EQ(panel.height(), TVerificaNumerazione::AltezzaAperta);
+    panel.Verifica();
+    EXPECT_EQ(panel.Risultato, "5=OK\r\n6=OK\r\n7=NO\r\n8=OK");
+    EXPECT_EQ(panel.height(), TVerificaNumerazione::AltezzaChiusa) << "a new check folds the details";
+    EXPECT_EQ(panel.lvNumerazione->topLevelItemCount(), 4);
+
+    fattura(2000000000, QDate(2024, 3, 31));
+    panel.DalMinimo = 0;
+    panel.Verifica();
+    const QStringList righe = panel.Risultato.split("\r\n");
+    EXPECT_EQ(righe.size(), 1003);
+    EXPECT_EQ(righe.constLast(), "1003=NO");
+    EXPECT_EQ(panel.AltriMancanti, 2000000000LL - 1003 - 1);
+
+    panel.Parametri = {{QStringLiteral("ANNO"), 2031}};
+    panel.Verifica();
+    EXPECT_TRUE(panel.Risultato.isEmpty());
+    EXPECT_TRUE(panel.isHidden());
+}
+
+} // namespace
