@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/fb/Statement.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -24,4 +26,12 @@ inline void report(const char* what, double ours, double bare, double limit)
 {
     std::printf("%-38s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
                 ours / bare <= limit ? "ok" : "OVER");
+}
+
+// Reads the rows of an executed statement, every column of each: at most Righe (all when negative).
+inline void leggiRighe(fb::Statement& st, int righe = -1)
+{
+    for (int n = 0; (righe < 0 || n < righe) && st.fetch(); ++n)
+        for (int c = 0; c < st.columnCount(); ++c)
+            (void)st.value(c);
 }

@@ -94,9 +94,7 @@ void bareRerun(fb::Database& db)
     for (int f = 0; f < kForms; ++f) {
         fb::Statement st(t, QString::fromLatin1(kSql));
         st.execute();
-        for (int n = 0; n < kScreen && st.fetch(); ++n)
-            for (int c = 0; c < st.columnCount(); ++c)
-                (void)st.value(c);
+        leggiRighe(st, kScreen);
     }
     t.commit();
 }

@@ -63,9 +63,7 @@ void bareSchermata(fb::Database& db, bool numeri)
         fb::Statement elenco(t, QStringLiteral("SELECT * FROM FATTURE WHERE ANNO = :ANNO ORDER BY NUMERO"));
         elenco.setParam(QStringLiteral("ANNO"), kAnno);
         elenco.execute();
-        for (int n = 0; n < kScreen && elenco.fetch(); ++n)
-            for (int c = 0; c < elenco.columnCount(); ++c)
-                (void)elenco.value(c);
+        leggiRighe(elenco, kScreen);
     }
     for (const char* sql : {"SELECT COUNT(*) FROM FATTURE WHERE ANNO = :ANNO",
                             "SELECT SUM(TOTALEIVATO), SUM(TOTALE), SUM(SALDO) FROM FATTURE WHERE ANNO = :ANNO"}) {
@@ -78,8 +76,7 @@ void bareSchermata(fb::Database& db, bool numeri)
         fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
         st.setParam(QStringLiteral("ANNO"), kAnno);
         st.execute();
-        while (st.fetch())
-            (void)st.value(0);
+        leggiRighe(st);
     }
     t.commit();
 }
@@ -151,8 +148,7 @@ int main(int argc, char** argv)
         fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
         st.setParam(QStringLiteral("ANNO"), kAnno);
         st.execute();
-        while (st.fetch())
-            (void)st.value(0);
+        leggiRighe(st);
     });
 
     std::printf("invoices: %d (first screen %d rows), missing numbers: %d\n", numero, righe, numero / 97);

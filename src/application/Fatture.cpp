@@ -54,6 +54,13 @@ FieldPanel* Valore(QWidget* Parent, DataSource* Sorgente, const char* Campo)
     return p;
 }
 
+// Labelled read-only views of fields, one a row.
+void Valori(QFormLayout& Campi, QWidget* Parent, DataSource* Sorgente, std::initializer_list<std::pair<const char*, const char*>> Righe)
+{
+    for (const auto& [etichetta, campo] : Righe)
+        Campi.addRow(QString::fromUtf8(etichetta), Valore(Parent, Sorgente, campo));
+}
+
 void Predefiniti(Dataset& Dati, std::initializer_list<const char*> Campi, const QVariant& Valore)
 {
     for (const char* campo : Campi)
@@ -150,13 +157,9 @@ QGroupBox* TfrmFatture::PannelloTotali(QWidget* Pagina)
 {
     QFormLayout* campi = nullptr;
     QGroupBox* totali = NuovoGruppo(Pagina, " Totali", campi);
-    campi->addRow(QStringLiteral("Imponibile"), Valore(totali, Ds, "IMPONIBILERIGHE"));
-    campi->addRow(QStringLiteral("IVA"), Valore(totali, Ds, "IMPOSTA"));
-    campi->addRow(QStringLiteral("Bollo"), Valore(totali, Ds, "BOLLO"));
-    campi->addRow(QStringLiteral("Totale"), Valore(totali, Ds, "TOTALEIVATO"));
-    campi->addRow(QStringLiteral("Totale Fattura"), Valore(totali, Ds, "TOTALE"));
-    campi->addRow(QStringLiteral("Ritenuta fiscale"), Valore(totali, Ds, "RITENUTA"));
-    campi->addRow(QStringLiteral("Netto da pagare"), Valore(totali, Ds, "SALDO"));
+    Valori(*campi, totali, Ds,
+           {{"Imponibile", "IMPONIBILERIGHE"}, {"IVA", "IMPOSTA"}, {"Bollo", "BOLLO"}, {"Totale", "TOTALEIVATO"},
+            {"Totale Fattura", "TOTALE"}, {"Ritenuta fiscale", "RITENUTA"}, {"Netto da pagare", "SALDO"}});
     return totali;
 }
 
@@ -210,13 +213,11 @@ void TfrmFatture::CreaDettagli()
     auto* cliente = new QWidget(pnlDettagliCliente);
     auto* campiCliente = new QFormLayout(cliente);
     campiCliente->setContentsMargins(0, 0, 0, 0);
-    campiCliente->addRow(QStringLiteral("Ragione sociale"), Valore(cliente, Ds, "DES_RAGIONESOCIALE"));
-    campiCliente->addRow(QStringLiteral("Sigla"), Valore(cliente, DsAziende, "SIGLA"));
-    campiCliente->addRow(QStringLiteral("Indirizzo"), Valore(cliente, Ds, "DES_INDIRIZZO"));
-    campiCliente->addRow(QStringLiteral("Comune"), Valore(cliente, Ds, "DES_COMUNE"));
-    campiCliente->addRow(QStringLiteral("CAP"), Valore(cliente, Ds, "DES_CAP"));
-    campiCliente->addRow(QStringLiteral("Codice Fiscale"), Valore(cliente, Ds, "CODICEFISCALE"));
-    campiCliente->addRow(QStringLiteral("P.IVA"), Valore(cliente, Ds, "PARTITAIVA"));
+    Valori(*campiCliente, cliente, Ds, {{"Ragione sociale", "DES_RAGIONESOCIALE"}});
+    Valori(*campiCliente, cliente, DsAziende, {{"Sigla", "SIGLA"}});
+    Valori(*campiCliente, cliente, Ds,
+           {{"Indirizzo", "DES_INDIRIZZO"}, {"Comune", "DES_COMUNE"}, {"CAP", "DES_CAP"}, {"Codice Fiscale", "CODICEFISCALE"},
+            {"P.IVA", "PARTITAIVA"}});
     btnApriCliente = NuovoPulsante(cliente, "btnApriCliente", "Apri cliente");
     btnApriCliente->setToolTip(QStringLiteral("Apri la schermata del cliente"));
     campiCliente->addRow(QString(), btnApriCliente);
@@ -326,6 +327,11 @@ void TfrmFatture::CreaRighe()
 
 void TfrmFatture::FormCreate()
 {
+    // The amounts' format before anything shows them.
+    for (Dataset* q : {Query, FattureDett}) {
+        q->prepare();
+        FormatoImporti(*q);
+    }
     TfrmBasePageC::FormCreate();
     for (Dataset* q : {Descrizioni, CodiciIVADett, FattureDett, Aziende, CondizioniPagamento, CodiciIVA, ValoriDefault})
         q->open();
@@ -336,8 +342,6 @@ void TfrmFatture::FormCreate()
     }
     for (const char* campo : {"IMPONIBILE", "IMPOSTA", "TOTALE", "SCONTO", "PREZZOSCONTATO"})
         FattureDett->fieldByName(QLatin1String(campo))->readOnly = true;
-    FormatoImporti(*Query);
-    FormatoImporti(*FattureDett);
     TitoliCampi(*Query, {{"NUMERO", "N°"}, {"DATA", "Data"}, {"DES_RAGIONESOCIALE", "Cliente"}, {"DES_COMUNE", "Comune"},
                          {"TOTALE", "Totale"}, {"SALDO", "Saldo"}, {"NOTEBREVI", "Note brevi"}, {"INCASSO", "Incasso"},
                          {"SCONTO", "Sconto"}});

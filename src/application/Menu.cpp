@@ -164,13 +164,7 @@ void TfrmMenu::InizializzaWizard(QWidget* form, const QVariantList& valori)
 
 void TfrmMenu::Apri(QPointer<QWidget>& form, const TVoceMenu* voce, QObject* Sender)
 {
-    // Each initialisation acts only on its own kind of form: an archive or a summary.
-    FormMaster()->ApriForm(form, ClasseForm(voce), {},
-                           [](QWidget* f, const QVariantList& valori) {
-                               TfrmArchivioCore::Inizializza(f, valori);
-                               TfrmStatisticheBASE::Inizializza(f, valori);
-                           },
-                           Sender);
+    FormMaster()->ApriForm(form, ClasseForm(voce), {}, &TfrmNucleoElenco::Inizializza, Sender);
 }
 
 void TfrmMenu::ApriArchivioGenerico(QPointer<QWidget>& form, const TVoceMenu* voce, TTabella::Numero archivio, QObject* Sender)

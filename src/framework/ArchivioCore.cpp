@@ -58,13 +58,6 @@ TfrmArchivioCore::~TfrmArchivioCore()
             master->FormDistrutta(this);
 }
 
-void TfrmArchivioCore::Inizializza(QWidget* form, const QVariantList& valori)
-{
-    Q_UNUSED(valori);
-    if (auto* archivio = qobject_cast<TfrmArchivioCore*>(form))
-        archivio->FormCreate();
-}
-
 void TfrmArchivioCore::FormCreate()
 {
     ImpostaModalitaFinestra(this, GetMaster()->GetParametri().ModalitaFinestre);
@@ -258,17 +251,6 @@ void TfrmArchivioCore::StatoCambiato(DatasetState Stato)
         }
     }
     DsStateChanged(Stato);
-}
-
-void TfrmArchivioCore::btnAnnullaFiltroClick()
-{
-    const QVariantList segno = Query->isOpen() ? Query->bookmark() : QVariantList();
-    Query->clearSearch();
-    Query->refresh();
-    if (segno.isEmpty() || !Query->gotoBookmark(segno))
-        Query->first();
-    AggiornaFiltro();
-    AggiornaNumeroRighe();
 }
 
 // ---- Errors -------------------------------------------------------------------------------------

@@ -35,8 +35,6 @@ public:
     explicit TfrmArchivioCore(QWidget* parent = nullptr);
     ~TfrmArchivioCore() override;
 
-    // The second phase of the creation, for ApriForm: FormCreate of an archive form.
-    static void Inizializza(QWidget* form, const QVariantList& valori);
     void FormCreate() override;
 
     // IFormArchivio
@@ -121,7 +119,6 @@ public:
     // ---- Event handlers -----------------------------------------------------------------------
     void FormActivate() override;
     virtual void DsStateChanged(DatasetState Stato) = 0;
-    void btnAnnullaFiltroClick();
     void mnuImpostaStandardClick();
     virtual void QueryAfterPost(DatasetState Stato);
 

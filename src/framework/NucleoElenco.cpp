@@ -211,6 +211,13 @@ void TfrmNucleoElenco::CreaPagine()
     elenco->addWidget(Griglia, 1);
 }
 
+void TfrmNucleoElenco::Inizializza(QWidget* form, const QVariantList& valori)
+{
+    Q_UNUSED(valori);
+    if (auto* elenco = qobject_cast<TfrmNucleoElenco*>(form))
+        elenco->FormCreate();
+}
+
 void TfrmNucleoElenco::FormCreate()
 {
     ColoreRigheAlterne(*Griglia);
@@ -270,6 +277,20 @@ void TfrmNucleoElenco::btnRicercaLikeClick(QObject* Sender)
     if (Sender != btnRicercaLike)
         eRicercaLike->clear();
     RicercaLike(*query, CampoRicercaLike(), eRicercaLike->text());
+    AggiornaNumeroRighe();
+}
+
+void TfrmNucleoElenco::btnAnnullaFiltroClick()
+{
+    Dataset* query = QueryElenco();
+    if (!query)
+        return;
+    const QVariantList segno = query->isOpen() ? query->bookmark() : QVariantList();
+    query->clearSearch();
+    query->refresh();
+    if (segno.isEmpty() || !query->gotoBookmark(segno))
+        query->first();
+    AggiornaFiltro();
     AggiornaNumeroRighe();
 }
 

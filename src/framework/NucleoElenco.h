@@ -4,6 +4,7 @@
 #include "ModalAndMDIForm.h"
 
 #include <QString>
+#include <QVariantList>
 
 class DataSource;
 class Dataset;
@@ -42,6 +43,8 @@ public:
     // The second phase of the creation: the grid's look, the data sets (ApriSorgenti), the bars
     // hidden when the forms use the main window's, and the grid layout.
     virtual void FormCreate();
+    // The second phase for ApriForm: FormCreate of a list form (archive, summary), nothing for others.
+    static void Inizializza(QWidget* form, const QVariantList& valori);
 
     // ---- Virtual operations -------------------------------------------------------------------
     // The grid-layout file (GestioneGriglie); empty: none.
@@ -66,6 +69,8 @@ public:
     // ---- Event handlers -----------------------------------------------------------------------
     virtual void FormActivate() {}
     void btnRicercaLikeClick(QObject* Sender);
+    // "Annulla filtro": the search criteria dropped, back on the row shown (else the first).
+    void btnAnnullaFiltroClick();
     void btnUscitaClick() { close(); }
 
     // ---- Components ---------------------------------------------------------------------------

@@ -79,16 +79,16 @@ TfrmStatisticheBASE::TfrmStatisticheBASE(QWidget* parent) : TfrmNucleoElenco(par
 TfrmStatisticheBASE::~TfrmStatisticheBASE()
 {
     Scollega();
-    if (!FDistrutta)
-        if (TfrmMasterBASE* master = GetMaster())
-            master->FormDistrutta(this);
+    Distruggi();
 }
 
-void TfrmStatisticheBASE::Inizializza(QWidget* form, const QVariantList& valori)
+void TfrmStatisticheBASE::Distruggi()
 {
-    Q_UNUSED(valori);
-    if (auto* statistica = qobject_cast<TfrmStatisticheBASE*>(form))
-        statistica->FormCreate();
+    if (FDistrutta)
+        return;
+    FDistrutta = true;
+    if (TfrmMasterBASE* master = GetMaster())
+        master->FormDistrutta(this);
 }
 
 void TfrmStatisticheBASE::FormCreate()
@@ -120,10 +120,8 @@ void TfrmStatisticheBASE::FormClose(TCloseAction& Action)
     if (Action == caNone)
         return;
     FQueryRegistrate.Svuota();
-    if (Action == caFree && !FDistrutta) {
-        FDistrutta = true;
-        GetMaster()->FormDistrutta(this);
-    }
+    if (Action == caFree)
+        Distruggi();
 }
 
 bool TfrmStatisticheBASE::event(QEvent* event)
@@ -172,17 +170,6 @@ void TfrmStatisticheBASE::AggiornaNumeroRighe()
     stNumRighe->setText(conteggio && !qryTotali->isEmpty() ? conteggio->asString() : QString());
     if (!FTotaliAperti)
         qryTotali->close();
-}
-
-void TfrmStatisticheBASE::btnAnnullaFiltroClick()
-{
-    const QVariantList segno = Query->isOpen() ? Query->bookmark() : QVariantList();
-    Query->clearSearch();
-    Query->refresh();
-    if (segno.isEmpty() || !Query->gotoBookmark(segno))
-        Query->first();
-    AggiornaFiltro();
-    AggiornaNumeroRighe();
 }
 
 AbstractDataset* TfrmStatisticheBASE::DatasetStampa()

@@ -17,14 +17,13 @@ class TKXCaptionPanel;
 // row count in the status bar with optional totals of the product's (SelectTotali, kept open in
 // qryTotali while FTotaliAperti), incremental search, the search bar's filter with "Annulla
 // filtro", and a list print without confirmation. Opened like the archive forms: created, stored,
-// then initialised (Inizializza runs FormCreate).
+// then initialised (TfrmNucleoElenco::Inizializza runs FormCreate).
 class TfrmStatisticheBASE : public TfrmNucleoElenco {
     Q_OBJECT
 public:
     explicit TfrmStatisticheBASE(QWidget* parent = nullptr);
     ~TfrmStatisticheBASE() override;
 
-    static void Inizializza(QWidget* form, const QVariantList& valori);
     void FormCreate() override;
 
     // ---- Virtual operations -------------------------------------------------------------------
@@ -57,7 +56,6 @@ public:
     // ---- Event handlers -----------------------------------------------------------------------
     void FormActivate() override;
     void DsStateChanged(DatasetState Stato);
-    void btnAnnullaFiltroClick();
     void btnStampaClick();
 
     // ---- Components ---------------------------------------------------------------------------
@@ -77,6 +75,9 @@ protected:
     bool FTotaliAperti = false;
 
 private:
+    // The main window is told once that the form is gone: at its close or its destruction.
+    void Distruggi();
+
     TRegistroQuery FQueryRegistrate;
     int FModalitaSchermate = 0;
     bool FDistrutta = false;

@@ -51,7 +51,7 @@ protected:
     T* apriStatistica(QPointer<T>& variabile)
     {
         master->ApriForm(variabile, [](QWidget* owner) -> QWidget* { return new T(owner); }, {},
-                         &TfrmStatisticheBASE::Inizializza);
+                         &TfrmNucleoElenco::Inizializza);
         QCoreApplication::processEvents();
         return variabile.data();
     }

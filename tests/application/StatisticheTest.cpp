@@ -2,6 +2,8 @@
 #include "StatisticheAgenda.h"
 #include "StatisticheAttivita.h"
 #include "StatisticheFatture.h"
+#include "Fatture.h"
+#include "FunzioniArchivi.h"
 
 #include "db/ui/LookupCombo.h"
 
@@ -140,6 +142,22 @@ TEST_F(StatisticheTest, TheActivitySummaryCountsVisitsAndListsTheChosenCompanysW
     // Another company: its workers, none chosen.
     scegli(form->LUAzienda, "ACME");
     EXPECT_EQ(form->LULavoratore->currentIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatisticheTest, TheMenuCommandsOpenTheInvoicesAndTheSummaries)
+{
+    for (const char* comando : {"Fatture", "Statistiche fatture", "Riepilogo scadenze", "Statistiche Attività"})
+        master->TrovaVoceMenu(QString::fromUtf8(comando))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(FormAperto<TfrmFatture>(master.get()), nullptr);
+    EXPECT_NE(FormAperto<TfrmStatisticheFatture>(master.get()), nullptr);
+    EXPECT_NE(FormAperto<TfrmStatisticheAgenda>(master.get()), nullptr);
+    EXPECT_NE(FormAperto<TfrmStatisticheAttivita>(master.get()), nullptr);
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 } // namespace
