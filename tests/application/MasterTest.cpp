@@ -77,13 +77,13 @@ TEST_F(MasterTest, TheProductsWindowShowsItsTitleAndTheCompanyByItsUserCode)
 TEST_F(MasterTest, TheInvoiceNumberingReadsAndSetsTheYearsCounter)
 {
     const int oggi = QDate::currentDate().year();
+    // The stored invoices raise their year's counter past their numbers (to 10 and 32).
     archive->run(QStringList{
-        QStringLiteral("CREATE TABLE FATTURE (ANNO INTEGER NOT NULL, NUMERO INTEGER NOT NULL, PRIMARY KEY (ANNO, NUMERO))"),
         QStringLiteral("UPDATE OR INSERT INTO ANNI (ANNO) VALUES (%1) MATCHING (ANNO)").arg(oggi),
         QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2010)"),
-        QStringLiteral("INSERT INTO FATTURE VALUES (%1, 4)").arg(oggi),
-        QStringLiteral("INSERT INTO FATTURE VALUES (%1, 9)").arg(oggi),
-        QStringLiteral("INSERT INTO FATTURE VALUES (2010, 31)")});
+        QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO) VALUES (%1, 4)").arg(oggi),
+        QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO) VALUES (%1, 9)").arg(oggi),
+        QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO) VALUES (2010, 31)")});
     scriviOpzioni(QStringLiteral("[GENERALI]\nANNO=%1\n").arg(oggi));
     avvia();
     EXPECT_EQ(master->UltimoNumeroDocumento(2010, 1), 31);
@@ -92,11 +92,11 @@ TEST_F(MasterTest, TheInvoiceNumberingReadsAndSetsTheYearsCounter)
     EXPECT_EQ(master->UltimoNumeroDocumento(2011, 1), 0);
 
     // On the main window's transaction the counter is kept (committed).
-    master->SettaGeneratori(nullptr, 2010, 1, 32);
+    master->SettaGeneratori(nullptr, 2010, 1, 40);
     // On a form's own transaction it waits for that transaction.
     DbTransaction propria(master->Conn->database());
     propria.startTransaction();
-    master->SettaGeneratori(&propria, oggi, 1, 10);
+    master->SettaGeneratori(&propria, oggi, 1, 12);
     auto contatore = [&](int anno) {
         archive->transaction().commit();
         fb::Statement st(archive->transaction(), QStringLiteral("SELECT INCREMENTALEFATTURE FROM ANNI WHERE ANNO = ?"));
@@ -104,9 +104,9 @@ TEST_F(MasterTest, TheInvoiceNumberingReadsAndSetsTheYearsCounter)
         st.execute();
         return st.fetch() ? st.value(0).toInt() : -1;
     };
-    EXPECT_EQ(contatore(2010), 32);
-    EXPECT_EQ(contatore(oggi), 1);
-    propria.commit();
+    EXPECT_EQ(contatore(2010), 40);
     EXPECT_EQ(contatore(oggi), 10);
+    propria.commit();
+    EXPECT_EQ(contatore(oggi), 12);
     propria.handle().commit();
 }
