@@ -85,7 +85,7 @@ TEST_F(StatisticheTest, TheInvoicesSummaryLooksBackAndShowsOnlyOnRequest)
     EXPECT_FALSE(form->Query->isOpen());
 }
 
-TEST_F(StatisticheTest, TheAgendaSummaryLooksForwardAndWaitsForItsProcedure)
+TEST_F(StatisticheTest, TheAgendaSummaryLooksForward)
 {
     WallClock::set([] { return QDateTime(QDate(2024, 1, 31), QTime(9, 0)); });
     QPointer<TfrmStatisticheAgenda> form;
@@ -96,7 +96,9 @@ TEST_F(StatisticheTest, TheAgendaSummaryLooksForwardAndWaitsForItsProcedure)
     form->cboPeriodo->setCurrentIndex(3);
     EXPECT_EQ(periodo(form), (QStringList{"2024-01-31", "2024-01-31", "libero"}));
     form->btnVisualizza->click();
-    EXPECT_FALSE(form->Query->isOpen());
+    ASSERT_TRUE(form->Query->isOpen());
+    EXPECT_TRUE(form->Query->param("SIGLAAZIENDA").isNull());
+    EXPECT_EQ(form->Query->param("DAL").toDate(), QDate(2024, 1, 31));
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(form->TitoloStampa(), "Riepilogo Eventi Agenda - dal 31/01/2024 al 31/01/2024");
 }
