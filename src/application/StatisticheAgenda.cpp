@@ -2,24 +2,11 @@
 
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
-#include "db/DbTransaction.h"
 #include "db/Dataset.h"
-#include "db/fb/Statement.h"
 #include "db/ui/DbGrid.h"
 
 #include <QDateEdit>
 #include <QLabel>
-
-namespace {
-
-bool ProceduraEventi(DbTransaction& Tran)
-{
-    fb::Statement st(Tran.handle(), QStringLiteral("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'VIS_EVENTI'"));
-    st.execute();
-    return st.fetch();
-}
-
-} // namespace
 
 TfrmStatisticheAgenda::TfrmStatisticheAgenda(QWidget* parent)
     : TfrmStatistiche(parent, true, {QStringLiteral("Prossimo mese"), QStringLiteral("Prossimi 3 mesi"), QStringLiteral("Prossimi 6 mesi")})
@@ -36,10 +23,7 @@ TfrmStatisticheAgenda::TfrmStatisticheAgenda(QWidget* parent)
 
 void TfrmStatisticheAgenda::FormCreate()
 {
-    if (ProceduraEventi(*Tran))
-        Query->setSql(QStringLiteral("SELECT * FROM VIS_EVENTI (\n:SIGLAAZIENDA, :DAL, :AL, 'S')"));
-    else
-        Query->setSql(QString());
+    Query->setSql(QStringLiteral("SELECT * FROM VIS_EVENTI (\n:SIGLAAZIENDA, :DAL, :AL, 'S')"));
     TfrmStatistiche::FormCreate();
     TitoliCampi(*Query, {{"SIGLAAZIENDA", "Sigla Azienda"}, {"DES_RAGIONESOCIALE", "Azienda"}, {"DES_EVENTO", "Evento"},
                          {"FLAG_TIPO", "Tipologia"}, {"DES_LAVORATORE", "Lavoratore"}, {"DATANASCITA", "Data Nascita"},

@@ -5,8 +5,7 @@
 class QLabel;
 
 // "Riepilogo Eventi Agenda": the events due in the next 1, 3 or 6 months or in a free period, of
-// one company when chosen. Its procedure VIS_EVENTI comes with the agenda: in an archive without
-// it the form opens and its filters work, but "Visualizza" shows nothing.
+// one company when chosen, from the archive's VIS_EVENTI.
 class TfrmStatisticheAgenda : public TfrmStatistiche {
     Q_OBJECT
 public:
