@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   oxygen-icon-theme librsvg2-bin
   firebird3.0-server-core firebird3.0-utils firebird-dev
+  firebird3.0-server # the two-user tests start a private server of their own
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation # Liberation: the print layouts' Arial and Courier New
   xvfb xauth x11-xkb-utils openbox xdotool
@@ -22,3 +23,13 @@ sudo=""
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# The package may start the system's server: the program and the tests use the embedded engine or a
+# server of their own, so it is stopped and kept from starting again.
+if [[ " ${missing[*]} " == *" firebird3.0-server "* ]]; then
+  if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+    $sudo systemctl disable --now firebird3.0 >/dev/null 2>&1 || true
+  else
+    $sudo service firebird3.0 stop >/dev/null 2>&1 || true
+  fi
+fi

@@ -1,0 +1,189 @@
+// Two users of one archive on a real server, each with the program's own data layer: an attachment,
+// a form's transaction and its data sets, errors reported as the forms report them. Run by
+// due-utenti.sh, which starts the server and names it in QV_SERVER (host/port) and the archive in
+// QV_ARCHIVIO; the program folder QV_CARTELLA holds the Opzioni.INI that names the user.
+#include "ErroriArchivio.h"
+#include "ManutenzioneArchivio.h"
+#include "core/AdminCredentials.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/ScriptedUi.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/Dataset.h"
+#include "db/fb/ConnectionParams.h"
+#include "db/fb/Database.h"
+#include "db/fb/Transaction.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString ambiente(const char* nome)
+{
+    const QString valore = qEnvironmentVariable(nome);
+    if (valore.isEmpty())
+        throw std::runtime_error(std::string(nome) + " is not set: run this through due-utenti.sh");
+    return valore;
+}
+
+Manutenzione::TCredenziali Credenziali()
+{
+    const IniFile opzioni(QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("Opzioni.INI")));
+    return {AdminCredentials::userName(opzioni), AdminCredentials::password()};
+}
+
+Manutenzione::TArchivio Archivio()
+{
+    return {ambiente("QV_SERVER"), ambiente("QV_ARCHIVIO")};
+}
+
+// One user: the program's attachment, a form's transaction and one data set over a table.
+struct Utente {
+    DbConnection conn;
+    std::unique_ptr<DbTransaction> tran;
+    std::unique_ptr<Dataset> query;
+
+    explicit Utente(const QString& sql)
+    {
+        fb::ConnectionParams p;
+        p.database = Archivio().Nome();
+        const Manutenzione::TCredenziali c = Credenziali();
+        p.user = c.Utente;
+        p.password = c.Password;
+        conn.attach(p);
+        tran = std::make_unique<DbTransaction>(conn.database());
+        query = std::make_unique<Dataset>(QStringLiteral("Query"), tran.get(), sql, nullptr);
+        query->setErrorHandler(GestoreErroriArchivio(query.get()));
+        query->open();
+    }
+    ~Utente()
+    {
+        query.reset();
+        tran.reset();
+        conn.detach();
+    }
+    QString valore(const char* campo) const { return query->fieldByName(QLatin1String(campo))->asString(); }
+    void scrivi(const char* campo, const QString& testo) { query->fieldByName(QLatin1String(campo))->setValue(testo); }
+};
+
+// The rows both users edit: one company and one of its workers.
+void Semina()
+{
+    fb::ConnectionParams p;
+    p.database = Archivio().Nome();
+    p.user = Credenziali().Utente;
+    p.password = Credenziali().Password;
+    fb::Database db;
+    db.attach(p);
+    fb::Transaction t(db);
+    t.execute(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DU1', 'DUE', 'ACQUE DELL''ADDA')"));
+    t.execute(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DU1', 1, 'D''ANGELO', 'NICCOLÒ')"));
+    t.commit();
+}
+
+struct Tabella {
+    const char* sql;
+    const char* campoConteso; // both users change it
+    const char* campoPrimo;   // only the first user changes it
+    const char* campoSecondo; // only the second user changes it
+};
+
+const Tabella Tabelle[] = {
+    {"SELECT * FROM AZIENDE WHERE SIGLA = 'DU1'", "RAGIONESOCIALE", "TELEFONO1", "EMAIL"},
+    {"SELECT * FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'DU1'", "COGNOME", "TELEFONO1", "EMAIL"},
+};
+
+const QString MessaggioInUso = QStringLiteral("La registrazione è in uso da un altro utente: riprovare più tardi.");
+
+struct DueUtenti : ::testing::Test {
+    static void SetUpTestSuite() { Semina(); }
+};
+
+} // namespace
+
+TEST_F(DueUtenti, TheSecondSaveOfARowInUseSaysSoWithinTheLockTimeoutAndKeepsWhatBothTyped)
+{
+    const int attesa = fb::TransactionOptions().lockTimeout;
+    for (const Tabella& t : Tabelle) {
+        SCOPED_TRACE(t.sql);
+        Utente primo(QLatin1String(t.sql));
+        Utente secondo(QLatin1String(t.sql));
+
+        // The first user's save is not committed yet, as in a form's own transaction.
+        primo.tran->startTransaction();
+        primo.query->edit();
+        primo.scrivi(t.campoConteso, QStringLiteral("PRIMO È QUI"));
+        primo.scrivi(t.campoPrimo, QStringLiteral("011 1234"));
+        primo.query->post();
+
+        secondo.query->edit();
+        secondo.scrivi(t.campoConteso, QStringLiteral("SECONDO L'HA CAMBIATO"));
+        secondo.scrivi(t.campoSecondo, QStringLiteral("secondo@studio.it"));
+        ScriptedUi ui;
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_THROW(secondo.query->post(), SilentAbort);
+        EXPECT_LT(tempo.elapsed(), (attesa + 5) * 1000) << "never longer than the lock timeout";
+        EXPECT_EQ(ui.messageTexts(), QStringList{MessaggioInUso});
+        EXPECT_EQ(secondo.query->state(), DatasetState::Edit) << "the second user is still editing";
+        EXPECT_EQ(secondo.valore(t.campoConteso), QStringLiteral("SECONDO L'HA CAMBIATO"));
+        EXPECT_EQ(secondo.valore(t.campoSecondo), QStringLiteral("secondo@studio.it"));
+
+        // Once the first commits, the second saves what it typed over the first's row.
+        primo.tran->commit();
+        secondo.query->post();
+        primo.query->refresh();
+        EXPECT_EQ(primo.valore(t.campoConteso), QStringLiteral("SECONDO L'HA CAMBIATO"));
+        EXPECT_EQ(primo.valore(t.campoPrimo), QStringLiteral("011 1234")) << "the first user's other change stays";
+        EXPECT_EQ(primo.valore(t.campoSecondo), QStringLiteral("secondo@studio.it"));
+    }
+}
+
+TEST_F(DueUtenti, ACommittedChangeReachesTheOtherUserOnRefresh)
+{
+    for (const Tabella& t : Tabelle) {
+        SCOPED_TRACE(t.sql);
+        Utente primo(QLatin1String(t.sql));
+        Utente secondo(QLatin1String(t.sql));
+        primo.query->edit();
+        primo.scrivi(t.campoPrimo, QStringLiteral("02 5555"));
+        primo.query->post();
+        EXPECT_NE(secondo.valore(t.campoPrimo), QStringLiteral("02 5555")) << "not before the refresh";
+        secondo.query->refresh();
+        EXPECT_EQ(secondo.valore(t.campoPrimo), QStringLiteral("02 5555"));
+
+        secondo.query->edit();
+        secondo.scrivi(t.campoSecondo, QStringLiteral("altro@studio.it"));
+        secondo.query->post();
+        primo.query->refresh();
+        EXPECT_EQ(primo.valore(t.campoSecondo), QStringLiteral("altro@studio.it"));
+        EXPECT_EQ(primo.valore(t.campoPrimo), QStringLiteral("02 5555"));
+    }
+}
+
+// gbak through the server, the password passed in a file (due-utenti.sh watches every command line).
+TEST_F(DueUtenti, BackupAndRestoreGoThroughTheServer)
+{
+    Paths::setProgramDir(ambiente("QV_CARTELLA"));
+    const Manutenzione::TGBak gbak(Credenziali());
+    const QString copia = QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("copia.GBK"));
+    QString salvata;
+    {
+        Utente utente(QLatin1String(Tabelle[0].sql));
+        salvata = utente.valore("RAGIONESOCIALE");
+        gbak.Backup(Archivio(), copia);
+        utente.query->edit();
+        utente.scrivi("RAGIONESOCIALE", QStringLiteral("DOPO LA COPIA"));
+        utente.query->post();
+    }
+    // The server's archive is replaced: nobody may be attached meanwhile.
+    gbak.Ripristina(copia, Archivio());
+    Utente utente(QLatin1String(Tabelle[0].sql));
+    EXPECT_EQ(utente.valore("RAGIONESOCIALE"), salvata) << "the archive as it was backed up";
+}

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Two users on a real Firebird 3 server: starts a private server on a loopback address and port,
+# with its own configuration, lock folder and security database in a temporary folder, creates its
+# user, runs the two-user driver against it and stops it again, whatever happens. Meanwhile every
+# process's command line is watched: the password must be on none, and gbak must read it from a file.
+# Usage: due-utenti.sh <driver> <archive to copy>. The password is QV_DUE_UTENTI_PASSWORD, else a new
+# random one.
+set -euo pipefail
+driver=$1
+archivio=$2
+server_bin=$(command -v firebird || echo /usr/sbin/firebird)
+lib=$(ls -d /usr/lib/*/firebird/3.0 2>/dev/null | head -n 1)
+[ -x "$server_bin" ] && [ -n "$lib" ] || { echo "firebird3.0-server is not installed (scripts/install-deps.sh)"; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/qv-due-utenti.XXXXXX")
+server_pid=""
+watch_pid=""
+stop() {
+  [ -z "$watch_pid" ] || kill "$watch_pid" 2>/dev/null || true
+  if [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$server_pid" 2>/dev/null || true
+  fi
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap stop EXIT
+
+# The server's own root: the installed engine, plugins and messages with a configuration of its own.
+root="$tmp/root"
+mkdir -p "$root" "$tmp/lock" "$tmp/programma"
+for f in UDF intl lib plugins firebird.msg plugins.conf; do ln -s "$lib/$f" "$root/$f"; done
+touch "$root/databases.conf"
+export FIREBIRD_LOCK="$tmp/lock" FIREBIRD_TMP="$tmp"
+
+password=${QV_DUE_UTENTI_PASSWORD:-$(head -c 18 /dev/urandom | base64 | tr -d '/+=')}
+user=SYSDBA
+printf '[DATABASE]\r\nSYSDBA=%s\r\n[SERVER]\r\nGBAK=%s/\r\n' "$user" "$(dirname "$(command -v gbak)")" > "$tmp/programma/Opzioni.INI"
+
+listening() { (exec 3<>"/dev/tcp/127.0.0.2/$1") 2>/dev/null; }
+
+# The engine reads it from the root named by FIREBIRD: the embedded isql below as well as the server.
+configure() {
+  cat > "$root/firebird.conf" <<CONF
+RemoteBindAddress = 127.0.0.2
+RemoteServicePort = $1
+SecurityDatabase = $tmp/security3.fdb
+ServerMode = Super
+UdfAccess = None
+CONF
+}
+
+start_server() {
+  configure "$1"
+  FIREBIRD="$root" "$server_bin" > "$tmp/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 50); do
+    kill -0 "$server_pid" 2>/dev/null || return 1
+    listening "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The security database and the user, made by the embedded engine; the SQL goes on standard input.
+configure 3055
+printf "CREATE DATABASE '%s';\n" "$tmp/security3.fdb" | FIREBIRD="$root" isql-fb -q
+printf "CONNECT '%s' USER %s;\nCREATE USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" \
+  "$tmp/security3.fdb" "$user" "$user" "$password" | FIREBIRD="$root" isql-fb -q
+cp "$archivio" "$tmp/ARCHIVIO.GDB"
+
+# A free port from 3055 on: other runs of this script may hold one.
+port=""
+for p in $(seq 3055 3075); do
+  listening "$p" && continue
+  if start_server "$p"; then port=$p; break; fi
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+done
+[ -n "$port" ] || { echo "the server did not start:"; cat "$tmp/server.log"; exit 1; }
+
+# The patterns are read from files, so the watcher's own command lines hold neither.
+printf '%s' "$password" > "$tmp/password.pattern"
+printf '%s' '-fetch_password' > "$tmp/fetch.pattern"
+( while :; do
+    grep -laFf "$tmp/password.pattern" /proc/[0-9]*/cmdline >> "$tmp/leaks" 2>/dev/null || true
+    for c in $(grep -laFf "$tmp/fetch.pattern" /proc/[0-9]*/cmdline 2>/dev/null); do
+      tr '\0' ' ' < "$c" 2>/dev/null | grep -a gbak >> "$tmp/gbak" || true
+    done
+    sleep 0.02
+  done ) &
+watch_pid=$!
+
+status=0
+QV_SERVER="127.0.0.2/$port" QV_ARCHIVIO="$tmp/ARCHIVIO.GDB" QV_CARTELLA="$tmp/programma" ISC_PASSWORD="$password" \
+  "$driver" || status=$?
+
+kill "$watch_pid" 2>/dev/null || true
+wait "$watch_pid" 2>/dev/null || true
+watch_pid=""
+if [ -s "$tmp/leaks" ]; then
+  echo "the password was on a command line: $(sort -u "$tmp/leaks" | tr '\n' ' ')"
+  status=1
+fi
+if [ ! -s "$tmp/gbak" ]; then
+  echo "no gbak with -fetch_password was seen"
+  status=1
+else
+  echo "gbak ran as: $(head -n 1 "$tmp/gbak" | sed "s#$tmp#<tmp>#g")"
+fi
+exit $status
