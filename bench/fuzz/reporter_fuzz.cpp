@@ -1,12 +1,8 @@
 // libFuzzer target for the template engine: any bytes, as an RTF or a plain template, must either
-// render or be refused with a message; never crash, hang or overrun. Built by run_reporter_fuzz.sh.
+// render or be refused with a message; never crash, hang or overrun.
+#include "FuzzMain.h"
+
 #include "uFreeReporter.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-#include <cstdint>
 
 namespace {
 
@@ -42,9 +38,6 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString dir = QDir::tempPath() + QStringLiteral("/qv-reporter-fuzz-%1").arg(QCoreApplication::applicationPid());
-    static const bool made = QDir().mkpath(dir);
-    (void)made;
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
@@ -53,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TFreeReporter::SplitRtfTag(bytes, (data[0] >> 1) & 3);
     TFreeReporter::EscapeRtf(QString::fromUtf8(bytes));
 
-    const QString templateFile = dir + (rtf ? QStringLiteral("/t.rtf") : QStringLiteral("/t.txt"));
-    QFile file(templateFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        abort();
-    file.write(bytes);
-    file.close();
+    const QString templateFile = fuzz::writeFile(rtf ? QStringLiteral("t.rtf") : QStringLiteral("t.txt"), bytes);
 
     FuzzReporter engine;
     engine.Reset();

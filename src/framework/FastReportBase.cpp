@@ -275,11 +275,19 @@ QMarginsF TfrmFastReportBASE::Margini(const QString& Specifica)
 
 Report TfrmFastReportBASE::CreaElenco(AbstractDataset& Dati, const TParametriElenco& Parametri)
 {
+    Report r;
     if (Parametri.Modo == QLatin1String("T"))
-        return Tabellare(Dati, Parametri, LeggiColonne(Parametri.Colonne));
-    if (Parametri.Modo == QLatin1String("G") || Parametri.Modo == QLatin1String("S"))
-        return Giustificato(Dati, Parametri, LeggiColonne(Parametri.Colonne));
-    return {};
+        r = Tabellare(Dati, Parametri, LeggiColonne(Parametri.Colonne));
+    else if (Parametri.Modo == QLatin1String("G") || Parametri.Modo == QLatin1String("S"))
+        r = Giustificato(Dati, Parametri, LeggiColonne(Parametri.Colonne));
+    // A page must hold each band once, or the layout would start new pages without end.
+    double bande = 0;
+    for (const Band& b : r.bands)
+        bande += b.height;
+    if (!r.bands.empty() && r.pageSizeUnits().height() - r.margins.top() - r.margins.bottom() < bande)
+        throw ErroreSpecificaStampa(
+            QStringLiteral("I margini di stampa \"%1\" non lasciano spazio per l'elenco sulla pagina.").arg(Parametri.Margini));
+    return r;
 }
 
 void TfrmFastReportBASE::StampaElenco(AbstractDataset& Dati, const TParametriElenco& Parametri)

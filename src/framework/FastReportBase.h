@@ -68,7 +68,7 @@ public:
 
     // The list's design over the data set: frStampa for "T", frStampaGiustificata for "G" and "S";
     // a report without bands for any other mode. Throws ErroreSpecificaStampa for a column whose
-    // width is not an integer.
+    // width is not an integer and for margins that leave a page too little room for its bands.
     static Report CreaElenco(AbstractDataset& Dati, const TParametriElenco& Parametri);
     // The page margins of a margins specification, in report units.
     static QMarginsF Margini(const QString& Specifica);

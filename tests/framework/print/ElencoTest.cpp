@@ -156,6 +156,41 @@ TEST(ElencoTest, MarginsMissingOrNotIntegerCountAsTen)
     EXPECT_EQ(testo(r.pages[0], "MemoProgramma").rect.y(), 40 + 5);
 }
 
+// Margins that leave a page no room for its bands are refused: laid out, they would start new
+// pages without end. The last case is the input a fuzzer found hanging the layout.
+TEST(ElencoTest, MarginsThatLeaveNoRoomAreRefused)
+{
+    auto d = dati(2);
+    const struct {
+        const char* modo;
+        const char* margini;
+        bool rifiutati;
+    } casi[] = {
+        {"T", "10|10|10|10", false},
+        {"T", "10|100|10|100", false}, // 322 units of the page's 1122 left for 204 of bands
+        {"T", "10|100|10|130", true},  // 202 left
+        {"G", "10|200|10|40", false},
+        {"G", "10|200|10|50", true},
+        {"S", "0|0|0|300", true},
+        {"T", "0{nome|COGNOME|C|300|P", true},
+    };
+    for (const auto& caso : casi) {
+        TParametriElenco p = parametri(QString::fromLatin1(caso.modo), QStringLiteral("/oga|CODICE|}|81\nNome|NOME|L|150"));
+        p.Margini = QString::fromUtf8(caso.margini);
+        if (!caso.rifiutati) {
+            EXPECT_FALSE(prepara(*d, p).pages.empty()) << caso.margini;
+            continue;
+        }
+        try {
+            prepara(*d, p);
+            ADD_FAILURE() << caso.modo << " " << caso.margini << " laid out";
+        } catch (const ErroreSpecificaStampa& e) {
+            EXPECT_EQ(e.messaggio(), QStringLiteral("I margini di stampa \"%1\" non lasciano spazio per l'elenco sulla pagina.")
+                                         .arg(p.Margini));
+        }
+    }
+}
+
 // A card: each record an empty line, then one caption/value line per field, the captions as wide
 // as the longest, the values to the right margin.
 TEST(ElencoTest, ACardPutsEachFieldOnItsOwnLine)
