@@ -52,7 +52,8 @@ CONF
 
 start_server() {
   configure "$1"
-  FIREBIRD="$root" "$server_bin" > "$tmp/server.log" 2>&1 &
+  # The server ends by itself should this script be killed before its trap runs.
+  FIREBIRD="$root" timeout -k 5 480 "$server_bin" > "$tmp/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 50); do
     kill -0 "$server_pid" 2>/dev/null || return 1
@@ -94,7 +95,7 @@ watch_pid=$!
 
 status=0
 QV_SERVER="127.0.0.2/$port" QV_ARCHIVIO="$tmp/ARCHIVIO.GDB" QV_CARTELLA="$tmp/programma" ISC_PASSWORD="$password" \
-  "$driver" || status=$?
+  timeout -k 10 420 "$driver" || status=$?
 
 kill "$watch_pid" 2>/dev/null || true
 wait "$watch_pid" 2>/dev/null || true
