@@ -70,8 +70,7 @@ bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimin
 }
 
 bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbTransaction& Tran, Dataset& Aggiorna,
-                       const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
-                       const QString& CampoBersaglio)
+                       const TAggiuntaBersagli& Aggiunta)
 {
     TEsecuzioneMultipla esecuzione;
     esecuzione.Tran = &Tran;
@@ -79,14 +78,15 @@ bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbT
     esecuzione.ImpostaParametri = [&](Dataset& query, const QString& bersaglio) {
         bool numero = false;
         const int codice = bersaglio.toInt(&numero);
-        query.setParam(ParametroCodice, Codice);
-        query.setParam(ParametroBersaglio, numero ? codice : -1);
+        for (const auto& [nome, valore] : Aggiunta.Parametri)
+            query.setParam(nome, valore);
+        query.setParam(Aggiunta.ParametroBersaglio, numero ? codice : -1);
     };
-    esecuzione.Operazione = [&](const Dataset& query) { return query.fieldByName(CampoBersaglio)->asString(); };
-    esecuzione.TestoEsistente = QStringLiteral("Rischio già esistente");
+    esecuzione.Operazione = [&](const Dataset& query) { return query.fieldByName(Aggiunta.CampoBersaglio)->asString(); };
+    esecuzione.TestoEsistente = Aggiunta.TestoEsistente;
     esecuzione.SoloPrimaRiga = true;
     TdlgInfoRisultati risultati(Owner);
-    return EseguiSuSelezione(Selezione, {}, esecuzione, risultati);
+    return EseguiSuSelezione(Selezione, Aggiunta.Filtri, esecuzione, risultati);
 }
 
 TMenuAzioni MenuAzioni(QWidget* Parent, QWidget* Form, const QString& Aggiungi, const QString& NomeAggiungi)

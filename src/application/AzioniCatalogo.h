@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -41,10 +42,17 @@ void MostraUtilizzi(QWidget* Owner, Dataset& InfoUtilizzi, const QVariant& Codic
 // leaves everything in place. True when the deletion was kept.
 bool EliminaDefinitivamente(QWidget* Owner, DbTransaction& Tran, Dataset& Elimina, const QVariant& Codice);
 
-// "Aggiungi ai ...": the picked targets, each through the update query with the record's code in
-// ParametroCodice and the target's in ParametroBersaglio (-1 when not a number); a target that
-// already had it is a warning "Rischio già esistente". The run is kept only when the user accepts
-// its results.
+// "Aggiungi ai ...": the picker offers the targets (Filtri: its NAME=value lines), then each
+// picked one runs through the update query with the fixed Parametri and the target's code in
+// ParametroBersaglio (-1 when not a number); CampoBersaglio names the target in the results, and a
+// target that already had the record is a warning with TestoEsistente. The run is kept only when
+// the user accepts its results.
+struct TAggiuntaBersagli {
+    QStringList Filtri;
+    TParametriQuery Parametri;
+    QString ParametroBersaglio;
+    QString CampoBersaglio;
+    QString TestoEsistente;
+};
 bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbTransaction& Tran, Dataset& Aggiorna,
-                       const QVariant& Codice, const QString& ParametroCodice, const QString& ParametroBersaglio,
-                       const QString& CampoBersaglio);
+                       const TAggiuntaBersagli& Aggiunta);

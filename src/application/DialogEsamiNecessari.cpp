@@ -1,62 +1,33 @@
 #include "DialogEsamiNecessari.h"
 
 #include "Applicazione.h"
-#include "FunzioniArchivi.h"
 #include "Visite.h"
 #include "core/UiServices.h"
-#include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
 #include "db/fb/Error.h"
 #include "db/fb/Statement.h"
-#include "db/ui/DbGrid.h"
-#include "db/ui/FieldPanel.h"
 
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QProgressBar>
 #include <QToolButton>
 
-TdlgEsamiNecessari::TdlgEsamiNecessari(QWidget* parent) : TfrmInfoBASE(parent)
+TdlgEsamiNecessari::TdlgEsamiNecessari(QWidget* parent)
+    : TdlgNecessariBASE(parent, "AziendeLavVisiteTrovaEsami",
+                        QStringLiteral("SELECT * FROM AZIENDE_LAV_VISITE_TROVA_ESAMI (:SIGLAAZIENDA, :C_LAVORATORE)"),
+                        {{"DES_ESAME", "Esame"}, {"TIPOPERIODICITA", "Periodicità"}, {"FREQUENZAPERIODICITA", "Frequenza"},
+                         {"ULTIMAVISITA", "Ultima visita"}, {"GIORNITRASCORSI", "GG trascorsi"}, {"GIORNIRITARDO", "GG ritardo"},
+                         {"PROSSIMAVISITA", "Prossima visita"}, {"INFORMAZIONI", "Note"}},
+                        {{"Esame", "DES_ESAME"}, {"Frequenza", "FREQUENZAPERIODICITA"}, {"Data ultima visita", "ULTIMAVISITA"},
+                         {"Giorni trascorsi", "GIORNITRASCORSI"}, {"Giorni ritardo", "GIORNIRITARDO"},
+                         {"Data prossima visita", "PROSSIMAVISITA"}, {"Note", "INFORMAZIONI"}},
+                        QStringLiteral("Operazioni possibili sugli esami visualizzati"))
 {
     setObjectName(QStringLiteral("dlgEsamiNecessari"));
     setWindowTitle(QStringLiteral("Esami necessari"));
-    AziendeLavVisiteTrovaEsami = new Dataset(QStringLiteral("AziendeLavVisiteTrovaEsami"), Tran,
-                                             QStringLiteral("SELECT * FROM AZIENDE_LAV_VISITE_TROVA_ESAMI (:SIGLAAZIENDA, :C_LAVORATORE)"),
-                                             this);
-    AziendeLavVisiteTrovaEsami->setOrderingItems(VociOrdinamento({QStringLiteral("DES_ESAME")}));
-    AziendeLavVisiteTrovaEsami->setOrderingItemNo(1);
-    Ds->setDataset(AziendeLavVisiteTrovaEsami);
-
-    auto* campi = new QFormLayout(tsDettagli);
-    const std::pair<const char*, const char*> righe[] = {
-        {"Esame", "DES_ESAME"}, {"Frequenza", "FREQUENZAPERIODICITA"}, {"Data ultima visita", "ULTIMAVISITA"},
-        {"Giorni trascorsi", "GIORNITRASCORSI"}, {"Giorni ritardo", "GIORNIRITARDO"},
-        {"Data prossima visita", "PROSSIMAVISITA"}, {"Note", "INFORMAZIONI"},
-    };
-    for (const auto& [etichetta, campo] : righe)
-        campi->addRow(QString::fromUtf8(etichetta), new FieldPanel(Ds, QLatin1String(campo), tsDettagli));
-    campi->insertRow(1, QString::fromUtf8("Periodicità"), NuovaPeriodicita(tsDettagli, Ds, "TIPOPERIODICITA"));
-
-    auto* operazioni = new QGroupBox(QStringLiteral("Operazioni possibili sugli esami visualizzati"), this);
-    auto* pulsanti = new QHBoxLayout(operazioni);
-    auto pulsante = [&](const char* nome, const char* testo, const char* suggerimento) {
-        QToolButton* b = NuovoPulsante(operazioni, nome, testo);
-        b->setToolTip(QString::fromUtf8(suggerimento));
-        pulsanti->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, b] { btnAggiungiTuttiClick(b); });
-        return b;
-    };
-    btnAggiungiTutti = pulsante("btnAggiungiTutti", "Aggiungi tutti gli esami", "Aggiungi tutti gli esami alla visita");
-    btnAggiungiEsame = pulsante("btnAggiungiEsame", "Aggiungi esame corrente", "Aggiungi l'esame visualizzato alla visita");
-    btnEliminaEsame = pulsante("btnEliminaEsame", "Elimina esame corrente", "Elimina l'esame visualizzato alla visita");
-    btnEliminaEsami = pulsante("btnEliminaEsami", "Elimina tutti gli esami", "Elimina tutti gli esami alla visita");
-    LayoutForm()->insertWidget(LayoutForm()->count() - 1, operazioni);
-    ProgBar->hide();
-    resize(820, 420);
+    AziendeLavVisiteTrovaEsami = Elenco;
+    btnAggiungiTutti = Operazione("btnAggiungiTutti", "Aggiungi tutti gli esami", "Aggiungi tutti gli esami alla visita");
+    btnAggiungiEsame = Operazione("btnAggiungiEsame", "Aggiungi esame corrente", "Aggiungi l'esame visualizzato alla visita");
+    btnEliminaEsame = Operazione("btnEliminaEsame", "Elimina esame corrente", "Elimina l'esame visualizzato alla visita");
+    btnEliminaEsami = Operazione("btnEliminaEsami", "Elimina tutti gli esami", "Elimina tutti gli esami alla visita");
 }
 
 void TdlgEsamiNecessari::ImpostaVisita(const QString& SiglaAzienda, int Lavoratore, int Visita)
@@ -64,21 +35,7 @@ void TdlgEsamiNecessari::ImpostaVisita(const QString& SiglaAzienda, int Lavorato
     FSigla = SiglaAzienda;
     FLavoratore = Lavoratore;
     FVisita = Visita;
-    AziendeLavVisiteTrovaEsami->close();
-    AziendeLavVisiteTrovaEsami->setParam(QStringLiteral("SIGLAAZIENDA"), SiglaAzienda);
-    AziendeLavVisiteTrovaEsami->setParam(QStringLiteral("C_LAVORATORE"), Lavoratore);
-    AziendeLavVisiteTrovaEsami->open();
-    const std::pair<const char*, const char*> titoli[] = {
-        {"DES_ESAME", "Esame"}, {"TIPOPERIODICITA", "Periodicità"}, {"FREQUENZAPERIODICITA", "Frequenza"},
-        {"ULTIMAVISITA", "Ultima visita"}, {"GIORNITRASCORSI", "GG trascorsi"}, {"GIORNIRITARDO", "GG ritardo"},
-        {"PROSSIMAVISITA", "Prossima visita"}, {"INFORMAZIONI", "Note"},
-    };
-    for (const auto& [campo, titolo] : titoli)
-        AziendeLavVisiteTrovaEsami->fieldByName(QLatin1String(campo))->displayLabel = QString::fromUtf8(titolo);
-    ColonneGriglia(*Griglia, {QStringLiteral("DES_ESAME"), QStringLiteral("TIPOPERIODICITA"), QStringLiteral("FREQUENZAPERIODICITA"),
-                              QStringLiteral("ULTIMAVISITA"), QStringLiteral("GIORNITRASCORSI"), QStringLiteral("GIORNIRITARDO"),
-                              QStringLiteral("PROSSIMAVISITA"), QStringLiteral("INFORMAZIONI")});
-    Griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ApriElenco({{QStringLiteral("SIGLAAZIENDA"), SiglaAzienda}, {QStringLiteral("C_LAVORATORE"), Lavoratore}});
 }
 
 void TdlgEsamiNecessari::MostraEsamiNecessari(const QString& SiglaAzienda, int Lavoratore, int Visita)

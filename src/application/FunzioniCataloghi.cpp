@@ -45,7 +45,7 @@ void TitoliCampi(AbstractDataset& Query, std::initializer_list<TTitoloCampo> Tit
 }
 
 void ColonneCatalogo(DbGrid& Griglia, AbstractDataset& Query, const QString& FileGriglia,
-                     std::initializer_list<TColonnaCatalogo> Colonne)
+                     const QList<TColonnaCatalogo>& Colonne)
 {
     QStringList campi;
     for (const TColonnaCatalogo& c : Colonne) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,7 @@ struct TColonnaCatalogo {
 // The grid shows these columns, in this order, with their titles (also the fields' captions); then
 // the user's layout file, when there is one, has the last word.
 void ColonneCatalogo(DbGrid& Griglia, AbstractDataset& Query, const QString& FileGriglia,
-                     std::initializer_list<TColonnaCatalogo> Colonne);
+                     const QList<TColonnaCatalogo>& Colonne);
 
 // The fields' captions: "FIELD", "Caption" pairs.
 struct TTitoloCampo {

@@ -20,6 +20,8 @@
 #include "StatisticheAgenda.h"
 #include "StatisticheAttivita.h"
 #include "StatisticheFatture.h"
+#include "Vaccinazioni.h"
+#include "Vaccini.h"
 #include "Visite.h"
 #include "WizardMansioniRischiEsami.h"
 
@@ -125,6 +127,10 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmEsami>();
     if (voce == mnuRischi)
         return Classe<TfrmRischi>();
+    if (voce == mnuVaccini)
+        return Classe<TfrmVaccini>();
+    if (voce == mnuVaccinazioni)
+        return Classe<TfrmVaccinazioni>();
     if (voce == mnuMansioni)
         return Classe<TfrmMansioni>();
     if (voce == mnuMansioniAzienda)

@@ -215,8 +215,11 @@ void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)
     const QVariant codice = Query->fieldByName(QStringLiteral("CODICE"))->value();
     if (Sender == mnuAggiungiMansioni) {
         TdlgSelezioneMansioni selezione(this);
-        AggiungiABersagli(this, selezione, *Tran, *RischiUpdMansioni, codice, QStringLiteral("C_RISCHIO"),
-                          QStringLiteral("C_MANSIONE"), QStringLiteral("DES_MANSIONE"));
+        AggiungiABersagli(this, selezione, *Tran, *RischiUpdMansioni,
+                          {.Parametri = {{QStringLiteral("C_RISCHIO"), codice}},
+                           .ParametroBersaglio = QStringLiteral("C_MANSIONE"),
+                           .CampoBersaglio = QStringLiteral("DES_MANSIONE"),
+                           .TestoEsistente = QStringLiteral("Rischio già esistente")});
     } else if (Sender == mnuUtilizzi) {
         MostraUtilizzi(this, *InfoUtilizzi, codice);
     } else if (Sender == mnuElimina) {

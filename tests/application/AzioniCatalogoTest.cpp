@@ -14,18 +14,6 @@ namespace {
 
 using AzioniCatalogoTest = CataloghiFixture;
 
-// Each row of the results as "kind|operation|result".
-QStringList risultati(const QDialog& d)
-{
-    const auto& r = static_cast<const TdlgInfoRisultatiBASE&>(d);
-    QStringList righe;
-    for (int i = 0; i < r.lvOperazioni->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* riga = r.lvOperazioni->topLevelItem(i);
-        righe << QStringLiteral("%1|%2|%3").arg(riga->data(0, Qt::UserRole).toInt()).arg(riga->text(1), riga->text(2));
-    }
-    return righe;
-}
-
 // The uses of risk 10 in the archive, the risk itself first.
 const char* const UsiRumore =
     "SELECT 'R', COUNT(*) FROM RISCHI WHERE CODICE = 10 UNION ALL "

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "ArchiviAziendaliFixture.h"
+#include "dialogInfoRisultatiBase.h"
+#include "dialogSelezioneMultiplaBase.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
 
 // The small practice of the company archives with the catalogue's links: AUDIOMETRIA is repeated
 // every 6 months and RUMORE calls for it; the generic duty SALDATORE has RUMORE and its exam, and
@@ -20,6 +25,30 @@ protected:
             "INSERT INTO AZIENDE_MANSIONI_RISCHI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO) VALUES ('A1', 30, 10)",
             "INSERT INTO AZIENDE_MANSIONI_RISCHI_ESAMI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO, C_ESAME) VALUES ('A1', 30, 10, 20)",
         });
+    }
+
+    // Each row of a results dialog as "kind|operation|result".
+    static QStringList risultati(const QDialog& d)
+    {
+        const auto& r = static_cast<const TdlgInfoRisultatiBASE&>(d);
+        QStringList righe;
+        for (int i = 0; i < r.lvOperazioni->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* riga = r.lvOperazioni->topLevelItem(i);
+            righe << QStringLiteral("%1|%2|%3").arg(riga->data(0, Qt::UserRole).toInt()).arg(riga->text(1), riga->text(2));
+        }
+        return righe;
+    }
+
+    // The picker's items, all ticked, as their texts.
+    static QStringList spuntaTutti(QDialog& d)
+    {
+        auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
+        QStringList testi;
+        for (int i = 0; i < s.CheckList->count(); ++i) {
+            testi << s.CheckList->item(i)->text();
+            s.CheckList->item(i)->setCheckState(Qt::Checked);
+        }
+        return testi;
     }
 
     using ArchiviAziendaliFixture::apri;

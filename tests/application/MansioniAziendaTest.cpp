@@ -38,18 +38,6 @@ protected:
         ASSERT_TRUE(form->Query->locate(QStringLiteral("C_MANSIONE"), {30}));
     }
 
-    // Each row of a results dialog as "kind|operation|result".
-    static QStringList risultati(const QDialog& d)
-    {
-        const auto& r = static_cast<const TdlgInfoRisultatiBASE&>(d);
-        QStringList righe;
-        for (int i = 0; i < r.lvOperazioni->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* riga = r.lvOperazioni->topLevelItem(i);
-            righe << QStringLiteral("%1|%2|%3").arg(riga->data(0, Qt::UserRole).toInt()).arg(riga->text(1), riga->text(2));
-        }
-        return righe;
-    }
-
     // The workers' risks and exams, "worker|risk|exam" (the exam empty for a risk without one).
     QStringList rischiLavoratori()
     {

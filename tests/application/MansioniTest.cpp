@@ -29,29 +29,6 @@ protected:
             "INSERT INTO MANSIONI (CODICE, DESCRIZIONE) VALUES (32, 'CARRELLISTA')",
         });
     }
-
-    static QStringList risultati(const QDialog& d)
-    {
-        const auto& r = static_cast<const TdlgInfoRisultatiBASE&>(d);
-        QStringList righe;
-        for (int i = 0; i < r.lvOperazioni->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* riga = r.lvOperazioni->topLevelItem(i);
-            righe << QStringLiteral("%1|%2|%3").arg(riga->data(0, Qt::UserRole).toInt()).arg(riga->text(1), riga->text(2));
-        }
-        return righe;
-    }
-
-    // The picker's items, all ticked, as their texts.
-    static QStringList spuntaTutti(QDialog& d)
-    {
-        auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
-        QStringList testi;
-        for (int i = 0; i < s.CheckList->count(); ++i) {
-            testi << s.CheckList->item(i)->text();
-            s.CheckList->item(i)->setCheckState(Qt::Checked);
-        }
-        return testi;
-    }
 };
 
 } // namespace
