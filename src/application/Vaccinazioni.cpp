@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/ui/DateEditBinder.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/FieldPanel.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 
@@ -64,10 +65,9 @@ TfrmVaccinazioni::TfrmVaccinazioni(QWidget* parent) : TfrmBasePageC(parent)
     new LookupComboBinder(LULavoratore, Ds, Lavoratori, QStringLiteral("NOMINATIVO"), {QStringLiteral("CODICE=C_LAVORATORE")},
                           {QStringLiteral("NOMINATIVO=DES_LAVORATORE")});
     campi->addRow(QStringLiteral("Lavoratore"), LULavoratore);
-    IB_Edit15 = NuovoEdit(dettagli, Ds, "CODICE");
+    // The archive numbers the vaccination: shown, never typed.
+    IB_Edit15 = new FieldPanel(Ds, QStringLiteral("CODICE"), dettagli);
     IB_Edit15->setObjectName(QStringLiteral("IB_Edit15"));
-    IB_Edit15->setReadOnly(true);
-    IB_Edit15->setFocusPolicy(Qt::NoFocus);
     campi->addRow(QString::fromUtf8("N°"), IB_Edit15);
     IB_Date2 = new QLineEdit(dettagli);
     IB_Date2->setObjectName(QStringLiteral("IB_Date2"));

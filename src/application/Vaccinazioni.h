@@ -39,7 +39,7 @@ public:
     Dataset* AziendeLavorVacciniCtrl = nullptr;
     QWidget* pnlDettagli = nullptr;
     LookupCombo* LULavoratore = nullptr;
-    QLineEdit* IB_Edit15 = nullptr;
+    QWidget* IB_Edit15 = nullptr;
     QLineEdit* IB_Date2 = nullptr;
     QToolButton* btnTrovaVaccini = nullptr;
     LookupCombo* LUEsame = nullptr;
