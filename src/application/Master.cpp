@@ -13,6 +13,7 @@
 #include "Zoom.h"
 #include "core/Paths.h"
 #include "db/Dataset.h"
+#include "db/DbConnection.h"
 #include "db/DbTransaction.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
@@ -58,6 +59,19 @@ void TfrmMaster::AbilitaMenu()
     TfrmMasterBASE::AbilitaMenu();
     AbilitaVoce(QStringLiteral("Aziende"), QStringLiteral("GRUPPOAZIENDE"));
     AbilitaVoce(QStringLiteral("Agenda"), QStringLiteral("GRUPPOAGENDA"));
+}
+
+void TfrmMaster::DopoAvvio()
+{
+    TfrmMasterBASE::DopoAvvio();
+    if (!Conn || !Conn->isConnected())
+        return;
+    ValoriDefault->open();
+    const Field* avvio = ValoriDefault->recNo() >= 0 ? ValoriDefault->findField(QStringLiteral("EVENTI_AVVIO")) : nullptr;
+    const bool mostra = avvio && avvio->asString() == QLatin1String("S");
+    ValoriDefault->close();
+    if (auto* menu = qobject_cast<TfrmMenu*>(FFormMenu); menu && mostra)
+        menu->mnuEventiScadenzaClick(nullptr);
 }
 
 QStringList TfrmMaster::GetTabelleNuovoArchivio()

@@ -24,6 +24,8 @@ public:
 
     // Hooks.
     void AbilitaMenu() override;
+    // The due events open after the login when the practice wants them (EVENTI_AVVIO).
+    void DopoAvvio() override;
     QString GetCampoSiglaAzienda() override { return QStringLiteral("SIGLAUTENTE"); }
     QStringList GetTabelleNuovoArchivio() override;
     int GetNumeroTabella(const QString& nomeTabella) override { return NumeroTabella(nomeTabella); }

@@ -7,6 +7,7 @@
 #include "CodiciIVA.h"
 #include "Comuni.h"
 #include "CondizioniPagamento.h"
+#include "DialogEventiScadenza.h"
 #include "Esami.h"
 #include "Esercizi.h"
 #include "Fatture.h"
@@ -147,6 +148,8 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmStatisticheFatture>();
     if (voce == mnuRiepilogoScadenze)
         return Classe<TfrmStatisticheAgenda>();
+    if (voce == mnuEventiScadenza)
+        return Classe<TdlgEventiScadenza>();
     if (voce == mnuStatisticheAttivita)
         return Classe<TfrmStatisticheAttivita>();
     for (const TVoceMenu* generica : {mnuAttivita, mnuDescrizioni, mnuEsamiSpecialistici, mnuDPI, mnuLimitazioni,
@@ -233,7 +236,10 @@ void TfrmMenu::mnuStatisticheAttivitaClick(QObject* Sender)
 {
     Apri(frmStatisticheAttivita, mnuStatisticheAttivita, Sender);
 }
-void TfrmMenu::mnuEventiScadenzaClick(QObject* Sender) { Apri(dlgEventiScadenza, mnuEventiScadenza, Sender); }
+void TfrmMenu::mnuEventiScadenzaClick(QObject* Sender)
+{
+    FormMaster()->ApriForm(dlgEventiScadenza, ClasseForm(mnuEventiScadenza), {}, &TdlgEventiScadenza::Inizializza, Sender);
+}
 void TfrmMenu::mnuRiepilogoScadenzeClick(QObject* Sender) { Apri(frmStatisticheAgenda, mnuRiepilogoScadenze, Sender); }
 void TfrmMenu::mnuCodiciIVAClick(QObject* Sender) { Apri(frmCodiciIVA, mnuCodiciIVA, Sender); }
 void TfrmMenu::mnuCondizioniPagamentoClick(QObject* Sender)

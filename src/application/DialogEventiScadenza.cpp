@@ -1,0 +1,583 @@
+#include "DialogEventiScadenza.h"
+
+#include "ErroriArchivio.h"
+#include "FastReportBase.h"
+#include "FunzioniArchivi.h"
+#include "FunzioniCataloghi.h"
+#include "GestioneFinestre.h"
+#include "GestioneGriglie.h"
+#include "GrigliaFoglio.h"
+#include "HeaderBase.h"
+#include "KxCapPnl.h"
+#include "MasterBase.h"
+#include "StampaAnagraficaBase.h"
+#include "core/CommandIcons.h"
+#include "core/Formats.h"
+#include "core/IniFile.h"
+#include "core/UiServices.h"
+#include "core/WallClock.h"
+#include "db/DataSource.h"
+#include "db/Dataset.h"
+#include "db/DbTransaction.h"
+#include "db/fb/Error.h"
+#include "db/fb/Statement.h"
+#include "db/ui/DbGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Tree icons.
+enum : int { icoAziende, icoAzienda, icoEventoAzienda, icoLavoratori, icoLavoratore, icoVisita, icoEsame, icoVaccinazione };
+
+// Matrix columns before the events'.
+enum : int { colChiave, colAzienda, colLavoratore, colDataNascita, colVisita };
+
+const char* const Colonne[] = {"C_EVENTO", "SIGLAAZIENDA", "DES_RAGIONESOCIALE", "DES_EVENTO", "FLAG_TIPO",
+                               "DES_LAVORATORE", "DATANASCITA", "DATA"};
+enum : int { fEvento, fSigla, fAzienda, fDescrizione, fTipo, fLavoratore, fNascita, fData };
+
+const QString VisitaMedica = QStringLiteral("Visita medica");
+const QString Esame = QStringLiteral("Esame");
+const QString Vaccinazione = QStringLiteral("Vaccinazione");
+
+TKXCaptionPanel* Pannello(QWidget* parent, const char* nome, const QString& titolo, Vcl::TAlign allineamento)
+{
+    auto* pannello = new TKXCaptionPanel(parent);
+    pannello->setObjectName(QString::fromLatin1(nome));
+    pannello->SetCaption(titolo);
+    pannello->SetButtonVisible(false);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(13);
+    pannello->SetCaptionFont(font);
+    pannello->SetCaptionHeight(18);
+    Vcl::SetAlign(pannello, allineamento);
+    return pannello;
+}
+
+// The body of a caption panel, under its strip.
+template <class Layout>
+Layout* Corpo(QWidget* pannello)
+{
+    auto* corpo = new QWidget(pannello);
+    Vcl::SetAlign(corpo, Vcl::alClient);
+    auto* layout = new Layout(corpo);
+    layout->setContentsMargins(4, 2, 4, 2);
+    return layout;
+}
+
+QString TestoData(const QVariant& Data)
+{
+    return Data.isNull() ? QString() : Formats::dateToStr(Data.toDate());
+}
+
+// A date typed as dd/mm/yyyy, with its four-digit year, within the years the archive keeps.
+bool LeggiData(const QString& Testo, QDate& Data)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
+    return forma.match(Testo).hasMatch() && Formats::strToDate(Testo, Data) && Data.year() >= 1900 && Data.year() <= 2100;
+}
+
+} // namespace
+
+const char* const TdlgEventiScadenza::NomeFileGriglia = "EventiScadenza.grd";
+
+TdlgEventiScadenza::TdlgEventiScadenza(QWidget* parent) : TModalAndMDIForm(parent)
+{
+    setObjectName(QStringLiteral("dlgEventiScadenza"));
+    setWindowTitle(QStringLiteral("Eventi in scadenza"));
+    FIsMDIChild = true;
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPixelSize(13);
+    setFont(carattere);
+    setMinimumSize(700, 300);
+    resize(900, 560);
+    createControls();
+    connectSignals();
+}
+
+TdlgEventiScadenza::~TdlgEventiScadenza()
+{
+    Scollega();
+    FormDestroy();
+}
+
+void TdlgEventiScadenza::createControls()
+{
+    Tran = NuovaTransazione(this);
+    if (!Tran)
+        throw std::logic_error("Gli eventi in scadenza si aprono solo nella finestra principale");
+    const QString sql = QStringLiteral("SELECT * FROM EVENTI_VISUALIZZA (:SIGLAAZIENDA, :FLAG_TUTTI, :DATAMAX, 'S')");
+    // The print copy orders as its own first item always does.
+    qryEventiVisualizza = new Dataset(QStringLiteral("qryEventiVisualizza"), Tran, sql, this);
+    qryStampa = new Dataset(QStringLiteral("qryStampa"), Tran, sql, this);
+    const QStringList ordinamenti = {
+        QStringLiteral("SIGLAAZIENDA"),
+        QStringLiteral("DES_RAGIONESOCIALE, DATA, DES_LAVORATORE, DATANASCITA, DES_EVENTO"),
+        QStringLiteral("C_EVENTO"),
+        QStringLiteral("DES_EVENTO, DATA, DES_RAGIONESOCIALE, DES_LAVORATORE, DATANASCITA"),
+        QStringLiteral("FLAG_TIPO"),
+        QStringLiteral("DES_LAVORATORE, DATANASCITA, DES_RAGIONESOCIALE, DES_EVENTO, DATA"),
+        QStringLiteral("DATANASCITA, DES_LAVORATORE, DES_RAGIONESOCIALE, DES_EVENTO, DATA"),
+        QStringLiteral("DATA, DES_RAGIONESOCIALE, DES_LAVORATORE, DATANASCITA, DES_EVENTO"),
+        QStringLiteral("DATAORA"),
+        QStringLiteral("NOTEBREVI"),
+    };
+    QStringList voci;
+    for (const QString& ordine : ordinamenti) {
+        QStringList discendente = ordine.split(QStringLiteral(", "));
+        for (QString& colonna : discendente)
+            colonna += QStringLiteral(" DESC");
+        voci << ordine.section(QLatin1Char(','), 0, 0) + QLatin1Char('=') + ordine + QLatin1Char(';')
+                    + discendente.join(QStringLiteral(", "));
+    }
+    for (Dataset* q : {qryEventiVisualizza, qryStampa}) {
+        q->setOrderingItems(voci);
+        q->setOrderingItemNo(1);
+    }
+    Ds = new DataSource(qryEventiVisualizza, this);
+    Ds->setObjectName(QStringLiteral("Ds"));
+
+    KXCaptionPanel2 = Pannello(this, "KXCaptionPanel2", QStringLiteral("Azioni"), Vcl::alTop);
+    KXCaptionPanel2->SetCollapsable(true);
+    KXCaptionPanel2->SetCollapsedHeight(21);
+    KXCaptionPanel2->SetExpandedHeight(145);
+    KXCaptionPanel2->SetButtonCollapseVisible(true);
+    KXCaptionPanel2->resize(width(), 145);
+
+    KXCaptionPanel3 = Pannello(KXCaptionPanel2, "KXCaptionPanel3", QStringLiteral("Filtri"), Vcl::alLeft);
+    KXCaptionPanel3->resize(260, KXCaptionPanel3->height());
+    auto* filtri = Corpo<QVBoxLayout>(KXCaptionPanel3);
+    Label1 = new QLabel(QStringLiteral("Periodo"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cboPeriodo = new QComboBox;
+    cboPeriodo->setObjectName(QStringLiteral("cboPeriodo"));
+    cboPeriodo->addItems({QStringLiteral("Prossimo mese"), QStringLiteral("Prossimi tre mesi"),
+                          QStringLiteral("Prossimi sei mesi"), QStringLiteral("Prossimo anno"), QStringLiteral("Tutti")});
+    chkAziendaCorrente = new QCheckBox(QStringLiteral("Solo azienda corrente"));
+    chkAziendaCorrente->setObjectName(QStringLiteral("chkAziendaCorrente"));
+    chkAziendaCorrente->setLayoutDirection(Qt::RightToLeft);
+    filtri->addWidget(Label1);
+    filtri->addWidget(cboPeriodo);
+    filtri->addWidget(chkAziendaCorrente, 0, Qt::AlignLeft);
+    filtri->addStretch();
+
+    KXCaptionPanel4 = Pannello(KXCaptionPanel2, "KXCaptionPanel4", QStringLiteral("Operazioni"), Vcl::alClient);
+    auto* operazioni = Corpo<QVBoxLayout>(KXCaptionPanel4);
+    auto* pulsanti = new QHBoxLayout;
+    auto pulsante = [&](const char* nome, const char* testo, const char* suggerimento) {
+        QToolButton* b = NuovoPulsante(KXCaptionPanel4, nome, testo);
+        b->setToolTip(QString::fromUtf8(suggerimento));
+        b->setIcon(CommandIcons::icon(b->objectName()));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(96);
+        pulsanti->addWidget(b);
+        return b;
+    };
+    btnEliminaEvento = pulsante("btnEliminaEvento", "Elimina evento", "Elimina l'evento selezionato");
+    btnModificaData = pulsante("btnModificaData", "Modifica data", "Modifica la data");
+    btnStampa = pulsante("btnStampa", "Stampa righe", "Stampa le righe visualizzate");
+    pulsanti->addStretch();
+    cboVisualizzazione = new QComboBox;
+    cboVisualizzazione->setObjectName(QStringLiteral("cboVisualizzazione"));
+    cboVisualizzazione->setToolTip(QStringLiteral("Tipologia di visualizzazione"));
+    cboVisualizzazione->setIconSize(QSize(16, 16));
+    const char* const viste[] = {"Elenco completo", "Raggruppamento", "Griglia esami / lavoratori"};
+    for (int i = 0; i < 3; ++i)
+        cboVisualizzazione->addItem(CommandIcons::icon(QStringLiteral("ImageListCombo%1").arg(i)), QString::fromUtf8(viste[i]));
+    ProgrBar = new QProgressBar;
+    ProgrBar->setObjectName(QStringLiteral("ProgrBar"));
+    ProgrBar->hide();
+    operazioni->addLayout(pulsanti);
+    operazioni->addWidget(cboVisualizzazione);
+    operazioni->addWidget(ProgrBar);
+    operazioni->addStretch();
+
+    PageC = new QStackedWidget(this);
+    PageC->setObjectName(QStringLiteral("PageC"));
+    Vcl::SetAlign(PageC, Vcl::alClient);
+    auto pagina = [&](const char* nome) {
+        auto* p = new QWidget(PageC);
+        p->setObjectName(QString::fromLatin1(nome));
+        new Vcl::AlignLayout(p);
+        PageC->addWidget(p);
+        return p;
+    };
+    tsElenco = pagina("tsElenco");
+    tsGruppi = pagina("tsGruppi");
+    tsGriglia = pagina("tsGriglia");
+
+    KXCaptionPanel1 = Pannello(tsElenco, "KXCaptionPanel1", QStringLiteral(" Elenco eventi in scadenza"), Vcl::alClient);
+    QPalette rosso = KXCaptionPanel1->palette();
+    rosso.setColor(QPalette::WindowText, Qt::red);
+    KXCaptionPanel1->setPalette(rosso);
+    Griglia = new DbGrid(KXCaptionPanel1);
+    Griglia->setObjectName(QStringLiteral("Griglia"));
+    Vcl::SetAlign(Griglia, Vcl::alClient);
+    Griglia->verticalHeader()->setDefaultSectionSize(17);
+    Griglia->setDataSource(Ds);
+
+    tvGruppi = new QTreeWidget(tsGruppi);
+    tvGruppi->setObjectName(QStringLiteral("tvGruppi"));
+    tvGruppi->setHeaderHidden(true);
+    tvGruppi->setIndentation(19);
+    tvGruppi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvGruppi->setUniformRowHeights(true);
+    Vcl::SetAlign(tvGruppi, Vcl::alClient);
+    for (int i = icoAziende; i <= icoVaccinazione; ++i)
+        ImgListGruppi << CommandIcons::icon(QStringLiteral("ImgListGruppi%1").arg(i));
+
+    KXCaptionPanel5 = Pannello(tsGriglia, "KXCaptionPanel5", QStringLiteral("Esami lavoratori"), Vcl::alClient);
+    GrigliaEsami = new TGrigliaFoglio(KXCaptionPanel5);
+    GrigliaEsami->setObjectName(QStringLiteral("GrigliaEsami"));
+    Vcl::SetAlign(GrigliaEsami, Vcl::alClient);
+    QFont piccolo(QStringLiteral("Arial"));
+    piccolo.setPointSize(8);
+    GrigliaEsami->setFont(piccolo);
+}
+
+void TdlgEventiScadenza::connectSignals()
+{
+    connect(cboPeriodo, &QComboBox::currentIndexChanged, this, &TdlgEventiScadenza::cboPeriodoChange);
+    connect(chkAziendaCorrente, &QCheckBox::clicked, this, &TdlgEventiScadenza::cboPeriodoChange);
+    connect(cboVisualizzazione, &QComboBox::activated, this, [this] { btnEliminaEventoClick(cboVisualizzazione); });
+    for (QToolButton* b : {btnEliminaEvento, btnModificaData})
+        connect(b, &QToolButton::clicked, this, [this, b] { btnEliminaEventoClick(b); });
+    connect(btnStampa, &QToolButton::clicked, this, &TdlgEventiScadenza::btnStampaClick);
+    connect(KXCaptionPanel2, &TKXCaptionPanel::OnBtnCollapseClick, this, [this] {
+        KXCaptionPanel2->SetCollapseStatus(KXCaptionPanel2->CollapseStatus() == kxcsExpanded ? kxcsCollapsed : kxcsExpanded);
+        Vcl::Realign(this);
+    });
+}
+
+void TdlgEventiScadenza::Inizializza(QWidget* Form, const QVariantList& Valori)
+{
+    Q_UNUSED(Valori);
+    if (auto* eventi = qobject_cast<TdlgEventiScadenza*>(Form))
+        eventi->FormCreate();
+}
+
+void TdlgEventiScadenza::FormCreate()
+{
+    if (TfrmMasterBASE* master = FormMaster())
+        ImpostaModalitaFinestraEventi(this, master->GetParametri().ModalitaFinestre);
+    {
+        // The filter step below opens the list once.
+        const QSignalBlocker periodo(cboPeriodo);
+        cboPeriodo->setCurrentIndex(0);
+    }
+    cboPeriodoChange();
+    TitoliCampi(*qryEventiVisualizza, {{"DES_RAGIONESOCIALE", "Azienda"}, {"DES_EVENTO", "Evento"},
+                                       {"DES_LAVORATORE", "Lavoratore"}, {"DATA", "Data"}, {"NOTEBREVI", "Note brevi"},
+                                       {"NOTE", "Note"}, {"DATANASCITA", "Data nascita"}, {"FLAG_TIPO", "Tipo"}});
+    ColonneGriglia(*Griglia, {QStringLiteral("DATA"), QStringLiteral("DES_RAGIONESOCIALE"), QStringLiteral("DES_EVENTO"),
+                              QStringLiteral("FLAG_TIPO"), QStringLiteral("DES_LAVORATORE"), QStringLiteral("DATANASCITA"),
+                              QStringLiteral("NOTEBREVI")});
+    Griglia->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    CaricaGriglia(*Griglia, QLatin1String(NomeFileGriglia));
+    cboVisualizzazione->setCurrentIndex(0);
+    btnEliminaEventoClick(cboVisualizzazione);
+    ColoreRigheAlterne(*Griglia);
+}
+
+QDate TdlgEventiScadenza::DataMassima(int Periodo, const QDate& Oggi)
+{
+    static const int Giorni[] = {30, 90, 180, 365};
+    if (Periodo >= 0 && Periodo < 4)
+        return Oggi.addDays(Giorni[Periodo]);
+    // Day 100000 counted from 30 December 1899.
+    return QDate(1899, 12, 30).addDays(100000);
+}
+
+void TdlgEventiScadenza::cboPeriodoChange()
+{
+    QVariant sigla;
+    if (chkAziendaCorrente->isChecked())
+        if (TfrmMasterBASE* master = FormMaster())
+            sigla = master->GetAziendaCorrente();
+    qryEventiVisualizza->close();
+    qryEventiVisualizza->setParam(QStringLiteral("SIGLAAZIENDA"), sigla);
+    qryEventiVisualizza->setParam(QStringLiteral("FLAG_TUTTI"), QStringLiteral("I"));
+    qryEventiVisualizza->setParam(QStringLiteral("DATAMAX"), DataMassima(cboPeriodo->currentIndex(), WallClock::today()));
+    qryEventiVisualizza->open();
+    if (cboVisualizzazione->currentIndex() == 1)
+        CostruisciAlbero();
+    else if (cboVisualizzazione->currentIndex() == 2)
+        CostruisciGrigliaEsami();
+}
+
+void TdlgEventiScadenza::btnEliminaEventoClick(QObject* Sender)
+{
+    if (Sender == btnEliminaEvento) {
+        EliminaEvento();
+    } else if (Sender == btnModificaData) {
+        ModificaData();
+    } else if (Sender == cboVisualizzazione) {
+        const int vista = cboVisualizzazione->currentIndex();
+        if (vista == 0) {
+            if (qryEventiVisualizza->isOpen())
+                qryEventiVisualizza->refresh();
+            else
+                qryEventiVisualizza->open();
+        } else if (vista == 1) {
+            CostruisciAlbero();
+        } else if (vista == 2) {
+            CostruisciGrigliaEsami();
+        }
+        PageC->setCurrentIndex(vista);
+        btnEliminaEvento->setEnabled(vista == 0);
+        btnModificaData->setEnabled(vista == 0);
+    }
+}
+
+bool TdlgEventiScadenza::EseguiProcedura(const QString& Sql, const QVariant& Data)
+{
+    try {
+        fb::Statement procedura(Tran->handle(), Sql);
+        procedura.setParam(QStringLiteral("C_EVENTO"), int(qryEventiVisualizza->fieldByName(QStringLiteral("C_EVENTO"))->asInteger()));
+        if (Data.isValid())
+            procedura.setParam(QStringLiteral("DATA"), Data);
+        procedura.execute();
+        Tran->commit();
+        return true;
+    } catch (const fb::Error& errore) {
+        RegistraErroreArchivio(errore);
+        Tran->rollback();
+        return false;
+    }
+}
+
+void TdlgEventiScadenza::EliminaEvento()
+{
+    if (!qryEventiVisualizza->isOpen() || qryEventiVisualizza->isEmpty())
+        return;
+    UiServices& ui = UiServices::instance();
+    if (ui.message(QStringLiteral("Procedo alla eliminazione dell'evento selezionato?"), QString(), MessageKind::Confirmation,
+                   UiButton::Ok | UiButton::Cancel)
+        != UiButton::Ok)
+        return;
+    if (!EseguiProcedura(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (:C_EVENTO)"), QVariant()))
+        ui.error(QStringLiteral("Impossibile eliminare l'evento selezionato"));
+    qryEventiVisualizza->refresh();
+}
+
+void TdlgEventiScadenza::ModificaData()
+{
+    if (!qryEventiVisualizza->isOpen() || qryEventiVisualizza->isEmpty())
+        return;
+    UiServices& ui = UiServices::instance();
+    QString testo = TestoData(qryEventiVisualizza->fieldByName(QStringLiteral("DATA"))->value());
+    if (ui.inputQuery(QStringLiteral("Modifica data evento"), QStringLiteral("Indicare la nuova data"), testo)) {
+        QDate data;
+        if (!LeggiData(testo, data)
+            || !EseguiProcedura(QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (:C_EVENTO, :DATA)"), data))
+            ui.error(QStringLiteral("Errore nella data inserita"));
+    }
+    qryEventiVisualizza->refresh();
+}
+
+void TdlgEventiScadenza::AvviaAvanzamento(int Righe)
+{
+    ProgrBar->setRange(0, Righe);
+    ProgrBar->setValue(0);
+    ProgrBar->show();
+}
+
+void TdlgEventiScadenza::Avanza(int Riga)
+{
+    // Painted a hundred times over the walk, not at every row.
+    const int passo = qMax(1, ProgrBar->maximum() / 100);
+    if ((Riga + 1) % passo == 0 || Riga + 1 == ProgrBar->maximum()) {
+        ProgrBar->setValue(Riga + 1);
+        ProgrBar->repaint();
+    }
+}
+
+QTreeWidgetItem* TdlgEventiScadenza::TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona)
+{
+    QHash<QString, QTreeWidgetItem*>& figli = FNodi[Padre];
+    QTreeWidgetItem*& nodo = figli[Testo];
+    if (!nodo) {
+        nodo = new QTreeWidgetItem(Padre, {Testo});
+        nodo->setData(0, Qt::UserRole, Icona);
+        nodo->setIcon(0, ImgListGruppi.value(Icona));
+    }
+    return nodo;
+}
+
+void TdlgEventiScadenza::CostruisciAlbero()
+{
+    qryEventiVisualizza->fetchAll();
+    const int righe = qryEventiVisualizza->fetchedCount();
+    AvviaAvanzamento(righe);
+    tvGruppi->setUpdatesEnabled(false);
+    tvGruppi->clear();
+    FNodi.clear();
+    // Built apart and then handed to the tree whole: the view lays it out once.
+    auto radice = std::make_unique<QTreeWidgetItem>(QStringList{QStringLiteral("Aziende")});
+    radice->setData(0, Qt::UserRole, int(icoAziende));
+    radice->setIcon(0, ImgListGruppi.value(icoAziende));
+    int campi[std::size(Colonne)];
+    for (size_t c = 0; c < std::size(Colonne); ++c)
+        campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
+    for (int r = 0; r < righe; ++r) {
+        const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
+        QTreeWidgetItem* azienda = TrovaOAggiungiNodo(radice.get(), valore(fAzienda).toString(), icoAzienda);
+        const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + TestoData(valore(fData));
+        const QString lavoratore = valore(fLavoratore).toString();
+        if (lavoratore.isEmpty()) {
+            TrovaOAggiungiNodo(azienda, evento, icoEventoAzienda);
+        } else {
+            QTreeWidgetItem* gruppo = TrovaOAggiungiNodo(azienda, QStringLiteral("Lavoratori"), icoLavoratori);
+            QTreeWidgetItem* nodo = TrovaOAggiungiNodo(gruppo, lavoratore, icoLavoratore);
+            const QString tipo = valore(fTipo).toString();
+            if (tipo == VisitaMedica)
+                TrovaOAggiungiNodo(nodo, evento, icoVisita);
+            else if (tipo == Esame)
+                TrovaOAggiungiNodo(nodo, evento, icoEsame);
+            else if (tipo == Vaccinazione)
+                TrovaOAggiungiNodo(nodo, evento, icoVaccinazione);
+        }
+        Avanza(r);
+    }
+    FNodi.clear();
+    tvGruppi->addTopLevelItem(radice.release());
+    tvGruppi->expandAll();
+    tvGruppi->setUpdatesEnabled(true);
+    ProgrBar->hide();
+}
+
+void TdlgEventiScadenza::PreparaGrigliaEsami()
+{
+    GrigliaEsami->Svuota();
+    GrigliaEsami->SetColCount(5);
+    GrigliaEsami->SetRowCount(2);
+    GrigliaEsami->setColumnWidth(colChiave, 20);
+    const char* const titoli[] = {"", "Azienda", "Lavoratore", "Data Nascita", "VISITA MEDICA"};
+    for (int c = colChiave; c <= colVisita; ++c)
+        GrigliaEsami->ImpostaCella(c, 0, QString::fromUtf8(titoli[c]));
+}
+
+void TdlgEventiScadenza::CostruisciGrigliaEsami()
+{
+    PreparaGrigliaEsami();
+    qryEventiVisualizza->fetchAll();
+    const int righe = qryEventiVisualizza->fetchedCount();
+    AvviaAvanzamento(righe);
+    GrigliaEsami->setUpdatesEnabled(false);
+    // Rows by key and columns by title, both without regard to case.
+    QHash<QString, int> righeChiave;
+    QHash<QString, int> colonne;
+    for (int c = colVisita; c < GrigliaEsami->ColCount(); ++c)
+        colonne.insert(GrigliaEsami->Cella(c, 0).toUpper(), c);
+    int campi[std::size(Colonne)];
+    for (size_t c = 0; c < std::size(Colonne); ++c)
+        campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
+    const QSet<QString> tipi = {Esame.toUpper(), VisitaMedica.toUpper(), Vaccinazione.toUpper()};
+    for (int r = 0; r < righe; ++r) {
+        const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
+        if (tipi.contains(valore(fTipo).toString().toUpper())) {
+            const QString azienda = valore(fAzienda).toString();
+            const QString lavoratore = valore(fLavoratore).toString();
+            const QString nascita = TestoData(valore(fNascita));
+            const QString chiave = azienda + QLatin1Char('\r') + lavoratore + QLatin1Char('\r') + nascita;
+            int riga = righeChiave.value(chiave.toUpper(), -1);
+            if (riga < 0) {
+                // The empty row that the matrix starts with is taken before any is added.
+                riga = GrigliaEsami->RowCount() - 1;
+                if (!GrigliaEsami->Cella(colChiave, riga).isEmpty())
+                    GrigliaEsami->SetRowCount(++riga + 1);
+                righeChiave.insert(chiave.toUpper(), riga);
+                GrigliaEsami->ImpostaCella(colChiave, riga, chiave);
+                GrigliaEsami->ImpostaCella(colAzienda, riga, azienda);
+                GrigliaEsami->ImpostaCella(colLavoratore, riga, lavoratore);
+                GrigliaEsami->ImpostaCella(colDataNascita, riga, nascita);
+            }
+            const QString descrizione = valore(fDescrizione).toString();
+            int colonna = colonne.value(descrizione.toUpper(), -1);
+            if (colonna < 0) {
+                colonna = GrigliaEsami->ColCount();
+                GrigliaEsami->SetColCount(colonna + 1);
+                GrigliaEsami->ImpostaCella(colonna, 0, descrizione);
+                colonne.insert(descrizione.toUpper(), colonna);
+            }
+            GrigliaEsami->ImpostaCella(colonna, riga, TestoData(valore(fData)));
+        }
+        Avanza(r);
+    }
+    GrigliaEsami->AdattaColonne(colAzienda);
+    GrigliaEsami->setUpdatesEnabled(true);
+    ProgrBar->hide();
+}
+
+void TdlgEventiScadenza::PreparaQueryStampa()
+{
+    // The list's statement with its criteria and values, every value bound as a parameter.
+    qryStampa->setSnapshot(qryEventiVisualizza->snapshot());
+}
+
+void TdlgEventiScadenza::btnStampaClick()
+{
+    if (!qryEventiVisualizza->isOpen() || qryEventiVisualizza->isEmpty())
+        return;
+    TfrmMasterBASE* master = FormMaster();
+    const TClasseForm classe = master ? master->ClasseStampaAnagrafica() : TClasseForm();
+    auto* elenco = master ? qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport()) : nullptr;
+    if (!classe || !elenco)
+        return;
+    std::unique_ptr<QWidget> finestra(classe(this));
+    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
+    if (!conferma)
+        return;
+    PreparaQueryStampa();
+    conferma->ImpostaInfo(qryStampa, false, qryEventiVisualizza->countRows());
+    if (UiServices::instance().execDialog(*conferma) != QDialog::Accepted)
+        return;
+    const IniFile impostazioni(master->GetCartellaStampe() + objectName() + QStringLiteral(".stm"));
+    const QString generali = QStringLiteral("GENERALI");
+    TParametriElenco p;
+    p.NomeProgramma = master->GetNomeProgramma();
+    p.Intestazione = master->GetIntestazioneStampe();
+    p.Orizzontale = true;
+    p.Modo = QStringLiteral("T");
+    p.Titolo = QStringLiteral("Eventi in scadenza");
+    p.Colonne = QStringLiteral("Data|DATA|C|80\r\nAzienda|DES_RAGIONESOCIALE|L|200\r\nLavoratore|DES_LAVORATORE|L|200\r\n"
+                               "Data Nascita|DATANASCITA|C|80\r\nTipo evento|DES_EVENTO|L|200\r\nNote|NOTEBREVI|L|60\r\n");
+    p.DimensioneFont = 8;
+    p.TitoloGrande = QStringLiteral("Eventi in scadenza");
+    p.Cornice = impostazioni.readBool(generali, QStringLiteral("FRAME"), true);
+    p.EspressioneGruppo = impostazioni.readString(generali, QStringLiteral("EXPR_GRUPPO"));
+    p.NascondiZeri = impostazioni.readBool(generali, QStringLiteral("ZEROES"), false);
+    p.RigheOrizzontali = impostazioni.readBool(generali, QStringLiteral("RIGHE_ORIZZ"), true);
+    p.Margini = impostazioni.readString(generali, QStringLiteral("MARGINI"));
+    elenco->StampaElenco(qryStampa->snapshot(), p);
+}
+
+void TdlgEventiScadenza::FormClose(TCloseAction& Action)
+{
+    Action = caFree;
+}
+
+void TdlgEventiScadenza::FormDestroy()
+{
+    if (FDistrutto)
+        return;
+    FDistrutto = true;
+    SalvaGriglia(*Griglia, QLatin1String(NomeFileGriglia));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ModalAndMDIForm.h"
+
+#include <QDate>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QVariantList>
+
+class DataSource;
+class Dataset;
+class DbGrid;
+class DbTransaction;
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TGrigliaFoglio;
+class TKXCaptionPanel;
+
+// "Eventi in scadenza": the events falling due up to a horizon (of every company, or of the
+// current one only) as a list, as a tree by company and worker, or as a matrix of workers against
+// event descriptions; an event of the list is dismissed or given another date through the
+// archive's procedures, and the list's rows are printed. One window at a time.
+class TdlgEventiScadenza : public TModalAndMDIForm {
+    Q_OBJECT
+public:
+    explicit TdlgEventiScadenza(QWidget* parent = nullptr);
+    ~TdlgEventiScadenza() override;
+
+    // The opening step after the form is stored in its variable.
+    static void Inizializza(QWidget* Form, const QVariantList& Valori);
+    void FormCreate();
+
+    // The last due date a horizon of cboPeriodo shows from Oggi.
+    static QDate DataMassima(int Periodo, const QDate& Oggi);
+
+    void cboPeriodoChange();
+    // The view combo, "Elimina evento" and "Modifica data" share this handler.
+    void btnEliminaEventoClick(QObject* Sender);
+    void btnStampaClick();
+
+    void CostruisciAlbero();
+    void PreparaGrigliaEsami();
+    void CostruisciGrigliaEsami();
+    // The child of Padre with exactly this text; a new one, with the icon, when there is none.
+    QTreeWidgetItem* TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona);
+    // qryStampa on the list's statement and parameter values, in its own order.
+    void PreparaQueryStampa();
+
+    static const char* const NomeFileGriglia;
+
+    TKXCaptionPanel* KXCaptionPanel2 = nullptr;
+    TKXCaptionPanel* KXCaptionPanel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboPeriodo = nullptr;
+    QCheckBox* chkAziendaCorrente = nullptr;
+    TKXCaptionPanel* KXCaptionPanel4 = nullptr;
+    QToolButton* btnEliminaEvento = nullptr;
+    QToolButton* btnModificaData = nullptr;
+    QToolButton* btnStampa = nullptr;
+    QComboBox* cboVisualizzazione = nullptr;
+    QProgressBar* ProgrBar = nullptr;
+    QStackedWidget* PageC = nullptr;
+    QWidget* tsElenco = nullptr;
+    QWidget* tsGruppi = nullptr;
+    QWidget* tsGriglia = nullptr;
+    TKXCaptionPanel* KXCaptionPanel1 = nullptr;
+    DbGrid* Griglia = nullptr;
+    QTreeWidget* tvGruppi = nullptr;
+    TKXCaptionPanel* KXCaptionPanel5 = nullptr;
+    TGrigliaFoglio* GrigliaEsami = nullptr;
+    DbTransaction* Tran = nullptr;
+    Dataset* qryEventiVisualizza = nullptr;
+    DataSource* Ds = nullptr;
+    Dataset* qryStampa = nullptr;
+    QList<QIcon> ImgListGruppi;
+
+protected:
+    void FormClose(TCloseAction& Action) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void FormDestroy();
+    // Runs EVENTI_ELIMINA or EVENTI_MODIFICA_DATA on the current event; false on a failure.
+    bool EseguiProcedura(const QString& Sql, const QVariant& Data);
+    void EliminaEvento();
+    void ModificaData();
+    // The bar runs from 0 to the list's rows while a view is built.
+    void AvviaAvanzamento(int Righe);
+    void Avanza(int Riga);
+
+    // The children of each tree node by text, so that a node is found again without a walk.
+    QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> FNodi;
+    bool FDistrutto = false;
+};
