@@ -286,10 +286,12 @@ void TdlgEventiScadenza::FormCreate()
     TitoliCampi(*qryEventiVisualizza, {{"DES_RAGIONESOCIALE", "Azienda"}, {"DES_EVENTO", "Evento"},
                                        {"DES_LAVORATORE", "Lavoratore"}, {"DATA", "Data"}, {"NOTEBREVI", "Note brevi"},
                                        {"NOTE", "Note"}, {"DATANASCITA", "Data nascita"}, {"FLAG_TIPO", "Tipo"}});
-    ColonneGriglia(*Griglia, {QStringLiteral("DATA"), QStringLiteral("DES_RAGIONESOCIALE"), QStringLiteral("DES_EVENTO"),
-                              QStringLiteral("FLAG_TIPO"), QStringLiteral("DES_LAVORATORE"), QStringLiteral("DATANASCITA"),
-                              QStringLiteral("NOTEBREVI")});
-    Griglia->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    ColonneGriglia(*Griglia, {QStringLiteral("DATA=80"), QStringLiteral("DES_RAGIONESOCIALE=180"), QStringLiteral("DES_EVENTO=180"),
+                              QStringLiteral("FLAG_TIPO=100"), QStringLiteral("DES_LAVORATORE=180"),
+                              QStringLiteral("DATANASCITA=80"), QStringLiteral("NOTEBREVI=150")});
+    Griglia->horizontalHeader()->setStretchLastSection(false);
+    Griglia->horizontalHeader()->setSectionResizeMode(qryEventiVisualizza->fieldByName(QStringLiteral("DES_EVENTO"))->index(),
+                                                      QHeaderView::Stretch);
     CaricaGriglia(*Griglia, QLatin1String(NomeFileGriglia));
     cboVisualizzazione->setCurrentIndex(0);
     btnEliminaEventoClick(cboVisualizzazione);
@@ -536,19 +538,12 @@ void TdlgEventiScadenza::btnStampaClick()
 {
     if (!qryEventiVisualizza->isOpen() || qryEventiVisualizza->isEmpty())
         return;
-    TfrmMasterBASE* master = FormMaster();
-    const TClasseForm classe = master ? master->ClasseStampaAnagrafica() : TClasseForm();
-    auto* elenco = master ? qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport()) : nullptr;
-    if (!classe || !elenco)
-        return;
-    std::unique_ptr<QWidget> finestra(classe(this));
-    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
-    if (!conferma)
-        return;
     PreparaQueryStampa();
-    conferma->ImpostaInfo(qryStampa, false, qryEventiVisualizza->countRows());
-    if (UiServices::instance().execDialog(*conferma) != QDialog::Accepted)
+    TfrmFastReportBASE* elenco =
+        ConfermaStampaElenco(this, qryStampa, false, [this] { return qryEventiVisualizza->countRows(); });
+    if (!elenco)
         return;
+    TfrmMasterBASE* master = FormMaster();
     const IniFile impostazioni(master->GetCartellaStampe() + objectName() + QStringLiteral(".stm"));
     const QString generali = QStringLiteral("GENERALI");
     TParametriElenco p;

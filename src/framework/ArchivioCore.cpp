@@ -379,17 +379,10 @@ void TfrmArchivioCore::StampaElenco(const QString& Modo)
     // The print confirmation and the list-print form are the main window's: until it answers
     // them there is nothing to print on.
     TfrmMasterBASE* master = GetMaster();
-    const TClasseForm classe = master->ClasseStampaAnagrafica();
-    auto* elenco = qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport());
-    if (!classe || !elenco)
-        return;
-    std::unique_ptr<QWidget> finestra(classe(this));
-    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
-    if (!conferma)
-        return;
     auto* dati = qobject_cast<Dataset*>(DatasetStampa());
-    conferma->ImpostaInfo(dati, !pnlFiltro->isHidden(), Query->isOpen() ? Query->countRows() : 0);
-    if (UiServices::instance().execDialog(*conferma) != QDialog::Accepted || !dati)
+    TfrmFastReportBASE* elenco = ConfermaStampaElenco(this, dati, !pnlFiltro->isHidden(),
+                                                      [this] { return Query->isOpen() ? Query->countRows() : 0; });
+    if (!elenco || !dati)
         return;
     const bool tabellare = Modo == QLatin1String("T");
     TParametriElenco p;

@@ -1,9 +1,16 @@
 #include "StampaAnagraficaBase.h"
 
+#include "FastReportBase.h"
+#include "HeaderBase.h"
+#include "MasterBase.h"
+#include "core/UiServices.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TfrmStampaAnagraficaBASE::TfrmStampaAnagraficaBASE(QWidget* parent) : QDialog(parent)
 {
@@ -64,4 +71,20 @@ void TfrmStampaAnagraficaBASE::ImpostaInfo(AbstractDataset* Dataset, bool Filtra
     };
     sostituisci(lblFiltro, QStringLiteral("<filtro>"), Filtrato ? QStringLiteral("SI") : QStringLiteral("NO"));
     sostituisci(lblRec, QStringLiteral("<nn>"), QString::number(NumeroRecord));
+}
+
+TfrmFastReportBASE* ConfermaStampaElenco(QWidget* Form, AbstractDataset* Dati, bool Filtrato,
+                                         const std::function<int()>& NumeroRecord)
+{
+    TfrmMasterBASE* master = FormMaster();
+    const TClasseForm classe = master ? master->ClasseStampaAnagrafica() : TClasseForm();
+    auto* elenco = master ? qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport()) : nullptr;
+    if (!classe || !elenco)
+        return nullptr;
+    std::unique_ptr<QWidget> finestra(classe(Form));
+    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
+    if (!conferma)
+        return nullptr;
+    conferma->ImpostaInfo(Dati, Filtrato, NumeroRecord());
+    return UiServices::instance().execDialog(*conferma) == QDialog::Accepted ? elenco : nullptr;
 }

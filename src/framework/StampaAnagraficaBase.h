@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class AbstractDataset;
 class QLabel;
 class QPushButton;
+class TfrmFastReportBASE;
 
 // The print confirmation an archive form shows before a list: whether the archive is filtered and
 // how many records the print takes. "Procedi" accepts, "Annulla" rejects.
@@ -26,3 +29,9 @@ private:
     void layoutControls();
     void connectSignals();
 };
+
+// The main window's print confirmation for Dati (the filter flag and the records the print takes),
+// owned by Form: the list-print form to print on once the user chose "Procedi", else nullptr (also
+// while the main window offers no confirmation or no list-print form).
+TfrmFastReportBASE* ConfermaStampaElenco(QWidget* Form, AbstractDataset* Dati, bool Filtrato,
+                                         const std::function<int()>& NumeroRecord);

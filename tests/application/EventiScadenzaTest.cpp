@@ -1,14 +1,17 @@
 #include "ArchiviAziendaliFixture.h"
 #include "DialogEventiScadenza.h"
 #include "FunzioniArchivi.h"
+#include "GestioneGriglie.h"
 #include "GrigliaFoglio.h"
 #include "Menu.h"
 #include "StampaAnagraficaBase.h"
 #include "core/WallClock.h"
+#include "db/ui/DbGrid.h"
 #include "print/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -408,6 +411,19 @@ TEST_F(EventiScadenzaTest, TheMenuOpensOneWindowAndThePracticeCanHaveItAtStart)
     QCoreApplication::processEvents();
     EXPECT_EQ(master->findChildren<TdlgEventiScadenza*>().size(), 1);
     EXPECT_EQ(menu->dlgEventiScadenza.data(), prima);
+    // Closed, it keeps the list's columns for the next time.
+    prima->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu->dlgEventiScadenza);
+    QFile griglia(CartellaGriglie() + QStringLiteral("/EventiScadenza.grd"));
+    ASSERT_TRUE(griglia.open(QIODevice::ReadOnly));
+    QStringList colonne;
+    for (const QByteArray& riga : griglia.readAll().split('\n'))
+        if (!riga.isEmpty())
+            colonne << QString::fromUtf8(riga.left(riga.indexOf('=')));
+    EXPECT_EQ(colonne, (QStringList{"DATA", "DES_RAGIONESOCIALE", "DES_EVENTO", "FLAG_TIPO", "DES_LAVORATORE", "DATANASCITA",
+                                    "NOTEBREVI"}));
 
     for (const char* avvio : {"N", "S"}) {
         qDeleteAll(master->findChildren<TdlgEventiScadenza*>());

@@ -1,0 +1,179 @@
+// The due-events window over a large archive, against the bare object API.
+//
+// Makes a program folder whose ARCHIVIO.GDB is files/NEW.GBK restored plus 100 companies of 2,000
+// workers with 5 events each, 200,000 workers and 1,000,000 events in all, due from a year ago to
+// three years ahead (QV_BENCH_AZIENDE for the companies, QV_BENCH_LAVORATORI for the workers of
+// each), and two companies of 10,000 and 40,000 events. Starts the product's main window offscreen
+// and reports, best of a few runs:
+// - Anno: the list on "Prossimo anno" over every company, from the choice of the horizon until the
+//   grid holds its first screen, against executing EVENTI_VISUALIZZA for the same limit in the
+//   list's order and reading the same first 50 rows with fb::Statement;
+// - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
+//   10,000 (then 40,000) events are read and built, against reading all of them with fb::Statement.
+#include "DialogEventiScadenza.h"
+#include "Master.h"
+#include "MasterBase.h"
+#include "Misura.h"
+#include "core/Paths.h"
+#include "core/WallClock.h"
+#include "db/DbConnection.h"
+#include "db/Dataset.h"
+#include "db/fb/Database.h"
+#include "db/fb/Service.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kScreen = 50;
+
+int ambiente(const char* nome, int predefinito)
+{
+    return qEnvironmentVariableIsSet(nome) ? qEnvironmentVariableIntValue(nome) : predefinito;
+}
+
+// Companies Prefisso1..Aziende of Lavoratori workers each, every worker with a visit, three exams
+// and a vaccination falling due over four years from a year ago.
+void riempi(fb::Database& db, const char* prefisso, int aziende, int lavoratori)
+{
+    fb::Transaction t(db);
+    t.execute(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE A INTEGER = 1; DECLARE I INTEGER; DECLARE S VARCHAR(10); BEGIN "
+        "WHILE (A <= %1) DO BEGIN S = '%3' || A; "
+        "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES (:S, :S, 'AZIENDA ' || :S); "
+        "I = 1; WHILE (I <= %2) DO BEGIN "
+        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, DATANASCITA) "
+        "VALUES (:S, :I, 'COGNOME' || :I, 'NOME', DATEADD(MOD(:I, 15000) DAY TO DATE '1960-01-01')); "
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) VALUES "
+        "(:S, :I, 'V', 'VISITA MEDICA', DATEADD(MOD(:I * 7, 1460) - 365 DAY TO CURRENT_DATE)); "
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) VALUES "
+        "(:S, :I, 'E', 'AUDIOMETRIA', DATEADD(MOD(:I * 11, 1460) - 365 DAY TO CURRENT_DATE)); "
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) VALUES "
+        "(:S, :I, 'E', 'SPIROMETRIA', DATEADD(MOD(:I * 13, 1460) - 365 DAY TO CURRENT_DATE)); "
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) VALUES "
+        "(:S, :I, 'E', 'ELETTROCARDIOGRAMMA', DATEADD(MOD(:I * 17, 1460) - 365 DAY TO CURRENT_DATE)); "
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) VALUES "
+        "(:S, :I, 'C', 'TETANO', DATEADD(MOD(:I * 19, 1460) - 365 DAY TO CURRENT_DATE)); "
+        "I = I + 1; END A = A + 1; END END")
+                  .arg(aziende)
+                  .arg(lavoratori)
+                  .arg(QLatin1String(prefisso)));
+    t.commit();
+}
+
+// The agenda's statement for the limit and company, read with the object API: Righe rows (all
+// when negative).
+double nudo(fb::Database& db, const QVariant& sigla, const QDate& limite, int righe)
+{
+    return bestMs(5, [&] {
+        fb::Transaction t(db);
+        {
+            fb::Statement st(t, QStringLiteral("SELECT * FROM EVENTI_VISUALIZZA (:S, 'I', :D, 'S') ORDER BY SIGLAAZIENDA"));
+            st.setParam(QStringLiteral("S"), sigla);
+            st.setParam(QStringLiteral("D"), limite);
+            st.execute();
+            leggiRighe(st, righe);
+        }
+        t.commit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int aziende = ambiente("QV_BENCH_AZIENDE", 100);
+    const int lavoratori = ambiente("QV_BENCH_LAVORATORI", 2000);
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+
+    QTemporaryDir cartella;
+    QDir(cartella.path()).mkdir(QStringLiteral("files"));
+    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
+    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
+    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    {
+        fb::Database db;
+        db.attach({archivio});
+        riempi(db, "A", aziende, lavoratori);
+        riempi(db, "T", 1, 2000);
+        riempi(db, "Q", 1, 8000);
+    }
+    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
+    if (!opzioni.open(QIODevice::WriteOnly))
+        return 1;
+    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=T1\n").arg(archivio).toUtf8());
+    opzioni.close();
+    Paths::setProgramDir(cartella.path());
+
+    auto master = std::make_unique<TfrmMaster>();
+    master->FormCreate();
+    master->show();
+    QCoreApplication::processEvents();
+    std::printf("%d companies of %d workers: %d workers, %d events\n", aziende, lavoratori, aziende * lavoratori,
+                aziende * lavoratori * 5);
+
+    fb::Database& db = master->Conn->database();
+    QPointer<TdlgEventiScadenza> form;
+    master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TdlgEventiScadenza(owner); }, {},
+                     &TdlgEventiScadenza::Inizializza);
+    QCoreApplication::processEvents();
+
+    const QDate anno = TdlgEventiScadenza::DataMassima(3, WallClock::today());
+    const double annoNudo = nudo(db, QVariant(), anno, kScreen);
+    double annoNostro = 1e300;
+    for (int giro = 0; giro < 5; ++giro) {
+        form->cboPeriodo->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        annoNostro = std::min(annoNostro, bestMs(1, [&] {
+            form->cboPeriodo->setCurrentIndex(3);
+            form->Griglia->datasetModel()->rowCount();
+            QCoreApplication::processEvents();
+        }));
+    }
+    report("Anno (first screen, every company)", annoNostro, annoNudo, 2.0);
+
+    // The current company's events on "Tutti", built as the tree and as the matrix.
+    form->cboPeriodo->setCurrentIndex(4);
+    const QDate tutti = TdlgEventiScadenza::DataMassima(4, WallClock::today());
+    for (const char* sigla : {"T1", "Q1"}) {
+        master->Aziende->locate(QStringLiteral("SIGLA"), {QString::fromLatin1(sigla)});
+        form->chkAziendaCorrente->setChecked(true);
+        const double tuttiNudo = nudo(db, QString::fromLatin1(sigla), tutti, -1);
+        const double limite = QLatin1String(sigla) == QLatin1String("T1") ? 3.0 : 4.4;
+        for (const int vista : {1, 2}) {
+            const double nostro = bestMs(5, [&] {
+                form->cboVisualizzazione->setCurrentIndex(0);
+                form->btnEliminaEventoClick(form->cboVisualizzazione);
+                form->cboVisualizzazione->setCurrentIndex(vista);
+                // The list is read again for the view: the choice's cost from the database up.
+                form->cboPeriodoChange();
+                QCoreApplication::processEvents();
+            });
+            const int righe = form->qryEventiVisualizza->fetchedCount();
+            char nome[64];
+            std::snprintf(nome, sizeof nome, "%s (%d rows)", vista == 1 ? "Albero" : "Griglia", righe);
+            report(nome, nostro, tuttiNudo, limite);
+        }
+    }
+
+    delete form.data();
+    master.reset();
+    return 0;
+}
