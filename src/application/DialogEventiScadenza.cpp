@@ -21,6 +21,7 @@
 #include "db/DbTransaction.h"
 #include "db/fb/Error.h"
 #include "db/fb/Statement.h"
+#include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
 #include <QCheckBox>
@@ -286,12 +287,12 @@ void TdlgEventiScadenza::FormCreate()
     TitoliCampi(*qryEventiVisualizza, {{"DES_RAGIONESOCIALE", "Azienda"}, {"DES_EVENTO", "Evento"},
                                        {"DES_LAVORATORE", "Lavoratore"}, {"DATA", "Data"}, {"NOTEBREVI", "Note brevi"},
                                        {"NOTE", "Note"}, {"DATANASCITA", "Data nascita"}, {"FLAG_TIPO", "Tipo"}});
-    ColonneGriglia(*Griglia, {QStringLiteral("DATA=80"), QStringLiteral("DES_RAGIONESOCIALE=180"), QStringLiteral("DES_EVENTO=180"),
-                              QStringLiteral("FLAG_TIPO=100"), QStringLiteral("DES_LAVORATORE=180"),
-                              QStringLiteral("DATANASCITA=80"), QStringLiteral("NOTEBREVI=150")});
+    ColonneGriglia(*Griglia, {QStringLiteral("DATA=80"), QStringLiteral("DES_RAGIONESOCIALE=160"), QStringLiteral("DES_EVENTO"),
+                              QStringLiteral("FLAG_TIPO=100"), QStringLiteral("DES_LAVORATORE=160"),
+                              QStringLiteral("DATANASCITA=80"), QStringLiteral("NOTEBREVI=120")});
     Griglia->horizontalHeader()->setStretchLastSection(false);
-    Griglia->horizontalHeader()->setSectionResizeMode(qryEventiVisualizza->fieldByName(QStringLiteral("DES_EVENTO"))->index(),
-                                                      QHeaderView::Stretch);
+    Griglia->horizontalHeader()->setSectionResizeMode(
+        Griglia->datasetModel()->columnOf(qryEventiVisualizza->fieldByName(QStringLiteral("DES_EVENTO"))), QHeaderView::Stretch);
     CaricaGriglia(*Griglia, QLatin1String(NomeFileGriglia));
     cboVisualizzazione->setCurrentIndex(0);
     btnEliminaEventoClick(cboVisualizzazione);
