@@ -217,10 +217,10 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
             return;
         QPointer<QWidget> prima = FPannelloFocus;
         FPannelloFocus = pannello;
-        if (prima && !pnlLimitazioniExit(prima))
+        if (prima && !UscitaPannello(prima))
             return;
         if (pannello)
-            pnlLimitazioniEnter(pannello);
+            IngressoPannello(pannello);
     });
 }
 
@@ -343,6 +343,8 @@ void TfrmVisite::CreaAccertamenti()
         GruppoMemo(tsAccertamenti, " Programma sorveglianza", Ds, "MemoProgrammaSorveglianza", "PROGRAMMA_SORVEGLIANZA");
     pnlProgrammaSorveglianza->setObjectName(QStringLiteral("pnlProgrammaSorveglianza"));
     colonna->addWidget(pnlProgrammaSorveglianza);
+    FPannelliVisita = {colonna->itemAt(0)->widget(), pnlProgrammaSorveglianza, pnlEsamiLaboratorio,
+                       pnlEsamiLaboratorioSpecialistici};
 
     auto* esami = new QGroupBox(QStringLiteral(" Esami di laboratorio (Specialistici)"), tsAccertamenti);
     esami->setObjectName(QStringLiteral("pnlControlli"));
@@ -365,11 +367,11 @@ void TfrmVisite::CreaAccertamenti()
     griglia->addWidget(controllo, 1, 1);
     QGroupBox* valutazioni = GruppoMemo(esami, "Valutazioni", Ds, "MemoValutazioni", "VALUTAZIONI_CONCLUSIVE");
     griglia->addWidget(valutazioni, 2, 0, 1, 2);
-    QGroupBox* spirometria = NuovoGruppo(esami, " Spirometria", campi);
-    spirometria->setObjectName(QStringLiteral("pnlSpirometria"));
-    campi->addRow(QStringLiteral("Classe"), Combo(spirometria, Ds, "cbCLASSE_SPIROMETRIA", "CLASSE_SPIROMETRIA", ClassiSpirometria));
-    campi->addRow(QStringLiteral("Note"), NuovoMemo(spirometria, Ds, "MemoNoteSpirometria", "NOTE_SPIROMETRIA"));
-    griglia->addWidget(spirometria, 3, 0);
+    pnlSpirometria = NuovoGruppo(esami, " Spirometria", campi);
+    pnlSpirometria->setObjectName(QStringLiteral("pnlSpirometria"));
+    campi->addRow(QStringLiteral("Classe"), Combo(pnlSpirometria, Ds, "cbCLASSE_SPIROMETRIA", "CLASSE_SPIROMETRIA", ClassiSpirometria));
+    campi->addRow(QStringLiteral("Note"), NuovoMemo(pnlSpirometria, Ds, "MemoNoteSpirometria", "NOTE_SPIROMETRIA"));
+    griglia->addWidget(pnlSpirometria, 3, 0);
     QGroupBox* alcool = NuovoGruppo(esami, " Audit alcool", campi);
     campi->addRow(QString(), Spunta(alcool, Ds, "cbFLAG_ALCOOL", "Controllo effettuato", "FLAG_ALCOOL"));
     campi->addRow(QStringLiteral("Esito"), Combo(alcool, Ds, "cbFLAG_ESITO_ALCOOL", "FLAG_ESITO_ALCOOL", EsitiControllo));

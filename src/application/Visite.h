@@ -67,6 +67,11 @@ public:
     // Focus entering and leaving the panels of the limitations and the prescriptions.
     void pnlLimitazioniEnter(QWidget* Pannello);
     bool pnlLimitazioniExit(QWidget* Pannello);
+    // Focus entering the checks page's header, its surveillance programme or the hidden substances
+    // list, and entering or leaving the hidden specialist list: the bars serve the visit.
+    void pnlEsamiLaboratorioEnter();
+    void pnlEsamiLaboratorioSpecialisticiEnter();
+    void pnlEsamiLaboratorioSpecialisticiExit();
     // A row of a lookup window dragged over / dropped on the list whose panel holds Controllo.
     bool pnlLimitazioniDragOver(QWidget* Controllo, const QMimeData* Dati);
     void pnlLimitazioniDragDrop(QWidget* Controllo, const QMimeData* Dati);
@@ -121,6 +126,7 @@ public:
     QGroupBox* pnlPrescrizioni = nullptr;
     QGroupBox* pnlDettaglioPrescrizione = nullptr;
     QGroupBox* pnlDettaglioEsame = nullptr;
+    QGroupBox* pnlSpirometria = nullptr;
     DbGrid* GrigliaDettEsami = nullptr;
     DbGrid* GrigliaLimitazioni = nullptr;
     DbGrid* GrigliaPrescrizioni = nullptr;
@@ -189,13 +195,18 @@ private:
     void GestisciTrascinamenti();
     void RifiutaTrascinamenti(QWidget* Controllo);
     const TListaVisita* ListaDi(QWidget* Controllo) const;
+    // The panel with focus rules that holds Controllo, and the rules on entering and leaving it.
     QWidget* PannelloFocusDi(QWidget* Controllo) const;
+    void IngressoPannello(QWidget* Pannello);
+    bool UscitaPannello(QWidget* Pannello);
     void ParametriInfoEsami();
     void Scollega();
     void AggiornaEsami();
     void ApriCorrelato(const QString& Voce);
 
     QList<TListaVisita> FListe;
+    // The checks page's panels whose focus gives the bars to the visit.
+    QList<QWidget*> FPannelliVisita;
     QPointer<QWidget> FPannelloFocus;
 };
 

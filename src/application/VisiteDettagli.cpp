@@ -313,8 +313,10 @@ void TfrmVisite::pnlLimitazioniDragDrop(QWidget* Controllo, const QMimeData* Dat
         if (InModifica(lista->Sorgente))
             lista->Query->post();
         lista->Query->insert();
-        // The new row is saved with the bars, which serve the list from now on.
+        // The new row is saved with the bars, which serve the list from now on: the form takes
+        // the activation from the lookup window the row came from.
         AttivaDataSource(lista->Sorgente);
+        GetMaster()->AttivaForm(this);
         lista->Query->fieldByName(lista->Codice)->setValue(valori.value(QStringLiteral("CODICE")).toInt());
         for (const QString& testo : lista->Testi)
             lista->Query->fieldByName(testo.section(QLatin1Char('='), 1))->setValue(valori.value(testo.section(QLatin1Char('='), 0, 0)));
@@ -328,8 +330,48 @@ void TfrmVisite::pnlLimitazioniDragDrop(QWidget* Controllo, const QMimeData* Dat
 
 QWidget* TfrmVisite::PannelloFocusDi(QWidget* Controllo) const
 {
-    const TListaVisita* lista = ListaDi(Controllo);
-    return lista ? lista->Pannello : nullptr;
+    if (const TListaVisita* lista = ListaDi(Controllo))
+        return lista->Pannello;
+    for (QWidget* pannello : FPannelliVisita)
+        if (Controllo && (Controllo == pannello || pannello->isAncestorOf(Controllo)))
+            return pannello;
+    return nullptr;
+}
+
+void TfrmVisite::IngressoPannello(QWidget* Pannello)
+{
+    if (ListaDi(Pannello))
+        pnlLimitazioniEnter(Pannello);
+    else if (Pannello == pnlEsamiLaboratorioSpecialistici)
+        pnlEsamiLaboratorioSpecialisticiEnter();
+    else
+        pnlEsamiLaboratorioEnter();
+}
+
+bool TfrmVisite::UscitaPannello(QWidget* Pannello)
+{
+    if (ListaDi(Pannello))
+        return pnlLimitazioniExit(Pannello);
+    if (Pannello == pnlEsamiLaboratorioSpecialistici)
+        pnlEsamiLaboratorioSpecialisticiExit();
+    return true;
+}
+
+void TfrmVisite::pnlEsamiLaboratorioEnter()
+{
+    AttivaDataSource(Ds);
+}
+
+void TfrmVisite::pnlEsamiLaboratorioSpecialisticiEnter()
+{
+    AttivaDataSource(Ds);
+    // The hidden list keeps no focus: the spirometry panel passes it to its first control.
+    pnlSpirometria->setFocus();
+}
+
+void TfrmVisite::pnlEsamiLaboratorioSpecialisticiExit()
+{
+    AttivaDataSource(Ds);
 }
 
 void TfrmVisite::pnlLimitazioniEnter(QWidget* Pannello)

@@ -243,6 +243,8 @@ public:
     DataSource* DsPnlBars() const;
     void AggiornaToolBarMini();
 
+    // Brings an open child form to the front as the active one, as its tab does.
+    void AttivaForm(QWidget* Form);
     // A child form's activation, close query, close and destruction handlers call these.
     void FormAttivata(QWidget* Sender, DataSource* dataSource);
     bool ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources);

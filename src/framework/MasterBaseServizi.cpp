@@ -235,10 +235,8 @@ void TfrmMasterBASE::CreaServizi()
     connect(MDITab, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& punto) { pupMDITab->popup(MDITab->mapToGlobal(punto)); });
     connect(MDITab, &QTabBar::tabBarClicked, this, [this](int indice) {
-        if (QWidget* form = FormDelTab(indice)) {
-            PortaAvanti(form);
-            Attiva(form);
-        }
+        if (QWidget* form = FormDelTab(indice))
+            AttivaForm(form);
     });
 
     qApp->installEventFilter(this);
@@ -397,6 +395,14 @@ void TfrmMasterBASE::AggiornaToolBarMini()
 }
 
 // ---- Child forms' activation and close ----------------------------------------------------------
+
+void TfrmMasterBASE::AttivaForm(QWidget* Form)
+{
+    PortaAvanti(Form);
+    // Another top-level window (a lookup window) may hold the activation.
+    Form->window()->activateWindow();
+    Attiva(Form);
+}
 
 void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
 {

@@ -16,6 +16,7 @@
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupComboBinder.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -395,9 +396,21 @@ TEST_F(VisiteTest, RowsOfALookupWindowDropOnlyOnTheirOwnList)
         EXPECT_EQ(trascina(c.controllo, *c.dati, false), c.accettato);
     }
 
-    // Visit 71 has no prescriptions: the drop inserts one, still to be saved.
+    // Visit 71 has no prescriptions: the drop inserts one, still to be saved, and the form takes
+    // the activation from the lookup window with the bars on the new row.
     ASSERT_TRUE(visite->Query->locate("CODICE", {71}));
+    visite->PageC->setCurrentWidget(visite->tsGiudizi);
+    for (const TfrmVisite::TListaVisita& lista : visite->Liste())
+        if (lista.Query == visite->VisitePrescrizioni)
+            lista.Importa->click();
+    QWidget* zoom = master->GetFormZoom(TTabella::VisitePrescrizioni);
+    ASSERT_TRUE(zoom);
+    QApplication::setActiveWindow(zoom);
+    ASSERT_EQ(QApplication::activeWindow(), zoom);
     ASSERT_TRUE(trascina(visite->GrigliaPrescrizioni->viewport(), *prescrizione, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), visite->window());
+    EXPECT_EQ(master->DsPnlBars(), visite->DsVisitePrescrizioni);
     Dataset* prescrizioni = visite->VisitePrescrizioni;
     EXPECT_EQ(prescrizioni->state(), DatasetState::Insert);
     EXPECT_EQ(prescrizioni->fieldByName("C_PRESCRIZIONE")->asString(), "81");
@@ -438,6 +451,32 @@ TEST_F(VisiteTest, TheJudgementListsWaitForTheVisitAndKeepTheFocusWhileHalfTyped
     EXPECT_EQ(visite->DataSourceAttivo(), visite->Ds);
     visite->PageC->setCurrentWidget(visite->tsEsami);
     EXPECT_EQ(visite->DataSourceAttivo(), visite->DsVisiteEsami);
+}
+
+TEST_F(VisiteTest, TheChecksPageAndTheHiddenListsGiveTheBarsToTheVisit)
+{
+    ASSERT_TRUE(apriVisite());
+    visite->PageC->setCurrentWidget(visite->tsAccertamenti);
+    visite->AttivaDataSource(visite->DsVisiteLimitazioni);
+    visite->findChild<QPlainTextEdit*>("MemoProgrammaSorveglianza")->setFocus();
+    EXPECT_EQ(master->DsPnlBars(), visite->Ds);
+
+    // The hidden specialist list sends the focus on to the spirometry.
+    visite->AttivaDataSource(visite->DsVisiteEsamiSpecialistici);
+    visite->pnlEsamiLaboratorioSpecialisticiEnter();
+    EXPECT_EQ(master->DsPnlBars(), visite->Ds);
+    EXPECT_TRUE(visite->pnlSpirometria->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(VisiteTest, TheHiddenListsKeepTheirColumnWidths)
+{
+    ASSERT_TRUE(apriVisite());
+    visite->GrigliaSostanzeChimiche->setColumnWidth(0, 123);
+    visite->GrigliaEsamiSpecialistici->setColumnWidth(0, 321);
+    delete visite.data();
+    ASSERT_TRUE(apriVisite());
+    EXPECT_EQ(visite->GrigliaSostanzeChimiche->columnWidth(0), 123);
+    EXPECT_EQ(visite->GrigliaEsamiSpecialistici->columnWidth(0), 321);
 }
 
 TEST_F(VisiteTest, ANewExamCarriesTheVisitsWorkerAndDateAndTheInfoWindowFollowsTheRow)

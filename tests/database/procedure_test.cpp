@@ -40,7 +40,19 @@ void PrintTo(const InfoCase& c, std::ostream* os)
     *os << c.sql;
 }
 
-class Utilizzi : public SeededArchiveTest, public ::testing::WithParamInterface<InfoCase> {};
+// The seed with AUDIOMETRIA done at ROSSI MARIO's first visit.
+class ConEsameVisita : public SeededArchiveTest {
+protected:
+    void SetUp() override
+    {
+        SeededArchiveTest::SetUp();
+        if (!HasFatalFailure())
+            exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) "
+                                "VALUES ('A1', 50, 60, 20)"));
+    }
+};
+
+class Utilizzi : public ConEsameVisita, public ::testing::WithParamInterface<InfoCase> {};
 
 TEST_P(Utilizzi, ListWhereTheRecordIsUsed)
 {
@@ -59,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Rischi lavoratori|ACME - ROSSI MARIO"}},
         InfoCase{"SELECT * FROM RISCHI_INFO (11)", {}},
         InfoCase{"SELECT * FROM ESAMI_INFO (20)",
-                 {"Esami rischi|RUMORE", "Esami rischi mansioni|SALDATORE - RUMORE",
+                 {"Esami visite|ACME - ROSSI MARIO - 01/03/2026", "Esami rischi|RUMORE",
+                  "Esami rischi mansioni|SALDATORE - RUMORE",
                   "Esami rischi mansioni aziendali|ACME - SALDATORE - RUMORE",
                   "Esami rischi lavoratori|ACME - ROSSI MARIO - RUMORE", "Opzioni|Esame dell'audiometria"}},
         InfoCase{"SELECT * FROM MANSIONI_INFO (30)",
@@ -86,7 +99,7 @@ void PrintTo(const EliminaCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class Elimina : public SeededArchiveTest, public ::testing::WithParamInterface<EliminaCase> {};
+class Elimina : public ConEsameVisita, public ::testing::WithParamInterface<EliminaCase> {};
 
 TEST_P(Elimina, RemovesTheRecordAndEveryUseOneRowEach)
 {
@@ -117,9 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT COUNT(*) FROM MANSIONI_RISCHI", "SELECT COUNT(*) FROM RISCHI_ESAMI"},
                     "SELECT COUNT(*) FROM ESAMI WHERE CODICE = 20"},
         EliminaCase{"Esame", "SELECT * FROM ESAMI_ELIMINA (20)",
-                    {"Esami rischi lavoratori", "Esami rischi mansioni aziendali", "Esami rischi mansioni",
-                     "Esami rischi", "Opzioni", "Esami"},
+                    {"Esami visite", "Esami rischi lavoratori", "Esami rischi mansioni aziendali",
+                     "Esami rischi mansioni", "Esami rischi", "Opzioni", "Esami"},
                     {"SELECT COUNT(*) FROM ESAMI WHERE CODICE = 20",
+                     "SELECT COUNT(*) FROM AZIENDE_LAVOR_VISITE_ESAMI",
                      "SELECT COUNT(*) FROM AZIENDE_LAVOR_RISCHI_ESAMI",
                      "SELECT COUNT(*) FROM AZIENDE_MANSIONI_RISCHI_ESAMI",
                      "SELECT COUNT(*) FROM MANSIONI_RISCHI_ESAMI", "SELECT COUNT(*) FROM RISCHI_ESAMI",
