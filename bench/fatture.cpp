@@ -3,12 +3,11 @@
 // Makes a program folder with files/NEW.GBK and its ARCHIVIO.GDB holding 20,000 invoices of 2024
 // (QV_BENCH_ROWS to change the number), one number in 97 left out, then reports the best of a few
 // runs of:
-// - the invoices form opened by the real main window until its first screen is shown with its
-//   row count, its totals and its numbering checked, against the bare statements of that screen
-//   (the first 50 rows in number order, the count, the three totals) and those plus reading the
-//   year's numbers;
+// - the invoices form opened by the real main window until its first screen is painted with its
+//   row count and its totals, against the bare statements of that screen (the first 50 rows in
+//   number order, the count, the three totals); and until its numbering is checked after that
+//   screen, against those statements plus reading the year's numbers;
 // - the numbering check of the year's numbers, against reading them bare with one SELECT NUMERO.
-// The form checks the numbering as it opens, so the second bare figure is the like-for-like one.
 // Arguments: none; the program's folder is the one of the built program (build/bin).
 #include "Fatture.h"
 #include "Master.h"
@@ -27,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -81,6 +81,24 @@ void bareSchermata(fb::Database& db, bool numeri)
     t.commit();
 }
 
+// The time from the timer's start to the widget's first paint.
+class PrimoDisegno : public QObject {
+public:
+    PrimoDisegno(QWidget* widget, const QElapsedTimer& timer) : m_timer(timer) { widget->installEventFilter(this); }
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ms < 0)
+            ms = m_timer.nsecsElapsed() / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_timer;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,14 +138,25 @@ int main(int argc, char** argv)
     const int runs = 5;
     QPointer<TfrmFatture> form;
     int righe = 0;
-    const double apertura = bestMs(runs, [&] {
+    double apertura = 1e300;
+    double aperturaVerificata = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
         master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmFatture(owner); }, {},
                          &TfrmArchivioCore::Inizializza);
-        QCoreApplication::processEvents();
+        PrimoDisegno disegno(form->Griglia->viewport(), t);
+        while (disegno.ms < 0)
+            QCoreApplication::processEvents();
+        // The numbering is checked after the first screen.
+        while (form->FVerificaNumerazione->Risultato.isEmpty())
+            QCoreApplication::processEvents();
+        aperturaVerificata = std::min(aperturaVerificata, t.nsecsElapsed() / 1e6);
+        apertura = std::min(apertura, disegno.ms);
         righe = form->Griglia->model()->rowCount();
         delete form.data();
         QCoreApplication::processEvents();
-    });
+    }
     fb::Database& db = master->Conn->database();
     const double bare = bestMs(runs, [&] { bareSchermata(db, false); });
     const double bareNumeri = bestMs(runs, [&] { bareSchermata(db, true); });
@@ -152,8 +181,8 @@ int main(int argc, char** argv)
     });
 
     std::printf("invoices: %d (first screen %d rows), missing numbers: %d\n", numero, righe, numero / 97);
-    report("open invoices: screen, count, totals", apertura, bare, 2.0);
-    report("  against those and the numbers read", apertura, bareNumeri, 2.0);
+    report("open invoices: first screen painted", apertura, bare, 2.0);
+    report("  then the numbering checked", aperturaVerificata, bareNumeri, 2.0);
     report("numbering check", controllo, bareNumero, 2.0);
     delete form.data();
     master.reset();

@@ -14,11 +14,13 @@
 #include "db/fb/Statement.h"
 #include "db/ui/CheckBoxBinder.h"
 #include "db/ui/DateEditBinder.h"
+#include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/FieldPanel.h"
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
+#include "db/ui/LookupComboDelegate.h"
 #include "db/ui/MemoBinder.h"
 
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +43,13 @@ namespace {
 
 const char* const MessaggioData = "Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
                                   "oppure compresa tra le date della fattura precedente e della successiva.";
+
+// What a line's description and VAT code lookups write into it, beside and in the grid.
+const QStringList ChiaveDescrizione = {QStringLiteral("CODICE=C_DESCRIZIONE")};
+const QStringList DescrizioniDescrizione = {QStringLiteral("DESCRIZIONE=DES_DESCRIZIONE"),
+                                            QStringLiteral("DESCRIZIONE_ESTESA=DES_DESCRIZIONE_ESTESA")};
+const QStringList ChiaveCodiceIVA = {QStringLiteral("CODICE=C_CODICE_IVA")};
+const QStringList DescrizioniCodiceIVA = {QStringLiteral("DESCRIZIONE=DES_CODICE_IVA"), QStringLiteral("VALORE=ALIQUOTAIVA")};
 
 bool Scrittura(const DataSource* ds)
 {
@@ -279,6 +289,13 @@ void TfrmFatture::CreaRighe()
 
     QGroupBox* righe = NuovoGruppo(tsRighe, " Righe", campi);
     GrigliaDett = NuovaGriglia(righe, "GrigliaDett", DsDett);
+    GrigliaDett->setEditable(true);
+    LUDescrizioneGriglia = new LookupComboDelegate(DsDett, Descrizioni, QStringLiteral("DESCRIZIONE"), ChiaveDescrizione,
+                                                   DescrizioniDescrizione, GrigliaDett);
+    LUDescrizioneGriglia->setObjectName(QStringLiteral("LUDescrizioneGriglia"));
+    LUCodiceIVAGriglia = new LookupComboDelegate(DsDett, CodiciIVADett, QStringLiteral("DESCRIZIONE"), ChiaveCodiceIVA,
+                                                 DescrizioniCodiceIVA, GrigliaDett);
+    LUCodiceIVAGriglia->setObjectName(QStringLiteral("LUCodiceIVAGriglia"));
     campi->addRow(GrigliaDett);
     colonna->addWidget(righe, 1);
 
@@ -287,9 +304,7 @@ void TfrmFatture::CreaRighe()
     KXCaptionPanel8->setObjectName(QStringLiteral("KXCaptionPanel8"));
     LUDescrizione = NuovoCombo(KXCaptionPanel8, "LUDescrizione");
     LUDescrizioneBinder = new LookupComboBinder(LUDescrizione, DsDett, Descrizioni, QStringLiteral("DESCRIZIONE"),
-                                                {QStringLiteral("CODICE=C_DESCRIZIONE")},
-                                                {QStringLiteral("DESCRIZIONE=DES_DESCRIZIONE"),
-                                                 QStringLiteral("DESCRIZIONE_ESTESA=DES_DESCRIZIONE_ESTESA")});
+                                                ChiaveDescrizione, DescrizioniDescrizione);
     btnNuovoDescrizione = NuovoPulsante(KXCaptionPanel8, "btnNuovoDescrizione", "Nuova");
     btnNuovoDescrizione->setToolTip(QStringLiteral("Inserimento nuova descrizione"));
     btnImporta = NuovoPulsante(KXCaptionPanel8, "btnImporta", "Importa");
@@ -298,8 +313,7 @@ void TfrmFatture::CreaRighe()
     campi->addRow(QString::fromUtf8("Qtà"), NuovoEdit(KXCaptionPanel8, DsDett, "QUANTITA"));
     LUCodiceIVADett = NuovoCombo(KXCaptionPanel8, "LUCodiceIVADett");
     LUCodiceIVADettBinder = new LookupComboBinder(LUCodiceIVADett, DsDett, CodiciIVADett, QStringLiteral("DESCRIZIONE"),
-                                                  {QStringLiteral("CODICE=C_CODICE_IVA")},
-                                                  {QStringLiteral("DESCRIZIONE=DES_CODICE_IVA"), QStringLiteral("VALORE=ALIQUOTAIVA")});
+                                                  ChiaveCodiceIVA, DescrizioniCodiceIVA);
     btnNuovaAliquotaIVA = NuovoPulsante(KXCaptionPanel8, "btnNuovaAliquotaIVA", "Nuova");
     btnNuovaAliquotaIVA->setToolTip(QStringLiteral("Inserimento nuova aliquota IVA"));
     campi->addRow(QStringLiteral("Aliquota IVA"), Affiancati(KXCaptionPanel8, {LUCodiceIVADett, btnNuovaAliquotaIVA}));
@@ -360,6 +374,10 @@ void TfrmFatture::FormCreate()
                                   QStringLiteral("PERC_SCONTO=50"), QStringLiteral("PREZZOSCONTATO=90"),
                                   QStringLiteral("DES_CODICE_IVA=60"), QStringLiteral("NOTEBREVI")});
     CaricaGriglia(*GrigliaDett, QStringLiteral("FattureDett.grd"));
+    // On the columns where the layout put them.
+    for (const auto& [campo, lookup] : {std::pair{"DES_DESCRIZIONE", LUDescrizioneGriglia}, std::pair{"DES_CODICE_IVA", LUCodiceIVAGriglia}})
+        GrigliaDett->setItemDelegateForColumn(GrigliaDett->datasetModel()->columnOf(FattureDett->fieldByName(QLatin1String(campo))),
+                                              lookup);
     ImpostaGriglie({GrigliaDett});
 
     RegistraQueries({Query, Aziende}, {TTabella::Aziende});
@@ -375,7 +393,17 @@ void TfrmFatture::FormCreate()
     FVerificaNumerazione->Campo = QStringLiteral("NUMERO");
     FVerificaNumerazione->Condizione = QStringLiteral("WHERE ANNO = :ANNO");
     FVerificaNumerazione->Parametri = {{QStringLiteral("ANNO"), AnnoCorrente()}};
-    FVerificaNumerazione->Verifica();
+    // The first screen does not wait for the numbering: it is checked once the list is painted.
+    Griglia->viewport()->installEventFilter(this);
+}
+
+bool TfrmFatture::eventFilter(QObject* Oggetto, QEvent* Evento)
+{
+    if (Oggetto == Griglia->viewport() && Evento->type() == QEvent::Paint) {
+        Griglia->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, FVerificaNumerazione, &TVerificaNumerazione::Verifica);
+    }
+    return TfrmBasePageC::eventFilter(Oggetto, Evento);
 }
 
 void TfrmFatture::FormClose(TCloseAction& Action)

@@ -4,6 +4,7 @@
 
 class LookupCombo;
 class LookupComboBinder;
+class LookupComboDelegate;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -38,6 +39,7 @@ public:
 
 protected:
     void FormClose(TCloseAction& Action) override;
+    bool eventFilter(QObject* Oggetto, QEvent* Evento) override;
 
 public:
 
@@ -86,6 +88,9 @@ public:
     LookupCombo* LUCodiciIVATrasporto = nullptr;
     QCheckBox* chkPagato = nullptr;
     DbGrid* GrigliaDett = nullptr;
+    // The lines grid's lookups on the description and VAT code columns.
+    LookupComboDelegate* LUDescrizioneGriglia = nullptr;
+    LookupComboDelegate* LUCodiceIVAGriglia = nullptr;
     QGroupBox* KXCaptionPanel8 = nullptr;
     QToolButton* btnNuovoDescrizione = nullptr;
     QToolButton* btnImporta = nullptr;

@@ -160,11 +160,8 @@ void TfrmStatistiche::FormCreate()
     for (Dataset* q : DaAprire())
         q->open();
     TitoliCampi(*Clienti, {{"SIGLAUTENTE", "Sigla"}, {"RAGIONESOCIALE", "Ragione sociale"}, {"DES_COMUNE", "Comune"}});
-    // A summary whose procedure the archive lacks has no statement: it shows nothing.
-    if (!Query->sql().isEmpty()) {
-        Query->prepare();
-        FormatoImporti(*Query);
-    }
+    Query->prepare();
+    FormatoImporti(*Query);
 }
 
 QWidget* TfrmStatistiche::PrimoControllo()
@@ -205,8 +202,6 @@ void TfrmStatistiche::LUAziendaChange()
 
 void TfrmStatistiche::btnVisualizzaClick()
 {
-    if (Query->sql().isEmpty())
-        return;
     Query->close();
     Query->open();
 }

@@ -136,10 +136,11 @@ void TfrmWizardMansioniRischiEsami::ImpostaModalitaWizard(const QString& Modo)
     if (lavoratori)
         colonne.prepend(QStringLiteral("DES_LAVORATORE"));
     ColonneGriglia(*Griglia, colonne);
-    Griglia->setItemDelegateForColumn(int(colonne.indexOf(QStringLiteral("TIPOPERIODICITA"))),
-                                      new CodeComboDelegate(CodiciPeriodicita(), Griglia));
-    // The layout of the mode, now that its file is known.
+    // The layout of the mode, now that its file is known; the periodicity combo goes where it put the column.
     CaricaGriglia(*Griglia, NomeFileGriglia());
+    Griglia->setItemDelegateForColumn(
+        Griglia->datasetModel()->columnOf(Ds->dataset()->fieldByName(QStringLiteral("TIPOPERIODICITA"))),
+        new CodeComboDelegate(CodiciPeriodicita(), Griglia));
     GetMaster()->ImpostaDataSourceBarre(Ds);
     AggiornaNumeroRighe();
 }
@@ -147,6 +148,11 @@ void TfrmWizardMansioniRischiEsami::ImpostaModalitaWizard(const QString& Modo)
 QWidget* TfrmWizardMansioniRischiEsami::PrimoControllo()
 {
     return eMansione;
+}
+
+Dataset* TfrmWizardMansioniRischiEsami::QueryElenco() const
+{
+    return FModo == QLatin1String("L") ? Query : QueryNoLav;
 }
 
 QString TfrmWizardMansioniRischiEsami::NomeFileGriglia()

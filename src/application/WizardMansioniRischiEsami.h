@@ -23,6 +23,8 @@ public:
     void ImpostaModalitaWizard(const QString& Modo);
     const QString& Modalita() const { return FModo; }
     QWidget* PrimoControllo() override;
+    // The grid's data set: its rows are counted and searched.
+    Dataset* QueryElenco() const override;
     QString NomeFileGriglia() override;
     QString NomeTabella() override;
     // The items of both "Azioni" menus; every run ends with both lists read again.

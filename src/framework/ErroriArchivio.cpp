@@ -11,6 +11,22 @@
 
 Q_LOGGING_CATEGORY(lcErroriArchivio, "quorvata.archivio")
 
+namespace {
+
+// The server names the value that refers to nothing ("Problematic key value is ("C_ESAME" = 99)");
+// the text shows it when it is there.
+QString ValoreInesistente(const fb::Error& Errore)
+{
+    static const QString Prefisso = QStringLiteral("Problematic key value is ");
+    QString testo = QStringLiteral("Il valore digitato non esiste nel suo archivio!!!");
+    for (const QString& riga : Errore.messageLines())
+        if (riga.startsWith(Prefisso))
+            testo += QLatin1Char('\n') + riga.mid(Prefisso.size());
+    return testo;
+}
+
+} // namespace
+
 QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione)
 {
     if (Errore.isConnectionLost())
@@ -19,6 +35,8 @@ QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione)
         return QStringLiteral("La registrazione è in uso da un altro utente: riprovare più tardi.");
     if (Errore.isDuplicateKey())
         return QStringLiteral("Stai cercando di inserire un record già presente!!!");
+    if (Errore.isMissingReference())
+        return ValoreInesistente(Errore);
     if (Errore.isForeignKey())
         return Cancellazione ? QStringLiteral("Stai cercando di cancellare una registrazione utilizzata !!!")
                              : QStringLiteral("Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");

@@ -1,5 +1,6 @@
 #include "StatisticheBase.h"
 
+#include "FastReportBase.h"
 #include "GestioneFinestre.h"
 #include "KxCapPnl.h"
 #include "MasterBase.h"
@@ -42,6 +43,10 @@ TfrmStatisticheBASE::TfrmStatisticheBASE(QWidget* parent) : TfrmNucleoElenco(par
     resize(760, 500);
 
     Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
+    // Only read: the update bars stay disabled.
+    Query->setPreventEditing(true);
+    Query->setPreventInserting(true);
+    Query->setPreventDeleting(true);
     Ds->setDataset(Query);
 
     pnlFiltri = PannelloTitolato(this, "pnlFiltri", " Filtri", pnlFiltriCorpo);
@@ -179,7 +184,31 @@ AbstractDataset* TfrmStatisticheBASE::DatasetStampa()
 
 void TfrmStatisticheBASE::btnStampaClick()
 {
-    // The list-print form is the main window's: until it answers one there is nothing to print on.
-    if (!GetMaster()->GetFormFastReport())
+    // At once, without the print confirmation of the archive forms.
+    TfrmMasterBASE* master = GetMaster();
+    auto* elenco = qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport());
+    AbstractDataset* dati = DatasetStampa();
+    if (!elenco || !dati)
         return;
+    TParametriElenco p;
+    p.NomeProgramma = master->GetNomeProgramma();
+    p.Intestazione = master->GetIntestazioneStampe();
+    p.Orizzontale = Orizzontale();
+    p.Modo = QStringLiteral("T");
+    p.Titolo = TitoloStampa();
+    p.Intestazioni = IntestazioniStampa();
+    p.Colonne = CampiStampa();
+    p.Totali = TotaliStampa();
+    p.DimensioneFont = DimensioneFont();
+    p.TitoloGrande = TitoloGrande();
+    p.Cornice = Cornice();
+    p.EspressioneGruppo = EspressioneGruppo();
+    p.NascondiZeri = NascondiZeri();
+    p.RigheOrizzontali = RigheOrizzontali();
+    p.Margini = Margini();
+    // A query is run again by the list-print form with its conditions and parameters as shown.
+    if (auto* query = qobject_cast<Dataset*>(dati))
+        elenco->StampaElenco(query->snapshot(), p);
+    else
+        elenco->StampaElenco(*dati, p);
 }

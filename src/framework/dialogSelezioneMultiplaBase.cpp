@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TdlgSelezioneMultiplaBASE::TdlgSelezioneMultiplaBASE(QWidget* parent)
     : QDialog(parent, Qt::Tool)
 {
@@ -73,6 +75,8 @@ void TdlgSelezioneMultiplaBASE::layoutControls()
     RigaAzioni->addStretch();
     RigaAzioni->addWidget(btnOK);
     RigaAzioni->addWidget(btnAnnulla);
+    // Wide enough for the buttons' whole texts in the user's font.
+    resize(std::max(width(), contenitore->sizeHint().width()), height());
 }
 
 void TdlgSelezioneMultiplaBASE::connectSignals()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -126,6 +127,17 @@ TEST_F(FattureTest, DeletingTheLastInvoiceOffersItsNumberBackElseTheGapIsReporte
     form->Query->post();
     EXPECT_EQ(ui.messageTexts().mid(prima), QStringList{"Sei sicuro di voler cancellare la registrazione corrente?"});
     EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=NO\r\n2=OK\r\n3=NO\r\n4=OK");
+}
+
+// The first screen does not wait for the numbering: the gaps show once the list is painted.
+TEST_F(FattureTest, OpeningChecksTheNumberingOnceTheListIsPainted)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(3, QDate(2024, 3, 30));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->FVerificaNumerazione->isHidden(); }, 5000));
+    EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=OK\r\n2=NO\r\n3=OK");
 }
 
 TEST_F(FattureTest, TwoUsersSavingTheSameNumberTheSecondIsRefusedAndKeepsWhatWasTyped)

@@ -211,7 +211,8 @@ TEST_F(MansioniAziendaTest, AFailedSaveKeepsWhatWasTypedAndSaysWhy)
     EXPECT_THROW(form->AziendeMansioniRischiEsami->post(), SilentAbort);
     ASSERT_EQ(ui.messages().size(), messaggi + 1);
     EXPECT_EQ(ui.messages().constLast().kind, MessageKind::Error);
-    EXPECT_EQ(ui.messages().constLast().text, "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!");
+    EXPECT_EQ(ui.messages().constLast().text,
+              "Il valore digitato non esiste nel suo archivio!!!\n(\"C_ESAME\" = 99)");
     EXPECT_EQ(form->AziendeMansioniRischiEsami->state(), DatasetState::Insert);
     EXPECT_EQ(form->AziendeMansioniRischiEsami->fieldByName(QStringLiteral("NOTEBREVI"))->asString(), "a digiuno");
     EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM AZIENDE_MANSIONI_RISCHI_ESAMI")), QStringList{"1"});

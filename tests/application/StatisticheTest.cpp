@@ -6,11 +6,13 @@
 #include "FunzioniArchivi.h"
 
 #include "db/ui/LookupCombo.h"
+#include "db/ui/UpdateBar.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -63,6 +65,11 @@ TEST_F(StatisticheTest, TheInvoicesSummaryLooksBackAndShowsOnlyOnRequest)
     EXPECT_EQ(valori(form->Query, "NUMERO"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(form->stNumRighe->text(), "3");
     EXPECT_EQ(form->eTotale->text(), form->Query->fieldByName("TOTALE")->displayTextOf(180.0));
+    // Only read: neither the form's update bar nor the main window's edits, adds or deletes a row.
+    for (UpdateBar* barra : {form->UpdBar, master->UpdBar})
+        for (auto comando : {DatasetCommands::Command::Edit, DatasetCommands::Command::Insert, DatasetCommands::Command::Delete})
+            EXPECT_FALSE(barra->button(comando)->isEnabled()) << int(comando);
+    EXPECT_THROW(form->Query->edit(), DatasetError);
 
     // Any filter change empties the grid until the next request.
     form->cboPagato->setCurrentIndex(1);

@@ -9,6 +9,7 @@
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
@@ -35,6 +36,7 @@ TEST_F(WizardMansioniRischiEsamiTest, TheMenuOpensTheDutiesModeAndAnEditedFreque
     EXPECT_EQ(wizard->btnAzioni->menu(), wizard->pupAzioniAzienda);
     EXPECT_EQ(wizard->Ds->dataset(), wizard->QueryNoLav);
     EXPECT_EQ(valori(wizard->QueryNoLav, "DES_ESAME"), QStringList{"AUDIOMETRIA"});
+    EXPECT_EQ(wizard->stNumRighe->text(), "1") << "the duties' exams are counted, not the workers' two";
     EXPECT_THROW(wizard->QueryNoLav->insert(), DatasetError);
 
     // The frequency typed into the grid's cell, then the row posted.

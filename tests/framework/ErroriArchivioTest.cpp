@@ -13,6 +13,7 @@ namespace {
 
 const char* const Duplicato = "Stai cercando di inserire un record già presente!!!";
 const char* const Utilizzato = "Questo record è utilizzato in altre tabelle e non può essere cancellato!!!";
+const char* const Inesistente = "Il valore digitato non esiste nel suo archivio!!!";
 const char* const CancellazioneUtilizzata = "Stai cercando di cancellare una registrazione utilizzata !!!";
 const char* const InUso = "La registrazione è in uso da un altro utente: riprovare più tardi.";
 const char* const Interrotta = "Connessione all'archivio interrotta.";
@@ -53,7 +54,14 @@ TEST(ErroriArchivio, EachKindOfErrorHasItsOwnTextAndOnlyAUsedRecordIsAUsedDelete
     const Caso casi[] = {
         {"duplicate key", errore({335544665, 335545072}, "violation of PRIMARY or UNIQUE KEY constraint"), false, Duplicato},
         {"duplicate in a unique index", errore({335544349}, "attempt to store duplicate value"), false, Duplicato},
-        {"foreign key on a write", errore({335544466, 335544838}, "violation of FOREIGN KEY constraint"), false, Utilizzato},
+        {"foreign key on a write", errore({335544466, 335544838}, "violation of FOREIGN KEY constraint"), false, Inesistente},
+        {"foreign key on a write naming the value",
+         errore({335544466, 335544838}, "violation of FOREIGN KEY constraint \"FK_E\" on table \"T\"\n"
+                                        "Foreign key reference target does not exist\n"
+                                        "Problematic key value is (\"C_ESAME\" = 99)"),
+         false, "Il valore digitato non esiste nel suo archivio!!!\n(\"C_ESAME\" = 99)"},
+        {"a used key changed", errore({335544466, 335544839}, "violation of FOREIGN KEY constraint"), false, Utilizzato},
+        {"foreign key without its detail", errore({335544466}, "violation of FOREIGN KEY constraint"), false, Utilizzato},
         {"foreign key on a delete", errore({335544466, 335544839}, "violation of FOREIGN KEY constraint"), true,
          CancellazioneUtilizzata},
         {"update conflict on a delete", errore({335544336, 335544451, 335544878}, "deadlock\nupdate conflicts"), true, InUso},

@@ -352,6 +352,8 @@ void AbstractDataset::edit()
 {
     if (m_state == DatasetState::Edit)
         return;
+    if (m_preventEditing)
+        throw DatasetError(QStringLiteral("Non è possibile modificare registrazioni in questo elenco."));
     checkBrowseMode();
     if (m_state != DatasetState::Browse || isEmpty())
         throw DatasetError(QStringLiteral("Non c'è una registrazione da modificare."));

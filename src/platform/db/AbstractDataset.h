@@ -142,7 +142,10 @@ public:
     virtual void append(); // a new record after the last one
     virtual void deleteRecord(); // marks the current record; post() deletes it
     // A list that may be changed but not grown or shrunk: insert(), append() and deleteRecord()
-    // refuse with a DatasetError and the bars' buttons stay disabled.
+    // refuse with a DatasetError and the bars' buttons stay disabled; the same for edit() in a list
+    // that is only read.
+    void setPreventEditing(bool prevent) { m_preventEditing = prevent; }
+    bool preventEditing() const { return m_preventEditing; }
     void setPreventInserting(bool prevent) { m_preventInserting = prevent; }
     bool preventInserting() const { return m_preventInserting; }
     void setPreventDeleting(bool prevent) { m_preventDeleting = prevent; }
@@ -327,6 +330,7 @@ private:
     PostCheck m_postCheck;
     bool m_modified = false;
     bool m_newAtEnd = false;
+    bool m_preventEditing = false;
     bool m_preventInserting = false;
     bool m_preventDeleting = false;
     bool m_writing = false;

@@ -1,11 +1,11 @@
 #include "../ArchiviAziendaliFixture.h"
+#include "Anteprima.h"
 
 #include "Aziende.h"
 #include "FastReport.h"
 #include "Lavoratori.h"
 #include "QtPrinters.h"
 #include "StampaAnagrafica.h"
-#include "print/ReportPreview.h"
 
 #include <QAction>
 
@@ -14,32 +14,6 @@
 namespace {
 
 using SchedeTest = ArchiviAziendaliFixture;
-
-// Every text of the previewed report's pages, page after page.
-struct Anteprima {
-    QString nome;
-    QStringList testi;
-    std::vector<PreparedPage> pagine;
-
-    explicit Anteprima(ScriptedUi& ui)
-    {
-        ui.onPreview([this](QDialog& d) {
-            const PreparedReport& r = dynamic_cast<ReportPreview&>(d).report();
-            nome = r.name;
-            pagine = r.pages;
-            for (const PreparedPage& p : r.pages)
-                testi << p.allTexts();
-        });
-    }
-    QStringList righe(const QString& casella) const
-    {
-        QStringList r;
-        for (const PreparedPage& p : pagine)
-            for (const PreparedText* t : p.named(casella))
-                r << t->text();
-        return r;
-    }
-};
 
 } // namespace
 

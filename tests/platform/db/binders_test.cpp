@@ -11,6 +11,7 @@
 #include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
+#include "db/ui/LookupComboDelegate.h"
 #include "db/ui/MemoBinder.h"
 #include "db/ui/RadioGroupBinder.h"
 #include "db/ui/StateColours.h"
@@ -270,6 +271,46 @@ TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
 
 // A company-owned lookup: its rows are keyed by the company and the code, and so is the record's
 // reference to them. The same code exists in two companies.
+// A lookup column of the grid: opening its editor and leaving it leaves the record as it was; a
+// pick writes the key and the description into the record, which is then stored.
+TEST_F(BoundForm, ALookupColumnOfTheGridPicksItsRowIntoTheRecord)
+{
+    auto* delegate = new LookupComboDelegate(&source, &departments, "DESCRIZIONE", {"CODICE=C_REPARTO"},
+                                             {"DESCRIZIONE=DES_REPARTO"}, grid);
+    delegate->setObjectName("LUReparto");
+    grid->setEditable(true);
+    const int column = grid->datasetModel()->columnOf(query->fieldByName("DES_REPARTO"));
+    ASSERT_GE(column, 0);
+    grid->setItemDelegateForColumn(column, delegate);
+    const QModelIndex cell = grid->model()->index(1, column);
+    grid->setCurrentIndex(cell);
+    const QString prima = query->fieldByName("DES_REPARTO")->asString();
+
+    grid->edit(cell);
+    auto* combo = grid->findChild<LookupCombo*>("LUReparto");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), prima) << "the editor shows the record's row";
+    EXPECT_EQ(query->state(), DatasetState::Edit);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(query->state(), DatasetState::Browse) << "left without a pick";
+    EXPECT_EQ(query->fieldByName("DES_REPARTO")->asString(), prima);
+
+    grid->edit(cell);
+    combo = grid->findChild<LookupCombo*>("LUReparto");
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText("VUOTO"));
+    emit combo->activated(combo->currentIndex());
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(query->state(), DatasetState::Edit);
+    EXPECT_EQ(query->fieldByName("C_REPARTO")->asInteger(), 3);
+    query->post();
+    EXPECT_EQ(archiveRows(QStringLiteral("SELECT C_REPARTO, DES_REPARTO FROM LAVORATORI WHERE CODICE = %1")
+                              .arg(query->fieldByName("CODICE")->asInteger())),
+              QStringList{"3|VUOTO"});
+}
+
 class CompanyLookup : public DatasetFixture {
 protected:
     void SetUp() override

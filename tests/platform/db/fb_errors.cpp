@@ -53,17 +53,21 @@ TEST_F(FbErrors, ConstraintViolationsCarryTheirCodes)
         long code;
         bool duplicate;
         bool foreignKey;
+        bool missingReference;
     } cases[] = {
-        {"INSERT INTO PARENT VALUES (1, 'B')", fb::Error::PrimaryKeyViolation, true, false},
-        {"INSERT INTO PARENT VALUES (2, 'A')", fb::Error::UniqueKeyViolation, true, false},
-        {"DELETE FROM PARENT WHERE ID = 1", fb::Error::ForeignKeyViolation, false, true},
-        {"INSERT INTO CHILD VALUES (2, 99)", fb::Error::ForeignKeyViolation, false, true},
+        {"INSERT INTO PARENT VALUES (1, 'B')", fb::Error::PrimaryKeyViolation, true, false, false},
+        {"INSERT INTO PARENT VALUES (2, 'A')", fb::Error::UniqueKeyViolation, true, false, false},
+        {"DELETE FROM PARENT WHERE ID = 1", fb::Error::ForeignKeyViolation, false, true, false},
+        {"UPDATE PARENT SET ID = 5 WHERE ID = 1", fb::Error::ForeignKeyViolation, false, true, false},
+        {"INSERT INTO CHILD VALUES (2, 99)", fb::Error::ForeignKeyViolation, false, true, true},
+        {"UPDATE CHILD SET PARENT_ID = 99", fb::Error::ForeignKeyViolation, false, true, true},
     };
     for (const auto& c : cases) {
         const fb::Error error = errorOf(c.sql);
         EXPECT_TRUE(error.hasCode(c.code)) << c.sql << ": " << error.what();
         EXPECT_EQ(error.isDuplicateKey(), c.duplicate) << c.sql;
         EXPECT_EQ(error.isForeignKey(), c.foreignKey) << c.sql;
+        EXPECT_EQ(error.isMissingReference(), c.missingReference) << c.sql << ": " << error.what();
         EXPECT_FALSE(error.isRaisedException());
         EXPECT_LT(error.sqlCode(), 0);
         EXPECT_GE(error.messageLines().size(), 2) << error.what();

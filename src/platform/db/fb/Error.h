@@ -19,6 +19,7 @@ public:
     static constexpr long UniqueKeyViolation = 335544349;  // attempt to store duplicate value in a unique index
     static constexpr long PrimaryKeyViolation = 335544665; // violation of PRIMARY or UNIQUE KEY constraint
     static constexpr long ForeignKeyViolation = 335544466; // violation of FOREIGN KEY constraint
+    static constexpr long ForeignKeyTargetMissing = 335544838; // the referenced record does not exist
     static constexpr long RaisedException = 335544517;     // exception raised by a trigger or procedure
 
     // message: the whole text (what()); lines: the same text as lines. exceptionText: for a raised
@@ -40,6 +41,8 @@ public:
 
     bool isDuplicateKey() const { return hasCode(UniqueKeyViolation) || hasCode(PrimaryKeyViolation); }
     bool isForeignKey() const { return hasCode(ForeignKeyViolation); }
+    // A stored value refers to a record that does not exist (an insert or update, never a delete).
+    bool isMissingReference() const { return isForeignKey() && hasCode(ForeignKeyTargetMissing); }
     bool isRaisedException() const { return hasCode(RaisedException); }
     // Another transaction holds the row: an update conflict, a deadlock, a lock wait that timed out.
     bool isLockConflict() const;

@@ -22,7 +22,7 @@ bool isEnabled(Command command, const AbstractDataset* ds)
     case Command::Last:
         return browsing && !ds->isEmpty() && (ds->recNo() + 1 < ds->fetchedCount() || ds->canFetchMore());
     case Command::Edit:
-        return browsing && !ds->isEmpty();
+        return browsing && !ds->isEmpty() && !ds->preventEditing();
     case Command::Delete:
         return browsing && !ds->isEmpty() && !ds->preventDeleting();
     case Command::Insert:

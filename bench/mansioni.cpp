@@ -1,0 +1,186 @@
+// Pushing a company duty to its workers, against a bare loop of the same procedure.
+//
+// Makes a program folder with files/NEW.GBK and its ARCHIVIO.GDB holding one company with a duty
+// of 5 risks and 15 exams and 400 workers holding it (QV_BENCH_ROWS to change the number of
+// workers), then reports the best of a few runs of:
+// - "Sincronizza con lavoratori..." of the company duties form opened by the real main window,
+//   every worker ticked in the picker and the results accepted (one savepoint per worker, the
+//   results dialog filled, the work committed);
+// - one transaction running the form's procedure for each worker and reading its rows, committed.
+// The workers' risks and exams are removed before each run, so each run adds all of them.
+// Arguments: none; the program's folder is the one of the built program (build/bin).
+#include "MansioniAzienda.h"
+#include "Master.h"
+#include "Misura.h"
+#include "core/Paths.h"
+#include "core/ScriptedUi.h"
+#include "db/Dataset.h"
+#include "db/DbConnection.h"
+#include "db/fb/Database.h"
+#include "db/fb/Service.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
+#include "dialogSelezioneMultiplaBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMansione = 1;
+constexpr int kRischi = 5;
+constexpr int kEsamiPerRischio = 3;
+
+void creaAzienda(fb::Database& db, int lavoratori)
+{
+    fb::Transaction t(db);
+    t.execute(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'ACME', 'ACME SPA')"));
+    t.execute(QStringLiteral("INSERT INTO MANSIONI (CODICE, DESCRIZIONE) VALUES (%1, 'SALDATORE')").arg(kMansione));
+    t.execute(QStringLiteral("INSERT INTO AZIENDE_MANSIONI (SIGLAAZIENDA, C_MANSIONE) VALUES ('A1', %1)").arg(kMansione));
+    for (int r = 1; r <= kRischi; ++r) {
+        t.execute(QStringLiteral("INSERT INTO RISCHI (CODICE, DESCRIZIONE) VALUES (%1, 'RISCHIO %1')").arg(r));
+        t.execute(QStringLiteral("INSERT INTO AZIENDE_MANSIONI_RISCHI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO) "
+                                 "VALUES ('A1', %1, %2)")
+                      .arg(kMansione)
+                      .arg(r));
+        for (int e = 1; e <= kEsamiPerRischio; ++e) {
+            const int esame = 100 + (r - 1) * kEsamiPerRischio + e;
+            t.execute(QStringLiteral("INSERT INTO ESAMI (CODICE, DESCRIZIONE) VALUES (%1, 'ESAME %1')").arg(esame));
+            t.execute(QStringLiteral("INSERT INTO AZIENDE_MANSIONI_RISCHI_ESAMI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO, "
+                                     "C_ESAME, TIPOPERIODICITA, FREQUENZAPERIODICITA) VALUES ('A1', %1, %2, %3, 'AA', 1)")
+                          .arg(kMansione)
+                          .arg(r)
+                          .arg(esame));
+        }
+    }
+    t.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                             "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, C_MANSIONE) "
+                             "VALUES ('A1', :I, 'COGNOME' || LPAD(:I, 4, '0'), 'NOME', %2); I = I + 1; END END")
+                  .arg(lavoratori)
+                  .arg(kMansione));
+    t.commit();
+}
+
+void svuotaLavoratori(fb::Database& db)
+{
+    fb::Transaction t(db);
+    t.execute(QStringLiteral("DELETE FROM AZIENDE_LAVOR_RISCHI_ESAMI"));
+    t.execute(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_RISCHI"));
+    t.commit();
+}
+
+int contaEsamiLavoratori(fb::Database& db)
+{
+    fb::Transaction t(db);
+    fb::Statement st(t, QStringLiteral("SELECT COUNT(*) FROM AZIENDE_LAVOR_RISCHI_ESAMI"));
+    st.execute();
+    st.fetch();
+    return st.value(0).toInt();
+}
+
+// The best of runs, each timed after the workers are emptied.
+double migliore(int runs, fb::Database& db, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        svuotaLavoratori(db);
+        best = std::min(best, bestMs(1, work));
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lavoratori = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 400;
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+
+    QTemporaryDir cartella;
+    QDir(cartella.path()).mkdir(QStringLiteral("files"));
+    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
+    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
+    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    {
+        fb::Database db;
+        db.attach({archivio});
+        creaAzienda(db, lavoratori);
+        db.detach();
+    }
+    {
+        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
+        opzioni.open(QIODevice::WriteOnly);
+        opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=ACME\n").arg(archivio).toUtf8());
+    }
+    Paths::setProgramDir(cartella.path());
+    ScriptedUi ui;
+    ScriptedUi::setUnexpectedHandler([](const QString&) {});
+
+    auto master = std::make_unique<TfrmMaster>();
+    master->FormCreate();
+    master->show();
+    QCoreApplication::processEvents();
+    QPointer<TfrmMansioniAzienda> form;
+    master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmMansioniAzienda(owner); }, {},
+                     &TfrmArchivioCore::Inizializza);
+    QCoreApplication::processEvents();
+    if (!form || !form->Query->locate(QStringLiteral("C_MANSIONE"), {kMansione})) {
+        std::fprintf(stderr, "mansione %d non trovata\n", kMansione);
+        return 1;
+    }
+    form->PageC->setCurrentWidget(form->tsDettagli);
+
+    fb::Database& db = master->Conn->database();
+    const int runs = 5;
+    int righeRisultati = 0;
+    const double programma = migliore(runs, db, [&] {
+        ui.answerDialog([](QDialog& d) {
+            auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
+            for (int i = 0; i < s.CheckList->count(); ++i)
+                s.CheckList->item(i)->setCheckState(Qt::Checked);
+            return int(QDialog::Accepted);
+        });
+        ui.answerDialog([&](QDialog& d) {
+            if (const auto* elenco = d.findChild<QTreeWidget*>())
+                righeRisultati = elenco->topLevelItemCount();
+            return int(QDialog::Accepted);
+        });
+        form->mnuSincronizzaMansioni->trigger();
+    });
+    const int esamiProgramma = contaEsamiLavoratori(db);
+
+    const double bare = migliore(runs, db, [&] {
+        fb::Transaction t(db);
+        fb::Statement st(t, QStringLiteral("SELECT * FROM AZIENDE_MANSIONI_UPD_LAVORATORI (:SIGLAAZIENDA, :C_MANSIONE, "
+                                           ":C_LAVORATORE)\nORDER BY ORDINE"));
+        for (int l = 1; l <= lavoratori; ++l) {
+            st.setParam(QStringLiteral("SIGLAAZIENDA"), QStringLiteral("A1"));
+            st.setParam(QStringLiteral("C_MANSIONE"), kMansione);
+            st.setParam(QStringLiteral("C_LAVORATORE"), l);
+            st.execute();
+            leggiRighe(st);
+        }
+        t.commit();
+    });
+    const int esamiBare = contaEsamiLavoratori(db);
+
+    std::printf("workers: %d, duty of %d risks and %d exams; results rows %d; workers' exams stored %d (bare %d)\n",
+                lavoratori, kRischi, kRischi * kEsamiPerRischio, righeRisultati, esamiProgramma, esamiBare);
+    report("push a duty to its workers", programma, bare, 1.3);
+    delete form.data();
+    master.reset();
+    return 0;
+}
