@@ -9,27 +9,23 @@
 //   screen, against those statements plus reading the year's numbers;
 // - the numbering check of the year's numbers, against reading them bare with one SELECT NUMERO.
 // Arguments: none; the program's folder is the one of the built program (build/bin).
+#include "Cartella.h"
 #include "Fatture.h"
 #include "Master.h"
 #include "Misura.h"
 #include "VerificaNumerazione.h"
-#include "core/Paths.h"
 #include "core/ScriptedUi.h"
 #include "db/Dataset.h"
 #include "db/DbConnection.h"
 #include "db/DbTransaction.h"
 #include "db/fb/Database.h"
-#include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 #include "db/ui/DbGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -107,21 +103,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int numero = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 20000;
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
-    creaFatture(archivio, numero);
-    {
-        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-        opzioni.open(QIODevice::WriteOnly);
-        opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n").arg(archivio).toUtf8());
-    }
-    Paths::setProgramDir(cartella.path());
+    CartellaProgramma cartella;
+    creaFatture(cartella.archivio, numero);
+    if (!cartella.Usa())
+        return 1;
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString&) {});
 

@@ -9,27 +9,23 @@
 // - one transaction running the form's procedure for each worker and reading its rows, committed.
 // The workers' risks and exams are removed before each run, so each run adds all of them.
 // Arguments: none; the program's folder is the one of the built program (build/bin).
+#include "Cartella.h"
 #include "MansioniAzienda.h"
 #include "Master.h"
 #include "Misura.h"
-#include "core/Paths.h"
 #include "core/ScriptedUi.h"
 #include "db/Dataset.h"
 #include "db/DbConnection.h"
 #include "db/fb/Database.h"
-#include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 #include "dialogSelezioneMultiplaBase.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -106,26 +102,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lavoratori = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 400;
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    CartellaProgramma cartella;
     {
         fb::Database db;
-        db.attach({archivio});
+        db.attach({cartella.archivio});
         creaAzienda(db, lavoratori);
         db.detach();
     }
-    {
-        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-        opzioni.open(QIODevice::WriteOnly);
-        opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=ACME\n").arg(archivio).toUtf8());
-    }
-    Paths::setProgramDir(cartella.path());
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=ACME\n")))
+        return 1;
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString&) {});
 
