@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation # Liberation: the print layouts' Arial and Courier New
   xvfb xauth x11-xkb-utils openbox xdotool
   poppler-utils # the print tests read their PDFs back with pdftotext
+  libreoffice-writer-nogui # the document tests convert their RTF documents to PDF with soffice
 )
 missing=()
 for p in "${packages[@]}"; do

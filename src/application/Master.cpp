@@ -2,6 +2,7 @@
 
 #include "ArchivioSupporto.h"
 #include "FastReport.h"
+#include "RTFReportBase.h"
 #include "Menu.h"
 #include "GestioneArchivioBase.h"
 #include "Operatori.h"
@@ -133,6 +134,13 @@ QWidget* TfrmMaster::GetFormFastReport()
     if (!frmFastReport && Conn)
         frmFastReport = new TfrmFastReport(this);
     return frmFastReport;
+}
+
+QWidget* TfrmMaster::GetFormRTFReport()
+{
+    if (!frmRTFReport && Conn)
+        frmRTFReport = new TfrmRTFReportBASE(this);
+    return frmRTFReport;
 }
 
 TClasseForm TfrmMaster::ClasseOpzioni()

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TfrmFastReport;
+class TfrmRTFReportBASE;
 
 // The product's main window: the framework's main window with the product's answers to its hooks,
 // its table map and the invoice numbering services.
@@ -46,7 +47,7 @@ public:
     TClasseForm ClasseArchivioSupporto() override;
     // The list-print form, made at the first print and kept for the whole run.
     QWidget* GetFormFastReport() override;
-    QWidget* GetFormRTFReport() override { return nullptr; }
+    QWidget* GetFormRTFReport() override;
     QString GetTitolo() override { return QStringLiteral("Quorvata - Gestione medico del lavoro"); }
     int GetCodiceProgramma() override { return 39; }
     QString GetNomeProgramma() override { return QStringLiteral("Quorvata"); }
@@ -60,4 +61,5 @@ protected:
 
 private:
     QPointer<TfrmFastReport> frmFastReport;
+    QPointer<TfrmRTFReportBASE> frmRTFReport;
 };

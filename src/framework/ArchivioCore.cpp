@@ -5,6 +5,7 @@
 #include "FastReportBase.h"
 #include "GestioneFinestre.h"
 #include "MasterBase.h"
+#include "RTFReportBase.h"
 #include "Messaggi.h"
 #include "StampaAnagraficaBase.h"
 #include "core/IniFile.h"
@@ -376,8 +377,6 @@ void TfrmArchivioCore::StampaElenco(const QString& Modo)
         if (!Query->isOpen() || Query->isEmpty())
             return;
     }
-    // The print confirmation and the list-print form are the main window's: until it answers
-    // them there is nothing to print on.
     TfrmMasterBASE* master = GetMaster();
     auto* dati = qobject_cast<Dataset*>(DatasetStampa());
     TfrmFastReportBASE* elenco = ConfermaStampaElenco(this, dati, !pnlFiltro->isHidden(),
@@ -407,14 +406,22 @@ void TfrmArchivioCore::StampaElenco(const QString& Modo)
 
 void TfrmArchivioCore::StampaRTF(const QString& Modello, const QString& NomeFile)
 {
-    Q_UNUSED(Modello);
-    Q_UNUSED(NomeFile);
     qryStampa->setSql(QString());
     if (!Query->isOpen() || Query->isEmpty())
         return;
     TfrmMasterBASE* master = GetMaster();
-    if (!master->ClasseStampaAnagrafica() || !master->GetFormRTFReport())
+    auto* documenti = qobject_cast<TfrmRTFReportBASE*>(master->GetFormRTFReport());
+    if (!documenti)
         return;
+    QString modello = Modello;
+    if (modello.isEmpty())
+        modello = OrizzontaleRTF() ? ModelloRTFOrizzontale() : ModelloRTFVerticale();
+    AbstractDataset* dati = DatasetStampa();
+    if (!dati
+        || !ConfermaStampa(this, dati, !pnlFiltro->isHidden(), [this] { return Query->isOpen() ? Query->countRows() : 0; }))
+        return;
+    documenti->StampaElencoRTF(master->GetNomeProgramma(), master->GetIntestazioneStampe(), *dati, OrizzontaleRTF(),
+                               CampiRTF(), TitoloRTF(), TotaliRTF(), modello, NomeFile);
 }
 
 // ---- Activation and close -----------------------------------------------------------------------

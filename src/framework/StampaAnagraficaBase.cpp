@@ -73,18 +73,24 @@ void TfrmStampaAnagraficaBASE::ImpostaInfo(AbstractDataset* Dataset, bool Filtra
     sostituisci(lblRec, QStringLiteral("<nn>"), QString::number(NumeroRecord));
 }
 
+bool ConfermaStampa(QWidget* Form, AbstractDataset* Dati, bool Filtrato, const std::function<int()>& NumeroRecord)
+{
+    TfrmMasterBASE* master = FormMaster();
+    const TClasseForm classe = master ? master->ClasseStampaAnagrafica() : TClasseForm();
+    if (!classe)
+        return false;
+    std::unique_ptr<QWidget> finestra(classe(Form));
+    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
+    if (!conferma)
+        return false;
+    conferma->ImpostaInfo(Dati, Filtrato, NumeroRecord());
+    return UiServices::instance().execDialog(*conferma) == QDialog::Accepted;
+}
+
 TfrmFastReportBASE* ConfermaStampaElenco(QWidget* Form, AbstractDataset* Dati, bool Filtrato,
                                          const std::function<int()>& NumeroRecord)
 {
     TfrmMasterBASE* master = FormMaster();
-    const TClasseForm classe = master ? master->ClasseStampaAnagrafica() : TClasseForm();
     auto* elenco = master ? qobject_cast<TfrmFastReportBASE*>(master->GetFormFastReport()) : nullptr;
-    if (!classe || !elenco)
-        return nullptr;
-    std::unique_ptr<QWidget> finestra(classe(Form));
-    auto* conferma = qobject_cast<TfrmStampaAnagraficaBASE*>(finestra.get());
-    if (!conferma)
-        return nullptr;
-    conferma->ImpostaInfo(Dati, Filtrato, NumeroRecord());
-    return UiServices::instance().execDialog(*conferma) == QDialog::Accepted ? elenco : nullptr;
+    return elenco && ConfermaStampa(Form, Dati, Filtrato, NumeroRecord) ? elenco : nullptr;
 }

@@ -31,7 +31,9 @@ private:
 };
 
 // The main window's print confirmation for Dati (the filter flag and the records the print takes),
-// owned by Form: the list-print form to print on once the user chose "Procedi", else nullptr (also
-// while the main window offers no confirmation or no list-print form).
+// owned by Form: true once the user chose "Procedi"; false also while the main window offers none.
+bool ConfermaStampa(QWidget* Form, AbstractDataset* Dati, bool Filtrato, const std::function<int()>& NumeroRecord);
+// The same before a list: the list-print form to print on once confirmed, else nullptr (also while
+// the main window offers no list-print form).
 TfrmFastReportBASE* ConfermaStampaElenco(QWidget* Form, AbstractDataset* Dati, bool Filtrato,
                                          const std::function<int()>& NumeroRecord);
