@@ -5,6 +5,7 @@
 #include "Balloon.h"
 #include "DwnExpandPanel.h"
 #include "GestioneFinestre.h"
+#include "GestioneModelliBase.h"
 #include "HeaderBase.h"
 #include "InfoDBBase.h"
 #include "MasterBase.h"
@@ -489,7 +490,10 @@ void TfrmMenuBASE::mnuGestioneModelliClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
     const TComando comando(FormMaster(), mnuGestioneModelli);
-    // The template management form (TfrmGestioneModelliBASE) comes with the template management.
+    if (!comando)
+        return;
+    TfrmGestioneModelliBASE modelli(FormMaster());
+    UiServices::instance().execDialog(modelli);
 }
 
 void TfrmMenuBASE::mnuSelezionaArchivioClick(QObject* Sender)

@@ -318,6 +318,8 @@ bool TfrmRTFReportBASE::StampaElencoRTF(const QString& ProgramName, const QStrin
 
     const bool eraAperto = Dataset.isOpen();
     try {
+        if (!eraAperto)
+            Dataset.open();
         QList<TCellaRTF> intestazione;
         QList<Field*> campi;
         for (const Colonna& c : colonne) {
@@ -326,8 +328,6 @@ bool TfrmRTFReportBASE::StampaElencoRTF(const QString& ProgramName, const QStrin
             campi.append(Dataset.fieldByName(c.Campo));
         }
         FTabella = IntestazioneTabellaRTF(intestazione, 0, 1);
-        if (!eraAperto)
-            Dataset.open();
         Dataset.fetchAll();
         for (int riga = 0; riga < Dataset.fetchedCount(); ++riga) {
             QList<TCellaRTF> celle = intestazione;

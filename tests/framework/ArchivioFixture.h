@@ -8,6 +8,7 @@
 #include "DwnExpandPanel.h"
 #include "FastReportBase.h"
 #include "MasterProva.h"
+#include "RTFReportBase.h"
 #include "ScPanel.h"
 #include "StampaAnagraficaBase.h"
 #include "TestArchive.h"
@@ -79,6 +80,12 @@ public:
             FStampa = new TfrmFastReportBASE(this);
         return FStampa;
     }
+    QWidget* GetFormRTFReport() override
+    {
+        if (!FDocumenti)
+            FDocumenti = new TfrmRTFReportBASE(this);
+        return FDocumenti;
+    }
 
     QStringList appunti;
     bool accettaAppunti = true;
@@ -88,6 +95,7 @@ public:
 private:
     TfrmClipboardBASE* FAppunti = nullptr;
     TfrmFastReportBASE* FStampa = nullptr;
+    TfrmRTFReportBASE* FDocumenti = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override { QMainWindow::showEvent(event); }
