@@ -84,14 +84,14 @@ QLabel* Etichetta(QWidget* Pannello, const QString& Testo)
     return etichetta;
 }
 
-TBalloonControl* CreaBalloon(QObject* Owner, const char* Nome, QWidget* Controllo, const QString& Titolo,
-                             const QStringList& Testo)
+TBalloonControl* CreaBalloon(QObject* Owner, const char* Nome, QWidget* Controllo, TBalloonHoriz Orizzontale,
+                             TBalloonVert Verticale, const QString& Titolo, const QStringList& Testo)
 {
     auto* balloon = new TBalloonControl(Owner);
     balloon->setObjectName(QString::fromLatin1(Nome));
     balloon->SetControl(Controllo);
-    balloon->SetHorizontal(blnMiddle);
-    balloon->SetVertical(blnCenter);
+    balloon->SetHorizontal(Orizzontale);
+    balloon->SetVertical(Verticale);
     balloon->SetBalloonType(blnInfo);
     balloon->SetTitle(Titolo);
     balloon->SetText(Testo);
@@ -105,7 +105,7 @@ TfrmGestioneModelliBASE::TfrmGestioneModelliBASE(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("frmGestioneModelli"));
     setWindowTitle(QStringLiteral("Gestione Modelli documenti"));
     setSizeGripEnabled(true);
-    resize(900, 520);
+    resize(1040, 560);
     if (TfrmMasterBASE* master = FormMaster())
         ImpostaCartelle(master->GetCartellaModelliBase(), master->GetCartellaModelli());
 
@@ -190,16 +190,18 @@ TfrmGestioneModelliBASE::TfrmGestioneModelliBASE(QWidget* parent) : QDialog(pare
     layout->addLayout(centro, 1);
     layout->addWidget(pnlInfo);
 
-    blBase = CreaBalloon(this, "blBase", lvDocBase, QStringLiteral("Documenti base"),
+    // Placed so that the three do not cover one another: the base one opens to the right, the
+    // others to the left, at three heights.
+    blBase = CreaBalloon(this, "blBase", lvDocBase, blnLeft, blnCenter, QStringLiteral("Documenti base"),
                          {QStringLiteral("Sono i modelli forniti con il programma."),
                           QStringLiteral("Non si possono modificare né eliminare, ma si possono copiare"),
                           QStringLiteral("nei documenti utente per personalizzarli."),
                           QStringLiteral("\"SI\" in \"Aggiornato?\": il modello base è più recente della copia utente.")});
-    blUtente = CreaBalloon(this, "blUtente", lvDocUtente, QStringLiteral("Documenti utente"),
+    blUtente = CreaBalloon(this, "blUtente", lvDocUtente, blnMiddle, blnBottom, QStringLiteral("Documenti utente"),
                            {QStringLiteral("Sono i modelli personalizzati, che il programma usa al posto di quelli base."),
                             QStringLiteral("Si possono aprire e modificare con il programma di videoscrittura."),
                             QStringLiteral("Eliminando un documento utente il programma torna a usare il modello base.")});
-    blComandi = CreaBalloon(this, "blComandi", pnlComandi, QStringLiteral("Comandi"),
+    blComandi = CreaBalloon(this, "blComandi", pnlComandi, blnMiddle, blnTop, QStringLiteral("Comandi"),
                             {QStringLiteral("Copia: copia i documenti base selezionati nei documenti utente."),
                              QStringLiteral("Elimina: elimina i documenti utente selezionati."),
                              QStringLiteral("Apri: apre i documenti utente selezionati per modificarli."),
