@@ -6,6 +6,7 @@
 #include "Lavoratori.h"
 #include "MasterBase.h"
 #include "QueryConsultazione.h"
+#include "RTFReport.h"
 #include "RepartiAzienda.h"
 #include "Sopralluoghi.h"
 #include "ScPanel.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -322,9 +324,14 @@ void TfrmAziende::CreaMenuStampa()
     mnuModelli->setObjectName(QStringLiteral("mnuModelli"));
     int n = 0;
     for (const TModello& m : Modelli) {
-        // The company documents come with the document form; their items do nothing until then.
         QAction* voce = mnuModelli->addAction(Testo(m.voce));
         voce->setObjectName(QString::fromLatin1(m.nome));
+        connect(voce, &QAction::triggered, this, [this, modello = Testo(m.modello)] {
+            if (!Query->isEmpty())
+                TfrmRTFReport::Istanza()->StampaDocumentoAzienda(Query->fieldByName(QStringLiteral("SIGLA"))->asString(),
+                                                                 GetMaster()->GetFileModello(modello),
+                                                                 QFileInfo(modello).completeBaseName());
+        });
         if (++n == 2)
             mnuModelli->addSeparator();
     }

@@ -4,6 +4,7 @@
 #include "FunzioniCataloghi.h"
 #include "GestioneGriglie.h"
 #include "Master.h"
+#include "RTFReport.h"
 #include "ScPanel.h"
 #include "VerificaNumerazione.h"
 #include "core/SqlText.h"
@@ -691,4 +692,14 @@ void TfrmFatture::KXCaptionPanel8DragDrop(QObject* Sorgente)
     FattureDett->fieldByName(QStringLiteral("DES_DESCRIZIONE"))->setValue(descrizione->fieldByName(QStringLiteral("DESCRIZIONE"))->value());
     FattureDett->fieldByName(QStringLiteral("DES_DESCRIZIONE_ESTESA"))
         ->setValue(descrizione->fieldByName(QStringLiteral("DESCRIZIONE_ESTESA"))->value());
+}
+
+void TfrmFatture::mnuStampaModelloClick()
+{
+    if (Query->isEmpty())
+        return;
+    const int anno = int(Query->fieldByName(QStringLiteral("ANNO"))->asInteger());
+    const int numero = int(Query->fieldByName(QStringLiteral("NUMERO"))->asInteger());
+    TfrmRTFReport::Istanza()->StampaFattura(anno, numero, GetMaster()->GetFileModello(QStringLiteral("Fattura.rtf")),
+                                            QStringLiteral("Fattura%1-%2").arg(anno).arg(numero));
 }

@@ -58,7 +58,7 @@ public:
     void KXCaptionPanel8DragDrop(QObject* Sorgente);
     void chkPagatoClick();
     // The invoice document comes with the documents: until then the command does nothing else.
-    void mnuStampaModelloClick() {}
+    void mnuStampaModelloClick();
 
     // The three list totals over the list's year and search.
     void AggiornaTotaliFatture();

@@ -5,6 +5,7 @@
 #include "GestioneGriglie.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
+#include "RTFReport.h"
 #include "ScPanel.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -39,17 +40,23 @@
 
 namespace {
 
-// The worker documents of the "Modelli" menu: name and caption.
-const std::pair<const char*, const char*> Modelli[] = {
-    {"mnuStampaSchedaSanitariaToxo", "Scheda sanitaria toxo"},
-    {"mnuStampaNonidoneitaToxoAzienda", "Non idoneità toxo Azienda"},
-    {"mnuStampaNonIdoneitaToxo", "Non idoneità toxo"},
-    {"mnuStampaRicevutaConsegnaDocumentazione", "Ricevuta consegna documentazione"},
-    {"mnuStampaRichiestaEsameIntegrativo", "Richiesta esame integrativo"},
-    {"mnuStampaRifiutoDipendente", "Rifiuto dipendente"},
-    {"mnuStampaSERT", "SERT"},
-    {"mnuStampaVerbalePrelievo", "Verbale prelievo"},
-    {"mnuStampaAuditCQuestionario", "Audit C - Questionario"},
+// The worker documents of the "Modelli" menu: name, caption, and the template's name without
+// extension, which begins the document's name.
+struct TModello {
+    const char* nome;
+    const char* voce;
+    const char* modello;
+};
+const TModello Modelli[] = {
+    {"mnuStampaSchedaSanitariaToxo", "Scheda sanitaria toxo", "SchedaSanitariaToxo"},
+    {"mnuStampaNonidoneitaToxoAzienda", "Non idoneità toxo Azienda", "NonIdoneitàToxoAzienda"},
+    {"mnuStampaNonIdoneitaToxo", "Non idoneità toxo", "NonIdoneitàToxo"},
+    {"mnuStampaRicevutaConsegnaDocumentazione", "Ricevuta consegna documentazione", "RicevutaConsegnaDocumentazione"},
+    {"mnuStampaRichiestaEsameIntegrativo", "Richiesta esame integrativo", "RichiestaEsameIntegrativo"},
+    {"mnuStampaRifiutoDipendente", "Rifiuto dipendente", "RifiutoDipendente"},
+    {"mnuStampaSERT", "SERT", "Sert"},
+    {"mnuStampaVerbalePrelievo", "Verbale prelievo", "VerbalePrelievo"},
+    {"mnuStampaAuditCQuestionario", "Audit C - Questionario", "AuditCQuestionario"},
 };
 
 bool Modifica(const DataSource* ds)
@@ -411,9 +418,18 @@ void TfrmLavoratori::CreaMenu()
     connect(mnuStampaTabellareRTF, &QAction::triggered, this, &TfrmLavoratori::mnuStampaTabellareRTFClick);
     mnuModelli = pupStampa->addMenu(QStringLiteral("Modelli"));
     mnuModelli->setObjectName(QStringLiteral("mnuModelli"));
-    // The worker documents come with the document form; their items do nothing until then.
-    for (const auto& [nome, voce] : Modelli)
-        mnuModelli->addAction(QString::fromUtf8(voce))->setObjectName(QString::fromLatin1(nome));
+    for (const TModello& m : Modelli) {
+        QAction* voce = mnuModelli->addAction(QString::fromUtf8(m.voce));
+        voce->setObjectName(QString::fromLatin1(m.nome));
+        connect(voce, &QAction::triggered, this, [this, modello = QString::fromUtf8(m.modello)] {
+            if (!Query->isEmpty())
+                TfrmRTFReport::Istanza()->StampaDocumentoLavoratore(
+                    Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
+                    int(Query->fieldByName(QStringLiteral("CODICE"))->asInteger()),
+                    GetMaster()->GetFileModello(modello + QStringLiteral(".rtf")),
+                    modello + Query->fieldByName(QStringLiteral("NOMINATIVO"))->asString());
+        });
+    }
 
     mnuCopiaLavoratore = pupAzioniBase->addAction(QStringLiteral("Copia lavoratore"));
     mnuCopiaLavoratore->setObjectName(QStringLiteral("mnuCopiaLavoratore"));

@@ -2,7 +2,7 @@
 
 #include "ArchivioSupporto.h"
 #include "FastReport.h"
-#include "RTFReportBase.h"
+#include "RTFReport.h"
 #include "Menu.h"
 #include "GestioneArchivioBase.h"
 #include "Operatori.h"
@@ -139,7 +139,7 @@ QWidget* TfrmMaster::GetFormFastReport()
 QWidget* TfrmMaster::GetFormRTFReport()
 {
     if (!frmRTFReport && Conn)
-        frmRTFReport = new TfrmRTFReportBASE(this);
+        frmRTFReport = new TfrmRTFReport(this);
     return frmRTFReport;
 }
 

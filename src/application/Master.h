@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class TfrmFastReport;
-class TfrmRTFReportBASE;
+class TfrmRTFReport;
 
 // The product's main window: the framework's main window with the product's answers to its hooks,
 // its table map and the invoice numbering services.
@@ -47,6 +47,7 @@ public:
     TClasseForm ClasseArchivioSupporto() override;
     // The list-print form, made at the first print and kept for the whole run.
     QWidget* GetFormFastReport() override;
+    // The document form, made at the first document and kept for the whole run.
     QWidget* GetFormRTFReport() override;
     QString GetTitolo() override { return QStringLiteral("Quorvata - Gestione medico del lavoro"); }
     int GetCodiceProgramma() override { return 39; }
@@ -61,5 +62,5 @@ protected:
 
 private:
     QPointer<TfrmFastReport> frmFastReport;
-    QPointer<TfrmRTFReportBASE> frmRTFReport;
+    QPointer<TfrmRTFReport> frmRTFReport;
 };

@@ -497,6 +497,10 @@ void TfrmVisite::CreaMenu()
     mnuStampaIdoneitaLavoratore = singola->actions().value(1);
     mnuStampaIdoneitaAziendaMultipla = multipla->actions().value(0);
     mnuStampaIdoneitaLavoratoreMultipla = multipla->actions().value(1);
+    for (QAction* a : {mnuStampaCongedoParentale, mnuStampaIdoneitaAzienda, mnuStampaIdoneitaLavoratore})
+        connect(a, &QAction::triggered, this, [this, a] { mnuStampaCongedoParentaleClick(a); });
+    for (QAction* a : {mnuStampaIdoneitaAziendaMultipla, mnuStampaIdoneitaLavoratoreMultipla})
+        connect(a, &QAction::triggered, this, [this, a] { mnuStampaIdoneitaAziendaMultiplaClick(a); });
 
     auto voce = [this](const char* nome, const char* testo) {
         QAction* a = pupAzioniBase->addAction(QString::fromUtf8(testo));

@@ -170,6 +170,11 @@ public:
     // The master links of every list to its visit.
     static const QStringList& LegamiVisita();
 
+    // Documents: parental leave or a fitness judgement of the current visit; the fitness
+    // judgements of the visits chosen in the worker selection.
+    void mnuStampaCongedoParentaleClick(QAction* Voce);
+    void mnuStampaIdoneitaAziendaMultiplaClick(QAction* Voce);
+
 private:
     void CreaDettagli();
     void CreaAnamnesi();

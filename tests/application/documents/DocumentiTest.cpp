@@ -1,0 +1,278 @@
+#include "DocumentiFixture.h"
+
+#include "Aziende.h"
+#include "Fatture.h"
+#include "Lavoratori.h"
+#include "Visite.h"
+#include "db/Dataset.h"
+#include "db/MemDataset.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* voce(QWidget* form, const char* nome)
+{
+    return form->findChild<QAction*>(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+TEST(DocumentiRegole, PeriodicitaInParoleENellaTabella)
+{
+    struct Caso {
+        const char* tipo;
+        int frequenza;
+        const char* tag;
+        const char* cella;
+    };
+    const Caso casi[] = {
+        {"UT", 1, "Primo controllo e su richiesta", "Primo controllo e su richiesta"},
+        {"AO", 3, "All'occorrenza", "All'occorrenza"},
+        {"GG", 15, "Ogni 15 giorni", "15 giorni"},
+        {"SS", 2, "Ogni 2 settimane", "2 settimane"},
+        {"MM", 6, "Ogni 6 mesi", "6 mesi"},
+        {"AA", 1, "Ogni 1 anni", "1 anni"},
+        {"XX", 4, "", "XX"},
+        {"", 4, "", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        EXPECT_EQ(TfrmRTFReport::TestoPeriodicita(QLatin1String(c.tipo), c.frequenza, false), QString::fromUtf8(c.tag));
+        EXPECT_EQ(TfrmRTFReport::TestoPeriodicita(QLatin1String(c.tipo), c.frequenza, true), QString::fromUtf8(c.cella));
+    }
+}
+
+TEST(DocumentiRegole, DestinazioneECopiaDellaFattura)
+{
+    struct Caso {
+        const char* cliente;
+        const char* percorsoFatture;
+        const char* cartella;
+        const char* copia;
+    };
+    const Caso casi[] = {
+        {"/aziende/acme/2024", "/fatture", "/aziende/acme/2024", "/fatture"},
+        {"/aziende/acme/2024", "", "/aziende/acme/2024", "/prog/Fatture"},
+        {"", "/fatture", "/fatture", "/prog/Fatture"},
+        {"", "", "/prog/Fatture", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.cliente) + " " + c.percorsoFatture);
+        const TDestinazioneFattura d = TfrmRTFReport::DestinazioneFattura(
+            QLatin1String(c.cliente), QLatin1String(c.percorsoFatture), QStringLiteral("/prog/Fatture"));
+        EXPECT_EQ(d.Cartella, QLatin1String(c.cartella));
+        EXPECT_EQ(d.CartellaCopia, QLatin1String(c.copia));
+    }
+}
+
+class Documenti : public DocumentiFixture {};
+
+// The invoice lands in the client's year folder and its copy in the options' invoices folder;
+// saved by the user into the copy folder itself, the document is not lost to its own copy.
+TEST_F(Documenti, FatturaNellaCartellaDelClienteCopiataNelleFatture)
+{
+    QTemporaryDir cartelle;
+    const QString cliente = cartelle.filePath(QStringLiteral("acme"));
+    const QString fatture = cartelle.filePath(QStringLiteral("fatture"));
+    QDir().mkpath(fatture);
+    archive->run(QStringList{QStringLiteral("UPDATE AZIENDE SET PERCORSODOCUMENTI = '%1' WHERE SIGLA = 'A1'").arg(cliente),
+                             QStringLiteral("UPDATE VALORIDEFAULT SET PERCORSOFATTURE = '%1'").arg(fatture)});
+    const QString modelloFattura = modello(QStringLiteral("Fattura.rtf"), "{\\rtf1 Fattura \\{Fatture.NUMERO\\}}");
+
+    const QString salvata = cliente + QStringLiteral("/2024/Fattura2024-7.rtf");
+    ui.answerFile(salvata);
+    ui.answer(UiButton::No);
+    rtf().StampaFattura(2024, 7, modelloFattura, QStringLiteral("Fattura2024-7"));
+    EXPECT_EQ(suggerito(), cliente + QStringLiteral("/2024/Fattura2024-7"));
+    EXPECT_TRUE(leggi(salvata).contains("Fattura 7"));
+    EXPECT_EQ(leggi(fatture + QStringLiteral("/Fattura2024-7.rtf")), leggi(salvata));
+
+    const QString nellaCopia = fatture + QStringLiteral("/Mia.rtf");
+    ui.answerFile(nellaCopia);
+    ui.answer(UiButton::No);
+    rtf().StampaFattura(2024, 7, modelloFattura, QStringLiteral("Fattura2024-7"));
+    EXPECT_TRUE(leggi(nellaCopia).contains("Fattura 7"));
+
+    // Cancelled: no document, no copy.
+    QFile::remove(fatture + QStringLiteral("/Fattura2024-7.rtf"));
+    ui.answerFile(QString());
+    rtf().StampaFattura(2024, 7, modelloFattura, QStringLiteral("Fattura2024-7"));
+    EXPECT_FALSE(QFileInfo::exists(fatture + QStringLiteral("/Fattura2024-7.rtf")));
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(QLatin1Char('\n')).toStdString();
+}
+
+// The dated documents start in the document's own company's folder, with the year.
+TEST_F(Documenti, CartellaInizialeDellAziendaDelDocumento)
+{
+    QTemporaryDir cartelle;
+    archive->run(QStringList{
+        QStringLiteral("UPDATE AZIENDE SET PERCORSODOCUMENTI = '%1' WHERE SIGLA = 'B2'").arg(cartelle.filePath(QStringLiteral("beta"))),
+        "INSERT INTO AZIENDE_SOPRALLUOGHI (SIGLAAZIENDA, ANNO, CODICE, DATA) VALUES ('B2', 2024, 71, DATE '2024-05-06')"});
+    ASSERT_EQ(master->GetAziendaCorrente(), QStringLiteral("A1"));
+    const QString m = modello(QStringLiteral("Sopralluogo.rtf"), "{\\rtf1 \\{Aziende.RAGIONESOCIALE\\}}");
+    ui.answerFile(QString());
+    rtf().StampaSopralluogo(QStringLiteral("B2"), 2024, 71, m, QStringLiteral("Sopralluogo06_05_2024"));
+    EXPECT_EQ(suggerito(), cartelle.filePath(QStringLiteral("beta/2024/Sopralluogo06_05_2024")));
+
+    // ACME has no folder: the documents folder, without a year.
+    ui.answerFile(QString());
+    rtf().StampaSopralluogo(QStringLiteral("A1"), 2024, 70, m, QStringLiteral("Sopralluogo05_04_2024"));
+    EXPECT_EQ(QFileInfo(suggerito()).absolutePath(), QDir(master->GetCartellaDocumenti()).absolutePath());
+}
+
+// Each visit of the selection is a block of the fitness document, repositioned by TrovaVisita, in
+// the selection's order; a line without "_" stops the document before the save dialog.
+TEST_F(Documenti, IdoneitaDiPiuVisiteUnBloccoPerVisita)
+{
+    const QString m = modello(QStringLiteral("Idoneita.rtf"),
+                              "{\\rtf1 \\{for VisiteSelezionate\\}\\{TrovaVisita\\}[\\{Aziende_Lavoratori.COGNOME\\} "
+                              "\\{Aziende_Lavoratori_Visite.DES_GIUDIZIO\\}\\{if Prescrizioni\\} P\\{endif\\}"
+                              "\\{if Limitazioni\\} L\\{endif\\} \\{for Aziende_Lavoratori_Visite_Esami\\}*\\{end\\}]"
+                              "\\{end\\}}");
+    const QString file = salvaCome(QStringLiteral("idoneita.rtf"));
+    rtf().StampaIdoneita(QStringLiteral("A1"), -1, -1, QStringLiteral("51_61\r\n50_60"), m, QStringLiteral("Idoneita"));
+    EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 [BIANCHI IDONEO ][ROSSI IDONEO CON PRESCRIZIONI E LIMITAZIONI P L **]}"));
+
+    ui.answerFile(QString());
+    rtf().StampaIdoneita(QStringLiteral("A1"), 50, 60, QString(), m, QStringLiteral("Idoneita"));
+    EXPECT_EQ(rtf().VisiteSelezionate->recordCount(), 1);
+
+    const int richieste = int(ui.requests().size());
+    rtf().StampaIdoneita(QStringLiteral("A1"), -1, -1, QStringLiteral("51_61\r\n5060"), m, QStringLiteral("Idoneita"));
+    EXPECT_EQ(ui.requests().size(), richieste);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().text.startsWith(QStringLiteral("ERRORE durante la creazione del documento.")));
+    EXPECT_TRUE(ui.messages().last().text.contains(QStringLiteral("5060")));
+}
+
+// The visit's conditions: Psicotropa for a drug test (type "A", reason "D"), NotPsicotropa for
+// every other visit.
+TEST_F(Documenti, PsicotropaENotPsicotropaSiEscludono)
+{
+    const QString m = modello(QStringLiteral("Congedo.rtf"),
+                              "{\\rtf1 \\{if Psicotropa\\}SI\\{endif\\}\\{if NotPsicotropa\\}NO\\{endif\\}}");
+    struct Caso {
+        const char* tipo;
+        const char* motivo;
+        const char* atteso;
+    };
+    for (const Caso& c : {Caso{"A", "D", "SI"}, Caso{"A", "S", "NO"}, Caso{"E", "D", "NO"}, Caso{"P", "S", "NO"}}) {
+        SCOPED_TRACE(std::string(c.tipo) + c.motivo);
+        archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_PREVENTIVA = '%1', FLAG_MOTIVAZIONE = '%2' "
+                                    "WHERE SIGLAAZIENDA = 'A1' AND CODICE = 60")
+                         .arg(QLatin1String(c.tipo), QLatin1String(c.motivo)));
+        const QString file = salvaCome(QStringLiteral("congedo.rtf"));
+        rtf().StampaVisita(QStringLiteral("A1"), 50, 60, m, QStringLiteral("CongedoParentale"));
+        EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 ") + c.atteso + "}");
+    }
+}
+
+// An invoice's VAT lines walked by the template: AliquotaNulla, asked in the middle of the walk,
+// leaves the walk where it was.
+TEST_F(Documenti, AliquotaNullaNonSpostaIlRiepilogoIVA)
+{
+    const QString m = modello(QStringLiteral("Fattura.rtf"),
+                              "{\\rtf1 \\{for FattureIVA\\}[\\{FattureIVA.ALIQUOTA\\}\\{if AliquotaNulla\\} esente\\{endif\\}"
+                              "\\{if ImpostaNulla\\} zero\\{endif\\}]\\{end\\}}");
+    const QString file = salvaCome(QStringLiteral("fattura.rtf"));
+    rtf().StampaFattura(2024, 7, m, QStringLiteral("Fattura2024-7"));
+    EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 [0,00 esente zero][22,00 esente]}"));
+}
+
+// The health report's kind-per-department conditions, sick leave named either way.
+TEST_F(Documenti, RiepiloghiPerRepartoETipo)
+{
+    archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_MOTIVAZIONE = 'A' WHERE CODICE = 61"));
+    const QString m = modello(
+        QStringLiteral("Relazione.rtf"),
+        "{\\rtf1 \\{for Aziende_Reparti\\}\\{if RiepilogoPeriodicheReparto\\}E\\{endif\\}\\{if RiepilogoPreventiveReparto\\}P"
+        "\\{endif\\}\\{if RiepilogoAssenzeReparto\\}A\\{endif\\}\\{if RiepilogoPsicotropeReparto\\}D\\{endif\\}\\{end\\}|"
+        "\\{for TipiVisite\\}\\{func SETRIEPILOGO x\\}\\{if Riepilogo\\}\\{TipiVisite.TIPO\\}=\\{Riepilogo.VALORE\\}"
+        "\\{for Aziende_Reparti\\}\\{if RiepilogoReparto\\}\\{func SETREPARTO x\\}(\\{for RiepilogoEsiti\\}"
+        "\\{RiepilogoEsiti.DESCRIZIONE\\}\\{end\\})\\{endif\\}\\{end\\} \\{endif\\}\\{end\\}}");
+    const QString file = salvaCome(QStringLiteral("relazione.rtf"));
+    rtf().StampaRelazioneSanitaria(QStringLiteral("A1"), 2024, 90, m, QStringLiteral("RelazioneSanitariaAnnuale2024"));
+    EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 EPA|PREVENTIVE=1(Idonei) PERIODICHE=1(Idonei con limitazioni e prescrizioni) "
+                                      "ASSENZA=1(Idonei) }"));
+}
+
+// The name each document suggests, from its form's command.
+TEST_F(Documenti, NomiSuggeritiDaiComandi)
+{
+    const QString vuoto = modello(QStringLiteral("vuoto.rtf"), "{\\rtf1 }");
+    QDir().mkpath(master->GetCartellaModelli());
+    for (const char* nome : {"Fattura.rtf", "CongedoParentale.rtf", "IdoneitàAzienda.rtf", "IdoneitàLavoratore.rtf",
+                             "NominaMC.rtf", "Sert.rtf"})
+        QFile::copy(vuoto, QDir(master->GetCartellaModelli()).filePath(QString::fromUtf8(nome)));
+
+    struct Caso {
+        std::function<QWidget*()> apri;
+        const char* voce;
+        const char* nome;
+    };
+    QPointer<TfrmAziende> aziende;
+    QPointer<TfrmLavoratori> lavoratori;
+    QPointer<TfrmVisite> visite;
+    QPointer<TfrmFatture> fatture;
+    const Caso casi[] = {
+        {[&] { return apri(aziende); }, "mnuStampaNominaMC", "NominaMC"},
+        {[&] { return apri(lavoratori); }, "mnuStampaSERT", "SertBIANCHI ANNA"},
+        {[&] { return apri(visite); }, "mnuStampaCongedoParentale", "CongedoParentaleROSSI MARIO"},
+        {[&] { return apri(visite); }, "mnuStampaIdoneitaAzienda", "IdoneitàAzienda_ROSSI MARIO"},
+        {[&] { return apri(visite); }, "mnuStampaIdoneitaLavoratore", "IdoneitàLavoratore_ROSSI MARIO"},
+        {[&] { return apri(fatture); }, "mnuStampaModello", "Fattura2024-7"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        QWidget* form = c.apri();
+        ASSERT_TRUE(form);
+        ui.answerFile(QString());
+        voce(form, c.voce)->trigger();
+        EXPECT_EQ(QFileInfo(suggerito()).fileName().toStdString(), c.nome);
+    }
+    EXPECT_EQ(TfrmRTFReport::NomeConData(QString::fromUtf8("IdoneitàAzienda"), QDate(2024, 6, 5)),
+              QString::fromUtf8("IdoneitàAzienda05_06_2024"));
+}
+
+// Every shipped template rendered on the practice by its document.
+TEST_F(Documenti, ModelliDistribuiti)
+{
+    const QString base = QString::fromLocal8Bit(qgetenv("QV_SCHEMA_DIR")) + QStringLiteral("/../../resources/ModelliBase/");
+    struct Caso {
+        const char* modello;
+        std::function<void(const QString&, const QString&)> stampa;
+    };
+    TfrmRTFReport& r = rtf();
+    const QString a1 = QStringLiteral("A1");
+    std::vector<Caso> casi = {
+        {"Sopralluogo.rtf", [&](const QString& m, const QString& n) { r.StampaSopralluogo(a1, 2024, 70, m, n); }},
+        {"PianoSorveglianza.rtf", [&](const QString& m, const QString& n) { r.StampaPianoSorveglianza(a1, 2024, 80, m, n); }},
+        {"CongedoParentale.rtf", [&](const QString& m, const QString& n) { r.StampaVisita(a1, 50, 60, m, n); }},
+        {"IdoneitàAzienda.rtf", [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, -1, -1, QStringLiteral("50_60\n51_61"), m, n); }},
+        {"IdoneitàLavoratore.rtf", [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, 50, 60, QString(), m, n); }},
+        {"RelazioneSanitariaAnnuale.rtf", [&](const QString& m, const QString& n) { r.StampaRelazioneSanitaria(a1, 2024, 90, m, n); }},
+        {"Fattura.rtf", [&](const QString& m, const QString& n) { r.StampaFattura(2024, 7, m, n); }},
+    };
+    for (const char* m : {"DelegaInfermiere.rtf", "InvitoVaccinazioneTetano.rtf", "NominaMC.rtf", "NominaMC1.rtf",
+                          "NominaMC1Integrazione.rtf", "NominaMCTemporanea.rtf"})
+        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoAzienda(a1, mod, n); }});
+    for (const char* m : {"NonIdoneitàToxoAzienda.rtf", "RichiestaEsameIntegrativo.rtf", "NonIdoneitàToxo.rtf",
+                          "RicevutaConsegnaDocumentazione.rtf", "VerbalePrelievo.rtf", "RifiutoDipendente.rtf",
+                          "SchedaSanitariaToxo.rtf", "Sert.rtf", "AuditCQuestionario.rtf"})
+        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoLavoratore(a1, 50, mod, n); }});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modello);
+        const QString nome = QFileInfo(QString::fromUtf8(c.modello)).completeBaseName();
+        const QString file = salvaCome(nome + QStringLiteral(".rtf"));
+        c.stampa(base + QString::fromUtf8(c.modello), nome);
+        const QByteArray testo = leggi(file);
+        EXPECT_FALSE(testo.isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(testo.contains("\\{")) << testo.toStdString();
+    }
+}
