@@ -208,18 +208,8 @@ void Statements(Nudo& n)
     const Righe& rischi = n.esegui(Procedura("AZIENDE_TROVA_RISCHI", 1), {a1});
     for (const QVariantList& r : rischi.righe)
         n.esegui(Procedura("AZIENDE_TROVA_ESAMI_RISCHIO", 3), {a1, r[3], r[1]});
-    for (const char* tipo : Tipi) {
-        const Righe& t = n.esegui(Procedura("AZIENDE_RELAZ_RIEP_TIPO", 4), {a1, 2024, 1, QLatin1String(tipo)});
-        if (t.righe.empty() || t.righe[0][1].toInt() <= 0)
-            continue;
-        for (int reparto = 1; reparto <= kReparti; ++reparto) {
-            const Righe& tr = n.esegui(TipoReparto, {a1, 2024, 1, reparto, QLatin1String(tipo)});
-            if (tr.righe.empty() || tr.righe[0][0].toInt() <= 0)
-                continue;
-            for (const char* r : TipoRiepilogo)
-                n.esegui(Riepilogo(r), ParametriRiepilogo(r, QLatin1String(tipo), reparto));
-        }
-    }
+    for (const char* tipo : Tipi)
+        n.esegui(Procedura("AZIENDE_RELAZ_RIEP_TIPO", 4), {a1, 2024, 1, QLatin1String(tipo)});
     for (int reparto = 1; reparto <= kReparti; ++reparto) {
         for (const char* quale : TipiReparto)
             n.esegui(TipoReparto, {a1, 2024, 1, reparto, QLatin1String(quale)});
@@ -227,6 +217,13 @@ void Statements(Nudo& n)
             for (const char* tipo : Tipi)
                 n.esegui(Spsost, {a1, 2024, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
         n.esegui(Procedura("AZIENDE_TROVA_ESAMI_REPARTO_GRP", 2), {a1, reparto});
+        for (const char* tipo : Tipi) {
+            const Righe& tr = n.esegui(TipoReparto, {a1, 2024, 1, reparto, QLatin1String(tipo)});
+            if (tr.righe.empty() || tr.righe[0][0].toInt() <= 0)
+                continue;
+            for (const char* r : TipoRiepilogo)
+                n.esegui(Riepilogo(r), ParametriRiepilogo(r, QLatin1String(tipo), reparto));
+        }
     }
 }
 
@@ -336,8 +333,7 @@ private:
         d->open();
         MemDataset* p = d.get();
         m_dati[nome] = std::move(d);
-        if (!parametri.isEmpty())
-            Carica(p, sql, parametri);
+        Carica(p, sql, parametri);
         return p;
     }
     const Righe* Qualsiasi(const QString& sql) const
