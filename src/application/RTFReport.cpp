@@ -33,6 +33,50 @@ QStringList NomiParametri(const QString& sql)
     return nomi;
 }
 
+// While it lives, the dialogs and messages go to the services installed before it, and it keeps the
+// file the save dialog answered: the document the user chose.
+class TFileScelto : public UiServices {
+public:
+    TFileScelto() : m_ui(UiServices::instance()), m_prima(UiServices::install(this)) {}
+    ~TFileScelto() override { UiServices::install(m_prima); }
+    TFileScelto(const TFileScelto&) = delete;
+    TFileScelto& operator=(const TFileScelto&) = delete;
+
+    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override
+    {
+        return Scelto = m_ui.saveFileName(caption, fileName, filter);
+    }
+    UiButton message(const QString& text, const QString& caption, MessageKind kind, UiButtons buttons,
+                     UiButton defaultButton) override
+    {
+        return m_ui.message(text, caption, kind, buttons, defaultButton);
+    }
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        return m_ui.inputQuery(caption, prompt, value);
+    }
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return m_ui.openFileName(caption, folder, filter);
+    }
+    QString folderName(const QString& caption, const QString& folder) override { return m_ui.folderName(caption, folder); }
+    int execDialog(QDialog& dialog) override { return m_ui.execDialog(dialog); }
+    void printPreview(QDialog& preview) override { m_ui.printPreview(preview); }
+    bool openUrl(const QUrl& url) override { return m_ui.openUrl(url); }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        return m_ui.startProgram(program, arguments);
+    }
+    void beep() override { m_ui.beep(); }
+    void setHourglass(bool on) override { m_ui.setHourglass(on); }
+
+    QString Scelto;
+
+private:
+    UiServices& m_ui;
+    UiServices* m_prima;
+};
+
 } // namespace
 
 TfrmRTFReport::TfrmRTFReport(QWidget* parent) : TfrmRTFReportBASE(parent)
@@ -368,8 +412,8 @@ void TfrmRTFReport::StampaFattura(int Anno, int Numero, const QString& Modello, 
         DestinazioneFattura(CartellaAzienda(cliente, Anno), percorsoFatture, Paths::subfolder(Paths::Subfolder::Fatture));
     // The dialog opens in the destination; later documents that set no folder start in the
     // documents folder again.
-    QDir().mkpath(destinazione.Cartella);
     SetCartellaIniziale(destinazione.Cartella);
+    TFileScelto scelta;
     const bool creato =
         CreaDocumento({DatiGenerali, Fatture, FattureDettEsenti, FattureDettNonEsenti, FattureIVA}, Modello, NomeFile);
     SetCartellaIniziale(QString());
@@ -378,7 +422,9 @@ void TfrmRTFReport::StampaFattura(int Anno, int Numero, const QString& Modello, 
         return;
     // The copy replaces one of the same name; saved into the copy folder itself, the document is its
     // own copy and stays as it is.
-    const QString salvato = DocumentoCreato();
+    QString salvato = scelta.Scelto;
+    if (QFileInfo(salvato).suffix().isEmpty())
+        salvato += QStringLiteral(".RTF");
     const QString copia = QDir(destinazione.CartellaCopia).filePath(QFileInfo(salvato).fileName());
     if (QFileInfo(copia).absoluteFilePath() == QFileInfo(salvato).absoluteFilePath() ||
         (QFileInfo::exists(copia) && QFileInfo(copia).canonicalFilePath() == QFileInfo(salvato).canonicalFilePath()))

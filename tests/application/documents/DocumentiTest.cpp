@@ -1,4 +1,5 @@
 #include "DocumentiFixture.h"
+#include "DocumentiPdf.h"
 
 #include "Aziende.h"
 #include "Fatture.h"
@@ -240,39 +241,74 @@ TEST_F(Documenti, NomiSuggeritiDaiComandi)
               QString::fromUtf8("IdoneitàAzienda05_06_2024"));
 }
 
-// Every shipped template rendered on the practice by its document.
-TEST_F(Documenti, ModelliDistribuiti)
+// Every shipped template rendered on the practice by its document and read back from its PDF: the
+// practice, the company, the worker and the figures it names are there, and no tag is left.
+TEST_F(Documenti, ModelliDistribuitiLettiDalPdf)
 {
-    const QString base = QString::fromLocal8Bit(qgetenv("QV_SCHEMA_DIR")) + QStringLiteral("/../../resources/ModelliBase/");
-    struct Caso {
-        const char* modello;
-        std::function<void(const QString&, const QString&)> stampa;
-    };
     TfrmRTFReport& r = rtf();
     const QString a1 = QStringLiteral("A1");
+    using Stampa = std::function<void(const QString&, const QString&)>;
+    struct Caso {
+        const char* modello;
+        Stampa stampa;
+        QStringList attesi;
+    };
+    const QString rossi = QStringLiteral("ROSSI MARIO");
     std::vector<Caso> casi = {
-        {"Sopralluogo.rtf", [&](const QString& m, const QString& n) { r.StampaSopralluogo(a1, 2024, 70, m, n); }},
-        {"PianoSorveglianza.rtf", [&](const QString& m, const QString& n) { r.StampaPianoSorveglianza(a1, 2024, 80, m, n); }},
-        {"CongedoParentale.rtf", [&](const QString& m, const QString& n) { r.StampaVisita(a1, 50, 60, m, n); }},
-        {"IdoneitàAzienda.rtf", [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, -1, -1, QStringLiteral("50_60\n51_61"), m, n); }},
-        {"IdoneitàLavoratore.rtf", [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, 50, 60, QString(), m, n); }},
-        {"RelazioneSanitariaAnnuale.rtf", [&](const QString& m, const QString& n) { r.StampaRelazioneSanitaria(a1, 2024, 90, m, n); }},
-        {"Fattura.rtf", [&](const QString& m, const QString& n) { r.StampaFattura(2024, 7, m, n); }},
+        {"Sopralluogo.rtf", [&](const QString& m, const QString& n) { r.StampaSopralluogo(a1, 2024, 70, m, n); },
+         {QStringLiteral("05/04/2024"), QStringLiteral("SCALA SENZA CORRIMANO"), QStringLiteral("INSTALLARE IL CORRIMANO")}},
+        {"PianoSorveglianza.rtf", [&](const QString& m, const QString& n) { r.StampaPianoSorveglianza(a1, 2024, 80, m, n); },
+         {QStringLiteral("AUDIOMETRIA SEMESTRALE"), QStringLiteral("SALDATORE"), QStringLiteral("6 mesi"),
+          QStringLiteral("Ogni 6 mesi")}},
+        {"CongedoParentale.rtf", [&](const QString& m, const QString& n) { r.StampaVisita(a1, 50, 60, m, n); },
+         {rossi, QStringLiteral("RSSMRA80B03F205X"), QStringLiteral("10/03/2024")}},
+        {"IdoneitàAzienda.rtf",
+         [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, -1, -1, QStringLiteral("50_60\n51_61"), m, n); },
+         {rossi, QStringLiteral("BIANCHI ANNA"), QStringLiteral("OCCHIALI"), QStringLiteral("NO CARICHI"),
+          QStringLiteral("10/03/2025")}},
+        {"IdoneitàLavoratore.rtf", [&](const QString& m, const QString& n) { r.StampaIdoneita(a1, 50, 60, QString(), m, n); },
+         {rossi, QStringLiteral("RUMORE"), QStringLiteral("SPIROMETRIA"), QStringLiteral("Alterato"),
+          QStringLiteral("IDONEO CON PRESCRIZIONI E LIMITAZIONI")}},
+        {"RelazioneSanitariaAnnuale.rtf",
+         [&](const QString& m, const QString& n) { r.StampaRelazioneSanitaria(a1, 2024, 90, m, n); },
+         {QStringLiteral("2024"), QStringLiteral("OFFICINA"), QStringLiteral("Idonei con limitazioni e prescrizioni"),
+          QStringLiteral("OCCHIALI"), QStringLiteral("NO CARICHI"), QStringLiteral("AUDIOMETRIA"),
+          QStringLiteral("Audiometrie classificate: 1")}},
+        {"Fattura.rtf", [&](const QString& m, const QString& n) { r.StampaFattura(2024, 7, m, n); },
+         {QStringLiteral("7/2024"), QStringLiteral("SOPRALLUOGO"), QStringLiteral("150,50"), QStringLiteral("33,11"),
+          QStringLiteral("263,61"), QStringLiteral("esente")}},
     };
     for (const char* m : {"DelegaInfermiere.rtf", "InvitoVaccinazioneTetano.rtf", "NominaMC.rtf", "NominaMC1.rtf",
                           "NominaMC1Integrazione.rtf", "NominaMCTemporanea.rtf"})
-        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoAzienda(a1, mod, n); }});
+        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoAzienda(a1, mod, n); },
+                        {QStringLiteral("GIALLI PAOLO")}});
     for (const char* m : {"NonIdoneitàToxoAzienda.rtf", "RichiestaEsameIntegrativo.rtf", "NonIdoneitàToxo.rtf",
                           "RicevutaConsegnaDocumentazione.rtf", "VerbalePrelievo.rtf", "RifiutoDipendente.rtf",
                           "SchedaSanitariaToxo.rtf", "Sert.rtf", "AuditCQuestionario.rtf"})
-        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoLavoratore(a1, 50, mod, n); }});
+        casi.push_back({m, [&](const QString& mod, const QString& n) { r.StampaDocumentoLavoratore(a1, 50, mod, n); },
+                        {rossi}});
+
+    DocumentiPdf pdf;
+    QStringList documenti;
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.modello);
         const QString nome = QFileInfo(QString::fromUtf8(c.modello)).completeBaseName();
-        const QString file = salvaCome(nome + QStringLiteral(".rtf"));
-        c.stampa(base + QString::fromUtf8(c.modello), nome);
-        const QByteArray testo = leggi(file);
-        EXPECT_FALSE(testo.isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(testo.contains("\\{")) << testo.toStdString();
+        documenti << pdf.percorso(nome + QStringLiteral(".rtf"));
+        ui.answerFile(documenti.last());
+        ui.answer(UiButton::No);
+        c.stampa(QDir(DocumentiPdf::modelliBase()).filePath(QString::fromUtf8(c.modello)), nome);
+    }
+    EXPECT_TRUE(ui.messageTexts().filter(QStringLiteral("ERRORE")).isEmpty()) << ui.messageTexts().join('\n').toStdString();
+    const QStringList testi = pdf.converti(documenti);
+    ASSERT_EQ(testi.size(), documenti.size()) << pdf.errore().toStdString();
+    for (size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(casi[i].modello);
+        // A name may wrap onto the next line of the page.
+        const QString testo = testi[int(i)].simplified();
+        ASSERT_FALSE(testo.isEmpty()) << pdf.errore().toStdString();
+        EXPECT_FALSE(testo.contains(QLatin1Char('{'))) << testo.toStdString();
+        QStringList attesi = casi[i].attesi;
+        attesi << QStringLiteral("STUDIO VERDI") << QStringLiteral("ACME SPA");
+        for (const QString& atteso : attesi)
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\n" << testo.toStdString();
     }
 }
