@@ -267,7 +267,6 @@ void TfrmRTFReport::StampaSopralluogo(const QString& SiglaAzienda, int Anno, int
                                       const QString& NomeFile)
 {
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, Anno));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_Sopralluoghi, Aziende_Sopralluoghi_Dett},
             {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("ANNO"), QStringLiteral("CODICE")}, {SiglaAzienda, Anno, Codice});
     CreaDocumento({DatiGenerali, Aziende, Aziende_Sopralluoghi, Aziende_Sopralluoghi_Dett}, Modello, NomeFile);
@@ -277,7 +276,6 @@ void TfrmRTFReport::StampaPianoSorveglianza(const QString& SiglaAzienda, int Ann
                                             const QString& NomeFile)
 {
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, Anno));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_PianiSorveglianza, Aziende_PianiSorveglianza_Dett},
             {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("ANNO"), QStringLiteral("CODICE")}, {SiglaAzienda, Anno, Codice});
     Imposta({Aziende_Trova_Rischi, Aziende_Trova_Esami_Rischio}, {}, {});
@@ -292,7 +290,6 @@ void TfrmRTFReport::StampaVisita(const QString& SiglaAzienda, int C_Lavoratore, 
                                  const QString& NomeFile)
 {
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, 0));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_Lavoratori}, {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("CODICE")}, {SiglaAzienda, C_Lavoratore});
     Imposta({Aziende_Lavoratori_Visite},
             {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("C_LAVORATORE"), QStringLiteral("CODICE")},
@@ -331,7 +328,6 @@ void TfrmRTFReport::StampaIdoneita(const QString& SiglaAzienda, int C_Lavoratore
     VisiteSelezionate->first();
 
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, 0));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_Lavoratori}, {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("CODICE")}, {SiglaAzienda, C_Lavoratore});
     Imposta({Aziende_Lavoratori_Rischi}, {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("C_LAVORATORE")},
             {SiglaAzienda, C_Lavoratore});
@@ -348,7 +344,6 @@ void TfrmRTFReport::StampaIdoneita(const QString& SiglaAzienda, int C_Lavoratore
 void TfrmRTFReport::StampaDocumentoAzienda(const QString& SiglaAzienda, const QString& Modello, const QString& NomeFile)
 {
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, 0));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     CreaDocumento({DatiGenerali, Aziende, DatiGenerali}, Modello, NomeFile);
 }
 
@@ -356,7 +351,6 @@ void TfrmRTFReport::StampaDocumentoLavoratore(const QString& SiglaAzienda, int C
                                               const QString& NomeFile)
 {
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, 0));
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_Lavoratori}, {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("CODICE")}, {SiglaAzienda, Codice});
     CreaDocumento({DatiGenerali, Aziende, Aziende_Lavoratori}, Modello, NomeFile);
 }
@@ -367,7 +361,6 @@ void TfrmRTFReport::StampaRelazioneSanitaria(const QString& SiglaAzienda, int An
     SetCartellaIniziale(CartellaAzienda(SiglaAzienda, Anno));
     const QStringList relazione{QStringLiteral("SIGLAAZIENDA"), QStringLiteral("ANNO"), QStringLiteral("C_RELAZIONE")};
     const QVariantList valori{SiglaAzienda, Anno, Codice};
-    Imposta({Aziende}, {QStringLiteral("SIGLA")}, {SiglaAzienda});
     Imposta({Aziende_Reparti}, {QStringLiteral("SIGLAAZIENDA")}, {SiglaAzienda});
     Imposta({Aziende_Relazioni}, {QStringLiteral("SIGLAAZIENDA"), QStringLiteral("ANNO"), QStringLiteral("CODICE")}, valori);
     Imposta(QList<Dataset*>{RiepilogoVarieReparto, RiepilogoContatori} + RiepiloghiTipo, relazione, valori);

@@ -103,7 +103,8 @@ protected:
 
 private:
     Dataset* Query(const char* Nome, const QString& Sql, AbstractDataset* Master = nullptr);
-    // The company's documents folder, with the year's subfolder when Anno is above 0.
+    // The company's documents folder, with the year's subfolder when Anno is above 0; Aziende keeps the
+    // company as its parameter for the document.
     QString CartellaAzienda(const QString& SiglaAzienda, int Anno);
     // Closes the queries and sets the parameters of each.
     static void Imposta(const QList<Dataset*>& Queries, const QStringList& Nomi, const QVariantList& Valori);
