@@ -16,8 +16,10 @@
 #include "MansioniAzienda.h"
 #include "MasterBase.h"
 #include "RepartiAzienda.h"
+#include "RelazioniSanitarie.h"
 #include "Rischi.h"
 #include "Sopralluoghi.h"
+#include "Sorveglianza.h"
 #include "StatisticheAgenda.h"
 #include "StatisticheAttivita.h"
 #include "StatisticheFatture.h"
@@ -120,6 +122,10 @@ TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
         return Classe<TfrmVisite>();
     if (voce == mnuSopralluoghi)
         return Classe<TfrmSopralluoghi>();
+    if (voce == mnuSorveglianza)
+        return Classe<TfrmSorveglianza>();
+    if (voce == mnuRelazione)
+        return Classe<TfrmRelazioniSanitarie>();
     if (voce == mnuComuni)
         return Classe<TfrmComuni>();
     if (voce == mnuEsercizi)

@@ -8,6 +8,7 @@
 
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/LookupCombo.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -93,4 +94,22 @@ TEST_F(SopralluoghiTest, OpenedFromTheCompaniesFormOnTheInspection)
     PosizionaSopralluogo(form, "A1", 2019, 80);
     EXPECT_EQ(ui.messageTexts(), QStringList{"La schermata è occupata da un'operazione sulle registrazioni."});
     EXPECT_EQ(form->Query->fieldByName("CODICE")->asInteger(), 82);
+}
+
+// The list shows each inspection's year; the descriptions lookup offers, as it drops down, a
+// description added meanwhile elsewhere.
+TEST_F(SopralluoghiTest, TheListShowsTheYearAndTheLookupOffersDescriptionsAddedMeanwhile)
+{
+    QPointer<TfrmSopralluoghi> form;
+    ASSERT_TRUE(apri(form));
+    QStringList titoli;
+    for (int i = 0; i < form->Griglia->model()->columnCount(); ++i)
+        titoli << form->Griglia->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titoli, (QStringList{"Anno", "N°", "Data", "Note"}));
+
+    archive->run(QStringLiteral("INSERT INTO DESCRIZIONI (CODICE, DESCRIZIONE) VALUES (92, 'AMIANTO')"));
+    EXPECT_EQ(form->LUDescrizione->findText(QStringLiteral("AMIANTO")), -1);
+    form->LUDescrizione->showPopup();
+    form->LUDescrizione->hidePopup();
+    EXPECT_GE(form->LUDescrizione->findText(QStringLiteral("AMIANTO")), 0);
 }

@@ -1,0 +1,41 @@
+#include "Sorveglianza.h"
+
+#include "FunzioniArchivi.h"
+#include "db/Dataset.h"
+
+#include <QToolButton>
+
+namespace {
+
+const TTabelleContenuti kPiani{
+    "AZIENDE_PIANISORVEGLIANZA", "GEN_AZIENDE_PIANISORVEGLIANZA", "AziendeSorveglianzaDett",
+    "AZIENDE_PIANISORVEGLIANZA_DETT", "GEN_AZIENDE_PIANISORVEGL_DETT",
+    {QStringLiteral("SIGLAAZIENDA=AZIENDE_PIANISORVEGLIANZA.SIGLAAZIENDA"),
+     QStringLiteral("C_PIANO=AZIENDE_PIANISORVEGLIANZA.CODICE")},
+    "CODICE", "FECaptionPanel3", "Elenco Piani Sorveglianza"};
+
+} // namespace
+
+TfrmSorveglianza::TfrmSorveglianza(QWidget* parent) : TfrmContenutiAzienda(kPiani, parent)
+{
+    setObjectName(QStringLiteral("frmSorveglianza"));
+    setWindowTitle(QStringLiteral("Archivio Programmi di Sorveglianza"));
+    Query->setOrderingItems(VociOrdinamento({QStringLiteral("CODICE"), QStringLiteral("ANNO"), QStringLiteral("DATA"),
+                                              QStringLiteral("NOTEBREVI")}));
+    Query->setOrderingItemNo(1);
+    pnlRicerca->hide();
+    connect(Dett, &AbstractDataset::newRecord, this, &TfrmSorveglianza::AziendeSorveglianzaDettNewRecord);
+    disconnect(btnStampa, &QToolButton::clicked, this, nullptr);
+    connect(btnStampa, &QToolButton::clicked, this, [this] { mnuStampaModelloClick(); });
+}
+
+void TfrmSorveglianza::FormCreate()
+{
+    TfrmContenutiAzienda::FormCreate();
+    ColonneElenco({QStringLiteral("ANNO"), QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("NOTEBREVI")});
+}
+
+void TfrmSorveglianza::AziendeSorveglianzaDettNewRecord()
+{
+    Dett->fieldByName(QStringLiteral("ANNO"))->setValue(Query->fieldByName(QStringLiteral("ANNO"))->value());
+}
