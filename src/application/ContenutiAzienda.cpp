@@ -2,37 +2,24 @@
 
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
-#include "GestioneGriglie.h"
 #include "MasterBase.h"
-#include "ScPanel.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
-#include "db/ui/DateEditBinder.h"
 #include "db/ui/DbGrid.h"
-#include "db/ui/FieldPanel.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 
-#include <QAction>
 #include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmContenutiAzienda::TfrmContenutiAzienda(const TTabelleContenuti& Tabelle, QWidget* parent)
-    : TfrmBasePageC(parent), FTitoloElenco(QString::fromUtf8(Tabelle.TitoloElenco))
+    : TfrmRegistriAzienda(Tabelle.Tabella, Tabelle.Generatore, Tabelle.TitoloElenco, parent)
 {
-    const QString tabella = QString::fromLatin1(Tabelle.Tabella);
-    Query->setSql(QStringLiteral("SELECT * FROM %1\nFOR UPDATE").arg(tabella));
-    Query->setMasterSource(GetMaster()->DsAziende);
-    Query->setMasterLinks({QStringLiteral("SIGLAAZIENDA=AZIENDE.SIGLA")});
-    Query->setGeneratorLinks({QStringLiteral("CODICE=") + QString::fromLatin1(Tabelle.Generatore)});
-
     Dett = new Dataset(QString::fromLatin1(Tabelle.NomeDett), Tran,
                        QStringLiteral("SELECT *\nFROM %1\nFOR UPDATE").arg(QString::fromLatin1(Tabelle.TabellaDett)), this);
     Dett->setMasterSource(Ds);
@@ -49,22 +36,8 @@ TfrmContenutiAzienda::TfrmContenutiAzienda(const TTabelleContenuti& Tabelle, QWi
     DsDescrizioni = new DataSource(Descrizioni, this);
     DsDescrizioni->setObjectName(QStringLiteral("DsDescrizioni"));
 
-    // Page 1: the record and its notes.
-    QWidget* pagina = nullptr;
-    QVBoxLayout* colonna = ColonnaDettagli(ScrollPanelDettagli, pagina);
+    PaginaDettagli();
     QFormLayout* campi = nullptr;
-    QGroupBox* dettagli = NuovoGruppo(pagina, " Dettagli", campi);
-    campi->addRow(QString::fromUtf8("N°"), new FieldPanel(Ds, QStringLiteral("CODICE"), dettagli));
-    auto* eData = new QLineEdit(dettagli);
-    eData->setObjectName(QStringLiteral("eData"));
-    new DateEditBinder(eData, Ds, QStringLiteral("DATA"));
-    campi->addRow(QStringLiteral("Data"), eData);
-    colonna->addWidget(dettagli);
-    QGroupBox* note = NuovoGruppo(pagina, " Note", campi);
-    campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, Ds, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(note, Ds, "eNote", "NOTE"));
-    colonna->addWidget(note);
-    colonna->addStretch();
 
     // Page 2: the contents.
     QVBoxLayout* contenuto = NuovaPagina(this, tsContenuto, "tsContenuto", "&Contenuto",
@@ -86,16 +59,9 @@ TfrmContenutiAzienda::TfrmContenutiAzienda(const TTabelleContenuti& Tabelle, QWi
     GrigliaDett = NuovaGriglia(tsContenuto, "GrigliaDett", DsDett);
     contenuto->addWidget(GrigliaDett, 1);
 
-    mnuStampaModello = new QAction(QStringLiteral("Modello"), pupStampa);
-    mnuStampaModello->setObjectName(QStringLiteral("mnuStampaModello"));
-    pupStampa->addAction(mnuStampaModello);
-    pupStampa->addSeparator();
-    connect(mnuStampaModello, &QAction::triggered, this, [this] { mnuStampaModelloClick(); });
-
     connect(btnNuovoDescrizione, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnNuovoDescrizione); });
     connect(btnImporta, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnImporta); });
     connect(Query, &AbstractDataset::newRecord, this, &TfrmContenutiAzienda::QueryNewRecord);
-    connect(PageC, &QTabWidget::currentChanged, this, &TfrmContenutiAzienda::PageCChange);
     ControllaCambioPagina(*PageC, [this] {
         return Ds->state() == DatasetState::Browse && DsDett->state() == DatasetState::Browse;
     });
@@ -112,21 +78,14 @@ TfrmContenutiAzienda::TfrmContenutiAzienda(const TTabelleContenuti& Tabelle, QWi
 
 void TfrmContenutiAzienda::FormCreate()
 {
-    TfrmBasePageC::FormCreate();
+    TfrmRegistriAzienda::FormCreate();
     Dett->open();
     Descrizioni->open();
     RegistraQueries({Descrizioni, Dett}, {TTabella::Descrizioni});
     CampiMaiuscoli(*Descrizioni);
-    TitoliCampi(*Query, {{"ANNO", "Anno"}, {"CODICE", "N°"}, {"DATA", "Data"}, {"NOTEBREVI", "Note"}});
     TitoliCampi(*Dett, {{"DES_DESCRIZIONE", "Descrizione"}});
     ColonneGriglia(*GrigliaDett, {QStringLiteral("DES_DESCRIZIONE")});
     ImpostaGriglie({GrigliaDett});
-}
-
-void TfrmContenutiAzienda::ColonneElenco(const QStringList& Colonne)
-{
-    ColonneGriglia(*Griglia, Colonne);
-    CaricaGriglia(*Griglia, NomeFileGriglia());
 }
 
 DataSource* TfrmContenutiAzienda::DataSourceAttivo()
@@ -136,41 +95,9 @@ DataSource* TfrmContenutiAzienda::DataSourceAttivo()
 
 bool TfrmContenutiAzienda::ElencoDataSource(TDSrcArray& Elenco)
 {
-    TfrmBasePageC::ElencoDataSource(Elenco);
+    TfrmRegistriAzienda::ElencoDataSource(Elenco);
     Elenco.append(DsDett);
     return true;
-}
-
-AbstractDataset* TfrmContenutiAzienda::DatasetStampa()
-{
-    return CopiaPerStampa(*Query, *qryStampa);
-}
-
-QString TfrmContenutiAzienda::TitoloStampa()
-{
-    const QString titolo = TfrmBasePageC::TitoloStampa();
-    return !titolo.isEmpty() ? titolo
-                             : QStringLiteral("Azienda: ") + GetMaster()->GetRagioneSocialeAzienda()
-                                   + QStringLiteral("\r\n") + FTitoloElenco;
-}
-
-QString TfrmContenutiAzienda::CampiStampaTabellare()
-{
-    const QString campi = TfrmBasePageC::CampiStampaTabellare();
-    return !campi.isEmpty() ? campi
-                            : QString::fromUtf8("N°|CODICE|R|80\r\nData|DATA|C|80\r\nNote|NOTEBREVI|L|380");
-}
-
-QString TfrmContenutiAzienda::CampiStampaDettagli()
-{
-    const QString campi = TfrmBasePageC::CampiStampaDettagli();
-    return !campi.isEmpty() ? campi
-                            : QString::fromUtf8("N°|CODICE|R|80\r\nData|DATA|C|80\r\nNote|NOTEBREVI|L|400");
-}
-
-void TfrmContenutiAzienda::PageCChange()
-{
-    ImpostaBarrePagina();
 }
 
 void TfrmContenutiAzienda::QueryNewRecord()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "BasePageC.h"
+#include "RegistriAzienda.h"
 
 class DbGrid;
 class LookupCombo;
 class LookupComboBinder;
-class QAction;
 class QGroupBox;
 class QPlainTextEdit;
 class QToolButton;
@@ -24,32 +23,24 @@ struct TTabelleContenuti {
     const char* TitoloElenco;   // the list print's title after the company's name
 };
 
-// A company's records of every year (inspections, surveillance plans): the list, the details with
-// number, date and notes, the contents page with the descriptions lookup, its "Nuova" quick insert,
-// its "Importa" and the drops from the descriptions' lookup window, and the "Modello" print item.
-class TfrmContenutiAzienda : public TfrmBasePageC {
+// A company's records of every year with their contents (inspections, surveillance plans): the
+// list, the details, the contents page with the descriptions lookup, its "Nuova" quick insert, its
+// "Importa" and the drops from the descriptions' lookup window.
+class TfrmContenutiAzienda : public TfrmRegistriAzienda {
     Q_OBJECT
 public:
     TfrmContenutiAzienda(const TTabelleContenuti& Tabelle, QWidget* parent = nullptr);
 
     void FormCreate() override;
-    QString CampoRicercaLike() override { return QStringLiteral("DATA"); }
     DataSource* DataSourceAttivo() override;
     bool ElencoDataSource(TDSrcArray& Elenco) override;
-    AbstractDataset* DatasetStampa() override;
-    QString TitoloStampa() override;
-    QString CampiStampaTabellare() override;
-    QString CampiStampaDettagli() override;
 
-    void PageCChange();
     void QueryNewRecord();
     void btnRicercaLikeClick(QObject* Sender);
     // The dragged object: only a grid of the descriptions' lookup window is accepted; a drop posts
     // the content being changed and starts a new one with the dragged description.
     bool pnlContenutoDragOver(QObject* Source) const;
     void pnlContenutoDragDrop(QObject* Source);
-    // The record's document (the documents' module provides it).
-    virtual void mnuStampaModelloClick() {}
 
     Dataset* Dett = nullptr;
     DataSource* DsDett = nullptr;
@@ -63,12 +54,4 @@ public:
     QToolButton* btnImporta = nullptr;
     QPlainTextEdit* eDescrizioneEstesa = nullptr;
     DbGrid* GrigliaDett = nullptr;
-    QAction* mnuStampaModello = nullptr;
-
-protected:
-    // The list's columns, then the grids' settings file.
-    void ColonneElenco(const QStringList& Colonne);
-
-private:
-    QString FTitoloElenco;
 };

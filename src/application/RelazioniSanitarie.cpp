@@ -50,16 +50,13 @@ QLineEdit* NuovaData(QWidget* Parent, DataSource* Sorgente, const char* Campo)
 
 } // namespace
 
-TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent) : TfrmBasePageC(parent)
+TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
+    : TfrmRegistriAzienda("AZIENDE_RELAZIONI", "GEN_AZIENDE_RELAZIONI", "Elenco Relazioni Sanitarie", parent)
 {
     setObjectName(QStringLiteral("frmRelazioniSanitarie"));
     setWindowTitle(QStringLiteral("Archivio Relazioni Sanitarie"));
     TfrmMasterBASE* master = GetMaster();
 
-    Query->setSql(QStringLiteral("SELECT * FROM AZIENDE_RELAZIONI\nFOR UPDATE"));
-    Query->setMasterSource(master->DsAziende);
-    Query->setMasterLinks({QStringLiteral("SIGLAAZIENDA=AZIENDE.SIGLA")});
-    Query->setGeneratorLinks({QStringLiteral("CODICE=GEN_AZIENDE_RELAZIONI")});
     Query->setOrderingItems(VociOrdinamento({QStringLiteral("DATA"), QStringLiteral("ANNO"), QStringLiteral("CODICE"),
                                               QStringLiteral("NOTEBREVI")}));
     Query->setOrderingItemNo(1);
@@ -119,22 +116,12 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent) : TfrmBasePageC(
     };
 
     // Page 1: the report, the period of its visits and the notes.
-    QWidget* pagina = nullptr;
-    QVBoxLayout* colonna = ColonnaDettagli(ScrollPanelDettagli, pagina);
-    QGroupBox* dettagli = NuovoGruppo(pagina, " Dettagli", campi);
-    btnAggiorna = NuovoPulsante(dettagli, "btnAggiorna", "Aggiorna contatori");
+    QFormLayout* dettagli = PaginaDettagli();
+    btnAggiorna = NuovoPulsante(dettagli->parentWidget(), "btnAggiorna", "Aggiorna contatori");
     btnAggiorna->setToolTip(QStringLiteral("Inserisci visite nel periodo"));
-    campi->addRow(QString(), btnAggiorna);
-    campi->addRow(QString::fromUtf8("N°"), new FieldPanel(Ds, QStringLiteral("CODICE"), dettagli));
-    campi->addRow(QStringLiteral("Data"), NuovaData(dettagli, Ds, "DATA"));
-    campi->addRow(QStringLiteral("Visite dal"), NuovaData(dettagli, Ds, "DATAVISITE_DAL"));
-    campi->addRow(QStringLiteral("Visite al"), NuovaData(dettagli, Ds, "DATAVISITE_AL"));
-    colonna->addWidget(dettagli);
-    QGroupBox* note = NuovoGruppo(pagina, " Note", campi);
-    campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, Ds, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(note, Ds, "eNote", "NOTE"));
-    colonna->addWidget(note);
-    colonna->addStretch();
+    dettagli->insertRow(0, btnAggiorna);
+    dettagli->addRow(QStringLiteral("Visite dal"), NuovaData(dettagli->parentWidget(), Ds, "DATAVISITE_DAL"));
+    dettagli->addRow(QStringLiteral("Visite al"), NuovaData(dettagli->parentWidget(), Ds, "DATAVISITE_AL"));
 
     // Page 2: the checks made.
     QWidget* ts = nullptr;
@@ -220,13 +207,7 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent) : TfrmBasePageC(
     GrigliaVisite = griglia(tsVisite, "GrigliaVisite", Visite);
     contenuto->addWidget(GrigliaVisite, 1);
 
-    mnuStampaModello = new QAction(QStringLiteral("Modello"), pupStampa);
-    mnuStampaModello->setObjectName(QStringLiteral("mnuStampaModello"));
-    pupStampa->addAction(mnuStampaModello);
-    pupStampa->addSeparator();
-    connect(mnuStampaModello, &QAction::triggered, this, &TfrmRelazioniSanitarie::mnuStampaModelloClick);
-    disconnect(btnStampa, &QToolButton::clicked, this, nullptr);
-    connect(btnStampa, &QToolButton::clicked, this, &TfrmRelazioniSanitarie::mnuStampaModelloClick);
+    StampaModelloDaBarra();
     mnuApriVisita = pupAzioniBase->addAction(QStringLiteral("Apri visita selezionata"));
     mnuApriVisita->setObjectName(QStringLiteral("mnuApriVisita"));
     connect(mnuApriVisita, &QAction::triggered, this, &TfrmRelazioniSanitarie::mnuApriVisitaClick);
@@ -234,7 +215,6 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent) : TfrmBasePageC(
 
     connect(btnAggiorna, &QToolButton::clicked, this, &TfrmRelazioniSanitarie::btnAggiornaClick);
     connect(Query, &AbstractDataset::newRecord, this, &TfrmRelazioniSanitarie::QueryNewRecord);
-    connect(PageC, &QTabWidget::currentChanged, this, &TfrmRelazioniSanitarie::PageCChange);
     connect(DsTipiVisite, &DataSource::scrolled, this, &TfrmRelazioniSanitarie::TipiVisiteAfterScroll);
     connect(DsTipiVisite, &DataSource::recordsReset, this, &TfrmRelazioniSanitarie::TipiVisiteAfterScroll);
     connect(DsAziendeReparti, &DataSource::scrolled, this, &TfrmRelazioniSanitarie::AziendeRepartiAfterScroll);
@@ -255,7 +235,7 @@ DataSource* TfrmRelazioniSanitarie::Sorgente(Dataset* Dati)
 
 void TfrmRelazioniSanitarie::FormCreate()
 {
-    TfrmBasePageC::FormCreate();
+    TfrmRegistriAzienda::FormCreate();
     PageCReparti->setTabVisible(PageCReparti->indexOf(tsEsamiLaboratorio), false);
     PageCReparti->setTabVisible(PageCReparti->indexOf(tsEsamiSpecialistici), false);
     TipiVisite->open();
@@ -271,10 +251,7 @@ void TfrmRelazioniSanitarie::FormCreate()
     RegistraQueries(QList<Dataset*>{Query, Visite} + riepiloghi, {TTabella::AziendeLavoratoriVisite});
     Visite->open();
 
-    TitoliCampi(*Query, {{"ANNO", "Anno"}, {"CODICE", "N°"}, {"DATA", "Data"}, {"NOTEBREVI", "Note"}});
-    ColonneGriglia(*Griglia, {QStringLiteral("ANNO"), QStringLiteral("CODICE"), QStringLiteral("DATA"),
-                              QStringLiteral("NOTEBREVI")});
-    CaricaGriglia(*Griglia, NomeFileGriglia());
+    ColonneElenco({QStringLiteral("ANNO"), QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("NOTEBREVI")});
     TitoliCampi(*TipiVisite, {{"DESCRIZIONE", "Tipologia visita"}});
     ColonneGriglia(*GrigliaTipiVisite, {QStringLiteral("DESCRIZIONE")});
     ColonneGriglia(*GrigliaTipiVisiteReparti, {QStringLiteral("DESCRIZIONE")});
@@ -314,49 +291,17 @@ void TfrmRelazioniSanitarie::FormCreate()
 
 DataSource* TfrmRelazioniSanitarie::DataSourceAttivo()
 {
-    return PageC->currentWidget() == tsVisite ? DsVisite : TfrmBasePageC::DataSourceAttivo();
+    return PageC->currentWidget() == tsVisite ? DsVisite : TfrmRegistriAzienda::DataSourceAttivo();
 }
 
 void TfrmRelazioniSanitarie::EscludiRefreshQuery(Dataset* Query, int Stato, bool& Escludi)
 {
-    TfrmBasePageC::EscludiRefreshQuery(Query, Stato, Escludi);
+    TfrmRegistriAzienda::EscludiRefreshQuery(Query, Stato, Escludi);
     if (Query == RiepilogoEsiti || Query == RiepilogoTipiVisite) {
         Escludi = true;
         Query->close();
         Query->open();
     }
-}
-
-AbstractDataset* TfrmRelazioniSanitarie::DatasetStampa()
-{
-    return CopiaPerStampa(*Query, *qryStampa);
-}
-
-QString TfrmRelazioniSanitarie::TitoloStampa()
-{
-    const QString titolo = TfrmBasePageC::TitoloStampa();
-    return !titolo.isEmpty() ? titolo
-                             : QStringLiteral("Azienda: ") + GetMaster()->GetRagioneSocialeAzienda()
-                                   + QStringLiteral("\r\nElenco Relazioni Sanitarie");
-}
-
-QString TfrmRelazioniSanitarie::CampiStampaTabellare()
-{
-    const QString campi = TfrmBasePageC::CampiStampaTabellare();
-    return !campi.isEmpty() ? campi
-                            : QString::fromUtf8("N°|CODICE|R|80\r\nData|DATA|C|80\r\nNote|NOTEBREVI|L|380");
-}
-
-QString TfrmRelazioniSanitarie::CampiStampaDettagli()
-{
-    const QString campi = TfrmBasePageC::CampiStampaDettagli();
-    return !campi.isEmpty() ? campi
-                            : QString::fromUtf8("N°|CODICE|R|80\r\nData|DATA|C|80\r\nNote|NOTEBREVI|L|400");
-}
-
-void TfrmRelazioniSanitarie::PageCChange()
-{
-    ImpostaBarrePagina();
 }
 
 void TfrmRelazioniSanitarie::QueryNewRecord()
@@ -389,7 +334,7 @@ void TfrmRelazioniSanitarie::QueryAfterPost(DatasetState Stato)
 
 void TfrmRelazioniSanitarie::DsStateChanged(DatasetState Stato)
 {
-    TfrmBasePageC::DsStateChanged(Stato);
+    TfrmRegistriAzienda::DsStateChanged(Stato);
     SeguiRelazione();
     AbilitaAggiorna();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BasePageC.h"
+#include "RegistriAzienda.h"
 
 class DbGrid;
 class QAction;
@@ -11,23 +11,17 @@ class QToolButton;
 // sections and the figures the archive counts from the visits linked to the report, by kind of
 // visit and by department. "Aggiorna contatori" links the period's visits; a linked visit opens
 // in the visits form.
-class TfrmRelazioniSanitarie : public TfrmBasePageC {
+class TfrmRelazioniSanitarie : public TfrmRegistriAzienda {
     Q_OBJECT
 public:
     explicit TfrmRelazioniSanitarie(QWidget* parent = nullptr);
 
     void FormCreate() override;
-    QString CampoRicercaLike() override { return QStringLiteral("DATA"); }
     DataSource* DataSourceAttivo() override;
     QString NomeFileGriglia() override { return QStringLiteral("RelazioniSanitarie.grd"); }
     QString NomeTabella() override { return QStringLiteral("AZIENDE_RELAZIONI"); }
     void EscludiRefreshQuery(Dataset* Query, int Stato, bool& Escludi) override;
-    AbstractDataset* DatasetStampa() override;
-    QString TitoloStampa() override;
-    QString CampiStampaTabellare() override;
-    QString CampiStampaDettagli() override;
 
-    void PageCChange();
     void QueryNewRecord();
     // Refreshes the report and its figures; a report's post is announced to nobody.
     void QueryAfterPost(DatasetState Stato) override;
@@ -35,8 +29,6 @@ public:
     void TipiVisiteAfterScroll();
     void AziendeRepartiAfterScroll();
     void btnAggiornaClick();
-    // The report's document (the documents' module provides it).
-    void mnuStampaModelloClick() {}
     void mnuApriVisitaClick();
 
     // The summaries, each following the report and, where it takes them, the kind of visit and
@@ -68,7 +60,6 @@ public:
     DbGrid* GrigliaTipiVisiteReparti = nullptr;
     DbGrid* GrigliaReparti = nullptr;
     DbGrid* GrigliaVisite = nullptr;
-    QAction* mnuStampaModello = nullptr;
     QAction* mnuApriVisita = nullptr;
 
 private:

@@ -3,8 +3,6 @@
 #include "FunzioniArchivi.h"
 #include "db/Dataset.h"
 
-#include <QToolButton>
-
 namespace {
 
 const TTabelleContenuti kPiani{
@@ -25,8 +23,7 @@ TfrmSorveglianza::TfrmSorveglianza(QWidget* parent) : TfrmContenutiAzienda(kPian
     Query->setOrderingItemNo(1);
     pnlRicerca->hide();
     connect(Dett, &AbstractDataset::newRecord, this, &TfrmSorveglianza::AziendeSorveglianzaDettNewRecord);
-    disconnect(btnStampa, &QToolButton::clicked, this, nullptr);
-    connect(btnStampa, &QToolButton::clicked, this, [this] { mnuStampaModelloClick(); });
+    StampaModelloDaBarra();
 }
 
 void TfrmSorveglianza::FormCreate()

@@ -8,6 +8,7 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -85,6 +86,15 @@ protected:
                 valori << st.value(i).toString().trimmed();
             r << valori.join(QLatin1Char('|'));
         }
+        return r;
+    }
+
+    // The column titles a grid shows, in order.
+    static QStringList titoli(const QAbstractItemView* griglia)
+    {
+        QStringList r;
+        for (int i = 0; i < griglia->model()->columnCount(); ++i)
+            r << griglia->model()->headerData(i, Qt::Horizontal).toString();
         return r;
     }
 

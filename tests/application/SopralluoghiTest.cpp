@@ -102,10 +102,7 @@ TEST_F(SopralluoghiTest, TheListShowsTheYearAndTheLookupOffersDescriptionsAddedM
 {
     QPointer<TfrmSopralluoghi> form;
     ASSERT_TRUE(apri(form));
-    QStringList titoli;
-    for (int i = 0; i < form->Griglia->model()->columnCount(); ++i)
-        titoli << form->Griglia->model()->headerData(i, Qt::Horizontal).toString();
-    EXPECT_EQ(titoli, (QStringList{"Anno", "N°", "Data", "Note"}));
+    EXPECT_EQ(titoli(form->Griglia), (QStringList{"Anno", "N°", "Data", "Note"}));
 
     archive->run(QStringLiteral("INSERT INTO DESCRIZIONI (CODICE, DESCRIZIONE) VALUES (92, 'AMIANTO')"));
     EXPECT_EQ(form->LUDescrizione->findText(QStringLiteral("AMIANTO")), -1);

@@ -25,13 +25,6 @@ protected:
             "INSERT INTO AZIENDE_PIANISORVEGLIANZA (SIGLAAZIENDA, ANNO, CODICE, DATA) VALUES ('B2', 2025, 71, DATE '2025-02-01')",
         });
     }
-    static QStringList colonne(const DbGrid* griglia)
-    {
-        QStringList r;
-        for (int i = 0; i < griglia->model()->columnCount(); ++i)
-            r << griglia->model()->headerData(i, Qt::Horizontal).toString();
-        return r;
-    }
 };
 
 } // namespace
@@ -41,7 +34,7 @@ TEST_F(SorveglianzaTest, PlansOfEveryYearAreListedAndANewOneTakesTheCurrentYear)
 {
     QPointer<TfrmSorveglianza> form;
     ASSERT_TRUE(apri(form));
-    EXPECT_EQ(colonne(form->Griglia), (QStringList{"Anno", "N°", "Data", "Note"}));
+    EXPECT_EQ(titoli(form->Griglia), (QStringList{"Anno", "N°", "Data", "Note"}));
     EXPECT_EQ(valori(form->Query, "CODICE"), QStringList{"70"});
     EXPECT_FALSE(form->pnlRicerca->isVisibleTo(form));
     form->Query->insert();
