@@ -241,14 +241,11 @@ void TfrmRelazioniSanitarie::FormCreate()
     TipiVisite->open();
     AziendeReparti->open();
     RegistraQueries({AziendeReparti}, {TTabella::Reparti});
-    const QList<Dataset*> riepiloghi{RiepilogoTipiVisite, RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni,
-                                     RiepilogoEsami, RiepilogoSostanze, RiepilogoEsamiSp, RiepilogoAudio,
-                                     RiepilogoSpiro, RiepilogoCont};
     SeguiRelazione();
-    for (Dataset* q : riepiloghi)
+    for (Dataset* q : Riepiloghi())
         q->open();
     // A changed visit changes the figures and may change what the report lists.
-    RegistraQueries(QList<Dataset*>{Query, Visite} + riepiloghi, {TTabella::AziendeLavoratoriVisite});
+    RegistraQueries(QList<Dataset*>{Query, Visite} + Riepiloghi(), {TTabella::AziendeLavoratoriVisite});
     Visite->open();
 
     ColonneElenco({QStringLiteral("ANNO"), QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("NOTEBREVI")});
@@ -352,9 +349,7 @@ void TfrmRelazioniSanitarie::SeguiRelazione()
                                            std::pair{"C_RELAZIONE", "CODICE"}})
         valori.append({QString::fromLatin1(parametro),
                        relazione ? Query->fieldByName(QLatin1String(campo))->value() : QVariant()});
-    ImpostaParametri({RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni, RiepilogoSostanze, RiepilogoEsamiSp,
-                      RiepilogoEsami, RiepilogoAudio, RiepilogoSpiro, RiepilogoCont, RiepilogoTipiVisite},
-                     valori);
+    ImpostaParametri(Riepiloghi(), valori);
 }
 
 void TfrmRelazioniSanitarie::ImpostaParametri(const QList<Dataset*>& Riepiloghi,
@@ -373,10 +368,15 @@ void TfrmRelazioniSanitarie::ImpostaParametri(const QList<Dataset*>& Riepiloghi,
     }
 }
 
+QList<Dataset*> TfrmRelazioniSanitarie::Riepiloghi() const
+{
+    return {RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni, RiepilogoSostanze, RiepilogoEsamiSp,
+            RiepilogoEsami, RiepilogoAudio, RiepilogoSpiro, RiepilogoCont, RiepilogoTipiVisite};
+}
+
 void TfrmRelazioniSanitarie::AggiornaRiepiloghi()
 {
-    for (Dataset* q : {RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni, RiepilogoSostanze, RiepilogoEsamiSp,
-                       RiepilogoEsami, RiepilogoAudio, RiepilogoSpiro, RiepilogoCont, RiepilogoTipiVisite})
+    for (Dataset* q : Riepiloghi())
         if (q->isOpen())
             q->refresh();
 }

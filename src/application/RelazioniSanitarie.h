@@ -30,6 +30,8 @@ public:
     void AziendeRepartiAfterScroll();
     void btnAggiornaClick();
     void mnuApriVisitaClick();
+    // The ten summaries, in the order they are read again.
+    QList<Dataset*> Riepiloghi() const;
 
     // The summaries, each following the report and, where it takes them, the kind of visit and
     // the department.

@@ -113,10 +113,7 @@ protected:
     QMap<QString, QStringList> tutte()
     {
         QMap<QString, QStringList> r;
-        for (Dataset* q : {relazioni->RiepilogoTipiVisite, relazioni->RiepilogoEsiti, relazioni->RiepilogoLimitazioni,
-                           relazioni->RiepilogoPrescrizioni, relazioni->RiepilogoEsami, relazioni->RiepilogoSostanze,
-                           relazioni->RiepilogoEsamiSp, relazioni->RiepilogoAudio, relazioni->RiepilogoSpiro,
-                           relazioni->RiepilogoCont})
+        for (Dataset* q : relazioni->Riepiloghi())
             r.insert(q->objectName(), figure(q));
         return r;
     }
