@@ -58,6 +58,15 @@ QFormLayout* TfrmRegistriAzienda::PaginaDettagli()
     return dettagli;
 }
 
+void TfrmRegistriAzienda::mnuStampaModelloClick()
+{
+    if (Query->isEmpty())
+        return;
+    StampaDocumento(Query->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
+                    int(Query->fieldByName(QStringLiteral("ANNO"))->asInteger()),
+                    int(Query->fieldByName(QStringLiteral("CODICE"))->asInteger()));
+}
+
 void TfrmRegistriAzienda::StampaModelloDaBarra()
 {
     disconnect(btnStampa, &QToolButton::clicked, this, nullptr);

@@ -21,8 +21,8 @@ public:
     QString CampiStampaDettagli() override;
 
     void PageCChange();
-    // The record's document (the documents' module provides it).
-    virtual void mnuStampaModelloClick() {}
+    // The current record's document, when the list has rows.
+    void mnuStampaModelloClick();
 
     QAction* mnuStampaModello = nullptr;
 
@@ -34,6 +34,8 @@ protected:
     void ColonneElenco(const QStringList& Colonne);
     // The tool bar's print button gives the record's document instead of the list.
     void StampaModelloDaBarra();
+    // Each form's document operation for the record of the given company, year and number.
+    virtual void StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice) = 0;
 
 private:
     QString FTitoloElenco;

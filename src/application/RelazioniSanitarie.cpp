@@ -1,6 +1,7 @@
 #include "RelazioniSanitarie.h"
 
 #include "FunzioniArchivi.h"
+#include "RTFReport.h"
 #include "FunzioniCataloghi.h"
 #include "GestioneGriglie.h"
 #include "MasterBase.h"
@@ -432,4 +433,10 @@ void TfrmRelazioniSanitarie::mnuApriVisitaClick()
             voce->trigger();
     PosizionaVisita(FormAperto<TfrmVisite>(master), Visite->fieldByName(QStringLiteral("SIGLAAZIENDA"))->asString(),
                     int(Visite->fieldByName(QStringLiteral("CODICE"))->asInteger()));
+}
+
+void TfrmRelazioniSanitarie::StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice)
+{
+    TfrmRTFReport::Istanza()->StampaRelazioneSanitaria(SiglaAzienda, Anno, Codice, GetMaster()->GetFileModello(QStringLiteral("RelazioneSanitariaAnnuale.rtf")),
+                                 QStringLiteral("RelazioneSanitariaAnnuale%1").arg(Anno));
 }

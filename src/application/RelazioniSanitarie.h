@@ -75,4 +75,7 @@ private:
 
     QList<DbGrid*> FGriglie;
     QList<DbGrid*> FGriglieReparti;
+
+protected:
+    void StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice) override;
 };

@@ -1,6 +1,8 @@
 #include "Sopralluoghi.h"
 
 #include "FunzioniArchivi.h"
+#include "MasterBase.h"
+#include "RTFReport.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
@@ -57,4 +59,10 @@ void PosizionaSopralluogo(TfrmSopralluoghi* Form, const QString& Sigla, int Anno
         Form->PageC->setCurrentWidget(Form->tsDettagli);
     else
         UiServices::instance().beep();
+}
+
+void TfrmSopralluoghi::StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice)
+{
+    TfrmRTFReport::Istanza()->StampaSopralluogo(SiglaAzienda, Anno, Codice, GetMaster()->GetFileModello(QStringLiteral("Sopralluogo.rtf")),
+                                 TfrmRTFReport::NomeConData(QStringLiteral("Sopralluogo"), Query->fieldByName(QStringLiteral("DATA"))->value().toDate()));
 }

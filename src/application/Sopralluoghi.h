@@ -16,6 +16,9 @@ public:
 
     Dataset* AziendeSopralluoghiDett = Dett;
     QWidget* tsPrescrizioni = nullptr;
+
+protected:
+    void StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice) override;
 };
 
 // Moves the form to the company's inspection and shows its details; a missing one beeps. Refused

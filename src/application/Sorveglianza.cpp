@@ -1,6 +1,8 @@
 #include "Sorveglianza.h"
 
 #include "FunzioniArchivi.h"
+#include "MasterBase.h"
+#include "RTFReport.h"
 #include "db/Dataset.h"
 
 namespace {
@@ -35,4 +37,10 @@ void TfrmSorveglianza::FormCreate()
 void TfrmSorveglianza::AziendeSorveglianzaDettNewRecord()
 {
     Dett->fieldByName(QStringLiteral("ANNO"))->setValue(Query->fieldByName(QStringLiteral("ANNO"))->value());
+}
+
+void TfrmSorveglianza::StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice)
+{
+    TfrmRTFReport::Istanza()->StampaPianoSorveglianza(SiglaAzienda, Anno, Codice, GetMaster()->GetFileModello(QStringLiteral("PianoSorveglianza.rtf")),
+                                 TfrmRTFReport::NomeConData(QStringLiteral("PianoSorveglianza"), Query->fieldByName(QStringLiteral("DATA"))->value().toDate()));
 }

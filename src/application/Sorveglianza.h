@@ -19,4 +19,7 @@ public:
     void AziendeSorveglianzaDettNewRecord();
 
     Dataset* AziendeSorveglianzaDett = Dett;
+
+protected:
+    void StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice) override;
 };

@@ -4,6 +4,9 @@
 #include "Aziende.h"
 #include "Fatture.h"
 #include "Lavoratori.h"
+#include "RelazioniSanitarie.h"
+#include "Sopralluoghi.h"
+#include "Sorveglianza.h"
 #include "Visite.h"
 #include "db/Dataset.h"
 #include "db/MemDataset.h"
@@ -209,7 +212,8 @@ TEST_F(Documenti, NomiSuggeritiDaiComandi)
     const QString vuoto = modello(QStringLiteral("vuoto.rtf"), "{\\rtf1 }");
     QDir().mkpath(master->GetCartellaModelli());
     for (const char* nome : {"Fattura.rtf", "CongedoParentale.rtf", "IdoneitàAzienda.rtf", "IdoneitàLavoratore.rtf",
-                             "NominaMC.rtf", "Sert.rtf"})
+                             "NominaMC.rtf", "Sert.rtf", "Sopralluogo.rtf", "PianoSorveglianza.rtf",
+                             "RelazioneSanitariaAnnuale.rtf"})
         QFile::copy(vuoto, QDir(master->GetCartellaModelli()).filePath(QString::fromUtf8(nome)));
 
     struct Caso {
@@ -221,6 +225,9 @@ TEST_F(Documenti, NomiSuggeritiDaiComandi)
     QPointer<TfrmLavoratori> lavoratori;
     QPointer<TfrmVisite> visite;
     QPointer<TfrmFatture> fatture;
+    QPointer<TfrmSopralluoghi> sopralluoghi;
+    QPointer<TfrmSorveglianza> sorveglianza;
+    QPointer<TfrmRelazioniSanitarie> relazioni;
     const Caso casi[] = {
         {[&] { return apri(aziende); }, "mnuStampaNominaMC", "NominaMC"},
         {[&] { return apri(lavoratori); }, "mnuStampaSERT", "SertBIANCHI ANNA"},
@@ -228,6 +235,9 @@ TEST_F(Documenti, NomiSuggeritiDaiComandi)
         {[&] { return apri(visite); }, "mnuStampaIdoneitaAzienda", "IdoneitàAzienda_ROSSI MARIO"},
         {[&] { return apri(visite); }, "mnuStampaIdoneitaLavoratore", "IdoneitàLavoratore_ROSSI MARIO"},
         {[&] { return apri(fatture); }, "mnuStampaModello", "Fattura2024-7"},
+        {[&] { return apri(sopralluoghi); }, "mnuStampaModello", "Sopralluogo05_04_2024"},
+        {[&] { return apri(sorveglianza); }, "mnuStampaModello", "PianoSorveglianza01_02_2024"},
+        {[&] { return apri(relazioni); }, "mnuStampaModello", "RelazioneSanitariaAnnuale2024"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce);
