@@ -11,15 +11,14 @@
 // - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
 //   10,000 (then 40,000) events are read and built, against reading all of them with fb::Statement.
 #include "DialogEventiScadenza.h"
+#include "Cartella.h"
 #include "Master.h"
 #include "MasterBase.h"
 #include "Misura.h"
-#include "core/Paths.h"
 #include "core/WallClock.h"
 #include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/fb/Database.h"
-#include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 #include "db/ui/DatasetModel.h"
@@ -28,10 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -100,14 +96,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int aziende = ambiente("QV_BENCH_AZIENDE", 100);
     const int lavoratori = ambiente("QV_BENCH_LAVORATORI", 2000);
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    CartellaProgramma cartella;
+    const QString& archivio = cartella.archivio;
     {
         fb::Database db;
         db.attach({archivio});
@@ -115,12 +105,8 @@ int main(int argc, char** argv)
         riempi(db, "T", 1, 2000);
         riempi(db, "Q", 1, 8000);
     }
-    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-    if (!opzioni.open(QIODevice::WriteOnly))
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=T1\n")))
         return 1;
-    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=T1\n").arg(archivio).toUtf8());
-    opzioni.close();
-    Paths::setProgramDir(cartella.path());
 
     auto master = std::make_unique<TfrmMaster>();
     master->FormCreate();

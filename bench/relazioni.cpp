@@ -9,24 +9,20 @@
 //   time must not grow with the other companies' visits;
 // - Summaries: the ten summaries of the report form on the first company read again (refresh and
 //   every row read), against the ten procedures run and read with fb::Statement.
+#include "Cartella.h"
 #include "Master.h"
 #include "MasterBase.h"
 #include "Misura.h"
 #include "RelazioniSanitarie.h"
-#include "core/Paths.h"
 #include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/fb/Database.h"
-#include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -155,22 +151,12 @@ int main(int argc, char** argv)
     const int prima = ambiente("QV_BENCH_AZIENDE_PRIMA", 20);
     const int aziende = ambiente("QV_BENCH_AZIENDE", 200);
     const int visite = ambiente("QV_BENCH_VISITE", 5000);
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    CartellaProgramma cartella;
+    const QString& archivio = cartella.archivio;
     cataloghi(archivio);
     riempi(archivio, 1, prima, visite);
-    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-    if (!opzioni.open(QIODevice::WriteOnly))
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=AZ1\n")))
         return 1;
-    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=AZ1\n").arg(archivio).toUtf8());
-    opzioni.close();
-    Paths::setProgramDir(cartella.path());
 
     auto master = std::make_unique<TfrmMaster>();
     master->FormCreate();

@@ -9,27 +9,23 @@
 //   the company's visits with fb::Statement;
 // - Save: an edit of one visit posted, with the form's after-post refresh and the change broadcast
 //   delivered to the open forms, against the bare UPDATE, re-read of the row and commit.
+#include "Cartella.h"
 #include "Master.h"
 #include "MasterBase.h"
 #include "Misura.h"
 #include "Visite.h"
-#include "core/Paths.h"
 #include "db/DataSource.h"
 #include "db/DbConnection.h"
 #include "db/Dataset.h"
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
-#include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,21 +109,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int aziende = ambiente("QV_BENCH_AZIENDE", 50);
     const int visite = ambiente("QV_BENCH_VISITE", 20000);
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
+    CartellaProgramma cartella;
+    const QString& archivio = cartella.archivio;
     riempi(archivio, aziende, visite);
-    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-    if (!opzioni.open(QIODevice::WriteOnly))
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=AZ1\n")))
         return 1;
-    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=AZ1\n").arg(archivio).toUtf8());
-    opzioni.close();
-    Paths::setProgramDir(cartella.path());
 
     auto master = std::make_unique<TfrmMaster>();
     master->FormCreate();
