@@ -21,11 +21,16 @@ inline double bestMs(int runs, const std::function<void()>& work)
     return best;
 }
 
-// One line: our time against the bare object API's, and whether the ratio is within the limit.
+// One line: our time against the bare object API's, and whether the ratio is within the limit (none
+// when not positive). bench/tabella.sh gathers these lines into its table.
 inline void report(const char* what, double ours, double bare, double limit)
 {
-    std::printf("%-38s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
-                ours / bare <= limit ? "ok" : "OVER");
+    if (limit > 0)
+        std::printf("%-38s %10.2f ms  bare %10.2f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, bare, ours / bare, limit,
+                    ours / bare <= limit ? "ok" : "OVER");
+    else
+        std::printf("%-38s %10.2f ms  bare %10.2f ms  ratio %5.2f  (no limit)\n", what, ours, bare, ours / bare);
+    std::fflush(stdout);
 }
 
 // Reads the rows of an executed statement, every column of each: at most Righe (all when negative).

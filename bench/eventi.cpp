@@ -10,6 +10,8 @@
 //   list's order and reading the same first 50 rows with fb::Statement;
 // - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
 //   10,000 (then 40,000) events are read and built, against reading all of them with fb::Statement.
+// With QV_BENCH_CARTELLA, on that generated archive instead, the tree and the matrix on its first
+// company G1; QV_BENCH_GIRI for the runs.
 #include "DialogEventiScadenza.h"
 #include "Cartella.h"
 #include "Master.h"
@@ -74,7 +76,7 @@ void riempi(fb::Database& db, const char* prefisso, int aziende, int lavoratori)
 // when negative).
 double nudo(fb::Database& db, const QVariant& sigla, const QDate& limite, int righe)
 {
-    return bestMs(5, [&] {
+    return bestMs(Giri(5), [&] {
         fb::Transaction t(db);
         {
             fb::Statement st(t, QStringLiteral("SELECT * FROM EVENTI_VISUALIZZA (:S, 'I', :D, 'S') ORDER BY SIGLAAZIENDA"));
@@ -97,23 +99,24 @@ int main(int argc, char** argv)
     const int aziende = ambiente("QV_BENCH_AZIENDE", 100);
     const int lavoratori = ambiente("QV_BENCH_LAVORATORI", 2000);
     CartellaProgramma cartella;
-    const QString& archivio = cartella.archivio;
-    {
+    if (!cartella.generata) {
         fb::Database db;
-        db.attach({archivio});
+        db.attach({cartella.archivio});
         riempi(db, "A", aziende, lavoratori);
         riempi(db, "T", 1, 2000);
         riempi(db, "Q", 1, 8000);
     }
-    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=T1\n")))
+    const QStringList correnti = cartella.generata ? QStringList{QStringLiteral("G1")} : QStringList{QStringLiteral("T1"), QStringLiteral("Q1")};
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(correnti[0])))
         return 1;
 
     auto master = std::make_unique<TfrmMaster>();
     master->FormCreate();
     master->show();
     QCoreApplication::processEvents();
-    std::printf("%d companies of %d workers: %d workers, %d events\n", aziende, lavoratori, aziende * lavoratori,
-                aziende * lavoratori * 5);
+    if (!cartella.generata)
+        std::printf("%d companies of %d workers: %d workers, %d events\n", aziende, lavoratori, aziende * lavoratori,
+                    aziende * lavoratori * 5);
 
     fb::Database& db = master->Conn->database();
     QPointer<TdlgEventiScadenza> form;
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
     const QDate anno = TdlgEventiScadenza::DataMassima(3, WallClock::today());
     const double annoNudo = nudo(db, QVariant(), anno, kScreen);
     double annoNostro = 1e300;
-    for (int giro = 0; giro < 5; ++giro) {
+    for (int giro = 0; giro < Giri(5); ++giro) {
         form->cboPeriodo->setCurrentIndex(0);
         QCoreApplication::processEvents();
         annoNostro = std::min(annoNostro, bestMs(1, [&] {
@@ -138,13 +141,13 @@ int main(int argc, char** argv)
     // The current company's events on "Tutti", built as the tree and as the matrix.
     form->cboPeriodo->setCurrentIndex(4);
     const QDate tutti = TdlgEventiScadenza::DataMassima(4, WallClock::today());
-    for (const char* sigla : {"T1", "Q1"}) {
-        master->Aziende->locate(QStringLiteral("SIGLA"), {QString::fromLatin1(sigla)});
+    for (const QString& sigla : correnti) {
+        master->Aziende->locate(QStringLiteral("SIGLA"), {sigla});
         form->chkAziendaCorrente->setChecked(true);
-        const double tuttiNudo = nudo(db, QString::fromLatin1(sigla), tutti, -1);
-        const double limite = QLatin1String(sigla) == QLatin1String("T1") ? 3.0 : 4.4;
+        const double tuttiNudo = nudo(db, sigla, tutti, -1);
+        const double limite = sigla == QLatin1String("Q1") ? 4.4 : 3.0;
         for (const int vista : {1, 2}) {
-            const double nostro = bestMs(5, [&] {
+            const double nostro = bestMs(Giri(5), [&] {
                 form->cboVisualizzazione->setCurrentIndex(0);
                 form->btnEliminaEventoClick(form->cboVisualizzazione);
                 form->cboVisualizzazione->setCurrentIndex(vista);

@@ -8,7 +8,8 @@
 //   number order, the count, the three totals); and until its numbering is checked after that
 //   screen, against those statements plus reading the year's numbers;
 // - the numbering check of the year's numbers, against reading them bare with one SELECT NUMERO.
-// Arguments: none; the program's folder is the one of the built program (build/bin).
+// Arguments: none; the program's folder is the one of the built program (build/bin). With
+// QV_BENCH_CARTELLA, on that generated archive instead, its year with the most invoices.
 #include "Cartella.h"
 #include "Fatture.h"
 #include "Master.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kAnno = 2024;
+int g_anno = 2024; // the year of the invoices measured
 constexpr int kScreen = 50;
 
 void creaFatture(const QString& archivio, int numero)
@@ -39,7 +40,7 @@ void creaFatture(const QString& archivio, int numero)
     fb::Database db;
     db.attach({archivio});
     fb::Transaction t(db);
-    t.execute(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (%1)").arg(kAnno));
+    t.execute(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (%1)").arg(g_anno));
     t.execute(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'ACME', 'ACME SPA')"));
     t.execute(QStringLiteral(
                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
@@ -47,9 +48,19 @@ void creaFatture(const QString& archivio, int numero)
                   "VALUES (%2, :I, DATEADD(:I * 365 / %1 DAY TO DATE '%2-01-01'), 'A1', MOD(:I, 500) + 0.5, 'FATTURA ' || :I); "
                   "I = I + 1; END END")
                   .arg(numero)
-                  .arg(kAnno));
+                  .arg(g_anno));
     t.commit();
     db.detach();
+}
+
+int AnnoConPiuFatture(const QString& archivio)
+{
+    fb::Database db;
+    db.attach({archivio});
+    fb::Transaction t(db);
+    fb::Statement st(t, QStringLiteral("SELECT FIRST 1 ANNO FROM FATTURE GROUP BY ANNO ORDER BY COUNT(*) DESC, ANNO DESC"));
+    st.execute();
+    return st.fetch() ? st.value(0).toInt() : g_anno;
 }
 
 void bareSchermata(fb::Database& db, bool numeri)
@@ -57,41 +68,46 @@ void bareSchermata(fb::Database& db, bool numeri)
     fb::Transaction t(db);
     {
         fb::Statement elenco(t, QStringLiteral("SELECT * FROM FATTURE WHERE ANNO = :ANNO ORDER BY NUMERO"));
-        elenco.setParam(QStringLiteral("ANNO"), kAnno);
+        elenco.setParam(QStringLiteral("ANNO"), g_anno);
         elenco.execute();
         leggiRighe(elenco, kScreen);
     }
     for (const char* sql : {"SELECT COUNT(*) FROM FATTURE WHERE ANNO = :ANNO",
                             "SELECT SUM(TOTALEIVATO), SUM(TOTALE), SUM(SALDO) FROM FATTURE WHERE ANNO = :ANNO"}) {
         fb::Statement st(t, QString::fromLatin1(sql));
-        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.setParam(QStringLiteral("ANNO"), g_anno);
         st.execute();
         st.fetch();
     }
     if (numeri) {
         fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
-        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.setParam(QStringLiteral("ANNO"), g_anno);
         st.execute();
         leggiRighe(st);
     }
     t.commit();
 }
 
-// The time from the timer's start to the widget's first paint.
+// The time from the timer's start to the first paint of the form's grid. Watched from the start on
+// the application, so that a paint while the form is still being opened counts too.
 class PrimoDisegno : public QObject {
 public:
-    PrimoDisegno(QWidget* widget, const QElapsedTimer& timer) : m_timer(timer) { widget->installEventFilter(this); }
+    PrimoDisegno(const QPointer<TfrmFatture>& form, const QElapsedTimer& timer) : m_form(form), m_timer(timer)
+    {
+        qApp->installEventFilter(this);
+    }
     double ms = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && ms < 0)
+        if (event->type() == QEvent::Paint && ms < 0 && m_form && watched == m_form->Griglia->viewport())
             ms = m_timer.nsecsElapsed() / 1e6;
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    const QPointer<TfrmFatture>& m_form;
     const QElapsedTimer& m_timer;
 };
 
@@ -104,7 +120,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int numero = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 20000;
     CartellaProgramma cartella;
-    creaFatture(cartella.archivio, numero);
+    if (cartella.generata)
+        g_anno = AnnoConPiuFatture(cartella.archivio);
+    else
+        creaFatture(cartella.archivio, numero);
     if (!cartella.Usa())
         return 1;
     ScriptedUi ui;
@@ -115,12 +134,12 @@ int main(int argc, char** argv)
     master->show();
     QCoreApplication::processEvents();
     master->Anni->refresh();
-    if (!master->Anni->locate(QStringLiteral("ANNO"), {kAnno})) {
-        std::fprintf(stderr, "anno %d non trovato\n", kAnno);
+    if (!master->Anni->locate(QStringLiteral("ANNO"), {g_anno})) {
+        std::fprintf(stderr, "anno %d non trovato\n", g_anno);
         return 1;
     }
 
-    const int runs = 5;
+    const int runs = Giri(5);
     QPointer<TfrmFatture> form;
     int righe = 0;
     double apertura = 1e300;
@@ -128,19 +147,27 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
+        PrimoDisegno disegno(form, t);
         master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmFatture(owner); }, {},
                          &TfrmArchivioCore::Inizializza);
-        PrimoDisegno disegno(form->Griglia->viewport(), t);
-        while (disegno.ms < 0)
+        // A minute at most for each, so that a screen never painted fails the bench instead of hanging it.
+        while (disegno.ms < 0 && t.elapsed() < 60000)
             QCoreApplication::processEvents();
         // The numbering is checked after the first screen.
-        while (form->FVerificaNumerazione->Risultato.isEmpty())
+        while (form->FVerificaNumerazione->Risultato.isEmpty() && t.elapsed() < 120000)
             QCoreApplication::processEvents();
+        if (disegno.ms < 0 || form->FVerificaNumerazione->Risultato.isEmpty()) {
+            std::fprintf(stderr, "the invoices of %d, opening %d: %s\n", g_anno, r + 1,
+                         disegno.ms < 0 ? "the first screen was never painted" : "the numbering was never checked");
+            return 1;
+        }
         aperturaVerificata = std::min(aperturaVerificata, t.nsecsElapsed() / 1e6);
         apertura = std::min(apertura, disegno.ms);
         righe = form->Griglia->model()->rowCount();
-        delete form.data();
-        QCoreApplication::processEvents();
+        // Closed as the user closes it, through the main window's services.
+        form->close();
+        while (form)
+            QCoreApplication::processEvents();
     }
     fb::Database& db = master->Conn->database();
     const double bare = bestMs(runs, [&] { bareSchermata(db, false); });
@@ -155,17 +182,20 @@ int main(int argc, char** argv)
     verifica.Tabella = QStringLiteral("FATTURE");
     verifica.Campo = QStringLiteral("NUMERO");
     verifica.Condizione = QStringLiteral("WHERE ANNO = :ANNO");
-    verifica.Parametri = {{QStringLiteral("ANNO"), kAnno}};
+    verifica.Parametri = {{QStringLiteral("ANNO"), g_anno}};
     const double controllo = bestMs(runs, [&] { verifica.Verifica(); });
     const double bareNumero = bestMs(runs, [&] {
         fb::Transaction t(db);
         fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
-        st.setParam(QStringLiteral("ANNO"), kAnno);
+        st.setParam(QStringLiteral("ANNO"), g_anno);
         st.execute();
         leggiRighe(st);
     });
 
-    std::printf("invoices: %d (first screen %d rows), missing numbers: %d\n", numero, righe, numero / 97);
+    if (cartella.generata)
+        std::printf("invoices of %d: first screen %d rows\n", g_anno, righe);
+    else
+        std::printf("invoices: %d (first screen %d rows), missing numbers: %d\n", numero, righe, numero / 97);
     report("open invoices: first screen painted", apertura, bare, 2.0);
     report("  then the numbering checked", aperturaVerificata, bareNumeri, 2.0);
     report("numbering check", controllo, bareNumero, 2.0);

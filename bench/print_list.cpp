@@ -7,7 +7,9 @@
 // - Bare: the same cells (their texts read beforehand), framed and drawn with QPainter::drawText on
 //   a QPdfWriter, with the column headings and the page number on every page.
 // The table after the run gives the ratio of the two at 10,000 rows (limit 3) and how the list grows
-// from 10,000 to 40,000 rows (limit 4.4 for 4 times the rows).
+// from 10,000 to 40,000 rows (limit 4.4 for 4 times the rows). With QV_BENCH_CARTELLA, on the
+// workers of that generated archive instead (surname, name, address, code, birth date).
+#include "Cartella.h"
 #include "FastReportBase.h"
 #include "Lavoratori.h"
 #include "Misura.h"
@@ -19,6 +21,7 @@
 #include "print/ReportEngine.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -31,7 +34,18 @@
 namespace {
 
 constexpr int MaxRows = 40000;
-const char* const Columns = "Cognome|COGNOME|L|150\nNome|NOME|L|120\nTesto|TESTO1|L|200\nNumero|NUMERO1|R|60\nImporto|IMPORTO1|R|80|M";
+// The table listed, its five columns as the list specifies them and as the bare side reads them.
+struct Elenco {
+    const char* tabella;
+    const char* colonne;
+    const char* campi[5];
+};
+const Elenco Sintetico{"LAVORATORI", "Cognome|COGNOME|L|150\nNome|NOME|L|120\nTesto|TESTO1|L|200\nNumero|NUMERO1|R|60\nImporto|IMPORTO1|R|80|M",
+                       {"COGNOME", "NOME", "TESTO1", "NUMERO1", "IMPORTO1"}};
+const Elenco Generato{"AZIENDE_LAVORATORI",
+                      "Cognome|COGNOME|L|150\nNome|NOME|L|120\nIndirizzo|INDIRIZZO|L|200\nCodice|CODICE|R|60\nNascita|DATANASCITA|R|80",
+                      {"COGNOME", "NOME", "INDIRIZZO", "CODICE", "DATANASCITA"}};
+const Elenco* g_elenco = &Sintetico;
 
 fb::Database* g_db = nullptr;
 QString g_folder;
@@ -39,7 +53,7 @@ std::map<std::pair<std::string, int>, double> g_ms;
 
 QString sql(int rows)
 {
-    return QStringLiteral("SELECT FIRST %1 * FROM LAVORATORI ORDER BY CODICE").arg(rows);
+    return QStringLiteral("SELECT FIRST %1 * FROM %2 ORDER BY CODICE").arg(rows).arg(QLatin1String(g_elenco->tabella));
 }
 
 TParametriElenco parameters()
@@ -48,7 +62,7 @@ TParametriElenco parameters()
     p.NomeProgramma = QStringLiteral("Quorvata");
     p.Intestazione = QStringLiteral("STUDIO MEDICO");
     p.Titolo = QStringLiteral("Anagrafica lavoratori");
-    p.Colonne = QString::fromLatin1(Columns);
+    p.Colonne = QString::fromLatin1(g_elenco->colonne);
     return p;
 }
 
@@ -106,7 +120,7 @@ void BM_Bare(benchmark::State& state)
         query.open();
         for (query.first(); !query.eof(); query.next()) {
             QStringList row;
-            for (const char* f : {"COGNOME", "NOME", "TESTO1", "NUMERO1", "IMPORTO1"})
+            for (const char* f : g_elenco->campi)
                 row << query.fieldByName(QString::fromLatin1(f))->displayText();
             cells.push_back(row);
         }
@@ -164,8 +178,13 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     {
         fb::Database db;
-        db.create({dir.filePath(QStringLiteral("BENCH.GDB"))});
-        CreaLavoratori(db, MaxRows);
+        if (CartellaGenerata().isEmpty()) {
+            db.create({dir.filePath(QStringLiteral("BENCH.GDB"))});
+            CreaLavoratori(db, MaxRows);
+        } else {
+            db.attach({QDir(CartellaGenerata()).filePath(QStringLiteral("ARCHIVIO.GDB"))});
+            g_elenco = &Generato;
+        }
         g_db = &db;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

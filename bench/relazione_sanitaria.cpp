@@ -8,6 +8,8 @@
 // - Report: the document from its operation (queries, tags, conditions, functions, file written),
 //   against every statement the document runs executed and read with fb::Statement, plus the engine
 //   rendering the same template over in-memory data sets loaded from those rows.
+// With QV_BENCH_CARTELLA, on that generated archive instead: its first company's report of last year.
+#include "Cartella.h"
 #include "Master.h"
 #include "Misura.h"
 #include "RTFReport.h"
@@ -22,6 +24,7 @@
 #include "uDbFreeReporter.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +38,9 @@
 namespace {
 
 constexpr int kReparti = 10;
+// The report's company and year (its code is 1).
+QString g_sigla = QStringLiteral("A1");
+int g_anno = 2024;
 const char* const Tipi[] = {"PREVENTIVE", "PERIODICHE", "MANSIONE", "ASSENZA", "PSICOTROPE", "PREASS"};
 const char* const TipiReparto[] = {"PERIODICHE", "PREVENTIVE", "MANSIONE", "ASSENZE", "PSICOTROPE", "PREASS"};
 const char* const TipoRiepilogo[] = {"ESITI", "LIMIT_PRESCR|L", "LIMIT_PRESCR|P", "AUDIO", "SPIRO", "ESAMI"};
@@ -95,6 +101,39 @@ void riempi(const QString& archivio, int visite)
         "I = I + 1; END END")
                   .arg(visite)
                   .arg(kReparti));
+    t.commit();
+}
+
+// On a generated archive: report 1 of last year for its first company G1, its visits of that year
+// counted in it (made once, kept for the next runs).
+void PreparaRelazioneGenerata(const QString& archivio)
+{
+    g_sigla = QStringLiteral("G1");
+    g_anno = QDate::currentDate().year() - 1;
+    fb::Database db;
+    db.attach({archivio});
+    fb::Transaction t(db);
+    const QDate dal(g_anno, 1, 1);
+    const QDate al(g_anno, 12, 31);
+    fb::Statement relazione(t, QStringLiteral(
+        "UPDATE OR INSERT INTO AZIENDE_RELAZIONI (SIGLAAZIENDA, ANNO, CODICE, DATA, DATAVISITE_DAL, DATAVISITE_AL) "
+        "VALUES (:S, :A, 1, :AL, :DAL, :AL) MATCHING (SIGLAAZIENDA, ANNO, CODICE)"));
+    fb::Statement visite(t, QStringLiteral(
+        "UPDATE AZIENDE_LAVORATORI_VISITE SET ANNORELAZIONE = :A, C_RELAZIONE = 1 "
+        "WHERE SIGLAAZIENDA = :S AND DATA BETWEEN :DAL AND :AL AND C_RELAZIONE IS NULL"));
+    for (fb::Statement* st : {&relazione, &visite}) {
+        st->setParam(QStringLiteral("S"), g_sigla);
+        st->setParam(QStringLiteral("A"), g_anno);
+        st->setParam(QStringLiteral("DAL"), dal);
+        st->setParam(QStringLiteral("AL"), al);
+        st->execute();
+    }
+    fb::Statement conta(t, QStringLiteral("SELECT COUNT(*) FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = :S AND ANNORELAZIONE = :A AND C_RELAZIONE = 1"));
+    conta.setParam(QStringLiteral("S"), g_sigla);
+    conta.setParam(QStringLiteral("A"), g_anno);
+    conta.execute();
+    conta.fetch();
+    std::printf("company %s, report of %d: %lld visits\n", qPrintable(g_sigla), g_anno, conta.value(0).toLongLong());
     t.commit();
 }
 
@@ -185,7 +224,7 @@ QString Riepilogo(const char* tipo)
 
 QVariantList ParametriRiepilogo(const char* tipo, const QVariant& tipologia, int reparto)
 {
-    QVariantList p{QStringLiteral("A1"), 2024, 1, tipologia, reparto};
+    QVariantList p{g_sigla, g_anno, 1, tipologia, reparto};
     if (const QString t = QLatin1String(tipo); t.contains(QLatin1Char('|')))
         p << t.section(QLatin1Char('|'), 1);
     return p;
@@ -197,28 +236,28 @@ const QString TipoReparto = Procedura("AZIENDE_RELAZ_RIEP_TIPO_REPARTO", 5);
 // The statements of the document in the order it runs them.
 void Statements(Nudo& n)
 {
-    const QString a1 = QStringLiteral("A1");
+    const QString& a1 = g_sigla;
     n.esegui(QStringLiteral("SELECT * FROM VALORIDEFAULT"));
     n.esegui(QStringLiteral("SELECT * FROM AZIENDE WHERE SIGLA = ?"), {a1});
-    n.esegui(QStringLiteral("SELECT * FROM AZIENDE_RELAZIONI WHERE SIGLAAZIENDA = ? AND ANNO = ? AND CODICE = ?"), {a1, 2024, 1});
-    n.esegui(QStringLiteral("SELECT * FROM AZIENDE_SOPRALLUOGHI WHERE SIGLAAZIENDA = ? AND ANNO = ? ORDER BY DATA"), {a1, 2024});
+    n.esegui(QStringLiteral("SELECT * FROM AZIENDE_RELAZIONI WHERE SIGLAAZIENDA = ? AND ANNO = ? AND CODICE = ?"), {a1, g_anno, 1});
+    n.esegui(QStringLiteral("SELECT * FROM AZIENDE_SOPRALLUOGHI WHERE SIGLAAZIENDA = ? AND ANNO = ? ORDER BY DATA"), {a1, g_anno});
     n.esegui(QStringLiteral("SELECT * FROM AZIENDE_REPARTI WHERE SIGLAAZIENDA = ? ORDER BY DES_REPARTO"), {a1});
-    n.esegui(Procedura("AZIENDE_RELAZ_RIEP_CONT", 3), {a1, 2024, 1});
+    n.esegui(Procedura("AZIENDE_RELAZ_RIEP_CONT", 3), {a1, g_anno, 1});
     n.esegui(QStringLiteral("SELECT * FROM TIPI_VISITE"));
     const Righe& rischi = n.esegui(Procedura("AZIENDE_TROVA_RISCHI", 1), {a1});
     for (const QVariantList& r : rischi.righe)
         n.esegui(Procedura("AZIENDE_TROVA_ESAMI_RISCHIO", 3), {a1, r[3], r[1]});
     for (const char* tipo : Tipi)
-        n.esegui(Procedura("AZIENDE_RELAZ_RIEP_TIPO", 4), {a1, 2024, 1, QLatin1String(tipo)});
+        n.esegui(Procedura("AZIENDE_RELAZ_RIEP_TIPO", 4), {a1, g_anno, 1, QLatin1String(tipo)});
     for (int reparto = 1; reparto <= kReparti; ++reparto) {
         for (const char* quale : TipiReparto)
-            n.esegui(TipoReparto, {a1, 2024, 1, reparto, QLatin1String(quale)});
+            n.esegui(TipoReparto, {a1, g_anno, 1, reparto, QLatin1String(quale)});
         for (const char* gruppo : {"E", "S"})
             for (const char* tipo : Tipi)
-                n.esegui(Spsost, {a1, 2024, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
+                n.esegui(Spsost, {a1, g_anno, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
         n.esegui(Procedura("AZIENDE_TROVA_ESAMI_REPARTO_GRP", 2), {a1, reparto});
         for (const char* tipo : Tipi) {
-            const Righe& tr = n.esegui(TipoReparto, {a1, 2024, 1, reparto, QLatin1String(tipo)});
+            const Righe& tr = n.esegui(TipoReparto, {a1, g_anno, 1, reparto, QLatin1String(tipo)});
             if (tr.righe.empty() || tr.righe[0][0].toInt() <= 0)
                 continue;
             for (const char* r : TipoRiepilogo)
@@ -233,15 +272,15 @@ class InMemoria {
 public:
     explicit InMemoria(const Nudo& n) : m_n(n)
     {
-        const QString a1 = QStringLiteral("A1");
+        const QString& a1 = g_sigla;
         Fisso("DatiGenerali", QStringLiteral("SELECT * FROM VALORIDEFAULT"), {});
         Fisso("Aziende", QStringLiteral("SELECT * FROM AZIENDE WHERE SIGLA = ?"), {a1});
         Fisso("Aziende_Relazioni",
-              QStringLiteral("SELECT * FROM AZIENDE_RELAZIONI WHERE SIGLAAZIENDA = ? AND ANNO = ? AND CODICE = ?"), {a1, 2024, 1});
+              QStringLiteral("SELECT * FROM AZIENDE_RELAZIONI WHERE SIGLAAZIENDA = ? AND ANNO = ? AND CODICE = ?"), {a1, g_anno, 1});
         Fisso("Aziende_Sopralluoghi_Relazione",
-              QStringLiteral("SELECT * FROM AZIENDE_SOPRALLUOGHI WHERE SIGLAAZIENDA = ? AND ANNO = ? ORDER BY DATA"), {a1, 2024});
+              QStringLiteral("SELECT * FROM AZIENDE_SOPRALLUOGHI WHERE SIGLAAZIENDA = ? AND ANNO = ? ORDER BY DATA"), {a1, g_anno});
         Fisso("Aziende_Reparti", QStringLiteral("SELECT * FROM AZIENDE_REPARTI WHERE SIGLAAZIENDA = ? ORDER BY DES_REPARTO"), {a1});
-        Fisso("RiepilogoContatori", Procedura("AZIENDE_RELAZ_RIEP_CONT", 3), {a1, 2024, 1});
+        Fisso("RiepilogoContatori", Procedura("AZIENDE_RELAZ_RIEP_CONT", 3), {a1, g_anno, 1});
         Fisso("TipiVisite", QStringLiteral("SELECT * FROM TIPI_VISITE"), {});
         Fisso("Aziende_Trova_Rischi", Procedura("AZIENDE_TROVA_RISCHI", 1), {a1});
         Fisso("Aziende_Trova_Esami_Rischio", Procedura("AZIENDE_TROVA_ESAMI_RISCHIO", 3), {});
@@ -257,13 +296,13 @@ public:
         QObject::connect(reparti, &AbstractDataset::scrolled, [this, reparti] {
             const QVariant reparto = reparti->fieldByName(QStringLiteral("C_REPARTO"))->value();
             for (const auto& [d, tipo, gruppo] : m_tipi)
-                Carica(d, Spsost, {QStringLiteral("A1"), 2024, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
-            Carica(m_esamiReparto, Procedura("AZIENDE_TROVA_ESAMI_REPARTO_GRP", 2), {QStringLiteral("A1"), reparto});
+                Carica(d, Spsost, {g_sigla, g_anno, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
+            Carica(m_esamiReparto, Procedura("AZIENDE_TROVA_ESAMI_REPARTO_GRP", 2), {g_sigla, reparto});
         });
         MemDataset* rischi = m_dati.at("Aziende_Trova_Rischi").get();
         QObject::connect(rischi, &AbstractDataset::scrolled, [this, rischi] {
             Carica(m_dati.at("Aziende_Trova_Esami_Rischio").get(), Procedura("AZIENDE_TROVA_ESAMI_RISCHIO", 3),
-                   {QStringLiteral("A1"), rischi->fieldByName(QStringLiteral("C_MANSIONE"))->value(),
+                   {g_sigla, rischi->fieldByName(QStringLiteral("C_MANSIONE"))->value(),
                     rischi->fieldByName(QStringLiteral("C_RISCHIO"))->value()});
         });
 
@@ -282,7 +321,7 @@ public:
             const QVariant tipo = Valore("TipiVisite", "TIPO");
             if (nome == QLatin1String("SETRIEPILOGO"))
                 Carica(m_dati.at("Riepilogo").get(), Procedura("AZIENDE_RELAZ_RIEP_TIPO", 4),
-                       {QStringLiteral("A1"), 2024, 1, tipo});
+                       {g_sigla, g_anno, 1, tipo});
             else if (nome == QLatin1String("SETREPARTO"))
                 for (size_t i = 0; i < m_riepiloghi.size(); ++i)
                     Carica(m_riepiloghi[i], Riepilogo(TipoRiepilogo[i]),
@@ -347,15 +386,15 @@ private:
     static std::vector<QVariantList> Parametri()
     {
         std::vector<QVariantList> r;
-        const QString a1 = QStringLiteral("A1");
+        const QString& a1 = g_sigla;
         for (int reparto = 1; reparto <= kReparti; ++reparto)
             for (const char* tipo : Tipi) {
-                r.push_back({a1, 2024, 1, QLatin1String(tipo)});
+                r.push_back({a1, g_anno, 1, QLatin1String(tipo)});
                 r.push_back({a1, reparto});
                 for (const char* t : TipoRiepilogo)
                     r.push_back(ParametriRiepilogo(t, QLatin1String(tipo), reparto));
                 for (const char* gruppo : {"E", "S"})
-                    r.push_back({a1, 2024, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
+                    r.push_back({a1, g_anno, 1, QLatin1String(tipo), reparto, QLatin1String(gruppo)});
             }
         return r;
     }
@@ -375,7 +414,7 @@ private:
     }
     int TipoNelReparto(const QVariant& quale) const
     {
-        const Righe* r = m_n.trova(TipoReparto, {QStringLiteral("A1"), 2024, 1, Valore("Aziende_Reparti", "C_REPARTO"), quale});
+        const Righe* r = m_n.trova(TipoReparto, {g_sigla, g_anno, 1, Valore("Aziende_Reparti", "C_REPARTO"), quale});
         return r && !r->righe.empty() ? r->righe[0][0].toInt() : 0;
     }
     bool Condizione(const QString& c) const
@@ -440,22 +479,18 @@ int main(int argc, char** argv)
     const int visite = ambiente("QV_BENCH_VISITE", 5000);
     const QString bin = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
 
-    QTemporaryDir cartella;
-    QDir(cartella.path()).mkdir(QStringLiteral("files"));
-    QDir(cartella.path()).mkdir(QStringLiteral("ModelliBase"));
-    const QString gbk = cartella.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archivio = cartella.filePath(QStringLiteral("ARCHIVIO.GDB"));
+    CartellaProgramma cartella;
+    const QString& archivio = cartella.archivio;
+    if (cartella.generata)
+        PreparaRelazioneGenerata(archivio);
+    else
+        riempi(archivio, visite);
+    cartella.cartella.mkdir(QStringLiteral("ModelliBase"));
     const QString modello = cartella.filePath(QStringLiteral("ModelliBase/RelazioneSanitariaAnnuale.rtf"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
+    QFile::remove(modello);
     QFile::copy(bin + QStringLiteral("/ModelliBase/RelazioneSanitariaAnnuale.rtf"), modello);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archivio);
-    riempi(archivio, visite);
-    QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-    if (!opzioni.open(QIODevice::WriteOnly))
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(g_sigla)))
         return 1;
-    opzioni.write(QStringLiteral("[DATABASE]\nPATH=%1\n[GENERALI]\nAZIENDA=AZ1\n").arg(archivio).toUtf8());
-    opzioni.close();
-    Paths::setProgramDir(cartella.path());
 
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString& m) { std::printf("unexpected: %s\n", qPrintable(m)); });
@@ -463,14 +498,16 @@ int main(int argc, char** argv)
     master->FormCreate();
     master->show();
     QCoreApplication::processEvents();
-    std::printf("one company of %d visits in %d departments\n", visite, kReparti);
+    if (!cartella.generata)
+        std::printf("one company of %d visits in %d departments\n", visite, kReparti);
 
     fb::Database& db = master->Conn->database();
-    const QString nudoFile = cartella.filePath(QStringLiteral("memoria.rtf"));
-    const QString documento = cartella.filePath(QStringLiteral("relazione.rtf"));
+    QTemporaryDir documenti;
+    const QString nudoFile = documenti.filePath(QStringLiteral("memoria.rtf"));
+    const QString documento = documenti.filePath(QStringLiteral("relazione.rtf"));
     double interrogazioni = 1e300;
     double rendering = 1e300;
-    for (int giro = 0; giro < 3; ++giro) {
+    for (int giro = 0; giro < Giri(3); ++giro) {
         fb::Transaction t(db);
         Nudo n(t);
         interrogazioni = std::min(interrogazioni, bestMs(1, [&] { Statements(n); }));
@@ -480,10 +517,10 @@ int main(int argc, char** argv)
     }
 
     TfrmRTFReport* rtf = TfrmRTFReport::Istanza();
-    const double nostro = bestMs(3, [&] {
+    const double nostro = bestMs(Giri(3), [&] {
         ui.answerFile(documento);
         ui.answer(UiButton::No);
-        rtf->StampaRelazioneSanitaria(QStringLiteral("A1"), 2024, 1, modello, QStringLiteral("RelazioneSanitariaAnnuale2024"));
+        rtf->StampaRelazioneSanitaria(g_sigla, g_anno, 1, modello, QStringLiteral("RelazioneSanitariaAnnuale%1").arg(g_anno));
     });
     std::printf("bare: statements %.2f ms + in-memory rendering %.2f ms; documents %lld / %lld bytes\n", interrogazioni,
                 rendering, static_cast<long long>(QFileInfo(documento).size()),

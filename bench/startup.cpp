@@ -4,8 +4,11 @@
 // workers table, QV_BENCH_ROWS to change its size), then reports the best of a few runs of:
 // the program from process start to its main window connected (the line it logs with the archive
 // version for its status bar), offscreen; and isql-fb attaching to the same archive and reading
-// VERSIONE. Arguments: [program [isql]]; by default build/bin/quorvata and isql-fb.
+// VERSIONE. Arguments: [program [isql]]; by default build/bin/quorvata and isql-fb. With
+// QV_BENCH_CARTELLA, on that generated program folder instead.
+#include "Cartella.h"
 #include "Lavoratori.h"
+#include "Misura.h"
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
 #include "db/fb/Service.h"
@@ -76,30 +79,26 @@ int main(int argc, char** argv)
     const QString isql = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("isql-fb");
     const int rows = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 200000;
 
-    QTemporaryDir folder;
-    QDir(folder.path()).mkdir(QStringLiteral("files"));
-    const QString gbk = folder.filePath(QStringLiteral("files/NEW.GBK"));
-    const QString archive = folder.filePath(QStringLiteral("ARCHIVIO.GDB"));
-    QFile::copy(bin + QStringLiteral("/files/NEW.GBK"), gbk);
-    fb::Service(fb::ServiceParams{}).restore(gbk, archive);
-    {
+    CartellaProgramma folder;
+    if (!folder.generata) {
         fb::Database db;
-        db.attach({archive});
+        db.attach({folder.archivio});
         CreaLavoratori(db, rows);
     }
+    const QString archive = folder.archivio;
     // The program and isql attach from other processes.
     fb::shutdownEngine();
 
     const int runs = 3;
     double programma = 1e300, riferimento = 1e300;
     for (int r = 0; r < runs; ++r) {
-        programma = std::min(programma, tempo(program, {QStringLiteral("--dir"), folder.path()}, {}, "Versione archivio: "));
+        programma = std::min(programma, tempo(program, {QStringLiteral("--dir"), folder.cartella.path()}, {}, "Versione archivio: "));
         riferimento = std::min(riferimento, tempo(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), archive},
                                                   "SELECT * FROM VERSIONE;\n", {}));
     }
-    std::printf("workers: %d\n", rows);
-    std::printf("program start to main window connected: %.0f ms\n", programma);
-    std::printf("isql-fb attach and read VERSIONE:        %.0f ms\n", riferimento);
-    std::printf("ratio: %.2f\n", programma / riferimento);
+    if (!folder.generata)
+        std::printf("workers: %d\n", rows);
+    std::printf("program start to main window connected: %.0f ms (limit 1500 ms)\n", programma);
+    report("start-up vs isql-fb attach and VERSIONE", programma, riferimento, 3.0);
     return 0;
 }

@@ -6,13 +6,15 @@
 // on the first company offscreen and reports, best of a few runs:
 // - FirstScreen: opening "Archivio Visite Lavoratori" from the command until its grid holds and has
 //   laid out its first screen, against preparing, executing and reading the same first 50 rows of
-//   the company's visits with fb::Statement;
+//   the form's statement with fb::Statement (bench/PrimaSchermata.h);
 // - Save: an edit of one visit posted, with the form's after-post refresh and the change broadcast
 //   delivered to the open forms, against the bare UPDATE, re-read of the row and commit.
+// With QV_BENCH_CARTELLA, on that generated archive's first company G1 instead.
 #include "Cartella.h"
 #include "Master.h"
 #include "MasterBase.h"
 #include "Misura.h"
+#include "PrimaSchermata.h"
 #include "Visite.h"
 #include "db/DataSource.h"
 #include "db/DbConnection.h"
@@ -32,8 +34,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kScreen = 50;
 
 int ambiente(const char* nome, int predefinito)
 {
@@ -62,34 +62,19 @@ void riempi(const QString& archivio, int aziende, int visite)
     t.commit();
 }
 
-// The company's first screen of visits in the form's order, read with the object API.
-double primaSchermataNuda(fb::Database& db)
-{
-    return bestMs(5, [&] {
-        fb::Transaction t(db);
-        {
-            fb::Statement st(t, QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = :S ORDER BY DATA"));
-            st.setParam(QStringLiteral("S"), QStringLiteral("A1"));
-            st.execute();
-            for (int n = 0; n < kScreen && st.fetch(); ++n)
-                for (int c = 0; c < st.columnCount(); ++c)
-                    (void)st.value(c);
-        }
-        t.commit();
-    });
-}
-
-double salvataggioNudo(fb::Database& db, int codice)
+double salvataggioNudo(fb::Database& db, const QString& sigla, int codice)
 {
     int giro = 0;
     return bestMs(5, [&] {
         fb::Transaction t(db);
         {
-        fb::Statement su(t, QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = :N WHERE SIGLAAZIENDA = 'A1' AND CODICE = :C"));
+        fb::Statement su(t, QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = :N WHERE SIGLAAZIENDA = :S AND CODICE = :C"));
         su.setParam(QStringLiteral("N"), QStringLiteral("Nuda %1").arg(++giro));
+        su.setParam(QStringLiteral("S"), sigla);
         su.setParam(QStringLiteral("C"), codice);
         su.execute();
-        fb::Statement rilettura(t, QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = 'A1' AND CODICE = :C"));
+        fb::Statement rilettura(t, QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = :S AND CODICE = :C"));
+        rilettura.setParam(QStringLiteral("S"), sigla);
         rilettura.setParam(QStringLiteral("C"), codice);
         rilettura.execute();
         while (rilettura.fetch())
@@ -110,41 +95,38 @@ int main(int argc, char** argv)
     const int aziende = ambiente("QV_BENCH_AZIENDE", 50);
     const int visite = ambiente("QV_BENCH_VISITE", 20000);
     CartellaProgramma cartella;
-    const QString& archivio = cartella.archivio;
-    riempi(archivio, aziende, visite);
-    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=AZ1\n")))
+    const QString sigla = cartella.generata ? QStringLiteral("G1") : QStringLiteral("A1");
+    if (!cartella.generata)
+        riempi(cartella.archivio, aziende, visite);
+    if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(sigla)))
         return 1;
 
     auto master = std::make_unique<TfrmMaster>();
     master->FormCreate();
     master->show();
     QCoreApplication::processEvents();
-    std::printf("%d companies of %d visits: %d visits\n", aziende, visite, aziende * visite);
-
     fb::Database& db = master->Conn->database();
-    const double nuda = primaSchermataNuda(db);
-    // Each run opens the form anew; closing the last one is not timed.
-    QPointer<QWidget> form;
-    double apertura = 1e300;
-    for (int giro = 0; giro < 5; ++giro) {
-        delete form.data();
-        QCoreApplication::processEvents();
-        apertura = std::min(apertura, bestMs(1, [&] {
-            master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, {},
-                             &TfrmArchivioCore::Inizializza);
-            qobject_cast<TfrmVisite*>(form.data())->Griglia->datasetModel()->rowCount();
-            QCoreApplication::processEvents();
-        }));
+    {
+        fb::Transaction t(db);
+        fb::Statement conta(t, QStringLiteral("SELECT COUNT(*), SUM(IIF(SIGLAAZIENDA = :S, 1, 0)) FROM AZIENDE_LAVORATORI_VISITE"));
+        conta.setParam(QStringLiteral("S"), sigla);
+        conta.execute();
+        conta.fetch();
+        std::printf("visits: %lld, of company %s: %lld\n", conta.value(0).toLongLong(), qPrintable(sigla), conta.value(1).toLongLong());
     }
-    report("FirstScreen (open to first 50 rows)", apertura, nuda, 1.5);
+
+    QPointer<QWidget> form;
+    const TempiPrimaSchermata prima = MisuraPrimaSchermata(
+        *master, form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, 5);
+    report("FirstScreen (open to first 50 rows)", prima.nostro, prima.nudo, 1.5);
 
     auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
     Dataset* q = visiteForm->Query;
     q->setRecNo(10);
     const int codice = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());
-    const double nudo = salvataggioNudo(db, codice);
+    const double nudo = salvataggioNudo(db, sigla, codice);
     int giro = 0;
-    const double salva = bestMs(ambiente("QV_BENCH_GIRI", 5), [&] {
+    const double salva = bestMs(Giri(5), [&] {
         q->edit();
         q->fieldByName(QStringLiteral("NOTEBREVI"))->setValue(QStringLiteral("Modulo %1").arg(++giro));
         q->post();
