@@ -3,6 +3,7 @@
 // A program folder for a benchmark: files/NEW.GBK of the built program (build/bin) and its archive
 // ARCHIVIO.GDB restored from it, in a temporary folder; or, when QV_BENCH_CARTELLA names one, the
 // folder bench_genera_archivio filled, used as it is (the end-to-end table, bench/tabella.sh).
+#include "Master.h"
 #include "core/Paths.h"
 #include "db/fb/Service.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 // The generated program folder the benchmarks run on; empty when none is named.
 inline QString CartellaGenerata()
@@ -64,3 +66,13 @@ struct CartellaProgramma {
         return true;
     }
 };
+
+// The product's main window on the folder Usa made the program's: created, connected and shown.
+inline std::unique_ptr<TfrmMaster> AvviaMaster()
+{
+    auto master = std::make_unique<TfrmMaster>();
+    master->FormCreate();
+    master->show();
+    QCoreApplication::processEvents();
+    return master;
+}

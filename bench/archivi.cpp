@@ -88,26 +88,23 @@ int main(int argc, char** argv)
         return 1;
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString& m) { std::printf("unexpected: %s\n", qPrintable(m)); });
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     fb::Database& db = master->Conn->database();
     const int giri = Giri(5);
 
-    std::vector<Archivio> archivi;
-    archivi.push_back({"Aziende", Classe<TfrmAziende>(), {}});
-    archivi.push_back({"Lavoratori", Classe<TfrmLavoratori>(), {}});
-    archivi.push_back({"Reparti aziendali", Classe<TfrmRepartiAzienda>(), {}});
-    archivi.push_back({"Mansioni aziendali", Classe<TfrmMansioniAzienda>(), {}});
-    archivi.push_back({"Vaccinazioni", Classe<TfrmVaccinazioni>(), {}});
-    archivi.push_back({"Sopralluoghi", Classe<TfrmSopralluoghi>(), {}});
-    archivi.push_back({"Programmi di sorveglianza", Classe<TfrmSorveglianza>(), {}});
-    archivi.push_back({"Relazioni sanitarie", Classe<TfrmRelazioniSanitarie>(), {}});
-    archivi.push_back({"Rischi", Classe<TfrmRischi>(), {}});
-    archivi.push_back({"Esami", Classe<TfrmEsami>(), {}});
-    archivi.push_back({"Vaccini", Classe<TfrmVaccini>(), {}});
-    archivi.push_back({"Mansioni", Classe<TfrmMansioni>(), {}});
+    std::vector<Archivio> archivi = {
+        {"Aziende", Classe<TfrmAziende>(), {}},
+        {"Lavoratori", Classe<TfrmLavoratori>(), {}},
+        {"Reparti aziendali", Classe<TfrmRepartiAzienda>(), {}},
+        {"Mansioni aziendali", Classe<TfrmMansioniAzienda>(), {}},
+        {"Vaccinazioni", Classe<TfrmVaccinazioni>(), {}},
+        {"Sopralluoghi", Classe<TfrmSopralluoghi>(), {}},
+        {"Programmi di sorveglianza", Classe<TfrmSorveglianza>(), {}},
+        {"Relazioni sanitarie", Classe<TfrmRelazioniSanitarie>(), {}},
+        {"Rischi", Classe<TfrmRischi>(), {}},
+        {"Esami", Classe<TfrmEsami>(), {}},
+        {"Vaccini", Classe<TfrmVaccini>(), {}},
+        {"Mansioni", Classe<TfrmMansioni>(), {}}};
     for (Archivio& a : archivi) {
         const TempiPrimaSchermata t = MisuraPrimaSchermata(*master, a.form, a.classe, giri);
         report(qPrintable(QStringLiteral("first screen: %1").arg(QLatin1String(a.nome))), t.nostro, t.nudo, 1.5);

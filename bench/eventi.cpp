@@ -110,10 +110,7 @@ int main(int argc, char** argv)
     if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(correnti[0])))
         return 1;
 
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     if (!cartella.generata)
         std::printf("%d companies of %d workers: %d workers, %d events\n", aziende, lavoratori, aziende * lavoratori,
                     aziende * lavoratori * 5);

@@ -129,10 +129,7 @@ int main(int argc, char** argv)
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString&) {});
 
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     master->Anni->refresh();
     if (!master->Anni->locate(QStringLiteral("ANNO"), {g_anno})) {
         std::fprintf(stderr, "anno %d non trovato\n", g_anno);

@@ -494,10 +494,7 @@ int main(int argc, char** argv)
 
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString& m) { std::printf("unexpected: %s\n", qPrintable(m)); });
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     if (!cartella.generata)
         std::printf("one company of %d visits in %d departments\n", visite, kReparti);
 

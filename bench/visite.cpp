@@ -101,10 +101,7 @@ int main(int argc, char** argv)
     if (!cartella.Usa(QStringLiteral("[GENERALI]\nAZIENDA=%1\n").arg(sigla)))
         return 1;
 
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     fb::Database& db = master->Conn->database();
     {
         fb::Transaction t(db);
