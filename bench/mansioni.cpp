@@ -8,7 +8,8 @@
 //   results dialog filled, the work committed);
 // - one transaction running the form's procedure for each worker and reading its rows, committed.
 // The workers' risks and exams are removed before each run, so each run adds all of them.
-// Arguments: none; the program's folder is the one of the built program (build/bin).
+// Arguments: none; the program's folder is the one of the built program (build/bin). It always
+// makes its own archive (the pushes empty every worker's risks): QV_BENCH_CARTELLA is not used.
 #include "Cartella.h"
 #include "MansioniAzienda.h"
 #include "Master.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int lavoratori = qEnvironmentVariableIsSet("QV_BENCH_ROWS") ? qEnvironmentVariableIntValue("QV_BENCH_ROWS") : 400;
+    qunsetenv("QV_BENCH_CARTELLA");
     CartellaProgramma cartella;
     {
         fb::Database db;
@@ -114,10 +116,7 @@ int main(int argc, char** argv)
     ScriptedUi ui;
     ScriptedUi::setUnexpectedHandler([](const QString&) {});
 
-    auto master = std::make_unique<TfrmMaster>();
-    master->FormCreate();
-    master->show();
-    QCoreApplication::processEvents();
+    auto master = AvviaMaster();
     QPointer<TfrmMansioniAzienda> form;
     master->ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmMansioniAzienda(owner); }, {},
                      &TfrmArchivioCore::Inizializza);
@@ -129,7 +128,7 @@ int main(int argc, char** argv)
     form->PageC->setCurrentWidget(form->tsDettagli);
 
     fb::Database& db = master->Conn->database();
-    const int runs = 5;
+    const int runs = Giri(5);
     int righeRisultati = 0;
     const double programma = migliore(runs, db, [&] {
         ui.answerDialog([](QDialog& d) {

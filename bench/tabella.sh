@@ -9,7 +9,7 @@
 #   scale   of the archive when it is made (default 1: 500 companies, 200,000 workers, 1,000,000
 #           visits and events, 20,000 invoices)
 #   bench   only these of the table's benches (startup archivi visite fatture eventi print_list
-#           relazione_sanitaria manutenzione); all by default
+#           relazione_sanitaria mansioni manutenzione); all by default
 # Environment: QV_BUILD (default build-rel, a Release build with -DQV_BUILD_BENCH=ON), QV_BENCH_GIRI
 # (runs of each measurement, default 3; backup, restore and compaction run once). Each bench's own
 # output goes into <folder>/tabella/<bench>.log.
@@ -31,7 +31,8 @@ fi
 log="$cartella/tabella"
 mkdir -p "$log"
 
-# Bench, runs, title of its rows.
+# Bench, runs, title of its rows. The duty push makes its own company of 400 workers (it empties
+# every worker's risks before each run), so it is the one bench not run on the generated archive.
 misure=(
     "startup $giri Avvio"
     "archivi $giri Archivi"
@@ -40,6 +41,7 @@ misure=(
     "eventi $giri Agenda"
     "print_list $giri Stampa"
     "relazione_sanitaria $giri Documenti"
+    "mansioni $giri Mansioni"
     "manutenzione 1 Manutenzione"
 )
 
