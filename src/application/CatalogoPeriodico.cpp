@@ -80,6 +80,5 @@ void TfrmCatalogoPeriodico::AzioniClick(QObject* Sender)
     } else if (Sender == mnuElimina) {
         EliminaDefinitivamente(this, *Tran, *Elimina, codice);
         Query->refresh();
-        AggiornaNumeroRighe();
-    }
+        }
 }

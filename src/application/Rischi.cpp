@@ -225,6 +225,5 @@ void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)
     } else if (Sender == mnuElimina) {
         EliminaDefinitivamente(this, *Tran, *RischiElimina, codice);
         Query->refresh();
-        AggiornaNumeroRighe();
-    }
+        }
 }

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 using Codici = QList<QPair<QString, QString>>;
@@ -392,41 +394,55 @@ void TfrmVisite::CreaAccertamenti()
 void TfrmVisite::CreaGiudizi()
 {
     QVBoxLayout* colonna = NuovaPagina(this, tsGiudizi, "tsGiudizi", "&Giudizi", Intestazione);
-    QFormLayout* campi = nullptr;
-    QGroupBox* giudizio = NuovoGruppo(tsGiudizi, " Giudizio di idoneità", campi);
+    // The limitation and prescription lists take the height the memos leave; the transmission
+    // data sit in two columns, so that all of it fits the form's default size.
+    auto* giudizio = new QGroupBox(QString::fromUtf8(" Giudizio di idoneità"), tsGiudizi);
+    auto* righe = new QVBoxLayout(giudizio);
+    auto* scelta = new QFormLayout;
     cboGiudizio = Combo(giudizio, Ds, "cboGiudizio", "FLAG_IDONEITA", Giudizi);
-    campi->addRow(QStringLiteral("Giudizio"), cboGiudizio);
-    auto* liste = new QWidget(giudizio);
-    auto* affiancate = new QHBoxLayout(liste);
-    affiancate->setContentsMargins(0, 0, 0, 0);
+    scelta->addRow(QStringLiteral("Giudizio"), cboGiudizio);
+    righe->addLayout(scelta);
+    auto* affiancate = new QHBoxLayout;
     for (QGroupBox* lista : {pnlLimitazioni, pnlPrescrizioni}) {
-        lista->setParent(liste);
+        lista->setParent(giudizio);
         affiancate->addWidget(lista);
     }
-    liste->setMinimumHeight(160);
-    campi->addRow(liste);
+    righe->addLayout(affiancate, 1);
     // The lists take the place of the free texts, which stay in the record.
     for (const auto& [nome, campo] : {std::pair{"MemoPrescrizioni", "PRESCRIZIONI_IDONEITA"}, {"MemoLimitazioni", "LIMITAZIONI_IDONEITA"}})
         NuovoMemo(giudizio, Ds, nome, campo)->hide();
-    campi->addRow(QStringLiteral("Osservazioni"), NuovoMemo(giudizio, Ds, "MemoOsservazioni", "OSSERVAZIONI_IDONEITA"));
-    campi->addRow(QStringLiteral("Note giudizio"), NuovoMemo(giudizio, Ds, "MemoNoteGiudizio", "NOTE_IDONEITA"));
-    // The page holds two groups of memos: each keeps a few lines, the lists take the height left.
-    for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
-        memo->setMaximumHeight(60);
-    colonna->addWidget(giudizio, 2);
+    auto* note = new QHBoxLayout;
+    for (const auto& [etichetta, nome, campo] : {std::tuple{"Osservazioni", "MemoOsservazioni", "OSSERVAZIONI_IDONEITA"},
+                                                 {"Note giudizio", "MemoNoteGiudizio", "NOTE_IDONEITA"}}) {
+        auto* riga = new QFormLayout;
+        riga->addRow(QString::fromLatin1(etichetta), NuovoMemo(giudizio, Ds, nome, campo));
+        note->addLayout(riga, 1);
+    }
+    righe->addLayout(note);
+    colonna->addWidget(giudizio, 1);
 
-    QGroupBox* trasmissione = NuovoGruppo(tsGiudizi, " Trasmissione", campi);
-    campi->addRow(QStringLiteral("Data"), Data(trasmissione, Ds, "eDATATRASMISSIONE", "DATATRASMISSIONE"));
-    campi->addRow(QStringLiteral("Mezzo"), NuovoEdit(trasmissione, Ds, "MEZZOTRASMISSIONE"));
-    campi->addRow(QStringLiteral("Prossima visita"), Data(trasmissione, Ds, "eDATAPROSSIMAVISITA", "DATAPROSSIMAVISITA"));
-    campi->addRow(QString(), Spunta(trasmissione, Ds, "cbFLAG_REFERTO", "Referto?", "FLAG_REFERTO"));
-    campi->addRow(QStringLiteral("Referto"), NuovoMemo(trasmissione, Ds, "MemoReferto", "REFERTO"));
-    campi->addRow(QString(), Spunta(trasmissione, Ds, "cbFLAG_DENUNCIA", "Denuncia?", "FLAG_DENUNCIA"));
-    campi->addRow(QStringLiteral("Denuncia"), NuovoMemo(trasmissione, Ds, "MemoDenuncia", "DENUNCIA"));
-    campi->addRow(QString(),
-                  Spunta(trasmissione, Ds, "cbFLAG_CONTEGGIA_RELAZIONE", "Conteggia nella relazione", "FLAG_CONTEGGIA_RELAZIONE"));
-    colonna->addWidget(trasmissione, 1);
-    for (QPlainTextEdit* memo : trasmissione->findChildren<QPlainTextEdit*>())
+    auto* trasmissione = new QGroupBox(QStringLiteral(" Trasmissione"), tsGiudizi);
+    auto* colonne = new QHBoxLayout(trasmissione);
+    auto* date = new QFormLayout;
+    date->addRow(QStringLiteral("Data"), Data(trasmissione, Ds, "eDATATRASMISSIONE", "DATATRASMISSIONE"));
+    date->addRow(QStringLiteral("Mezzo"), NuovoEdit(trasmissione, Ds, "MEZZOTRASMISSIONE"));
+    date->addRow(QStringLiteral("Prossima visita"), Data(trasmissione, Ds, "eDATAPROSSIMAVISITA", "DATAPROSSIMAVISITA"));
+    date->addRow(QString(),
+                 Spunta(trasmissione, Ds, "cbFLAG_CONTEGGIA_RELAZIONE", "Conteggia nella relazione", "FLAG_CONTEGGIA_RELAZIONE"));
+    colonne->addLayout(date, 1);
+    // Each flag beside its text.
+    auto* esiti = new QFormLayout;
+    for (const auto& [testo, nomeSpunta, domanda, flag, nomeMemo, campo] :
+         {std::tuple{"Referto", "cbFLAG_REFERTO", "Referto?", "FLAG_REFERTO", "MemoReferto", "REFERTO"},
+          {"Denuncia", "cbFLAG_DENUNCIA", "Denuncia?", "FLAG_DENUNCIA", "MemoDenuncia", "DENUNCIA"}}) {
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(Spunta(trasmissione, Ds, nomeSpunta, domanda, flag), 0, Qt::AlignTop);
+        riga->addWidget(NuovoMemo(trasmissione, Ds, nomeMemo, campo), 1);
+        esiti->addRow(QString::fromLatin1(testo), riga);
+    }
+    colonne->addLayout(esiti, 1);
+    colonna->addWidget(trasmissione);
+    for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
         memo->setMaximumHeight(60);
 }
 

@@ -184,7 +184,6 @@ void TfrmWizardMansioniRischiEsami::mnuAggiungiRischioTuttiLavClick(QObject* Sen
     // Whatever the run did, both lists show the archive as it now is.
     Query->refresh();
     QueryNoLav->refresh();
-    AggiornaNumeroRighe();
 }
 
 TEsecuzioneMultipla TfrmWizardMansioniRischiEsami::Esecuzione(Dataset& Procedura, const QString& CampoOperazione,

@@ -70,7 +70,7 @@ void TfrmBase::DsStateChanged(DatasetState Stato)
         if (QWidget* primo = PrimoControllo())
             primo->setFocus(Qt::OtherFocusReason);
     AggiornaFiltro();
-    AggiornaNumeroRighe();
+    AggiornaNumeroRigheCambiate();
     AggiornaPulsanti();
 }
 

@@ -183,7 +183,7 @@ void TfrmBasePageC::DsStateChanged(DatasetState Stato)
     }
     AggiornaFiltro();
     AggiornaPulsanti();
-    AggiornaNumeroRighe();
+    AggiornaNumeroRigheCambiate();
 }
 
 QWidget* TfrmBasePageC::PrimoDellaPagina()

@@ -61,7 +61,7 @@ void TfrmElencoCore::DsStateChanged(DatasetState Stato)
 {
     Q_UNUSED(Stato);
     AggiornaFiltro();
-    AggiornaNumeroRighe();
+    AggiornaNumeroRigheCambiate();
 }
 
 void TfrmElencoCore::GrigliaDblClick()

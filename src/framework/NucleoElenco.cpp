@@ -107,6 +107,7 @@ TfrmNucleoElenco::TfrmNucleoElenco(QWidget* parent) : TModalAndMDIForm(parent)
     qryStampa = new Dataset(QStringLiteral("qryStampa"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);
     Ds->setObjectName(QStringLiteral("Ds"));
+    connect(Ds, &DataSource::recordsReset, this, &TfrmNucleoElenco::RigheReimpostate);
 
     pnlMaster = Pannello(this, "pnlMaster");
     auto* barre = new QHBoxLayout(pnlMaster);
@@ -257,6 +258,25 @@ void TfrmNucleoElenco::AggiornaNumeroRighe()
         stNumRighe->setText(ContaRighe(*query, *qryTotali, *qryStampa));
 }
 
+void TfrmNucleoElenco::RigheReimpostate()
+{
+    const AbstractDataset* dati = Ds->dataset();
+    FContoScaduto = dati && dati->isOpen();
+    if (FContoScaduto && dati->state() == DatasetState::Browse) {
+        FContoScaduto = false;
+        AggiornaNumeroRighe();
+    }
+}
+
+void TfrmNucleoElenco::AggiornaNumeroRigheCambiate()
+{
+    const AbstractDataset* dati = Ds->dataset();
+    if (dati && dati->isOpen() && (!FContoScaduto || dati->state() != DatasetState::Browse))
+        return;
+    FContoScaduto = false;
+    AggiornaNumeroRighe();
+}
+
 void TfrmNucleoElenco::AggiornaFiltro()
 {
     // A criterion that compares nothing (an operator alone) filters no row: no notice for it.
@@ -277,7 +297,6 @@ void TfrmNucleoElenco::btnRicercaLikeClick(QObject* Sender)
     if (Sender != btnRicercaLike)
         eRicercaLike->clear();
     RicercaLike(*query, CampoRicercaLike(), eRicercaLike->text());
-    AggiornaNumeroRighe();
 }
 
 void TfrmNucleoElenco::btnAnnullaFiltroClick()
@@ -291,7 +310,6 @@ void TfrmNucleoElenco::btnAnnullaFiltroClick()
     if (segno.isEmpty() || !query->gotoBookmark(segno))
         query->first();
     AggiornaFiltro();
-    AggiornaNumeroRighe();
 }
 
 bool TfrmNucleoElenco::FormCloseQuery()

@@ -58,6 +58,7 @@ public:
     // The list's database query, which the row counter counts and the similarity search filters:
     // the data set of Ds when it is one.
     virtual Dataset* QueryElenco() const;
+    // Counts the list's rows on the server and shows the number.
     virtual void AggiornaNumeroRighe();
     // The column of the similarity search.
     virtual QString CampoRicercaLike() { return QStringLiteral("DESCRIZIONE"); }
@@ -114,6 +115,10 @@ protected:
     void CreaPagine();
     // pnlFiltro shows exactly while the data set of Ds applies a search criterion.
     void AggiornaFiltro();
+    // The row counter after a state change of Ds: counted again only when rows came or went since
+    // the last count (an insert or a delete written while modifying); entering or saving an edit,
+    // or cancelling, keeps the number shown.
+    void AggiornaNumeroRigheCambiate();
     // The data sets opened at create; none here: a list's caller chooses its data set.
     virtual void ApriSorgenti() {}
 
@@ -123,5 +128,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The rows of Ds were read again or one came or went (open, refresh, search, a new master row,
+    // an insert or a delete written): counted at once in browse, else when the change ends.
+    void RigheReimpostate();
+
     QVBoxLayout* FLayout = nullptr;
+    bool FContoScaduto = false;
 };

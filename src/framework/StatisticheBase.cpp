@@ -152,7 +152,7 @@ void TfrmStatisticheBASE::DsStateChanged(DatasetState Stato)
         if (QWidget* primo = PrimoControllo())
             primo->setFocus(Qt::OtherFocusReason);
     AggiornaFiltro();
-    AggiornaNumeroRighe();
+    AggiornaNumeroRigheCambiate();
 }
 
 void TfrmStatisticheBASE::AggiornaNumeroRighe()

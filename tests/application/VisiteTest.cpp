@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -592,3 +593,31 @@ TEST_F(VisiteTest, ANewLimitationGoesIntoTheRowBeingInsertedAndOnlyIntoTheLookup
 }
 
 } // namespace
+
+// At the form's own size the judgement page shows its lists, memos and transmission data apart,
+// with room for a few rows in each list.
+TEST_F(VisiteTest, TheJudgementPageFitsItsListsAndMemosAtTheDefaultSize)
+{
+    ASSERT_TRUE(apriVisite());
+    visite->resize(980, 700);
+    visite->PageC->setCurrentWidget(visite->tsGiudizi);
+    QCoreApplication::processEvents();
+    QWidget* pagina = visite->tsGiudizi;
+    QList<QWidget*> parti = {visite->pnlLimitazioni, visite->pnlPrescrizioni};
+    for (const char* nome : {"MemoOsservazioni", "MemoNoteGiudizio", "MemoReferto", "MemoDenuncia", "eDATAPROSSIMAVISITA",
+                             "cbFLAG_CONTEGGIA_RELAZIONE"})
+        parti << pagina->findChild<QWidget*>(QLatin1String(nome));
+    auto riquadro = [pagina](const QWidget* w) { return QRect(w->mapTo(pagina, QPoint(0, 0)), w->size()); };
+    for (qsizetype i = 0; i < parti.size(); ++i) {
+        ASSERT_TRUE(parti[i]);
+        SCOPED_TRACE(parti[i]->objectName().toStdString());
+        EXPECT_TRUE(parti[i]->isVisible());
+        EXPECT_TRUE(pagina->rect().contains(riquadro(parti[i])));
+        for (qsizetype j = i + 1; j < parti.size(); ++j)
+            EXPECT_FALSE(riquadro(parti[i]).intersects(riquadro(parti[j]))) << parti[j]->objectName().toStdString();
+    }
+    for (DbGrid* griglia : {visite->GrigliaLimitazioni, visite->GrigliaPrescrizioni})
+        EXPECT_GE(griglia->viewport()->height(), 3 * griglia->verticalHeader()->defaultSectionSize());
+    for (QWidget* memo : {parti[2], parti[3]})
+        EXPECT_GE(memo->height(), 40);
+}

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <functional>
+
 namespace {
 
 using BasePageCTest = ArchivioFixture;
@@ -117,6 +119,65 @@ TEST_F(BasePageCTest, EveryListShowsTheFilterNoticeOnlyForACriterionThatFilters)
             // The notice says the rows are filtered exactly when they are.
             EXPECT_EQ(f.form->pnlFiltro->isHidden(), QLatin1String(c.righe) == QLatin1String("5"));
         }
+    }
+}
+
+// Before each step a row is added behind the form's back: the counter shows it only when the
+// step counted again, which it must exactly when rows may have come or gone.
+TEST_F(BasePageCTest, TheRowCountIsReadAgainOnlyWhenRowsMayHaveComeOrGone)
+{
+    QPointer<TfrmCatalogo> base;
+    apri(base);
+    QPointer<TfrmCatalogoElenco> elenco;
+    apri(elenco);
+    ASSERT_TRUE(base && elenco);
+    const struct {
+        const char* nome;
+        TfrmNucleoElenco* form;
+        Dataset* query;
+    } forms[] = {{"single page", base, base->Query}, {"list/detail", elenco, elenco->Query}};
+    struct Caso {
+        const char* passo;
+        std::function<void(Dataset&)> azione;
+        bool conta;
+    };
+    auto descrizione = [](Dataset& q, const char* testo) { q.fieldByName("DESCRIZIONE")->setValue(QString::fromLatin1(testo)); };
+    const Caso casi[] = {
+        {"edit entered", [](Dataset& q) { q.edit(); }, false},
+        {"edit saved", [&](Dataset& q) { descrizione(q, "MODIFICATA"); q.post(); }, false},
+        {"edit cancelled", [&](Dataset& q) { q.edit(); descrizione(q, "ANNULLATA"); q.cancel(); }, false},
+        {"insert cancelled", [&](Dataset& q) { q.append(); descrizione(q, "MAI"); q.cancel(); }, false},
+        {"delete refused", [this](Dataset& q) { ui.answer(UiButton::No); q.deleteRecord(); }, false},
+        {"empty search cancelled", [](Dataset& q) { q.enterSearch(); q.cancel(); }, false},
+        {"insert saved", [&](Dataset& q) {
+             q.append();
+             q.fieldByName("CODICE")->setValue(500);
+             descrizione(q, "NUOVA");
+             q.post();
+         }, true},
+        {"delete confirmed", [this](Dataset& q) {
+             ASSERT_TRUE(q.locate(QStringLiteral("CODICE"), {500}));
+             ui.answer(UiButton::Yes);
+             q.deleteRecord();
+             q.post();
+         }, true},
+        {"refresh", [](Dataset& q) { q.refresh(); }, true},
+        {"search applied", [](Dataset& q) { q.enterSearch(); q.fieldByName("CODICE")->setValue(QStringLiteral(">0")); q.post(); }, true},
+        {"search dropped", [](Dataset& q) { q.clearSearch(); }, true},
+        {"reopened", [](Dataset& q) { q.close(); q.open(); }, true},
+    };
+    int estranee = 0;
+    for (const auto& f : forms) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(f.nome) + ": " + c.passo);
+            const QString prima = f.form->stNumRighe->text();
+            ++estranee;
+            archive->run(QStringLiteral("INSERT INTO CATALOGO (CODICE, DESCRIZIONE) VALUES (%1, 'ESTRANEA')").arg(1000 + estranee));
+            c.azione(*f.query);
+            const QString tutte = righe(QStringLiteral("SELECT COUNT(*) FROM CATALOGO")).value(0);
+            EXPECT_EQ(f.form->stNumRighe->text(), c.conta ? tutte : prima);
+        }
+        EXPECT_EQ(f.query->state(), DatasetState::Browse);
     }
 }
 
