@@ -431,15 +431,16 @@ void TfrmVisite::CreaGiudizi()
                  Spunta(trasmissione, Ds, "cbFLAG_CONTEGGIA_RELAZIONE", "Conteggia nella relazione", "FLAG_CONTEGGIA_RELAZIONE"));
     colonne->addLayout(date, 1);
     // Each flag beside its text.
-    auto* esiti = new QFormLayout;
+    auto* esiti = new QGridLayout;
+    int riga = 0;
     for (const auto& [testo, nomeSpunta, domanda, flag, nomeMemo, campo] :
          {std::tuple{"Referto", "cbFLAG_REFERTO", "Referto?", "FLAG_REFERTO", "MemoReferto", "REFERTO"},
           {"Denuncia", "cbFLAG_DENUNCIA", "Denuncia?", "FLAG_DENUNCIA", "MemoDenuncia", "DENUNCIA"}}) {
-        auto* riga = new QHBoxLayout;
-        riga->addWidget(Spunta(trasmissione, Ds, nomeSpunta, domanda, flag), 0, Qt::AlignTop);
-        riga->addWidget(NuovoMemo(trasmissione, Ds, nomeMemo, campo), 1);
-        esiti->addRow(QString::fromLatin1(testo), riga);
+        esiti->addWidget(new QLabel(QString::fromLatin1(testo), trasmissione), riga, 0, Qt::AlignTop);
+        esiti->addWidget(Spunta(trasmissione, Ds, nomeSpunta, domanda, flag), riga, 1, Qt::AlignTop);
+        esiti->addWidget(NuovoMemo(trasmissione, Ds, nomeMemo, campo), riga++, 2);
     }
+    esiti->setColumnStretch(2, 1);
     colonne->addLayout(esiti, 1);
     colonna->addWidget(trasmissione);
     for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
