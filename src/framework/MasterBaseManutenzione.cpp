@@ -138,17 +138,21 @@ bool TfrmMasterBASE::EseguiCopiaSicurezza()
         if (!QDir().mkpath(cartella))
             return false;
         const QString file = NuovaCopia(cartella, Oggi());
+        // The backup counts only once it has been restored: until then it has a name no list of
+        // backups takes, so one cut short or failing its test never passes for a backup.
+        const QString provvisoria = NomeAccanto(file, QStringLiteral(".parziale"));
         const QString prova = QDir(CartellaTemp()).filePath(QStringLiteral("REST.TMP"));
         const TGBak gbak(Credenziali());
-        // The backup counts only once it has been restored.
         const bool riuscita = EseguiLavoro("Copia di sicurezza", [&] {
-            gbak.Backup(archivio, file);
+            gbak.Backup(archivio, provvisoria);
             QFile::remove(prova);
-            gbak.Ripristina(file, TArchivio{QString(), prova});
+            gbak.Ripristina(provvisoria, TArchivio{QString(), prova});
         });
         QFile::remove(prova);
-        if (!riuscita)
+        if (!riuscita || !Sposta(provvisoria, file)) {
+            QFile::remove(provvisoria);
             return false;
+        }
 
         TParametriProgramma parametri = GetParametri();
         parametri.FileUltimaCopia = QFileInfo(file).absoluteFilePath();

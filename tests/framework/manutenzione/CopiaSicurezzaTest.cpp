@@ -105,6 +105,16 @@ TEST_F(CopiaSicurezza, ABackupThatCannotBeWrittenFailsAndLeavesNoFile)
     EXPECT_FALSE(master->OperazioneInCorso());
 }
 
+TEST_F(CopiaSicurezza, ABackupFailingItsTestRestoreLeavesNoCopy)
+{
+    // A folder where the test restore goes: the backup is written but cannot be proved.
+    ASSERT_TRUE(QDir().mkpath(cartella("TEMP").filePath("REST.TMP/dentro")));
+    EXPECT_FALSE(backup());
+    EXPECT_TRUE(QDir(cartella("BAK")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(master->GetParametri().FileUltimaCopia.isEmpty());
+    EXPECT_TRUE(master->Conn->isConnected());
+}
+
 TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
 {
     ui.answer(UiButton::No);
