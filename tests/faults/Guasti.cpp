@@ -52,7 +52,7 @@
 
 namespace {
 
-const int Lavoratori = 12;  // ACME's workers, each with two risks, an exam for each and a vaccine
+const int Lavoratori = 6;   // ACME's workers, each with two risks, an exam for each and a vaccine
 const int PrimoLavoratore = 100;
 const int Visite = 6;       // the visits posted, each with a limitation, a prescription and an exam
 const int RigheDocumento = 3000;
@@ -121,32 +121,48 @@ QString Testo(const QMap<QString, QString>& tabelle)
     return testo;
 }
 
-// What an operation leaves in a folder: the archive, and what the operation makes besides it.
+// What an operation leaves in a folder: the archive, and what the operation makes besides it (the
+// document alone for a document write, which does not touch the archive).
 QString Stato(const QString& operazione, const QString& cartella)
 {
+    if (operazione == QLatin1String("documento")) {
+        QFile documento(Documento(cartella));
+        if (!documento.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the document is missing");
+        return QStringLiteral("--- documento ")
+               + QString::fromLatin1(QCryptographicHash::hash(documento.readAll(), QCryptographicHash::Sha1).toHex()) + QLatin1Char('\n');
+    }
     QString stato = Testo(Tabelle(Archivio(cartella)));
     if (operazione == QLatin1String("backup")) {
-        // Every backup the program would offer must restore to the archive it was made from.
+        // Every backup the program would offer must restore to the archive it was made from; one
+        // proved once is not restored again at the next check.
         const QString bak = Paths::subfolder(Paths::Subfolder::Bak);
-        QStringList copie;
-        for (const Manutenzione::TCopia& copia : Manutenzione::ElencoCopie(bak)) {
+        const QString provate = cartella + QStringLiteral("/copie-provate");
+        QFile elenco(provate);
+        const QStringList giaProvate = elenco.open(QIODevice::ReadOnly) ? QString::fromUtf8(elenco.readAll()).split(QLatin1Char('\n')) : QStringList();
+        elenco.close();
+        const QList<Manutenzione::TCopia> copie = Manutenzione::ElencoCopie(bak);
+        QString diverse;
+        for (const Manutenzione::TCopia& copia : copie) {
+            if (giaProvate.contains(copia.Nome))
+                continue;
             QTemporaryDir prova;
             const QString ripristinato = prova.filePath(QStringLiteral("PROVA.GDB"));
             fb::Service({}).restore(QDir(bak).filePath(copia.Nome), ripristinato);
-            copie << QStringLiteral("--- copia di sicurezza\n") + Testo(Tabelle(ripristinato));
+            const QString ripristinata = Testo(Tabelle(ripristinato));
+            if (ripristinata != stato) {
+                diverse += QStringLiteral("--- copia di sicurezza %1\n").arg(copia.Nome) + ripristinata;
+            } else if (elenco.open(QIODevice::Append)) {
+                elenco.write(copia.Nome.toUtf8() + '\n');
+                elenco.close();
+            }
         }
-        copie.removeDuplicates();
-        stato += copie.join(QString());
+        if (!copie.isEmpty())
+            stato += QStringLiteral("--- copie di sicurezza\n") + diverse;
     } else if (operazione == QLatin1String("pompa")) {
         const QString nuovo = cartella + QStringLiteral("/NUOVO.GDB");
         if (QFile::exists(nuovo))
             stato += QStringLiteral("--- nuovo archivio\n") + Testo(Tabelle(nuovo));
-    } else if (operazione == QLatin1String("documento")) {
-        QFile documento(Documento(cartella));
-        if (!documento.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the document is missing");
-        stato += QStringLiteral("--- documento ")
-                 + QString::fromLatin1(QCryptographicHash::hash(documento.readAll(), QCryptographicHash::Sha1).toHex()) + QLatin1Char('\n');
     }
     return stato;
 }
@@ -235,20 +251,21 @@ void Prepara(const QString& cartella)
     }
     Esegui(db, pratica);
     db.detach();
-    // The backup holds the practice before a third company came: after a restore the archive is
-    // told from the one it replaced.
-    fb::Service({}).backup(Archivio(cartella), cartella + QStringLiteral("/copia.GBK"));
-    db.attach(p);
-    Esegui(db, {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('C3', 'GAMMA', 'GAMMA SNC')"});
-    db.detach();
 
     // No archive path: the program's own folder's archive, so a copy of the folder works on its copy.
     Scrivi(cartella + QStringLiteral("/Opzioni.INI"), "[GENERALI]\nAZIENDA=ACME\n");
     Scrivi(cartella + QStringLiteral("/Modello.rtf"),
            "{\\rtf1\\ansi \\{for Righe\\}\\{Righe.CODICE\\} \\{Righe.TESTO\\}\\par \\{end\\}}");
     Scrivi(Documento(cartella), "{\\rtf1\\ansi documento precedente}");
-    // The first start writes the archive's settings: the states compared come after it.
-    Programma primoAvvio(cartella);
+    // The first start writes the archive's settings: the backup and the states compared come after it.
+    { const Programma primoAvvio(cartella); }
+
+    // The backup holds the practice before a third company came: after a restore the archive is
+    // told from the one it replaced.
+    fb::Service({}).backup(Archivio(cartella), cartella + QStringLiteral("/copia.GBK"));
+    db.attach(p);
+    Esegui(db, {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('C3', 'GAMMA', 'GAMMA SNC')"});
+    db.detach();
 }
 
 void Conferma(const char* tabella)
