@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
+  lld # scripts/test.sh links with it
   qt6-base-dev qt6-base-dev-tools libgl-dev
   oxygen-icon-theme librsvg2-bin
   firebird3.0-server-core firebird3.0-utils firebird-dev
