@@ -2,7 +2,7 @@
 //
 // Makes a program folder with files/NEW.GBK and its ARCHIVIO.GDB holding one company with a duty
 // of 5 risks and 15 exams and 400 workers holding it (QV_BENCH_ROWS to change the number of
-// workers), then reports the best of a few runs of:
+// workers), then reports the best of seven runs of each (QV_BENCH_GIRI to change it), taken in turn:
 // - "Sincronizza con lavoratori..." of the company duties form opened by the real main window,
 //   every worker ticked in the picker and the results accepted (one savepoint per worker, the
 //   results dialog filled, the work committed);
@@ -84,15 +84,13 @@ int contaEsamiLavoratori(fb::Database& db)
     return st.value(0).toInt();
 }
 
-// The best of runs, each timed after the workers are emptied.
-double migliore(int runs, fb::Database& db, const std::function<void()>& work)
+// One timed run after the workers are emptied; the emptied table is read once before the timing,
+// where the server can collect the deleted rows, so that a run pays less for the one before.
+double misura(fb::Database& db, const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        svuotaLavoratori(db);
-        best = std::min(best, bestMs(1, work));
-    }
-    return best;
+    svuotaLavoratori(db);
+    contaEsamiLavoratori(db);
+    return bestMs(1, work);
 }
 
 } // namespace
@@ -128,9 +126,9 @@ int main(int argc, char** argv)
     form->PageC->setCurrentWidget(form->tsDettagli);
 
     fb::Database& db = master->Conn->database();
-    const int runs = Giri(5);
+    const int runs = Giri(7);
     int righeRisultati = 0;
-    const double programma = migliore(runs, db, [&] {
+    const auto programma = [&] {
         ui.answerDialog([](QDialog& d) {
             auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
             for (int i = 0; i < s.CheckList->count(); ++i)
@@ -143,10 +141,8 @@ int main(int argc, char** argv)
             return int(QDialog::Accepted);
         });
         form->mnuSincronizzaMansioni->trigger();
-    });
-    const int esamiProgramma = contaEsamiLavoratori(db);
-
-    const double bare = migliore(runs, db, [&] {
+    };
+    const auto bare = [&] {
         fb::Transaction t(db);
         fb::Statement st(t, QStringLiteral("SELECT * FROM AZIENDE_MANSIONI_UPD_LAVORATORI (:SIGLAAZIENDA, :C_MANSIONE, "
                                            ":C_LAVORATORE)\nORDER BY ORDINE"));
@@ -158,12 +154,22 @@ int main(int argc, char** argv)
             leggiRighe(st);
         }
         t.commit();
-    });
-    const int esamiBare = contaEsamiLavoratori(db);
+    };
+    // The two alternate, so a change of the machine's load reaches both alike.
+    double migliorProgramma = 1e300;
+    double migliorBare = 1e300;
+    int esamiProgramma = 0;
+    int esamiBare = 0;
+    for (int r = 0; r < runs; ++r) {
+        migliorProgramma = std::min(migliorProgramma, misura(db, programma));
+        esamiProgramma = contaEsamiLavoratori(db);
+        migliorBare = std::min(migliorBare, misura(db, bare));
+        esamiBare = contaEsamiLavoratori(db);
+    }
 
     std::printf("workers: %d, duty of %d risks and %d exams; results rows %d; workers' exams stored %d (bare %d)\n",
                 lavoratori, kRischi, kRischi * kEsamiPerRischio, righeRisultati, esamiProgramma, esamiBare);
-    report("push a duty to its workers", programma, bare, 1.3);
+    report("push a duty to its workers", migliorProgramma, migliorBare, 1.3);
     delete form.data();
     master.reset();
     return 0;

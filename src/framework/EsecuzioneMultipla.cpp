@@ -10,18 +10,13 @@
 
 #include <QDialog>
 
-#include <cstdint>
 #include <exception>
 
 namespace {
 
 const QString Bersaglio = QStringLiteral("QV_BERSAGLIO");
 
-struct TRisultato {
-    std::uint8_t Tipo;
-    QString Operazione;
-    QString Risultato;
-};
+using TRisultato = TdlgInfoRisultatiBASE::TRisultato;
 
 // One target's result rows; operazione is the last operation text read, also when it fails.
 QList<TRisultato> EseguiBersaglio(const TEsecuzioneMultipla& esecuzione, const QString& codice, QString& operazione)
@@ -65,6 +60,7 @@ bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& 
 {
     Q_ASSERT(Esecuzione.Tran && Esecuzione.Query && Esecuzione.ImpostaParametri && Esecuzione.Operazione);
     DbTransaction& tran = *Esecuzione.Tran;
+    QList<TRisultato> risultati;
     tran.startTransaction();
     try {
         for (const QString& codice : Codici) {
@@ -73,21 +69,21 @@ bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& 
             try {
                 const QList<TRisultato> righe = EseguiBersaglio(Esecuzione, codice, operazione);
                 tran.releaseSavepoint(Bersaglio);
-                for (const TRisultato& r : righe)
-                    Risultati.AggiungiRisultato(r.Tipo, r.Operazione, r.Risultato);
+                risultati.append(righe);
             } catch (const std::exception& e) {
                 // Nothing of a failed target stays, not even the rows it answered before failing:
                 // the user keeps or discards the others.
                 Esecuzione.Query->close();
                 tran.rollbackToSavepoint(Bersaglio);
                 tran.releaseSavepoint(Bersaglio);
-                Risultati.AggiungiRisultato(TdlgInfoRisultatiBASE::Errore, operazione, MessaggioErrore(e));
+                risultati.append({TdlgInfoRisultatiBASE::Errore, operazione, MessaggioErrore(e)});
             }
         }
     } catch (...) {
         tran.rollback();
         throw;
     }
+    Risultati.AggiungiRisultati(risultati);
     if (Risultati.NumeroRisultati() > 0 && UiServices::instance().execDialog(Risultati) == QDialog::Accepted) {
         tran.commit();
         return true;

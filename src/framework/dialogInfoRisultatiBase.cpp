@@ -80,10 +80,21 @@ void TdlgInfoRisultatiBASE::connectSignals()
 
 void TdlgInfoRisultatiBASE::AggiungiRisultato(std::uint8_t Tipo, const QString& Operazione, const QString& Risultato)
 {
-    auto* riga = new QTreeWidgetItem(lvOperazioni, {QString(), Operazione, Risultato});
-    riga->setData(0, Qt::UserRole, int(Tipo));
-    if (Tipo < SenzaStato)
-        riga->setIcon(0, ImageList[Tipo]);
+    AggiungiRisultati({{Tipo, Operazione, Risultato}});
+}
+
+void TdlgInfoRisultatiBASE::AggiungiRisultati(const QList<TRisultato>& Righe)
+{
+    QList<QTreeWidgetItem*> righe;
+    righe.reserve(Righe.size());
+    for (const TRisultato& r : Righe) {
+        auto* riga = new QTreeWidgetItem({QString(), r.Operazione, r.Risultato});
+        riga->setData(0, Qt::UserRole, int(r.Tipo));
+        if (r.Tipo < SenzaStato)
+            riga->setIcon(0, ImageList[r.Tipo]);
+        righe.append(riga);
+    }
+    lvOperazioni->addTopLevelItems(righe);
 }
 
 void TdlgInfoRisultatiBASE::SvuotaRisultati()

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QList>
+#include <QString>
 
 #include <cstdint>
 
@@ -18,11 +20,19 @@ public:
     // The kinds of a row, by their state picture.
     enum Tipo : std::uint8_t { Errore = 0, Avviso = 1, Eseguito = 2, SenzaStato = 3 };
 
+    struct TRisultato {
+        std::uint8_t Tipo;
+        QString Operazione;
+        QString Risultato;
+    };
+
     explicit TdlgInfoRisultatiBASE(QWidget* parent = nullptr);
 
     // A row with the picture of its kind; a kind past SenzaStato has none either. The kind stays
     // in the row's first column as its Qt::UserRole data.
     void AggiungiRisultato(std::uint8_t Tipo, const QString& Operazione, const QString& Risultato);
+    // Many rows in one insertion into the list: thousands of them one by one cost several times more.
+    void AggiungiRisultati(const QList<TRisultato>& Righe);
     void SvuotaRisultati();
     int NumeroRisultati() const;
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -170,6 +171,15 @@ TEST(InfoRisultatiBase, EachKindHasItsPictureAndTheRowsCanBeCleared)
         const QTreeWidgetItem* riga = risultati.lvOperazioni->topLevelItem(i);
         EXPECT_EQ(riga->text(0), QString());
         EXPECT_EQ(!riga->icon(0).isNull(), i < 3) << i;
+    }
+    // Rows added in one go follow those already listed, in their order, with their kinds.
+    risultati.AggiungiRisultati({{TdlgInfoRisultatiBASE::Eseguito, QStringLiteral("a"), QStringLiteral("OK")},
+                                 {TdlgInfoRisultatiBASE::Errore, QStringLiteral("b"), QStringLiteral("rifiutato")}});
+    ASSERT_EQ(risultati.NumeroRisultati(), 7);
+    for (const auto& [riga, testo, tipo] : {std::tuple{5, "a|OK", 2}, std::tuple{6, "b|rifiutato", 0}}) {
+        const QTreeWidgetItem* r = risultati.lvOperazioni->topLevelItem(riga);
+        EXPECT_EQ(r->text(1) + '|' + r->text(2), QLatin1String(testo));
+        EXPECT_EQ(r->data(0, Qt::UserRole).toInt(), tipo);
     }
     risultati.SvuotaRisultati();
     EXPECT_EQ(risultati.NumeroRisultati(), 0);
