@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -94,8 +95,9 @@ TfrmFatture::TfrmFatture(QWidget* parent) : TfrmBasePageC(parent)
 {
     setObjectName(QStringLiteral("frmFatture"));
     setWindowTitle(QStringLiteral("Archivio Fatture"));
-    // The lines' page holds the grid, the service being typed and the totals side by side.
-    resize(900, 640);
+    // The lines' page holds the grid, the service being typed and the totals side by side, with
+    // room for a few lines while the numbering panel shows below.
+    resize(900, 720);
     TfrmMasterBASE* master = GetMaster();
 
     Query->setSql(QStringLiteral("SELECT * FROM\nFATTURE\nFOR UPDATE"));
@@ -323,6 +325,8 @@ void TfrmFatture::CreaRighe()
     auto* estesa = new QPlainTextEdit(KXCaptionPanel8);
     estesa->setObjectName(QStringLiteral("mDES_DESCRIZIONE_ESTESA"));
     new MemoBinder(estesa, DsDett, QStringLiteral("DES_DESCRIZIONE_ESTESA"));
+    // A few lines: the height left goes to the lines grid.
+    estesa->setMaximumHeight(estesa->fontMetrics().lineSpacing() * 4 + 12);
     campi->addRow(QStringLiteral("Descrizione estesa"), estesa);
     campi->addRow(QString::fromUtf8("Unità Misura"), NuovoEdit(KXCaptionPanel8, DsDett, "UNITAMISURA"));
     sotto->addWidget(KXCaptionPanel8, 2);
@@ -388,7 +392,14 @@ void TfrmFatture::FormCreate()
     RegistraQueries({Descrizioni}, {TTabella::Descrizioni});
 
     FVerificaNumerazione = new TVerificaNumerazione(this);
-    FVerificaNumerazione->move(16, 120);
+    // Over no page: folded, it floats on a room of its size beside the row count.
+    pnlPostoVerifica = new QWidget(FriendlyStatusBar1);
+    pnlPostoVerifica->setObjectName(QStringLiteral("pnlPostoVerifica"));
+    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->width(), TVerificaNumerazione::AltezzaChiusa);
+    pnlPostoVerifica->hide();
+    FriendlyStatusBar1->addPermanentWidget(pnlPostoVerifica);
+    for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, pnlPostoVerifica, FriendlyStatusBar1})
+        oggetto->installEventFilter(this);
     FVerificaNumerazione->Transazione = Tran;
     FVerificaNumerazione->Tabella = QStringLiteral("FATTURE");
     FVerificaNumerazione->Campo = QStringLiteral("NUMERO");
@@ -404,7 +415,21 @@ bool TfrmFatture::eventFilter(QObject* Oggetto, QEvent* Evento)
         Griglia->viewport()->removeEventFilter(this);
         QTimer::singleShot(0, FVerificaNumerazione, &TVerificaNumerazione::Verifica);
     }
+    SeguiPannelloNumerazione(Oggetto, Evento->type());
     return TfrmBasePageC::eventFilter(Oggetto, Evento);
+}
+
+void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type Tipo)
+{
+    const bool pannello = Oggetto == FVerificaNumerazione && (Tipo == QEvent::Show || Tipo == QEvent::Hide || Tipo == QEvent::Resize);
+    const bool posto = (Oggetto == pnlPostoVerifica || Oggetto == FriendlyStatusBar1)
+                       && (Tipo == QEvent::Show || Tipo == QEvent::Move || Tipo == QEvent::Resize);
+    if (!pannello && !posto)
+        return;
+    pnlPostoVerifica->setVisible(!FVerificaNumerazione->isHidden());
+    // Unfolded, the list rises over the page until folded again.
+    if (!FVerificaNumerazione->Trascinato())
+        FVerificaNumerazione->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - FVerificaNumerazione->height())));
 }
 
 void TfrmFatture::FormClose(TCloseAction& Action)

@@ -2,6 +2,8 @@
 
 #include "BasePageC.h"
 
+#include <QEvent>
+
 class LookupCombo;
 class LookupComboBinder;
 class LookupComboDelegate;
@@ -101,6 +103,8 @@ public:
     LookupComboBinder* LUCodiceIVADettBinder = nullptr;
     QAction* mnuStampaModello = nullptr;
     TVerificaNumerazione* FVerificaNumerazione = nullptr;
+    // The room kept for the folded numbering panel at the right of the status bar while it shows.
+    QWidget* pnlPostoVerifica = nullptr;
 
 private:
     void CreaElenco();
@@ -108,6 +112,8 @@ private:
     void CreaRighe();
     QGroupBox* PannelloTotali(QWidget* Pagina);
     int AnnoCorrente() const;
+    // The numbering panel's room shows with it; the panel stands on its room until the user drags it.
+    void SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type Tipo);
 
     bool FUltimaEliminata = false;
 };

@@ -154,6 +154,7 @@ bool TVerificaNumerazione::eventFilter(QObject* watched, QEvent* event)
             if (QWidget* padre = parentWidget())
                 dove = QPoint(std::clamp(dove.x(), 0, std::max(0, padre->width() - width())),
                               std::clamp(dove.y(), 0, std::max(0, padre->height() - height())));
+            FTrascinato = true;
             move(dove);
             return true;
         }

@@ -45,6 +45,8 @@ public:
     void Verifica();
     // Folds or unfolds the panel and refills the list.
     void CommutaDettagli();
+    // Whether the user has dragged the panel since it was made: its form stops placing it then.
+    bool Trascinato() const { return FTrascinato; }
 
     QLabel* lblCaption = nullptr;
     QPlainTextEdit* MemoAiuto = nullptr;
@@ -56,4 +58,5 @@ protected:
 
 private:
     QPoint FPresa;
+    bool FTrascinato = false;
 };

@@ -6,7 +6,10 @@
 #include "db/ui/FieldPanel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -138,6 +141,50 @@ TEST_F(FattureTest, OpeningChecksTheNumberingOnceTheListIsPainted)
     ASSERT_TRUE(apri(form));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->FVerificaNumerazione->isHidden(); }, 5000));
     EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=OK\r\n2=NO\r\n3=OK");
+}
+
+// Folded, the panel stands on its room beside the row count: no page lies under it, whichever shows.
+// Dragged, it stays where the user left it; with no gap left, it goes with its room.
+TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(3, QDate(2024, 3, 30));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    TVerificaNumerazione* pannello = form->FVerificaNumerazione;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000));
+    EXPECT_FALSE(form->pnlPostoVerifica->isHidden());
+    auto pagine = [&] { return QRect(form->PageC->mapTo(form, QPoint(0, 0)), form->PageC->size()); };
+    for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
+        form->resize(dimensione);
+        for (int pagina = 0; pagina < form->PageC->count(); ++pagina) {
+            form->PageC->setCurrentIndex(pagina);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(pagine().intersects(pannello->geometry())) << pagina << " " << dimensione.width();
+            EXPECT_TRUE(form->rect().contains(pannello->geometry())) << pagina << " " << dimensione.width();
+        }
+    }
+    form->PageC->setCurrentIndex(0);
+
+    // By its caption, inside the form.
+    const QPoint presa = pannello->lblCaption->rect().center();
+    const QPoint prima = pannello->pos();
+    auto mouse = [&](QEvent::Type tipo, const QPoint& dove, Qt::MouseButtons tasti) {
+        QMouseEvent evento(tipo, dove, pannello->lblCaption->mapToGlobal(dove), Qt::LeftButton, tasti, Qt::NoModifier);
+        QCoreApplication::sendEvent(pannello->lblCaption, &evento);
+    };
+    mouse(QEvent::MouseButtonPress, presa, Qt::LeftButton);
+    mouse(QEvent::MouseMove, presa - QPoint(200, 150), Qt::LeftButton);
+    EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
+    form->resize(form->width() + 40, form->height() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
+
+    fattura(2, QDate(2024, 3, 20));
+    pannello->Verifica();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pannello->isHidden());
+    EXPECT_TRUE(form->pnlPostoVerifica->isHidden());
 }
 
 TEST_F(FattureTest, TwoUsersSavingTheSameNumberTheSecondIsRefusedAndKeepsWhatWasTyped)
