@@ -384,22 +384,12 @@ void TfrmArchivioCore::StampaElenco(const QString& Modo)
     if (!elenco || !dati)
         return;
     const bool tabellare = Modo == QLatin1String("T");
-    TParametriElenco p;
-    p.NomeProgramma = master->GetNomeProgramma();
-    p.Intestazione = master->GetIntestazioneStampe();
+    TParametriElenco p = ParametriElencoForm(*this, master->GetNomeProgramma(), master->GetIntestazioneStampe());
     p.Orizzontale = tabellare ? OrizzontaleTabellare() : OrizzontaleDettagli();
     p.Modo = Modo;
-    p.Titolo = TitoloStampa();
     p.Intestazioni = tabellare ? IntestazioniTabellare() : IntestazioniDettagli();
     p.Colonne = tabellare ? CampiStampaTabellare() : CampiStampaDettagli();
     p.Totali = tabellare ? TotaliStampaTabellare() : TotaliStampaDettagli();
-    p.DimensioneFont = DimensioneFont();
-    p.TitoloGrande = TitoloGrande();
-    p.Cornice = Cornice();
-    p.EspressioneGruppo = EspressioneGruppo();
-    p.NascondiZeri = NascondiZeri();
-    p.RigheOrizzontali = RigheOrizzontali();
-    p.Margini = Margini();
     // The statement as the form shows it: its criteria, master values and ordering as parameters.
     elenco->StampaElenco(dati->snapshot(), p);
 }

@@ -35,6 +35,26 @@ struct TParametriElenco {
     QString Margini;
 };
 
+// The parameters a form's list print takes from the form whatever the mode: the title and the
+// style settings (font size, big title, frame, group expression, zeroes, rows, margins), with
+// the program's name and the heading of the prints.
+template <class Form>
+TParametriElenco ParametriElencoForm(Form& F, const QString& NomeProgramma, const QString& Intestazione)
+{
+    TParametriElenco p;
+    p.NomeProgramma = NomeProgramma;
+    p.Intestazione = Intestazione;
+    p.Titolo = F.TitoloStampa();
+    p.DimensioneFont = F.DimensioneFont();
+    p.TitoloGrande = F.TitoloGrande();
+    p.Cornice = F.Cornice();
+    p.EspressioneGruppo = F.EspressioneGruppo();
+    p.NascondiZeri = F.NascondiZeri();
+    p.RigheOrizzontali = F.RigheOrizzontali();
+    p.Margini = F.Margini();
+    return p;
+}
+
 // A specification the list cannot be built from; the text is the user's message.
 class ErroreSpecificaStampa : public std::runtime_error {
 public:

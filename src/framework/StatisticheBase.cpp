@@ -190,22 +190,12 @@ void TfrmStatisticheBASE::btnStampaClick()
     AbstractDataset* dati = DatasetStampa();
     if (!elenco || !dati)
         return;
-    TParametriElenco p;
-    p.NomeProgramma = master->GetNomeProgramma();
-    p.Intestazione = master->GetIntestazioneStampe();
+    TParametriElenco p = ParametriElencoForm(*this, master->GetNomeProgramma(), master->GetIntestazioneStampe());
     p.Orizzontale = Orizzontale();
     p.Modo = QStringLiteral("T");
-    p.Titolo = TitoloStampa();
     p.Intestazioni = IntestazioniStampa();
     p.Colonne = CampiStampa();
     p.Totali = TotaliStampa();
-    p.DimensioneFont = DimensioneFont();
-    p.TitoloGrande = TitoloGrande();
-    p.Cornice = Cornice();
-    p.EspressioneGruppo = EspressioneGruppo();
-    p.NascondiZeri = NascondiZeri();
-    p.RigheOrizzontali = RigheOrizzontali();
-    p.Margini = Margini();
     // A query is run again by the list-print form with its conditions and parameters as shown.
     if (auto* query = qobject_cast<Dataset*>(dati))
         elenco->StampaElenco(query->snapshot(), p);
