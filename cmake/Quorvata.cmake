@@ -19,8 +19,8 @@ function(qv_add_layer target)
 endfunction()
 
 # qv_add_tests(<name> [SERIAL] LABELS <labels...> LIBS <libs...>): one GoogleTest program from every
-# .cpp in the current folder, each test registered with ctest under the given labels; SERIAL ones
-# run alone.
+# .cpp in the current folder, each of its test suites registered with ctest under the given labels;
+# SERIAL ones run alone.
 function(qv_add_tests name)
   cmake_parse_arguments(T "SERIAL" "" "LABELS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -30,14 +30,36 @@ function(qv_add_tests name)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE qv_testsupport ${T_LIBS} GTest::gtest)
-  # ENVIRONMENT is a list, and gtest_discover_tests expands PROPERTIES several times on the way to
-  # the discovered tests: with plain separators they would get only the first variable.
+  add_dependencies(${name} newgbk newgdb)
+
+  # One process per suite rather than per test: starting the sanitizers, the QApplication and the
+  # embedded engine costs more than most tests. The suites are listed after each link; ctest reads
+  # them through the generated include file.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DOUTPUT=${suites}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ListTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  if(T_SERIAL)
+    set(serial TRUE)
+  else()
+    set(serial FALSE)
+  endif()
   set(environment QT_QPA_PLATFORM=offscreen QV_NEW_GBK=${QV_PROGRAM_DIR}/files/NEW.GBK
                   QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
-  string(REPLACE ";" "\\\\\\\\\\\\\\\;" environment "${environment}")
-  string(REPLACE ";" "\\\\\\\\\\\\\\\;" labels "${T_LABELS}")
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" RUN_SERIAL ${T_SERIAL}
-    DISCOVERY_TIMEOUT 60)
-  add_dependencies(${name} newgbk newgdb)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT "\
+if(EXISTS [==[${suites}]==])
+  file(STRINGS [==[${suites}]==] suites)
+  foreach(suite IN LISTS suites)
+    add_test(\${suite} [==[$<TARGET_FILE:${name}>]==] --gtest_filter=\${suite}.*)
+    set_tests_properties(\${suite} PROPERTIES LABELS [==[${T_LABELS}]==]
+      ENVIRONMENT [==[${environment}]==] RUN_SERIAL ${serial} SKIP_RETURN_CODE 77)
+  endforeach()
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
