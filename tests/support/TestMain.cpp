@@ -1,8 +1,30 @@
 #include "core/ScriptedUi.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A process runs a whole suite: the windows a test leaves (lookup windows have no parent) and the
+// deletions it posted go with it, as they would with a process of its own.
+class LeftoversGoWithTheTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QWidgetList finestre = QApplication::topLevelWidgets();
+        QList<QPointer<QWidget>> rimaste(finestre.begin(), finestre.end());
+        for (const QPointer<QWidget>& finestra : rimaste)
+            delete finestra.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
 
 // Every test program runs with a QApplication, so widget tests and Qt's event loop work offscreen.
 int main(int argc, char** argv)
@@ -11,6 +33,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoversGoWithTheTest);
     // A question no test scripted an answer for fails the test that caused it.
     ScriptedUi::setUnexpectedHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     if (RUN_ALL_TESTS() != 0)
