@@ -6,9 +6,19 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type >= QtWarningMsg)
+        g_warnings << message;
+}
 
 class FbTransaction : public ::testing::Test {
 protected:
@@ -93,6 +103,44 @@ TEST_F(FbTransaction, CommitAndRollbackDoNothingWhenInactive)
     EXPECT_NO_THROW(t.rollbackRetaining());
     t.start();
     EXPECT_THROW(t.start(), fb::Error);
+}
+
+// The engine closes a transaction's cursors when it ends: a statement left open past the end is
+// released without asking the engine to close it again (which fails and is logged), and runs again.
+TEST_F(FbTransaction, ACursorOpenAtItsTransactionsEndIsReleasedQuietly)
+{
+    archive.run("INSERT INTO T (ID, NAME) VALUES (1, 'a')");
+    archive.run("INSERT INTO T (ID, NAME) VALUES (2, 'b')");
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+        fb::Transaction t(archive.database());
+        {
+            fb::Statement rows(t, "SELECT ID FROM T ORDER BY ID");
+            rows.execute();
+            ASSERT_TRUE(rows.fetch());
+            commit ? t.commit() : t.rollback();
+            EXPECT_TRUE(rows.isOpen());
+            rows.close();
+            EXPECT_FALSE(rows.isOpen());
+            rows.execute();
+            ASSERT_TRUE(rows.fetch());
+            EXPECT_EQ(rows.value(0).toInt(), 1);
+            commit ? t.commit() : t.rollback();
+        } // destroyed with its cursor open past the end
+        // Retaining keeps the cursor, which is then closed by the engine as usual.
+        fb::Statement kept(t, "SELECT ID FROM T ORDER BY ID");
+        kept.execute();
+        ASSERT_TRUE(kept.fetch());
+        t.commitRetaining();
+        ASSERT_TRUE(kept.fetch());
+        EXPECT_EQ(kept.value(0).toInt(), 2);
+        kept.close();
+        t.commit();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(g_warnings, QStringList());
+    }
 }
 
 TEST_F(FbTransaction, GuardRollsBackUnlessCommitted)

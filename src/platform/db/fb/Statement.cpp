@@ -28,6 +28,7 @@ struct Statement::Impl {
     api::Status status;
     Firebird::IStatement* statement = nullptr;
     Firebird::IResultSet* cursor = nullptr;
+    quint64 cursorTransactionEnds = 0; // the transaction's ends() when the cursor was opened
     api::Ref<Firebird::IMessageMetadata> output;
     std::vector<FieldLayout> outputFields;
     std::vector<unsigned char> row;
@@ -109,10 +110,15 @@ void Statement::Impl::closeCursor() noexcept
     singletonPending = false;
     if (!cursor)
         return;
-    cursor->close(&status);
-    if (status.failed()) {
-        status.logFailure("close of a cursor failed:");
+    if (transaction.ends() != cursorTransactionEnds) {
+        // Closed by the engine with its transaction: only our reference is left.
         cursor->release();
+    } else {
+        cursor->close(&status);
+        if (status.failed()) {
+            status.logFailure("close of a cursor failed:");
+            cursor->release();
+        }
     }
     cursor = nullptr;
 }
@@ -212,6 +218,7 @@ void Statement::execute()
         d->cursor = d->statement->openCursor(&d->status, transaction.handle(), d->input.metadata(), d->input.buffer(),
                                              d->output.get(), 0);
         d->status.check();
+        d->cursorTransactionEnds = transaction.ends();
         return;
     }
     const bool hasOutput = !d->columns.empty();

@@ -67,6 +67,7 @@ void Transaction::commit()
     m_transaction->commit(&status);
     status.check();
     m_transaction = nullptr; // released by the successful commit
+    ++m_ends;
 }
 
 void Transaction::commitRetaining()
@@ -86,6 +87,7 @@ void Transaction::rollback()
     m_transaction->rollback(&status);
     status.check();
     m_transaction = nullptr;
+    ++m_ends;
 }
 
 void Transaction::rollbackRetaining()

@@ -56,11 +56,15 @@ public:
     void execute(const QString& sql);
 
     Firebird::ITransaction* handle() const { return m_transaction; }
+    // How many times it has ended (committed or rolled back, not retaining). The engine closes the
+    // open cursors when it ends, so a statement tells from this whether its cursor is still there.
+    quint64 ends() const { return m_ends; }
 
 private:
     Database& m_database;
     TransactionOptions m_options;
     Firebird::ITransaction* m_transaction = nullptr;
+    quint64 m_ends = 0;
 };
 
 // Scoped unit of work: starts the transaction when inactive and rolls it back on destruction unless
