@@ -129,6 +129,14 @@ QStringList SfoltisciCopie(const QString& cartella, int daTenere)
     return eliminate;
 }
 
+void EliminaCopieIncomplete(const QString& cartella)
+{
+    const QDir dir(cartella);
+    for (const QString& nome : NomiFile(cartella, QStringLiteral("Bk*.GBK.parziale*")))
+        if (!QFile::remove(dir.filePath(nome)))
+            qWarning("Impossibile eliminare la copia di sicurezza incompleta %s", qPrintable(nome));
+}
+
 TArchivio TArchivio::DaNome(const QString& nome)
 {
     const fb::DatabaseLocation posto = fb::DatabaseLocation::parse(nome);

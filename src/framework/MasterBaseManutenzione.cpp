@@ -137,6 +137,7 @@ bool TfrmMasterBASE::EseguiCopiaSicurezza()
         const QString cartella = Paths::subfolder(Paths::Subfolder::Bak);
         if (!QDir().mkpath(cartella))
             return false;
+        EliminaCopieIncomplete(cartella);
         const QString file = NuovaCopia(cartella, Oggi());
         // The backup counts only once it has been restored: until then it has a name no list of
         // backups takes, so one cut short or failing its test never passes for a backup.

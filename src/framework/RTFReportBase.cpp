@@ -19,6 +19,23 @@ const QString MessaggioErrore = QStringLiteral("ERRORE durante la creazione del 
 const QString MessaggioFileNonCreato =
     QStringLiteral("Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto.");
 
+// The temporary a document is rendered into: "." + its file name + "-XXXXXX.tmp" in its folder.
+QString ProvvisorioDi(const QString& Destinazione)
+{
+    return QStringLiteral(".") + QFileInfo(Destinazione).fileName() + QStringLiteral("-XXXXXX.tmp");
+}
+
+// A write of the same document cut short (the program killed halfway) leaves its temporary; the
+// next write of that document clears it. Only this document's: another one may be in progress.
+void EliminaProvvisoriRimasti(const QDir& Cartella, const QString& Destinazione)
+{
+    const QString modello = ProvvisorioDi(Destinazione);
+    const QString inizio = modello.left(modello.size() - int(qstrlen("XXXXXX.tmp")));
+    for (const QString& nome : Cartella.entryList(QDir::Files | QDir::Hidden))
+        if (nome.size() == modello.size() && nome.startsWith(inizio) && nome.endsWith(QLatin1String(".tmp")))
+            QFile::remove(Cartella.filePath(nome));
+}
+
 constexpr double LarghezzaVerticale = 170;
 constexpr double LarghezzaOrizzontale = 250;
 constexpr double TwipPerMillimetro = 56.6;
@@ -250,9 +267,10 @@ bool TfrmRTFReportBASE::Scrivi(const QString& Modello, const QString& Destinazio
 {
     // Rendered beside the destination and renamed over it only when complete: a failure halfway
     // leaves neither a half document nor the loss of an earlier one of the same name.
-    const QString cartella = QFileInfo(Destinazione).absolutePath();
-    QDir().mkpath(cartella);
-    QTemporaryFile provvisorio(cartella + QStringLiteral("/.documento-XXXXXX.tmp"));
+    const QDir cartella = QFileInfo(Destinazione).absoluteDir();
+    QDir().mkpath(cartella.path());
+    EliminaProvvisoriRimasti(cartella, Destinazione);
+    QTemporaryFile provvisorio(cartella.filePath(ProvvisorioDi(Destinazione)));
     if (!provvisorio.open()) {
         Errore = MessaggioFileNonCreato;
         return false;

@@ -403,6 +403,24 @@ QString ControllaIncolla(const QMap<QString, QString>& base, const QMap<QString,
     return {};
 }
 
+// Files a killed run leaves that nothing lists: the next run of the same operation clears those of
+// the runs before, so at most the last kill's own may be there.
+QString ControllaAvanzi(const QString& cartella)
+{
+    const struct {
+        const char* cartella;
+        const char* maschera;
+    } avanzi[] = {{"BAK", "*.parziale*"}, {"Documenti", ".*.tmp"}};
+    QString errori;
+    for (const auto& avanzo : avanzi) {
+        const QStringList trovati = QDir(cartella + QLatin1Char('/') + QLatin1String(avanzo.cartella))
+                                        .entryList({QLatin1String(avanzo.maschera)}, QDir::Files | QDir::Hidden);
+        if (trovati.size() > 1)
+            errori += QStringLiteral("left over in %1: %2\n").arg(QLatin1String(avanzo.cartella), trovati.join(QStringLiteral(", ")));
+    }
+    return errori;
+}
+
 // The folder as a kill left it, against the reference states; the accepted state becomes the base
 // of the next run on the folder.
 int Controlla(const QString& operazione, const QString& cartella, const QString& riferimento)
@@ -421,6 +439,7 @@ int Controlla(const QString& operazione, const QString& cartella, const QString&
         errori = ControllaIncolla(base, ora, Righe(prima), Righe(dopo));
     else if (stato != prima && stato != dopo)
         errori = QStringLiteral("neither the state before nor the one after:\n") + stato;
+    errori += ControllaAvanzi(cartella);
     if (!errori.isEmpty()) {
         std::fprintf(stderr, "after the kill above: %s", qPrintable(errori));
         return 1;

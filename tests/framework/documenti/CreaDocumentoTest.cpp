@@ -164,6 +164,24 @@ TEST_F(CreaDocumentoTest, FailuresAreReportedAndLeaveNoHalfDocument)
     }
 }
 
+TEST_F(CreaDocumentoTest, AWriteClearsTheTemporariesAKilledWriteOfTheSameDocumentLeft)
+{
+    QDir().mkpath(cartella.filePath("Documenti"));
+    const QStringList restano{".Altro.rtf-a1B2c3.tmp", ".Doc.rtf-a1B2c3.tmp.txt", ".Doc.rtf-troppo-lungo.tmp"};
+    for (const QString& nome : restano + QStringList{".Doc.rtf-a1B2c3.tmp", ".Doc.rtf-Zz9yY8.tmp"}) {
+        QFile file(cartella.filePath("Documenti/" + nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ui.answerFile(cartella.filePath("Documenti/Doc.rtf"));
+    ui.answer(UiButton::No);
+    ASSERT_TRUE(documenti.CreaDocumento({&lavoratori}, modello("testo"), "Doc"));
+    QStringList attesi = restano + QStringList{"Doc.rtf"};
+    attesi.sort();
+    QStringList trovati = fileIn("Documenti");
+    trovati.sort();
+    EXPECT_EQ(trovati, attesi);
+}
+
 TEST_F(CreaDocumentoTest, AnUnwritableDestinationIsReported)
 {
     // A file where the folder should be: nothing can be created below it.

@@ -115,6 +115,20 @@ TEST_F(CopiaSicurezza, ABackupFailingItsTestRestoreLeavesNoCopy)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
+TEST_F(CopiaSicurezza, ABackupClearsTheUnprovedCopiesAKilledProgramLeft)
+{
+    QDir().mkpath(cartella("BAK").path());
+    const QStringList restano{"Bk20240130_01.GBK", "Bk20240130_01.GBK.note", "altro.parziale"};
+    for (const QString& nome : restano + QStringList{"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"}) {
+        QFile file(cartella("BAK").filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(backup());
+    QStringList attesi = restano + QStringList{"Bk20240131_01.GBK"};
+    attesi.sort();
+    EXPECT_EQ(cartella("BAK").entryList(QDir::Files, QDir::Name), attesi);
+}
+
 TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
 {
     ui.answer(UiButton::No);
