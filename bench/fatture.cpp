@@ -8,6 +8,7 @@
 //   number order, the count, the three totals); and until its numbering is checked after that
 //   screen, against those statements plus reading the year's numbers;
 // - the numbering check of the year's numbers, against reading them bare with one SELECT NUMERO.
+// Each run of the program's side is followed by one of its bare side.
 // Arguments: none; the program's folder is the one of the built program (build/bin). With
 // QV_BENCH_CARTELLA, on that generated archive instead, its year with the most invoices.
 #include "Cartella.h"
@@ -137,10 +138,14 @@ int main(int argc, char** argv)
     }
 
     const int runs = Giri(5);
+    fb::Database& db = master->Conn->database();
     QPointer<TfrmFatture> form;
     int righe = 0;
     double apertura = 1e300;
     double aperturaVerificata = 1e300;
+    double bare = 1e300;
+    double bareNumeri = 1e300;
+    // Each opening beside its bare statements, so that a change of the machine's load hits both.
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -165,10 +170,9 @@ int main(int argc, char** argv)
         form->close();
         while (form)
             QCoreApplication::processEvents();
+        bare = std::min(bare, bestMs(1, [&] { bareSchermata(db, false); }));
+        bareNumeri = std::min(bareNumeri, bestMs(1, [&] { bareSchermata(db, true); }));
     }
-    fb::Database& db = master->Conn->database();
-    const double bare = bestMs(runs, [&] { bareSchermata(db, false); });
-    const double bareNumeri = bestMs(runs, [&] { bareSchermata(db, true); });
 
     // On a form of its own, as the invoices place it.
     QWidget sopra;
@@ -180,14 +184,19 @@ int main(int argc, char** argv)
     verifica.Campo = QStringLiteral("NUMERO");
     verifica.Condizione = QStringLiteral("WHERE ANNO = :ANNO");
     verifica.Parametri = {{QStringLiteral("ANNO"), g_anno}};
-    const double controllo = bestMs(runs, [&] { verifica.Verifica(); });
-    const double bareNumero = bestMs(runs, [&] {
+    auto bareNumeriSoli = [&] {
         fb::Transaction t(db);
         fb::Statement st(t, QStringLiteral("SELECT NUMERO FROM FATTURE WHERE ANNO = :ANNO"));
         st.setParam(QStringLiteral("ANNO"), g_anno);
         st.execute();
         leggiRighe(st);
-    });
+    };
+    double controllo = 1e300;
+    double bareNumero = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        controllo = std::min(controllo, bestMs(1, [&] { verifica.Verifica(); }));
+        bareNumero = std::min(bareNumero, bestMs(1, bareNumeriSoli));
+    }
 
     if (cartella.generata)
         std::printf("invoices of %d: first screen %d rows\n", g_anno, righe);

@@ -606,12 +606,9 @@ void TfrmFatture::QueryAfterPost(DatasetState Stato)
         FVerificaNumerazione->Verifica();
 }
 
-void TfrmFatture::DsStateChanged(DatasetState Stato)
+void TfrmFatture::AggiornaNumeroRighe()
 {
-    TfrmBasePageC::DsStateChanged(Stato);
-    // Starting a change or a search changes no amount: the totals follow what is shown.
-    if (Stato == DatasetState::Browse || Stato == DatasetState::Inactive)
-        AggiornaTotaliFatture();
+    AggiornaTotaliFatture();
 }
 
 void TfrmFatture::AggiornaTotaliFatture()
@@ -621,13 +618,15 @@ void TfrmFatture::AggiornaTotaliFatture()
         return;
     const DatasetSnapshot copia = Query->snapshot();
     qryStampa->setSnapshot(copia);
+    // The row count rides on the totals' statement: one pass over the year's invoices.
     DatasetSnapshot totali = copia;
-    totali.sql = SqlText(copia.sql).aggregateSql(
-        QStringLiteral("SUM(TOTALEIVATO) AS TOTTOTALEIVATO, SUM(TOTALE) AS TOTTOTALE, SUM(SALDO) AS TOTSALDO"));
+    totali.sql = SqlText(copia.sql).aggregateSql(QStringLiteral(
+        "COUNT(*) AS CNT, SUM(TOTALEIVATO) AS TOTTOTALEIVATO, SUM(TOTALE) AS TOTTOTALE, SUM(SALDO) AS TOTSALDO"));
     TotaliFatture->setSnapshot(totali);
     TotaliFatture->prepare();
     FormatoImporti(*TotaliFatture);
     TotaliFatture->open();
+    stNumRighe->setText(TotaliFatture->fieldByName(QStringLiteral("CNT"))->asString());
 }
 
 void TfrmFatture::chkPagatoClick()
@@ -651,13 +650,13 @@ void TfrmFatture::FattureDettNewRecord()
 
 void TfrmFatture::FattureDettAfterPost()
 {
-    // The invoice's amounts were computed again by the archive.
+    // The invoice's amounts were computed again by the archive; the list's totals follow the
+    // header read again.
     const QVariantList riga = FattureDett->bookmark();
     Query->refresh();
     FattureDett->refresh();
     if (!riga.isEmpty())
         FattureDett->gotoBookmark(riga);
-    AggiornaTotaliFatture();
 }
 
 void TfrmFatture::DsDettStateChanged(DatasetState Stato)

@@ -36,7 +36,6 @@ public:
     QString CampiStampaTabellare() override;
     QString TotaliStampaTabellare() override;
     QString CampiStampaDettagli() override;
-    void DsStateChanged(DatasetState Stato) override;
     void QueryAfterPost(DatasetState Stato) override;
 
 protected:
@@ -62,7 +61,9 @@ public:
     // The invoice document comes with the documents: until then the command does nothing else.
     void mnuStampaModelloClick();
 
-    // The three list totals over the list's year and search.
+    // The row count and the three list totals over the list's year and search, whenever the
+    // list's rows may have changed.
+    void AggiornaNumeroRighe() override;
     void AggiornaTotaliFatture();
     // The date within the current year and between those of the neighbouring numbers.
     bool DataFatturaValida();

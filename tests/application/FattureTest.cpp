@@ -260,6 +260,7 @@ TEST_F(FattureTest, ANewInvoiceTakesTheDefaultsAndItsLinesTheHeadersRateTheTotal
     form->Query->cancel();
 }
 
+// The row count and the totals come from one statement over what the list shows.
 TEST_F(FattureTest, TheListTotalsFollowTheSearch)
 {
     fattura(1, QDate(2024, 3, 10), "A1", 100);
@@ -269,13 +270,33 @@ TEST_F(FattureTest, TheListTotalsFollowTheSearch)
     ASSERT_TRUE(apri(form));
     auto totale = [&] { return form->TotaliFatture->fieldByName("TOTTOTALE")->asFloat(); };
     EXPECT_DOUBLE_EQ(totale(), 150.5);
+    EXPECT_EQ(form->stNumRighe->text(), "3");
     form->eRicercaLike->setText("bet");
     form->btnRicercaLikeClick(form->btnRicercaLike);
     EXPECT_EQ(form->Query->recordCount(), 1);
     EXPECT_DOUBLE_EQ(totale(), 40.5);
     EXPECT_DOUBLE_EQ(form->TotaliFatture->fieldByName("TOTSALDO")->asFloat(), 40.5);
+    EXPECT_EQ(form->stNumRighe->text(), "1");
     form->btnRicercaLikeClick(form->btnAnnullaFiltroDescr);
     EXPECT_DOUBLE_EQ(totale(), 150.5);
+    EXPECT_EQ(form->stNumRighe->text(), "3");
+
+    // A change given up leaves them; a stored one moves them.
+    ASSERT_TRUE(Vai(form, 1));
+    form->Query->edit();
+    form->Query->fieldByName("SPESE")->setValue(7);
+    form->Query->cancel();
+    EXPECT_DOUBLE_EQ(totale(), 150.5);
+    form->Query->edit();
+    form->Query->fieldByName("SPESE")->setValue(7);
+    form->Query->post();
+    EXPECT_DOUBLE_EQ(totale(), 57.5);
+    ui.answer(UiButton::Yes);
+    form->Query->deleteRecord();
+    form->Query->post();
+    EXPECT_DOUBLE_EQ(totale(), 50.5);
+    EXPECT_EQ(form->findChild<FieldPanel*>("pTOTTOTALE")->text(), form->TotaliFatture->fieldByName("TOTTOTALE")->displayText());
+    EXPECT_EQ(form->stNumRighe->text(), "2");
 }
 
 // The check reads the numbers once: a mistyped huge number lists the first missing ones only.
