@@ -4,8 +4,9 @@
 // side, for 10,000 and 40,000 rows:
 // - List: the tabular list of five columns (TfrmFastReportBASE::CreaElenco) over a Dataset on the
 //   rows, prepared into pages and written to a PDF: the query, the layout and the drawing;
-// - Bare: the same cells (their texts read beforehand), framed and drawn with QPainter::drawText on
-//   a QPdfWriter, with the column headings and the page number on every page.
+// - Bare: the same query through the object API, its cells' texts as the list shows them, framed and
+//   drawn with QPainter::drawText on a QPdfWriter on as many pages, with the title on the first and
+//   the column headings and the page footer on every page.
 // The table after the run gives the ratio of the two at 10,000 rows (limit 3) and how the list grows
 // from 10,000 to 40,000 rows (limit 4.4 for 4 times the rows). With QV_BENCH_CARTELLA, on the
 // workers of that generated archive instead (surname, name, address, code, birth date).
@@ -13,10 +14,13 @@
 #include "FastReportBase.h"
 #include "Lavoratori.h"
 #include "Misura.h"
+#include "core/Formats.h"
 #include "db/DbTransaction.h"
 #include "db/Dataset.h"
 #include "db/fb/Database.h"
 #include "db/fb/Engine.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Transaction.h"
 #include "print/PreparedReport.h"
 #include "print/ReportEngine.h"
 
@@ -29,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -109,27 +114,48 @@ void BM_List(benchmark::State& state)
     state.counters["pdf_MB"] = double(QFileInfo(file).size()) / 1e6;
 }
 
+// The bare side: the list's query through the object API with each cell's text as the list shows
+// it, then the same pages drawn with QPainter: the title on the first, the column headings and the
+// page footer on each, as many rows to a page as the list's design holds.
 void BM_Bare(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    // The texts, read beforehand: the bare side only draws.
-    std::vector<QStringList> cells;
-    {
-        DbTransaction tran(*g_db);
-        Dataset query(QStringLiteral("qryStampa"), &tran, sql(rows), nullptr);
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            QStringList row;
-            for (const char* f : g_elenco->campi)
-                row << query.fieldByName(QString::fromLatin1(f))->displayText();
-            cells.push_back(row);
-        }
-    }
     const double widths[] = {180, 144, 240, 72, 96};
+    const QStringList headings = [] {
+        QStringList out;
+        for (const QString& line : QString::fromLatin1(g_elenco->colonne).split(QLatin1Char('\n')))
+            out << line.section(QLatin1Char('|'), 0, 0);
+        return out;
+    }();
     const QString file = g_folder + QStringLiteral("/bare.pdf");
     double total = 0;
     for (auto _ : state) {
         total += bestMs(1, [&] {
+            std::vector<std::array<QString, 5>> cells;
+            {
+                fb::Transaction tran(*g_db);
+                fb::Statement query(tran, sql(rows));
+                int columns[5];
+                for (int c = 0; c < 5; ++c)
+                    columns[c] = query.columnIndex(QString::fromLatin1(g_elenco->campi[c]));
+                query.execute();
+                while (query.fetch()) {
+                    std::array<QString, 5>& row = cells.emplace_back();
+                    for (int c = 0; c < 5; ++c) {
+                        const QVariant v = query.value(columns[c]);
+                        row[size_t(c)] = v.typeId() == QMetaType::QDate ? Formats::dateToStr(v.toDate())
+                                       : v.typeId() == QMetaType::Double ? Formats::formatFloat(QStringLiteral("#0.00"), v.toDouble())
+                                                                        : v.toString();
+                    }
+                }
+                tran.commit();
+            }
+            const QString now = Formats::dateToStr(QDate::currentDate()) + QStringLiteral("  ") + Formats::timeToStr(QTime::currentTime());
+            // A4 at 96 dpi with margins of 40; title 98, headings 22, rows 32, page footer 18.
+            const double bottom = 1122.5 - 40 - 18;
+            const int first = int((bottom - 160) / 32);
+            const int perPage = int((bottom - 62) / 32);
+            const int pages = rows <= first ? 1 : 1 + (rows - first + perPage - 1) / perPage;
             QPdfWriter writer(file);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
             QPainter painter(&writer);
@@ -138,28 +164,36 @@ void BM_Bare(benchmark::State& state)
             QFont font(QStringLiteral("Liberation Sans"));
             font.setPointSizeF(10 / scale);
             painter.setFont(font);
-            const int perPage = 28;
-            for (size_t r = 0; r < cells.size(); ++r) {
-                if (r % perPage == 0) {
-                    if (r > 0)
-                        writer.newPage();
-                    double x = 40;
-                    for (int c = 0; c < 5; ++c) {
-                        const QRectF box(x, 140, widths[c], 18);
-                        painter.drawRect(box);
-                        painter.drawText(box, Qt::AlignCenter, QStringLiteral("Colonna"));
-                        x += widths[c];
-                    }
-                    painter.drawText(QRectF(36, 1060, 214, 18), Qt::AlignLeft, QStringLiteral("Pagina %1").arg(r / perPage + 1));
+            size_t r = 0;
+            for (int page = 1; page <= pages; ++page) {
+                if (page > 1)
+                    writer.newPage();
+                double y = 40;
+                if (page == 1) {
+                    painter.drawText(QRectF(37, 45, 472, 27), Qt::AlignLeft, QStringLiteral("Quorvata\nElaborazione elettronica dei dati"));
+                    painter.drawText(QRectF(524, 44, 176, 18), Qt::AlignRight, now);
+                    painter.drawText(QRectF(36, 76, 686, 60), Qt::AlignHCenter, QStringLiteral("STUDIO MEDICO\nAnagrafica lavoratori"));
+                    y += 98;
                 }
                 double x = 40;
-                const double y = 162 + double(r % perPage) * 32;
                 for (int c = 0; c < 5; ++c) {
-                    const QRectF box(x, y, widths[c], 32);
+                    const QRectF box(x, y + 4, widths[c], 18);
                     painter.drawRect(box);
-                    painter.drawText(box.adjusted(2, 1, -2, -1), (c >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cells[r][c]);
+                    painter.drawText(box, Qt::AlignCenter, headings.value(c));
                     x += widths[c];
                 }
+                y += 22;
+                for (int n = page == 1 ? first : perPage; n > 0 && r < cells.size(); --n, ++r, y += 32) {
+                    x = 40;
+                    for (int c = 0; c < 5; ++c) {
+                        const QRectF box(x, y, widths[c], 32);
+                        painter.drawRect(box);
+                        painter.drawText(box.adjusted(2, 1, -2, -1), (c >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cells[r][size_t(c)]);
+                        x += widths[c];
+                    }
+                }
+                painter.drawText(QRectF(38, bottom, 210, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Pagina %1 di %2").arg(page).arg(pages));
+                painter.drawText(QRectF(322, bottom, 172, 18), Qt::AlignLeft | Qt::AlignVCenter, now);
             }
         });
     }

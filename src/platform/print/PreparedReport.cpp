@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 std::vector<const PreparedText*> PreparedPage::named(const QString& name) const
 {
     std::vector<const PreparedText*> out;
@@ -23,6 +25,54 @@ QStringList PreparedPage::allTexts() const
         out << t.text();
     return out;
 }
+
+namespace {
+
+// A horizontal (or vertical) line as the stretch of its row (or column) it covers.
+struct Run {
+    double at;
+    double from;
+    double to;
+};
+
+// Each row's (or column's) pieces joined where they touch or overlap: with the pen's square caps a
+// joined line paints exactly the pixels of its pieces.
+void joinRuns(std::vector<Run>& runs, bool horizontal, std::vector<QLineF>& out)
+{
+    constexpr double Touch = 1e-6; // sums of widths may differ in the last bits
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
+    for (size_t i = 0; i < runs.size();) {
+        Run t = runs[i++];
+        for (; i < runs.size() && runs[i].at - t.at <= Touch && runs[i].from <= t.to + Touch; ++i) {
+            t.from = std::min(t.from, runs[i].from);
+            t.to = std::max(t.to, runs[i].to);
+        }
+        out.push_back(horizontal ? QLineF(t.from, t.at, t.to, t.at) : QLineF(t.at, t.from, t.at, t.to));
+    }
+}
+
+// The page's lines with the shared sides of neighbouring frames drawn once: a list's grid becomes a
+// line per row and per column instead of four per cell, which keeps a PDF page small.
+std::vector<QLineF> joinedLines(const std::vector<QLineF>& lines)
+{
+    std::vector<Run> horizontal;
+    std::vector<Run> vertical;
+    std::vector<QLineF> out;
+    for (const QLineF& l : lines) {
+        if (l.y1() == l.y2())
+            horizontal.push_back({l.y1(), std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2())});
+        else if (l.x1() == l.x2())
+            vertical.push_back({l.x1(), std::min(l.y1(), l.y2()), std::max(l.y1(), l.y2())});
+        else
+            out.push_back(l);
+    }
+    joinRuns(horizontal, true, out);
+    joinRuns(vertical, false, out);
+    return out;
+}
+
+} // namespace
 
 QFont PreparedReport::qfont(const ReportFont& font)
 {
@@ -72,19 +122,21 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
         drawn.push_back(qfont(device));
     }
     // Every line of the page in one path: far cheaper on a PDF than a stroke per frame side.
-    std::vector<QLineF> linee(p.lines);
+    std::vector<QLineF> lines(p.lines);
+    lines.reserve(lines.size() + 4 * p.texts.size());
     for (const PreparedText& t : p.texts) {
         const QRectF& r = t.rect;
         if (t.frame & FrameSide::Left)
-            linee.emplace_back(r.topLeft(), r.bottomLeft());
+            lines.emplace_back(r.topLeft(), r.bottomLeft());
         if (t.frame & FrameSide::Top)
-            linee.emplace_back(r.topLeft(), r.topRight());
+            lines.emplace_back(r.topLeft(), r.topRight());
         if (t.frame & FrameSide::Right)
-            linee.emplace_back(r.topRight(), r.bottomRight());
+            lines.emplace_back(r.topRight(), r.bottomRight());
         if (t.frame & FrameSide::Bottom)
-            linee.emplace_back(r.bottomLeft(), r.bottomRight());
+            lines.emplace_back(r.bottomLeft(), r.bottomRight());
     }
-    painter.drawLines(linee.data(), int(linee.size()));
+    lines = joinedLines(lines);
+    painter.drawLines(lines.data(), int(lines.size()));
     int current = -1;
     for (const PreparedText& t : p.texts) {
         const QRectF& r = t.rect;

@@ -4,6 +4,8 @@
 #include "print/ReportEngine.h"
 #include "print/ReportExpression.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -257,4 +259,68 @@ TEST(ReportEngineTest, ThePdfHoldsTheTextsOfItsPages)
     EXPECT_EQ(p.writePdf(cartella.filePath(QStringLiteral("manca/elenco.pdf"))),
               "Impossibile scrivere il file PDF " + cartella.filePath(QStringLiteral("manca/elenco.pdf")));
 #endif
+}
+
+// The page draws the shared sides of neighbouring frames once, as one line per row and column: the
+// pixels must be those of every box's own sides, also across gaps, partial frames and a slanted line.
+TEST(ReportEngineTest, FramesJoinedIntoLinesPaintTheSamePixelsAsEachBoxsSides)
+{
+    PreparedReport p;
+    p.pageSize = QSizeF(400, 300);
+    p.fonts.push_back({});
+    PreparedPage page;
+    const double larghezze[] = {100, 80.3, 120.7};
+    for (int riga = 0; riga < 6; ++riga) {
+        double x = 20;
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            const FrameSides lati = riga == 4 ? FrameSides(FrameSide::Left | FrameSide::Right) : FrameSides(FrameSide::All);
+            page.texts.push_back({QStringLiteral("Dato"), QStringLiteral("Dati"), QRectF(x, 30 + riga * 21.7, larghezze[colonna], 21.7),
+                                  {}, 0, Qt::AlignLeft, lati, false});
+            x += larghezze[colonna];
+        }
+    }
+    // Apart from the grid by a gap of three units, and below it after one.
+    page.texts.push_back({QStringLiteral("Solo"), QStringLiteral("Dati"), QRectF(324, 30, 50, 21.7), {}, 0, Qt::AlignLeft, FrameSide::All, false});
+    page.texts.push_back({QStringLiteral("Sotto"), QStringLiteral("Dati"), QRectF(20, 161.2, 100, 20), {}, 0, Qt::AlignLeft, FrameSide::Top, false});
+    page.lines = {QLineF(20, 200, 250, 200), QLineF(150, 200, 321, 200), QLineF(20, 210, 300, 280)};
+    p.pages.push_back(page);
+
+    const auto immagine = [] {
+        QImage i(700, 520, QImage::Format_RGB32);
+        i.setDotsPerMeterX(6890); // 175 dpi: the page's units fall between pixels
+        i.setDotsPerMeterY(6890);
+        i.fill(Qt::white);
+        return i;
+    };
+    QImage disegnata = immagine();
+    {
+        QPainter painter(&disegnata);
+        p.paintPage(painter, 0);
+    }
+    QImage attesa = immagine();
+    {
+        QPainter painter(&attesa);
+        const double scala = attesa.logicalDpiY() / 96.0;
+        painter.scale(scala, scala);
+        painter.setPen(QPen(Qt::black, 1));
+        for (const QLineF& l : page.lines)
+            painter.drawLine(l);
+        for (const PreparedText& t : page.texts) {
+            const QRectF& r = t.rect;
+            if (t.frame & FrameSide::Left)
+                painter.drawLine(r.topLeft(), r.bottomLeft());
+            if (t.frame & FrameSide::Top)
+                painter.drawLine(r.topLeft(), r.topRight());
+            if (t.frame & FrameSide::Right)
+                painter.drawLine(r.topRight(), r.bottomRight());
+            if (t.frame & FrameSide::Bottom)
+                painter.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+    }
+    int diverse = 0;
+    for (int y = 0; y < attesa.height(); ++y)
+        for (int x = 0; x < attesa.width(); ++x)
+            diverse += attesa.pixel(x, y) != disegnata.pixel(x, y);
+    EXPECT_EQ(diverse, 0);
+    EXPECT_NE(disegnata, immagine()) << "nothing was drawn";
 }
