@@ -342,8 +342,8 @@ void TfrmAziende::CreaMenuStampa()
 void TfrmAziende::FormCreate()
 {
     TfrmBasePageC::FormCreate();
-    for (Dataset* q : {ValoriDefault, Comuni, ComuniLavoro, Attivita, static_cast<Dataset*>(AziendeSopralluoghiDett),
-                       CondizioniPagamento, CodiciIVA})
+    // The lookups are read by their combos when first shown.
+    for (Dataset* q : {ValoriDefault, static_cast<Dataset*>(AziendeSopralluoghiDett)})
         q->open();
     for (const char* campo : {"SIGLA", "SIGLAUTENTE"})
         Query->fieldByName(QLatin1String(campo))->displayLabel = QStringLiteral("Sigla");

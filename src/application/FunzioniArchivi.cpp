@@ -298,9 +298,20 @@ QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna)
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
                          const QStringList& Intestazione)
 {
-    Pagina = new QWidget(Form->PageC);
-    Pagina->setObjectName(QString::fromLatin1(Nome));
-    Form->PageC->addTab(Pagina, QString::fromUtf8(Titolo));
+    Pagina = PaginaVuota(Form, Nome, Titolo);
+    return ColonnaPagina(Form, Pagina, Intestazione);
+}
+
+QWidget* PaginaVuota(TfrmBasePageC* Form, const char* Nome, const char* Titolo)
+{
+    auto* pagina = new QWidget(Form->PageC);
+    pagina->setObjectName(QString::fromLatin1(Nome));
+    Form->PageC->addTab(pagina, QString::fromUtf8(Titolo));
+    return pagina;
+}
+
+QVBoxLayout* ColonnaPagina(TfrmBasePageC* Form, QWidget* Pagina, const QStringList& Intestazione)
+{
     auto* colonna = new QVBoxLayout(Pagina);
     auto* intestazione = new QWidget(Pagina);
     auto* riga = new QHBoxLayout(intestazione);

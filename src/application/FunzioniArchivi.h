@@ -97,6 +97,10 @@ QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna);
 // A further page of the form, headed by the given fields of Ds read-only.
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
                          const QStringList& Intestazione);
+// The same in two steps, for a page whose controls are made when first shown: the empty page,
+// then its column with the heading.
+QWidget* PaginaVuota(TfrmBasePageC* Form, const char* Nome, const char* Titolo);
+QVBoxLayout* ColonnaPagina(TfrmBasePageC* Form, QWidget* Pagina, const QStringList& Intestazione);
 
 // A grid of a lookup window of the kind Tipo (the object a drop comes from).
 bool GrigliaZoom(const QObject* Sorgente, int Tipo);

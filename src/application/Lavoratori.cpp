@@ -444,12 +444,14 @@ void TfrmLavoratori::CreaMenu()
 void TfrmLavoratori::FormCreate()
 {
     TfrmBasePageC::FormCreate();
-    for (Dataset* q : {ComuniDomicilio, ComuniNascita, ComuniMedico, AziendeMansioni, AziendeReparti, Rischi, Esami, Vaccini})
+    // The company's duties and departments give a new worker its defaults and follow their
+    // changes; the municipalities and the catalogues are read by their combos when first shown.
+    for (Dataset* q : {AziendeMansioni, AziendeReparti})
         q->open();
     for (const char* campo : {"COGNOME", "NOME", "DES_COMUNE_NASCITA", "DES_MANSIONE"})
         Query->fieldByName(QLatin1String(campo))->upperCase = true;
     for (Dataset* q : {Rischi, Esami, Vaccini})
-        q->fieldByName(QStringLiteral("DESCRIZIONE"))->upperCase = true;
+        q->whenFieldsReady(this, [q] { q->fieldByName(QStringLiteral("DESCRIZIONE"))->upperCase = true; });
     auto etichetta = [](Dataset* q, const char* campo, const char* testo) {
         if (Field* f = q->findField(QLatin1String(campo)))
             f->displayLabel = QString::fromUtf8(testo);

@@ -189,16 +189,29 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
     AziendeMansioni = query("AziendeMansioni", "AZIENDE_MANSIONI", "DES_MANSIONE");
     CreaListe();
 
-    CreaDettagli();
-    CreaAnamnesi();
-    CreaDatiFisici();
-    CreaAccertamenti();
-    CreaGiudizi();
-    CreaNote();
-    CreaEsami();
+    // Each page is made, and its lists read, when first shown: the form opens on its list.
+    tsAnamnesi = PaginaVuota(this, "tsAnamnesi", "&Anamnesi");
+    tsDatiFisici = PaginaVuota(this, "tsDatiFisici", "&Dati fisici");
+    tsAccertamenti = PaginaVuota(this, "tsAccertamenti", "A&ccertamenti");
+    tsGiudizi = PaginaVuota(this, "tsGiudizi", "&Giudizi");
+    tsNote = PaginaVuota(this, "tsNote", "Note");
+    tsEsami = PaginaVuota(this, "tsEsami", "&Esami");
+    ApriConPagina(tsAccertamenti, {DsVisiteSostanzeChimiche, DsVisiteEsamiSpecialistici});
+    ApriConPagina(tsGiudizi, {DsVisiteLimitazioni, DsVisitePrescrizioni});
+    ApriConPagina(tsEsami, {DsVisiteEsami});
+    const std::pair<QWidget*, void (TfrmVisite::*)()> pagine[] = {
+        {tsDettagli, &TfrmVisite::CreaDettagli},         {tsAnamnesi, &TfrmVisite::CreaAnamnesi},
+        {tsDatiFisici, &TfrmVisite::CreaDatiFisici},     {tsAccertamenti, &TfrmVisite::CreaAccertamenti},
+        {tsGiudizi, &TfrmVisite::CreaGiudizi},           {tsNote, &TfrmVisite::CreaNote},
+        {tsEsami, &TfrmVisite::CreaEsami},
+    };
+    for (const auto& [pagina, crea] : pagine)
+        AllaPrimaVista(pagina, [this, crea] {
+            (this->*crea)();
+            DsDataChange();
+        });
     CreaInfoEsami();
     CreaMenu();
-    GestisciTrascinamenti();
 
     ControllaCambioPagina(*PageC, [this] { return PageCChanging(); });
     connect(PageC, &QTabWidget::currentChanged, this, [this] { PageCChange(); });
@@ -209,10 +222,6 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
     connect(Ds, &DataSource::recordChanged, this, &TfrmVisite::DsDataChange);
     connect(Ds, &DataSource::datasetChanged, this, &TfrmVisite::DsDataChange);
     connect(Ds, &DataSource::fieldChanged, this, &TfrmVisite::DsDataChange);
-    connect(rgTipoVisitaPulsanti, &QButtonGroup::idClicked, this, &TfrmVisite::cboMotivazioneChange);
-    connect(cboMotivazione, &QComboBox::activated, this, &TfrmVisite::cboMotivazioneChange);
-    connect(cboGiudizio, &QComboBox::activated, this, &TfrmVisite::cboGiudizioChange);
-    connect(btnScollega, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnScollega); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
         QWidget* pannello = PannelloFocusDi(ora);
         if (pannello == FPannelloFocus)
@@ -228,8 +237,11 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
 
 TfrmVisite::~TfrmVisite()
 {
-    SalvaGriglia(*GrigliaSostanzeChimiche, QStringLiteral("VisiteSostanzeChimiche.grd"));
-    SalvaGriglia(*GrigliaEsamiSpecialistici, QStringLiteral("VisiteEsamiSpecialistici.grd"));
+    // Lists never made keep the layouts saved last.
+    if (GrigliaSostanzeChimiche)
+        SalvaGriglia(*GrigliaSostanzeChimiche, QStringLiteral("VisiteSostanzeChimiche.grd"));
+    if (GrigliaEsamiSpecialistici)
+        SalvaGriglia(*GrigliaEsamiSpecialistici, QStringLiteral("VisiteEsamiSpecialistici.grd"));
 }
 
 // ---- Pages --------------------------------------------------------------------------------------
@@ -262,6 +274,8 @@ void TfrmVisite::CreaDettagli()
         tipi->addWidget(b);
     }
     new RadioGroupBinder(rgTipoVisita, rgTipoVisitaPulsanti, Ds, QStringLiteral("FLAG_PREVENTIVA"), CodiciTipoVisita);
+    connect(rgTipoVisitaPulsanti, &QButtonGroup::idClicked, this, &TfrmVisite::cboMotivazioneChange);
+    connect(cboMotivazione, &QComboBox::activated, this, &TfrmVisite::cboMotivazioneChange);
     campi->addRow(QString(), rgTipoVisita);
     Codici tipologie;
     for (const char* t : TipologieUtente)
@@ -285,6 +299,7 @@ void TfrmVisite::CreaDettagli()
     QGroupBox* relazione = NuovoGruppo(pagina, " Relazione sanitaria di riferimento", campi);
     btnScollega = NuovoPulsante(relazione, "btnScollega", "Scollega");
     btnScollega->setToolTip(QStringLiteral("Scollega dalla relazione sanitaria di riferimento"));
+    connect(btnScollega, &QToolButton::clicked, this, [this] { btnRicercaLikeClick(btnScollega); });
     campi->addRow(QString(), btnScollega);
     campi->addRow(QString::fromUtf8("N°"), new FieldPanel(Ds, QStringLiteral("C_RELAZIONE"), relazione));
     campi->addRow(QStringLiteral("Anno"), new FieldPanel(Ds, QStringLiteral("ANNORELAZIONE"), relazione));
@@ -298,7 +313,7 @@ const QStringList Intestazione = {QStringLiteral("CODICE"), QStringLiteral("DATA
 
 void TfrmVisite::CreaAnamnesi()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsAnamnesi, "tsAnamnesi", "&Anamnesi", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsAnamnesi, Intestazione);
     pnlAnamnesiLavorativa = GruppoMemo(tsAnamnesi, " Anamnesi lavorativa", Ds, "MemoAnamnesiLavorativa", "ANAMNESI_LAVORATIVA");
     pnlAnamnesiLavorativa->setObjectName(QStringLiteral("pnlAnamnesiLavorativa"));
     pnlAnamnesiIntercorrente =
@@ -318,7 +333,7 @@ void TfrmVisite::CreaAnamnesi()
 
 void TfrmVisite::CreaDatiFisici()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsDatiFisici, "tsDatiFisici", "&Dati fisici", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsDatiFisici, Intestazione);
     colonna->addWidget(GruppoMemo(tsDatiFisici, " Infortuni - Traumi (lavorativi / extralavorativi)", Ds, "MemoInfortuni",
                                   "INFORTUNI_TRAUMI"));
     QGroupBox* invalidita = GruppoMemo(tsDatiFisici, " Invalidità", Ds, "MemoInvalidita", "INVALIDITA");
@@ -340,13 +355,11 @@ void TfrmVisite::CreaDatiFisici()
 
 void TfrmVisite::CreaAccertamenti()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsAccertamenti, "tsAccertamenti", "A&ccertamenti", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsAccertamenti, Intestazione);
     pnlProgrammaSorveglianza =
         GruppoMemo(tsAccertamenti, " Programma sorveglianza", Ds, "MemoProgrammaSorveglianza", "PROGRAMMA_SORVEGLIANZA");
     pnlProgrammaSorveglianza->setObjectName(QStringLiteral("pnlProgrammaSorveglianza"));
     colonna->addWidget(pnlProgrammaSorveglianza);
-    FPannelliVisita = {colonna->itemAt(0)->widget(), pnlProgrammaSorveglianza, pnlEsamiLaboratorio,
-                       pnlEsamiLaboratorioSpecialistici};
 
     auto* esami = new QGroupBox(QStringLiteral(" Esami di laboratorio (Specialistici)"), tsAccertamenti);
     esami->setObjectName(QStringLiteral("pnlControlli"));
@@ -383,30 +396,32 @@ void TfrmVisite::CreaAccertamenti()
     colonna->addWidget(esami, 1);
 
     // The chemical substances and the specialist exams: kept, never shown.
+    CreaListeNascoste();
     for (QGroupBox* nascosto : {pnlEsamiLaboratorio, pnlEsamiLaboratorioSpecialistici}) {
-        nascosto->setParent(tsAccertamenti);
         colonna->addWidget(nascosto);
         nascosto->hide();
         nascosto->setEnabled(false);
     }
+    FPannelliVisita = {colonna->itemAt(0)->widget(), pnlProgrammaSorveglianza, pnlEsamiLaboratorio,
+                       pnlEsamiLaboratorioSpecialistici};
 }
 
 void TfrmVisite::CreaGiudizi()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsGiudizi, "tsGiudizi", "&Giudizi", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsGiudizi, Intestazione);
     // The limitation and prescription lists take the height the memos leave; the transmission
     // data sit in two columns, so that all of it fits the form's default size.
     auto* giudizio = new QGroupBox(QString::fromUtf8(" Giudizio di idoneità"), tsGiudizi);
     auto* righe = new QVBoxLayout(giudizio);
     auto* scelta = new QFormLayout;
     cboGiudizio = Combo(giudizio, Ds, "cboGiudizio", "FLAG_IDONEITA", Giudizi);
+    connect(cboGiudizio, &QComboBox::activated, this, &TfrmVisite::cboGiudizioChange);
     scelta->addRow(QStringLiteral("Giudizio"), cboGiudizio);
     righe->addLayout(scelta);
     auto* affiancate = new QHBoxLayout;
-    for (QGroupBox* lista : {pnlLimitazioni, pnlPrescrizioni}) {
-        lista->setParent(giudizio);
+    CreaListeGiudizio(giudizio);
+    for (QGroupBox* lista : {pnlLimitazioni, pnlPrescrizioni})
         affiancate->addWidget(lista);
-    }
     righe->addLayout(affiancate, 1);
     // The lists take the place of the free texts, which stay in the record.
     for (const auto& [nome, campo] : {std::pair{"MemoPrescrizioni", "PRESCRIZIONI_IDONEITA"}, {"MemoLimitazioni", "LIMITAZIONI_IDONEITA"}})
@@ -449,7 +464,7 @@ void TfrmVisite::CreaGiudizi()
 
 void TfrmVisite::CreaNote()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsNote, "tsNote", "Note", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsNote, Intestazione);
     QFormLayout* campi = nullptr;
     QGroupBox* note = NuovoGruppo(tsNote, " Note", campi);
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, Ds, "NOTEBREVI"));
@@ -459,7 +474,7 @@ void TfrmVisite::CreaNote()
 
 void TfrmVisite::CreaEsami()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsEsami, "tsEsami", "&Esami", Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsEsami, Intestazione);
     btnTrovaEsami = NuovoPulsante(tsEsami, "btnTrovaEsami", "Trova esami necessari");
     colonna->addWidget(btnTrovaEsami, 0, Qt::AlignLeft);
     auto* corpo = new QWidget(tsEsami);
@@ -468,9 +483,11 @@ void TfrmVisite::CreaEsami()
     auto* effettuati = new QGroupBox(QStringLiteral(" Esami effettuati"), corpo);
     auto* elenco = new QVBoxLayout(effettuati);
     GrigliaDettEsami = NuovaGriglia(effettuati, "GrigliaDettEsami", DsVisiteEsami);
+    ColonneGriglia(*GrigliaDettEsami, {QStringLiteral("DES_ESAME")});
+    ImpostaGriglie({GrigliaDettEsami});
     elenco->addWidget(GrigliaDettEsami);
     affiancati->addWidget(effettuati, 1);
-    pnlDettaglioEsame->setParent(corpo);
+    CreaDettaglioEsame(corpo);
     affiancati->addWidget(pnlDettaglioEsame, 1);
     colonna->addWidget(corpo, 1);
     for (QToolButton* b : {btnInfoEsame, btnTrovaEsami})
@@ -540,11 +557,10 @@ void TfrmVisite::CreaMenu()
 void TfrmVisite::FormCreate()
 {
     TfrmBasePageC::FormCreate();
-    for (Dataset* q : {Lavoratori, AziendeMansioni, Esami, SostanzeChimiche, EsamiSpecialistici, Limitazioni, Prescrizioni})
-        q->open();
-    Lavoratori->fieldByName(QStringLiteral("NOMINATIVO"))->upperCase = true;
-    for (Dataset* q : {Esami, SostanzeChimiche, EsamiSpecialistici, Limitazioni, Prescrizioni})
-        q->fieldByName(QStringLiteral("DESCRIZIONE"))->upperCase = true;
+    // The lookups are read by their combos when first shown.
+    for (const auto& [q, campo] : {std::pair{Lavoratori, "NOMINATIVO"}, {Esami, "DESCRIZIONE"}, {SostanzeChimiche, "DESCRIZIONE"},
+                                   {EsamiSpecialistici, "DESCRIZIONE"}, {Limitazioni, "DESCRIZIONE"}, {Prescrizioni, "DESCRIZIONE"}})
+        q->whenFieldsReady(this, [q, campo] { q->fieldByName(QLatin1String(campo))->upperCase = true; });
     Query->fieldByName(QStringLiteral("DES_TIPOLOGIA_UTENTE"))->blankAsNull = true;
     auto etichetta = [](Dataset* q, const char* campo, const char* testo) {
         if (Field* f = q->findField(QLatin1String(campo)))
@@ -558,22 +574,15 @@ void TfrmVisite::FormCreate()
     etichetta(Query, "NOTEBREVI", "Note brevi");
     etichetta(Query, "PESO", "Peso (kg)");
     etichetta(Query, "ALTEZZA", "Altezza (cm)");
-    etichetta(VisiteEsami, "DES_ESAME", "Esame");
-    etichetta(VisiteLimitazioni, "DES_LIMITAZIONE", "Limitazione");
-    etichetta(VisitePrescrizioni, "DES_PRESCRIZIONE", "Prescrizione");
-    etichetta(VisiteSostanzeChimiche, "DES_SOSTANZA_CHIMICA", "Sostanza chimica");
-    etichetta(VisiteEsamiSpecialistici, "DES_ESAME_SPECIALISTICO", "Esame specialistico");
+    // The lists open with their pages.
+    for (const auto& [q, campo, testo] :
+         {std::tuple{VisiteEsami, "DES_ESAME", "Esame"}, {VisiteLimitazioni, "DES_LIMITAZIONE", "Limitazione"},
+          {VisitePrescrizioni, "DES_PRESCRIZIONE", "Prescrizione"}, {VisiteSostanzeChimiche, "DES_SOSTANZA_CHIMICA", "Sostanza chimica"},
+          {VisiteEsamiSpecialistici, "DES_ESAME_SPECIALISTICO", "Esame specialistico"}})
+        q->whenFieldsReady(this, [etichetta, q, campo, testo] { etichetta(q, campo, testo); });
     ColonneGriglia(*Griglia, {QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("DES_LAVORATORE"), QStringLiteral("NOTEBREVI")});
     Griglia->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     CaricaGriglia(*Griglia, NomeFileGriglia());
-    ColonneGriglia(*GrigliaDettEsami, {QStringLiteral("DES_ESAME")});
-    ColonneGriglia(*GrigliaLimitazioni, {QStringLiteral("DES_LIMITAZIONE")});
-    ColonneGriglia(*GrigliaPrescrizioni, {QStringLiteral("DES_PRESCRIZIONE")});
-    ColonneGriglia(*GrigliaSostanzeChimiche, {QStringLiteral("DES_SOSTANZA_CHIMICA")});
-    ColonneGriglia(*GrigliaEsamiSpecialistici, {QStringLiteral("DES_ESAME_SPECIALISTICO")});
-    CaricaGriglia(*GrigliaSostanzeChimiche, QStringLiteral("VisiteSostanzeChimiche.grd"));
-    CaricaGriglia(*GrigliaEsamiSpecialistici, QStringLiteral("VisiteEsamiSpecialistici.grd"));
-    ImpostaGriglie({GrigliaDettEsami, GrigliaLimitazioni, GrigliaPrescrizioni, GrigliaSostanzeChimiche, GrigliaEsamiSpecialistici});
 
     RegistraQueries({AziendeMansioni}, {TTabella::AziendeMansioni, TTabella::Mansioni});
     RegistraQuery(Lavoratori, TTabella::AziendeLavoratori);
@@ -669,19 +678,25 @@ void TfrmVisite::DsDataChange()
     const bool preventiva = tipo == QLatin1String("P");
     const bool altro = tipo == QLatin1String("A");
 
-    eRichiesta->setReadOnly(!scrittura || !(altro || ricerca));
-    if (eRichiesta->isReadOnly())
-        StateColours::apply(eRichiesta, DatasetState::Browse);
-    cboMotivazione->setEnabled(scrittura && (altro || ricerca));
-    lblMansione->setText(preventiva ? QStringLiteral("Nuova mansione") : QStringLiteral("Mansione"));
-    NoteDPI->setReadOnly(!scrittura || (preventiva && !ricerca));
-    Piatto(NoteDPI, preventiva);
-    MemoAnamnesiPersonale->setReadOnly(!scrittura || (!preventiva && !ricerca));
-    Piatto(MemoAnamnesiPersonale, !preventiva);
-    pnlAnamnesiLavorativa->setFixedHeight(preventiva ? 112 : 1);
-    pnlAnamnesiIntercorrente->setFixedHeight(preventiva ? 1 : 112);
-    pnlProgrammaSorveglianza->setFixedHeight(preventiva ? 112 : 1);
-    cboTipologiaUtente->setEnabled(scrittura && ((altro && motivo == QLatin1String("D")) || ricerca));
+    // Pages not made yet take the rules when they are.
+    if (eRichiesta) {
+        eRichiesta->setReadOnly(!scrittura || !(altro || ricerca));
+        if (eRichiesta->isReadOnly())
+            StateColours::apply(eRichiesta, DatasetState::Browse);
+        cboMotivazione->setEnabled(scrittura && (altro || ricerca));
+        lblMansione->setText(preventiva ? QStringLiteral("Nuova mansione") : QStringLiteral("Mansione"));
+        NoteDPI->setReadOnly(!scrittura || (preventiva && !ricerca));
+        Piatto(NoteDPI, preventiva);
+        cboTipologiaUtente->setEnabled(scrittura && ((altro && motivo == QLatin1String("D")) || ricerca));
+    }
+    if (MemoAnamnesiPersonale) {
+        MemoAnamnesiPersonale->setReadOnly(!scrittura || (!preventiva && !ricerca));
+        Piatto(MemoAnamnesiPersonale, !preventiva);
+        pnlAnamnesiLavorativa->setFixedHeight(preventiva ? 112 : 1);
+        pnlAnamnesiIntercorrente->setFixedHeight(preventiva ? 1 : 112);
+    }
+    if (pnlProgrammaSorveglianza)
+        pnlProgrammaSorveglianza->setFixedHeight(preventiva ? 112 : 1);
 }
 
 void TfrmVisite::cboMotivazioneChange()

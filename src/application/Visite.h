@@ -185,8 +185,16 @@ private:
     void CreaEsami();
     void CreaMenu();
     void CreaInfoEsami();
-    // The detail lists (VisiteDettagli.cpp).
+    // The detail lists (VisiteDettagli.cpp): their data sets with the form, their controls with
+    // the page that shows them.
     void CreaListe();
+    TListaVisita& ListaDella(const Dataset* Query);
+    // A list's panel: its grid beside its detail panel.
+    QGroupBox* PannelloLista(TListaVisita& Lista, QWidget* Parent, const char* Nome, const char* Titolo, const char* Allegato,
+                             DbGrid*& Griglia_, const char* NomeGriglia, QGroupBox* Dettaglio);
+    void CreaDettaglioEsame(QWidget* Parent);
+    void CreaListeGiudizio(QWidget* Parent);
+    void CreaListeNascoste();
     TListaVisita& NuovaLista(const char* Nome, const char* Tabella, const char* Ordine, const char* NomeSorgente,
                              const char* Catalogo, const char* TabellaCatalogo, TTabella::Numero Tipo,
                              const char* Codice, const QStringList& Testi);
@@ -195,9 +203,9 @@ private:
     QGroupBox* PannelloDettaglio(TListaVisita& Lista, QWidget* Parent, const char* Titolo, const char* NomeLookup,
                                  const char* Etichetta, const char* Nuovo, const char* Suffisso,
                                  const QList<QPair<QString, QString>>& Esiti);
-    // Drops of lookup-window rows on a list's controls; the hidden lists and the outcome combos
-    // refuse every drop.
-    void GestisciTrascinamenti();
+    // Drops of lookup-window rows on the lists' controls (the hidden lists and the outcome combos
+    // refuse every drop).
+    void GestisciTrascinamenti(std::initializer_list<QGroupBox*> Pannelli, bool Accetta);
     void RifiutaTrascinamenti(QWidget* Controllo);
     const TListaVisita* ListaDi(QWidget* Controllo) const;
     // The panel with focus rules that holds Controllo, and the rules on entering and leaving it.

@@ -52,6 +52,8 @@ bool TfrmVisite::IncollaDagliAppunti(const TAppunto& Appunto)
     TfrmMasterBASE* master = GetMaster();
     UiServices& ui = UiServices::instance();
     Griglia->setUpdatesEnabled(false);
+    ApriDettagli();
+    AziendeMansioni->open();
 
     std::unique_ptr<Dataset> visite(master->ClonaQuery(Query));
     DataSource dsVisite(visite.get());

@@ -6,6 +6,7 @@
 
 #include "DialogEsamiNecessari.h"
 #include "FunzioniArchivi.h"
+#include "GestioneGriglie.h"
 #include "MasterBase.h"
 #include "ZoomBase.h"
 #include "core/UiServices.h"
@@ -180,34 +181,11 @@ void TfrmVisite::CreaListe()
             t << QStringLiteral("DESCRIZIONE_ESTESA=") + QLatin1String(estesa);
         return t;
     };
-    // A list's panel: its grid beside its detail panel.
-    auto pannello = [this](QGroupBox*& gruppo, const char* nome, const char* titolo, const char* allegato, DbGrid*& griglia,
-                           const char* nomeGriglia, TListaVisita& lista, QGroupBox* dettaglio) {
-        gruppo = new QGroupBox(QString::fromUtf8(titolo), this);
-        gruppo->setObjectName(QString::fromLatin1(nome));
-        auto* colonna = new QVBoxLayout(gruppo);
-        if (allegato)
-            colonna->addWidget(new QLabel(QString::fromUtf8(allegato), gruppo));
-        auto* affiancati = new QHBoxLayout;
-        colonna->addLayout(affiancati, 1);
-        griglia = NuovaGriglia(gruppo, nomeGriglia, lista.Sorgente);
-        affiancati->addWidget(griglia, 1);
-        dettaglio->setParent(gruppo);
-        affiancati->addWidget(dettaglio, 1);
-        lista.Dettaglio = dettaglio;
-    };
-
     TListaVisita& esami = NuovaLista("VisiteEsami", "AZIENDE_LAVOR_VISITE_ESAMI", "DES_ESAME", "DsVisiteEsami", "Esami", "ESAMI",
                                      TTabella::Esami, "C_ESAME", testi("DES_ESAME"));
     VisiteEsami = esami.Query;
     DsVisiteEsami = esami.Sorgente;
     Esami = esami.Catalogo;
-    pnlDettaglioEsame = PannelloDettaglio(esami, this, " Dettaglio esame", "LUEsame", "Esame", nullptr, "Esame", EsitiEsame);
-    pnlDettaglioEsame->setObjectName(QStringLiteral("pnlDettaglioEsame"));
-    esami.Dettaglio = pnlDettaglioEsame;
-    LUEsame = qobject_cast<LookupCombo*>(esami.Lookup->control());
-    btnInfoEsame = NuovoPulsante(pnlDettaglioEsame, "btnInfoEsame", "Info");
-    static_cast<QFormLayout*>(pnlDettaglioEsame->layout())->insertRow(0, btnInfoEsame);
 
     TListaVisita& limitazioni =
         NuovaLista("VisiteLimitazioni", "AZIENDE_LAV_VISITE_LIMITAZIONI", "DES_LIMITAZIONE", "DsVisiteLimitazioni", "Limitazioni",
@@ -216,12 +194,6 @@ void TfrmVisite::CreaListe()
     VisiteLimitazioni = limitazioni.Query;
     DsVisiteLimitazioni = limitazioni.Sorgente;
     Limitazioni = limitazioni.Catalogo;
-    pnlDettaglioLimitazione = PannelloDettaglio(limitazioni, this, " Dettaglio limitazione", "LULimitazione", "Limitazione",
-                                                "Nuova", "Limitazione", {});
-    pnlDettaglioLimitazione->setObjectName(QStringLiteral("pnlDettaglioLimitazione"));
-    pannello(pnlLimitazioni, "pnlLimitazioni", " Limitazioni", nullptr, GrigliaLimitazioni, "GrigliaLimitazioni", limitazioni,
-             pnlDettaglioLimitazione);
-    limitazioni.Pannello = pnlLimitazioni;
 
     TListaVisita& prescrizioni =
         NuovaLista("VisitePrescrizioni", "AZIENDE_LAV_VISITE_PRESCRIZIONI", "DES_PRESCRIZIONE", "DsVisitePrescrizioni",
@@ -230,12 +202,6 @@ void TfrmVisite::CreaListe()
     VisitePrescrizioni = prescrizioni.Query;
     DsVisitePrescrizioni = prescrizioni.Sorgente;
     Prescrizioni = prescrizioni.Catalogo;
-    pnlDettaglioPrescrizione = PannelloDettaglio(prescrizioni, this, " Dettaglio prescrizione", "LUPrescrizione",
-                                                 "Prescrizione", "Nuova", "Prescrizione", {});
-    pnlDettaglioPrescrizione->setObjectName(QStringLiteral("pnlDettaglioPrescrizione"));
-    pannello(pnlPrescrizioni, "pnlPrescrizioni", " Prescrizioni", nullptr, GrigliaPrescrizioni, "GrigliaPrescrizioni",
-             prescrizioni, pnlDettaglioPrescrizione);
-    prescrizioni.Pannello = pnlPrescrizioni;
 
     TListaVisita& sostanze = NuovaLista("VisiteSostanzeChimiche", "AZIENDE_LAV_VISITE_SOST_CHIM", "DES_SOSTANZA_CHIMICA",
                                         "DsVisiteSostanzeChimiche", "SostanzeChimiche", "SOSTANZE_CHIMICHE",
@@ -243,10 +209,6 @@ void TfrmVisite::CreaListe()
     VisiteSostanzeChimiche = sostanze.Query;
     DsVisiteSostanzeChimiche = sostanze.Sorgente;
     SostanzeChimiche = sostanze.Catalogo;
-    pannello(pnlEsamiLaboratorio, "pnlEsamiLaboratorio", " Esami di laboratorio", "Allegato 1", GrigliaSostanzeChimiche,
-             "GrigliaSostanzeChimiche", sostanze,
-             PannelloDettaglio(sostanze, this, "Dettaglio esame di laboratorio", "LUSostanzaChimica", "Sostanza chimica",
-                               "Nuova", "SostanzaChimica", EsitiLaboratorio));
 
     TListaVisita& specialistici =
         NuovaLista("VisiteEsamiSpecialistici", "AZIENDE_LAV_VISITE_ESAMI_SPEC", "DES_ESAME_SPECIALISTICO",
@@ -255,10 +217,6 @@ void TfrmVisite::CreaListe()
     VisiteEsamiSpecialistici = specialistici.Query;
     DsVisiteEsamiSpecialistici = specialistici.Sorgente;
     EsamiSpecialistici = specialistici.Catalogo;
-    pannello(pnlEsamiLaboratorioSpecialistici, "pnlEsamiLaboratorioSpecialistici", " Esami di laboratorio (Specialistici)",
-             "Allegato 3...8", GrigliaEsamiSpecialistici, "GrigliaEsamiSpecialistici", specialistici,
-             PannelloDettaglio(specialistici, this, " Dettaglio esame specialistico", "LUEsameSpecialistico",
-                               "Esame specialistico", "Nuovo", "EsameSpecialistico", EsitiLaboratorio));
 
     AziendeLavorVisiteEsamiCtrlParam =
         new Dataset(QStringLiteral("AziendeLavorVisiteEsamiCtrlParam"), Tran,
@@ -268,16 +226,92 @@ void TfrmVisite::CreaListe()
     DsAziendeLavorVisiteEsamiCtrl->setObjectName(QStringLiteral("DsAziendeLavorVisiteEsamiCtrl"));
 }
 
+TfrmVisite::TListaVisita& TfrmVisite::ListaDella(const Dataset* Query)
+{
+    for (TListaVisita& lista : FListe)
+        if (lista.Query == Query)
+            return lista;
+    throw std::logic_error("lista della visita sconosciuta");
+}
+
+QGroupBox* TfrmVisite::PannelloLista(TListaVisita& Lista, QWidget* Parent, const char* Nome, const char* Titolo,
+                                     const char* Allegato, DbGrid*& Griglia_, const char* NomeGriglia, QGroupBox* Dettaglio)
+{
+    auto* gruppo = new QGroupBox(QString::fromUtf8(Titolo), Parent);
+    gruppo->setObjectName(QString::fromLatin1(Nome));
+    auto* colonna = new QVBoxLayout(gruppo);
+    if (Allegato)
+        colonna->addWidget(new QLabel(QString::fromUtf8(Allegato), gruppo));
+    auto* affiancati = new QHBoxLayout;
+    colonna->addLayout(affiancati, 1);
+    Griglia_ = NuovaGriglia(gruppo, NomeGriglia, Lista.Sorgente);
+    ColonneGriglia(*Griglia_, {Lista.Testi.value(0).section(QLatin1Char('='), 1)});
+    ImpostaGriglie({Griglia_});
+    affiancati->addWidget(Griglia_, 1);
+    Dettaglio->setParent(gruppo);
+    affiancati->addWidget(Dettaglio, 1);
+    Lista.Dettaglio = Dettaglio;
+    return gruppo;
+}
+
+void TfrmVisite::CreaDettaglioEsame(QWidget* Parent)
+{
+    TListaVisita& esami = ListaDella(VisiteEsami);
+    pnlDettaglioEsame = PannelloDettaglio(esami, Parent, " Dettaglio esame", "LUEsame", "Esame", nullptr, "Esame", EsitiEsame);
+    pnlDettaglioEsame->setObjectName(QStringLiteral("pnlDettaglioEsame"));
+    esami.Dettaglio = pnlDettaglioEsame;
+    LUEsame = qobject_cast<LookupCombo*>(esami.Lookup->control());
+    btnInfoEsame = NuovoPulsante(pnlDettaglioEsame, "btnInfoEsame", "Info");
+    static_cast<QFormLayout*>(pnlDettaglioEsame->layout())->insertRow(0, btnInfoEsame);
+}
+
+void TfrmVisite::CreaListeGiudizio(QWidget* Parent)
+{
+    TListaVisita& limitazioni = ListaDella(VisiteLimitazioni);
+    pnlDettaglioLimitazione = PannelloDettaglio(limitazioni, Parent, " Dettaglio limitazione", "LULimitazione", "Limitazione",
+                                                "Nuova", "Limitazione", {});
+    pnlDettaglioLimitazione->setObjectName(QStringLiteral("pnlDettaglioLimitazione"));
+    pnlLimitazioni = PannelloLista(limitazioni, Parent, "pnlLimitazioni", " Limitazioni", nullptr, GrigliaLimitazioni,
+                                   "GrigliaLimitazioni", pnlDettaglioLimitazione);
+    limitazioni.Pannello = pnlLimitazioni;
+
+    TListaVisita& prescrizioni = ListaDella(VisitePrescrizioni);
+    pnlDettaglioPrescrizione = PannelloDettaglio(prescrizioni, Parent, " Dettaglio prescrizione", "LUPrescrizione",
+                                                 "Prescrizione", "Nuova", "Prescrizione", {});
+    pnlDettaglioPrescrizione->setObjectName(QStringLiteral("pnlDettaglioPrescrizione"));
+    pnlPrescrizioni = PannelloLista(prescrizioni, Parent, "pnlPrescrizioni", " Prescrizioni", nullptr, GrigliaPrescrizioni,
+                                    "GrigliaPrescrizioni", pnlDettaglioPrescrizione);
+    prescrizioni.Pannello = pnlPrescrizioni;
+    GestisciTrascinamenti({pnlLimitazioni, pnlPrescrizioni}, true);
+}
+
+void TfrmVisite::CreaListeNascoste()
+{
+    TListaVisita& sostanze = ListaDella(VisiteSostanzeChimiche);
+    pnlEsamiLaboratorio = PannelloLista(
+        sostanze, tsAccertamenti, "pnlEsamiLaboratorio", " Esami di laboratorio", "Allegato 1", GrigliaSostanzeChimiche,
+        "GrigliaSostanzeChimiche",
+        PannelloDettaglio(sostanze, tsAccertamenti, "Dettaglio esame di laboratorio", "LUSostanzaChimica", "Sostanza chimica",
+                          "Nuova", "SostanzaChimica", EsitiLaboratorio));
+
+    TListaVisita& specialistici = ListaDella(VisiteEsamiSpecialistici);
+    pnlEsamiLaboratorioSpecialistici = PannelloLista(
+        specialistici, tsAccertamenti, "pnlEsamiLaboratorioSpecialistici", " Esami di laboratorio (Specialistici)",
+        "Allegato 3...8", GrigliaEsamiSpecialistici, "GrigliaEsamiSpecialistici",
+        PannelloDettaglio(specialistici, tsAccertamenti, " Dettaglio esame specialistico", "LUEsameSpecialistico",
+                          "Esame specialistico", "Nuovo", "EsameSpecialistico", EsitiLaboratorio));
+    CaricaGriglia(*GrigliaSostanzeChimiche, QStringLiteral("VisiteSostanzeChimiche.grd"));
+    CaricaGriglia(*GrigliaEsamiSpecialistici, QStringLiteral("VisiteEsamiSpecialistici.grd"));
+    GestisciTrascinamenti({pnlEsamiLaboratorio, pnlEsamiLaboratorioSpecialistici}, false);
+}
+
 // ---- Drops ------------------------------------------------------------------------------------------
 
-void TfrmVisite::GestisciTrascinamenti()
+void TfrmVisite::GestisciTrascinamenti(std::initializer_list<QGroupBox*> Pannelli, bool Accetta)
 {
-    auto* accetta = new TFiltroTrascinamenti(this, this);
-    for (QGroupBox* pannello : {pnlLimitazioni, pnlPrescrizioni})
-        Filtra(pannello, accetta);
-    auto* rifiuta = new TFiltroTrascinamenti(this, nullptr);
-    for (QGroupBox* pannello : {pnlEsamiLaboratorio, pnlEsamiLaboratorioSpecialistici})
-        Filtra(pannello, rifiuta);
+    auto* filtro = new TFiltroTrascinamenti(this, Accetta ? this : nullptr);
+    for (QGroupBox* pannello : Pannelli)
+        Filtra(pannello, filtro);
 }
 
 void TfrmVisite::RifiutaTrascinamenti(QWidget* Controllo)

@@ -78,6 +78,7 @@ void TfrmArchivioCore::ApriSorgenti()
 {
     TDSrcArray sorgenti;
     ElencoDataSource(sorgenti);
+    sorgenti.removeIf([this](const DataSource* ds) { return SorgenteDifferita(ds); });
     GetMaster()->ApriDataSets(this, sorgenti);
     GetMaster()->ImpostaDataSourceBarre(Ds);
 }

@@ -151,8 +151,10 @@ protected:
     virtual void InoltraMessaggio(int Tabella, int Stato) { Q_UNUSED(Tabella); Q_UNUSED(Stato); }
     virtual int PassiInoltro() const { return 0; }
 
-    // At create an archive opens all of ElencoDataSource and binds the shared bars to Ds.
+    // At create an archive opens all of ElencoDataSource (but those deferred to their page) and
+    // binds the shared bars to Ds.
     void ApriSorgenti() override;
+    virtual bool SorgenteDifferita(const DataSource* Sorgente) const { Q_UNUSED(Sorgente); return false; }
     void FormClose(TCloseAction& Action) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
 {
     setObjectName(QStringLiteral("FormBasePageC"));
@@ -75,6 +77,8 @@ TfrmBasePageC::TfrmBasePageC(QWidget* parent) : TfrmArchivioCore(parent)
     btnUscita = PulsanteBarra("btnUscita", QStringLiteral("Uscita"), QStringLiteral("Uscita dalla schermata"));
     connect(btnUscita, &QToolButton::clicked, this, &TfrmBasePageC::btnUscitaClick);
 
+    connect(PageC, &QTabWidget::currentChanged, this, [this](int Pagina) { PreparaPagina(PageC->widget(Pagina)); });
+
     TimerWheelMouse = new QTimer(this);
     TimerWheelMouse->setObjectName(QStringLiteral("TimerWheelMouse"));
     TimerWheelMouse->setInterval(100);
@@ -102,6 +106,73 @@ void TfrmBasePageC::showEvent(QShowEvent* event)
 {
     TfrmArchivioCore::showEvent(event);
     FormSliderBase->SetShowGlyphs(true);
+}
+
+// ---- Pages prepared when first shown --------------------------------------------------------------
+
+void TfrmBasePageC::AllaPrimaVista(QWidget* Pagina, const std::function<void()>& Prepara)
+{
+    FDaPreparare.append({Pagina, Prepara});
+    if (Pagina->isVisible())
+        PreparaPagina(Pagina);
+}
+
+void TfrmBasePageC::PreparaPagina(QWidget* Pagina)
+{
+    // Taken out first: what Prepara does may show the page again.
+    for (qsizetype i = 0; i < FDaPreparare.size();) {
+        if (FDaPreparare[i].first != Pagina) {
+            ++i;
+            continue;
+        }
+        const std::function<void()> prepara = FDaPreparare.takeAt(i).second;
+        prepara();
+    }
+    if (!Pagina || !Pagina->isVisible())
+        return;
+    // Controls made under a page already shown stay hidden until told (a layout shows them only
+    // later, from the event loop): the page is painted whole at once. Parents come before their
+    // children, and a parent shown shows them.
+    for (QWidget* w : Pagina->findChildren<QWidget*>())
+        if (w->isHidden() && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)
+            && w->parentWidget()->isVisible())
+            w->show();
+}
+
+void TfrmBasePageC::PreparaPagine()
+{
+    while (!FDaPreparare.isEmpty())
+        PreparaPagina(FDaPreparare.constFirst().first);
+}
+
+bool TfrmBasePageC::PaginaPronta(const QWidget* Pagina) const
+{
+    return std::none_of(FDaPreparare.begin(), FDaPreparare.end(), [Pagina](const auto& p) { return p.first == Pagina; });
+}
+
+void TfrmBasePageC::ApriConPagina(QWidget* Pagina, const QList<DataSource*>& Sorgenti)
+{
+    FDifferite << Sorgenti;
+    AllaPrimaVista(Pagina, [this, Sorgenti] {
+        for (DataSource* ds : Sorgenti) {
+            FDifferite.removeAll(ds);
+            if (ds->dataset() && Query->isOpen())
+                ds->dataset()->open();
+        }
+    });
+}
+
+void TfrmBasePageC::ApriDettagli()
+{
+    for (DataSource* ds : std::as_const(FDifferite))
+        if (ds->dataset())
+            ds->dataset()->open();
+    FDifferite.clear();
+}
+
+bool TfrmBasePageC::SorgenteDifferita(const DataSource* Sorgente) const
+{
+    return FDifferite.contains(Sorgente);
 }
 
 // ---- Data sources and buttons -------------------------------------------------------------------

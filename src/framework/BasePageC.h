@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QDropEvent;
 struct TAppunto;
 class QTimer;
@@ -42,6 +44,17 @@ public:
     void RipristinaPannelloSupporto();
     // Further grids look like the main grid.
     virtual void ImpostaGriglie(const QList<DbGrid*>& Griglie);
+    // The first time Pagina is shown, Prepara runs, once: it builds the page's controls, so that a
+    // form's pages never looked at cost nothing when it opens. PreparaPagine() runs every one left,
+    // for code that needs a control of a page not shown yet; PaginaPronta says whether it ran.
+    void AllaPrimaVista(QWidget* Pagina, const std::function<void()>& Prepara);
+    void PreparaPagine();
+    bool PaginaPronta(const QWidget* Pagina) const;
+    // Detail data sources only Pagina shows open with it (AllaPrimaVista) instead of with the
+    // form, so that they do not follow every move of the list until then; ApriDettagli() opens
+    // them all for code that works on their rows before.
+    void ApriConPagina(QWidget* Pagina, const QList<DataSource*>& Sorgenti);
+    void ApriDettagli();
     // "Stampa" and "Azioni" only while nothing is being changed or searched.
     void AggiornaPulsanti() override;
     virtual void AvviaTimerRotella(DbGrid* Grid);
@@ -75,14 +88,19 @@ protected:
     void InoltraMessaggio(int Tabella, int Stato) override;
     int PassiInoltro() const override { return int(FSupporto.size()); }
     void showEvent(QShowEvent* event) override;
+    bool SorgenteDifferita(const DataSource* Sorgente) const override;
 
 private:
+    void PreparaPagina(QWidget* Pagina);
+
     void MostraDettagli();
     // PrimoControllo when it is on the page shown, else the page's first control.
     QWidget* PrimoDellaPagina();
     QString FileImpostazioniForm() const;
 
     QList<QPointer<QWidget>> FSupporto;
+    QList<QPair<QWidget*, std::function<void()>>> FDaPreparare;
+    QList<DataSource*> FDifferite;
     QPointer<DataSource> FDsAttivo;
     QPointer<DbGrid> FGrigliaRotella;
 };

@@ -14,6 +14,7 @@
 #include "db/ui/DbGrid.h"
 #include "db/ui/EditPanel.h"
 #include "db/ui/LineEditBinder.h"
+#include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 
 #include <QApplication>
@@ -67,6 +68,17 @@ protected:
             "INSERT INTO AZIENDE_LAV_VISITE_ESAMI_SPEC (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME_SPECIALISTICO) "
             "VALUES ('A1', 50, 70, 83)",
         });
+    }
+
+    using ArchiviAziendaliFixture::apri;
+    // With every page made and every list read, as once each page has been shown: the tests
+    // reach the controls and lists of any page.
+    TfrmVisite* apri(QPointer<TfrmVisite>& variabile)
+    {
+        TfrmVisite* form = ArchiviAziendaliFixture::apri(variabile);
+        if (form)
+            form->PreparaPagine();
+        return form;
     }
 
     TfrmVisite* apriVisite()
@@ -123,6 +135,66 @@ TEST_F(VisiteTest, ANewVisitStartsTodayAsAPeriodicCheckCountedInTheReport)
     EXPECT_EQ(campo("DES_LAVORATORE"), "BIANCHI ANNA");
     EXPECT_TRUE(visite->Query->fieldByName("C_REPARTO")->isNull());
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI_VISITE WHERE C_LAVORATORE = 51"), QStringList{"2"});
+}
+
+// Opened, the form reads its list alone; each page makes its controls, reads the lookups its
+// combos show and the lists it holds the first time it is shown, and shows the current visit.
+TEST_F(VisiteTest, EachPageIsMadeAndReadWhenFirstShown)
+{
+    ASSERT_TRUE(ArchiviAziendaliFixture::apri(visite));
+    ASSERT_TRUE(visite->Query->locate("CODICE", {70}));
+    const auto aperti = [this] {
+        QStringList nomi;
+        for (Dataset* q : {visite->Lavoratori, visite->AziendeMansioni, visite->Esami, visite->Limitazioni, visite->Prescrizioni,
+                           visite->SostanzeChimiche, visite->EsamiSpecialistici, visite->VisiteEsami, visite->VisiteLimitazioni,
+                           visite->VisitePrescrizioni, visite->VisiteSostanzeChimiche, visite->VisiteEsamiSpecialistici})
+            if (q->isOpen())
+                nomi << q->objectName();
+        return nomi;
+    };
+    EXPECT_EQ(aperti(), QStringList{}) << "moving over the list reads nothing else";
+    EXPECT_EQ(visite->eDataVisita, nullptr);
+
+    visite->PageC->setCurrentWidget(visite->tsDettagli);
+    EXPECT_EQ(aperti(), (QStringList{"Lavoratori", "AziendeMansioni"}));
+    ASSERT_NE(visite->eDataVisita, nullptr);
+    EXPECT_TRUE(visite->eDataVisita->isVisible());
+    EXPECT_EQ(visite->LULavoratore->currentText(), "ROSSI MARIO");
+    EXPECT_EQ(visite->LUMansione->currentText(), "SALDATORE");
+    EXPECT_EQ(visite->lblMansione->text(), "Nuova mansione") << "the layout rules apply as the page is made";
+
+    visite->PageC->setCurrentWidget(visite->tsAnamnesi);
+    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), 112) << "visit 70 is preventive";
+    visite->PageC->setCurrentWidget(visite->tsGiudizi);
+    EXPECT_TRUE(visite->VisiteLimitazioni->isOpen() && visite->VisitePrescrizioni->isOpen());
+    EXPECT_TRUE(visite->GrigliaLimitazioni->isVisible());
+    EXPECT_EQ(visite->GrigliaLimitazioni->model()->rowCount(), 1);
+    EXPECT_EQ(visite->findChild<QComboBox*>("LULimitazione")->currentText(), "NO CARICHI");
+    visite->PageC->setCurrentWidget(visite->tsEsami);
+    EXPECT_EQ(visite->LUEsame->currentText(), "AUDIOMETRIA");
+    EXPECT_EQ(visite->GrigliaDettEsami->model()->rowCount(), 1);
+    visite->PageC->setCurrentWidget(visite->tsAccertamenti);
+    EXPECT_TRUE(visite->VisiteSostanzeChimiche->isOpen() && visite->VisiteEsamiSpecialistici->isOpen());
+    EXPECT_FALSE(visite->pnlEsamiLaboratorio->isVisible()) << "the hidden lists stay hidden";
+    EXPECT_EQ(visite->VisiteEsamiSpecialistici->recordCount(), 1);
+}
+
+// Pasted from a form whose pages were never shown: the lists are read for it, and the duty the
+// target company has is kept.
+TEST_F(VisiteTest, APasteIntoAFormNeverShownCopiesTheListsAndKeepsADutyTheCompanyHas)
+{
+    archive->run(QStringList{
+        "INSERT INTO AZIENDE_MANSIONI (SIGLAAZIENDA, C_MANSIONE) VALUES ('B2', 30)",
+        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('B2', 150, 'ROSSI', 'MARIO')",
+    });
+    ASSERT_TRUE(master->Aziende->locate("SIGLA", {"B2"}));
+    ASSERT_TRUE(ArchiviAziendaliFixture::apri(visite));
+    visite->IncollaDagliAppunti(TAppunto{TTabella::AziendeLavoratoriVisite, 1, "Visita", "SIGLAAZIENDA=A1\r\nC_LAVORATORE=50\r\nCODICE=70\r\n"});
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(righe("SELECT C_MANSIONE, DES_MANSIONE FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = 'B2'"),
+              QStringList{"30|SALDATORE"});
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVOR_VISITE_ESAMI WHERE SIGLAAZIENDA = 'B2'"), QStringList{"1"});
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAV_VISITE_ESAMI_SPEC WHERE SIGLAAZIENDA = 'B2'"), QStringList{"1"});
 }
 
 TEST_F(VisiteTest, TheVisitTypeTextFollowsTheTypeAndTheReason)

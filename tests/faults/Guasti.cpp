@@ -309,6 +309,7 @@ bool Operazione(const QString& operazione, const QString& cartella, const std::f
     if (operazione == QLatin1String("visite")) {
         QPointer<TfrmVisite> visite;
         programma.apri(visite);
+        visite->PreparaPagine(); // the lists read, as their pages shown
         uccidi();
         for (int i = 0; i < Visite; ++i) {
             Posta(visite->Query, "C_LAVORATORE", PrimoLavoratore + i, TabelleVisita[0]);

@@ -417,6 +417,14 @@ void Dataset::makeFields()
         f->required = own && !filled.contains(c.name) && m_schema->isRequired(c.name);
         f->displayWidth = c.charLength > 0 ? std::min(c.charLength, 40) : 10;
     }
+    emit fieldsCreated();
+}
+
+void Dataset::whenFieldsReady(QObject* context, const std::function<void()>& setup)
+{
+    if (fieldCount() > 0)
+        setup();
+    connect(this, &Dataset::fieldsCreated, context, setup);
 }
 
 void Dataset::prepare()

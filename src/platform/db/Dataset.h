@@ -87,6 +87,10 @@ public:
     void close() override;
     bool isOpen() const override;
     bool isPrepared() const { return state() != DatasetState::Inactive; }
+    // Runs Setup on the fields now when they exist, and each time they are built anew (first
+    // prepare or open, a text with other columns), while Context lives: a data set read only when
+    // first needed gets its display settings without being prepared for them.
+    void whenFieldsReady(QObject* context, const std::function<void()>& setup);
     // Re-runs the statement and returns to the current row (else the first).
     void refresh();
     // Marks every fetched row to be read again by its key when next shown; nothing re-runs.
@@ -143,6 +147,8 @@ public:
 
 signals:
     void beforeOpen();
+    // The fields were built anew from the statement's columns.
+    void fieldsCreated();
     // Every database error passes here before it is thrown to the caller.
     void errorOccurred(const fb::Error& error);
 

@@ -346,6 +346,13 @@ protected:
 
 TEST_F(CompanyLookup, ShowsAndPicksTheRowOfEveryKeyColumn)
 {
+    // A combo never shown costs no read of its lookup, also as its record moves.
+    record.last();
+    record.first();
+    EXPECT_FALSE(duties.isOpen());
+    EXPECT_EQ(combo->count(), 0);
+    window.show();
+    EXPECT_TRUE(duties.isOpen()) << "shown, the combo reads its lookup";
     EXPECT_EQ(combo->currentText(), QStringLiteral("SALDATORE B")) << "company B's code 2, not the first row of B";
     record.edit();
     EXPECT_TRUE(binder->positionOn(1)) << "code 1 of the record's own company";

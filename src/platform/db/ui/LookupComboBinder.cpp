@@ -4,6 +4,8 @@
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 
+#include <QEvent>
+
 namespace {
 
 QList<QPair<QString, QString>> pairs(const QStringList& links)
@@ -31,7 +33,18 @@ LookupComboBinder::LookupComboBinder(LookupCombo* combo, DataSource* source, Dat
                 return;
             }
     });
-    reload();
+    combo->installEventFilter(this);
+    if (combo->isVisible())
+        reload();
+    else
+        refresh();
+}
+
+bool LookupComboBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_combo && event->type() == QEvent::Show && !m_read)
+        reload();
+    return FieldBinder::eventFilter(watched, event);
 }
 
 void LookupComboBinder::reload()
@@ -47,6 +60,7 @@ void LookupComboBinder::reload()
     for (int r = 0; r < m_lookup->fetchedCount(); ++r)
         m_combo->addItem(display->displayTextOf(m_lookup->valueAt(r, display->index())));
     m_combo->blockSignals(false);
+    m_read = true;
     if (!mark.isEmpty())
         m_lookup->gotoBookmark(mark);
     refresh();
@@ -112,8 +126,12 @@ bool LookupComboBinder::positionOn(const QVariantList& keyValues)
 
 void LookupComboBinder::showValue(const Field* field)
 {
+    if (!m_read && m_lookup && m_combo->isVisible()) {
+        reload();
+        return;
+    }
     const QVariantList key = recordKey();
-    if (!m_lookup || !m_lookup->isOpen() || !field || m_keys.isEmpty() || key.isEmpty()) {
+    if (!m_read || !m_lookup || !m_lookup->isOpen() || !field || m_keys.isEmpty() || key.isEmpty()) {
         m_combo->setCurrentIndex(-1);
         return;
     }

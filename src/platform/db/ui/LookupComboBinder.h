@@ -11,8 +11,10 @@ class LookupCombo;
 // into the record ("CODICE=C_RISCHIO": lookup column = record field; a key of several columns,
 // "SIGLAAZIENDA=SIGLAAZIENDA", "CODICE=C_MANSIONE", writes them all) and copies the description
 // columns beside it ("DESCRIZIONE=DES_RISCHIO"). The combo shows the lookup row whose key columns
-// all equal the record's. The lookup is read again each time the list drops down; positionOn()
-// reads it again and picks a given code (a row just added elsewhere).
+// all equal the record's. The lookup is read when it is first needed: the combo shown, its list
+// dropped down or a code picked; never while the combo stays hidden, so a form's pages not shown
+// cost nothing. It is read again each time the list drops down; positionOn() reads it again and
+// picks a given code (a row just added elsewhere).
 class LookupComboBinder : public FieldBinder {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
 protected:
     void showValue(const Field* field) override;
     void setEditable(bool editable) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reload();
@@ -43,4 +46,5 @@ private:
     QString m_displayField;
     QList<QPair<QString, QString>> m_keys;         // lookup column, record field
     QList<QPair<QString, QString>> m_descriptions;
+    bool m_read = false; // the combo lists the lookup's rows
 };
