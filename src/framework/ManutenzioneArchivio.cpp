@@ -259,6 +259,19 @@ QString NomeAccanto(const QString& file, const QString& suffisso)
     return nome;
 }
 
+void EliminaAccanto(const QString& file, const QString& suffisso)
+{
+    const QFileInfo info(file);
+    const QDir dir = info.absoluteDir();
+    const QString inizio = info.fileName() + suffisso;
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QStringView numero = QStringView(nome).mid(inizio.size());
+        if (nome.startsWith(inizio) && std::all_of(numero.begin(), numero.end(), [](QChar c) { return c.isDigit(); })
+            && !QFile::remove(dir.filePath(nome)))
+            qWarning("Impossibile eliminare %s", qPrintable(dir.filePath(nome)));
+    }
+}
+
 bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& vecchio)
 {
     std::error_code errore;

@@ -87,6 +87,9 @@ void EseguiInAttesa(const std::function<void()>& lavoro);
 QString FileTemporaneo(const QString& cartella, const QString& prefisso);
 // A name beside `file` that does not exist yet.
 QString NomeAccanto(const QString& file, const QString& suffisso);
+// Deletes the files NomeAccanto may have named for `file` and `suffisso`: what runs killed before
+// their end left beside it.
+void EliminaAccanto(const QString& file, const QString& suffisso);
 
 // Moves the file into place in one step (replacing what is there); across file systems it is
 // copied beside the target first, so the target is never half written.

@@ -40,6 +40,23 @@ QString CartellaTemp()
     return cartella;
 }
 
+// A new scratch file of the maintenance in TEMP. Those of its kind that runs killed before their end
+// left there go first: one maintenance runs at a time.
+QString FileDiLavoro(const QString& prefisso)
+{
+    const QDir temp(CartellaTemp());
+    for (const QString& nome : temp.entryList({prefisso + QStringLiteral("??????.tmp")}, QDir::Files))
+        QFile::remove(temp.filePath(nome));
+    return FileTemporaneo(temp.path(), prefisso);
+}
+
+// The name the new archive is made under until it is complete; what runs cut short left goes first.
+QString ArchivioProvvisorio(const QString& nomeFile)
+{
+    EliminaAccanto(nomeFile, QStringLiteral(".nuovo"));
+    return NomeAccanto(nomeFile, QStringLiteral(".nuovo"));
+}
+
 bool StessoFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -195,7 +212,8 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
             return riuscito && Conn->isConnected();
         }
         // Restored and proved beside the archive first: a backup that does not restore leaves
-        // the archive as it was, still open.
+        // the archive as it was, still open. What restores cut short left there goes first.
+        EliminaAccanto(archivio.Path, QStringLiteral(".ripristino"));
         const QString nuovo = NomeAccanto(archivio.Path, QStringLiteral(".ripristino"));
         if (!EseguiLavoro("Ripristino", [&] {
                 gbak.Ripristina(file, TArchivio{QString(), nuovo});
@@ -284,8 +302,8 @@ bool TfrmMasterBASE::CompattaArchivio()
                                  "Spostarlo in un'altra cartella prima di compattare di nuovo."));
             return false;
         }
-        const QString struttura = FileTemporaneo(CartellaTemp(), QStringLiteral("CBK"));
-        const QString ricostruito = FileTemporaneo(CartellaTemp(), QStringLiteral("CDB"));
+        const QString struttura = FileDiLavoro(QStringLiteral("CBK"));
+        const QString ricostruito = FileDiLavoro(QStringLiteral("CDB"));
         if (struttura.isEmpty() || ricostruito.isEmpty())
             return false;
         QFile::remove(ricostruito); // the restore makes it
@@ -339,10 +357,10 @@ bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttur
         // The new archive never takes the place of the one it is made from.
         if (archivio.Locale() && StessoFile(nomeFile, archivio.Path))
             return false;
-        const QString struttura = FileTemporaneo(CartellaTemp(), QStringLiteral("CBK"));
+        const QString struttura = FileDiLavoro(QStringLiteral("CBK"));
         if (struttura.isEmpty())
             return false;
-        const QString provvisorio = NomeAccanto(nomeFile, QStringLiteral(".nuovo"));
+        const QString provvisorio = ArchivioProvvisorio(nomeFile);
         const bool conDati = soloStruttura == 0;
         std::unique_ptr<TDMPumperBase> pump;
         if (conDati) {
@@ -407,10 +425,10 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
         if (estensione != QLatin1String("GBK") && estensione != QLatin1String("GDB"))
             return false;
         // Attaching writes into a database's header, so the pump reads a copy of the source.
-        const QString sorgente = FileTemporaneo(CartellaTemp(), QStringLiteral("CDB"));
+        const QString sorgente = FileDiLavoro(QStringLiteral("CDB"));
         if (sorgente.isEmpty())
             return false;
-        const QString provvisorio = NomeAccanto(nuovo, QStringLiteral(".nuovo"));
+        const QString provvisorio = ArchivioProvvisorio(nuovo);
         const std::unique_ptr<TDMPumperBase> pump = NuovoPump(sorgente, provvisorio);
         bool convertito = false;
         EseguiLavoro("Conversione", [&] {

@@ -411,7 +411,8 @@ QString ControllaAvanzi(const QString& cartella)
     const struct {
         const char* cartella;
         const char* maschera;
-    } avanzi[] = {{"BAK", "*.parziale*"}, {"Documenti", ".*.tmp"}};
+    } avanzi[] = {{"BAK", "*.parziale*"},   {"Documenti", ".*.tmp"}, {".", "ARCHIVIO.GDB.ripristino*"},
+                  {".", "NUOVO.GDB.nuovo*"}, {"TEMP", "CBK*.tmp"},    {"TEMP", "CDB*.tmp"}};
     QString errori;
     for (const auto& avanzo : avanzi) {
         const QStringList trovati = QDir(cartella + QLatin1Char('/') + QLatin1String(avanzo.cartella))

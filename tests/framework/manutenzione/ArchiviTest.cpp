@@ -105,6 +105,26 @@ TEST_F(Archivi, ANewArchiveHasTheStructureAndOptionallyTheRows)
     }
 }
 
+// The scratch files and the unfinished new archives of runs killed halfway go at the next run that
+// makes files of their kind; other files stay.
+TEST_F(Archivi, CompactionAndANewArchiveClearWhatRunsCutShortLeft)
+{
+    const QString nuovo = programma.filePath("Nuovo.GDB");
+    const QStringList restano{"TEMP/altro.tmp", "TEMP/CDB12.tmp", "Nuovo.GDB.nuovo.txt"};
+    for (const QString& nome : restano + QStringList{"TEMP/CBKa1B2c3.tmp", "TEMP/CDBa1B2c3.tmp", "Nuovo.GDB.nuovo", "Nuovo.GDB.nuovo12"}) {
+        QDir(programma.path()).mkpath(QFileInfo(nome).path());
+        QFile file(programma.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ui.answer(UiButton::Yes);
+    ASSERT_TRUE(master->CompattaArchivio());
+    master->Connetti();
+    ASSERT_TRUE(nuovoArchivio(nuovo, 1));
+    EXPECT_EQ(cartella("TEMP").entryList(QDir::Files, QDir::Name), (QStringList{"CDB12.tmp", "altro.tmp"}));
+    EXPECT_EQ(QDir(programma.path()).entryList({"Nuovo.GDB*"}, QDir::Files, QDir::Name),
+              (QStringList{"Nuovo.GDB", "Nuovo.GDB.nuovo.txt"}));
+}
+
 TEST_F(Archivi, ANewArchiveWithDataTakesOnlyTheListedTables)
 {
     class TConElenco : public TMasterProva {

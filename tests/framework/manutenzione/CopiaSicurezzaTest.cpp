@@ -115,18 +115,28 @@ TEST_F(CopiaSicurezza, ABackupFailingItsTestRestoreLeavesNoCopy)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
-TEST_F(CopiaSicurezza, ABackupClearsTheUnprovedCopiesAKilledProgramLeft)
+// What runs killed halfway leave, which nothing lists, goes at the next run of the same kind; other
+// files stay.
+TEST_F(CopiaSicurezza, ABackupAndARestoreClearWhatRunsCutShortLeft)
 {
-    QDir().mkpath(cartella("BAK").path());
-    const QStringList restano{"Bk20240130_01.GBK", "Bk20240130_01.GBK.note", "altro.parziale"};
-    for (const QString& nome : restano + QStringList{"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"}) {
-        QFile file(cartella("BAK").filePath(nome));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    const auto crea = [](const QDir& dir, const QStringList& nomi) {
+        dir.mkpath(".");
+        for (const QString& nome : nomi) {
+            QFile file(dir.filePath(nome));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    };
+    const QStringList copieRestano{"Bk20240130_01.GBK", "Bk20240130_01.GBK.note", "altro.parziale"};
+    crea(cartella("BAK"), copieRestano + QStringList{"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"});
     ASSERT_TRUE(backup());
-    QStringList attesi = restano + QStringList{"Bk20240131_01.GBK"};
-    attesi.sort();
-    EXPECT_EQ(cartella("BAK").entryList(QDir::Files, QDir::Name), attesi);
+    QStringList attese = copieRestano + QStringList{"Bk20240131_01.GBK"};
+    attese.sort();
+    EXPECT_EQ(cartella("BAK").entryList(QDir::Files, QDir::Name), attese);
+
+    const QDir accanto(archive->folder());
+    crea(accanto, {"TEST.GDB.ripristino", "TEST.GDB.ripristino7", "TEST.GDB.ripristino.txt"});
+    ASSERT_TRUE(ripristino(cartella("BAK").filePath("Bk20240131_01.GBK")));
+    EXPECT_EQ(accanto.entryList(QDir::Files, QDir::Name), (QStringList{"TEST.GDB", "TEST.GDB.ripristino.txt"}));
 }
 
 TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
