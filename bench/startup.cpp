@@ -4,7 +4,10 @@
 // workers table, QV_BENCH_ROWS to change its size), then reports the best of a few runs of:
 // the program from process start to its main window connected (the line it logs with the archive
 // version for its status bar), offscreen; and isql-fb attaching to the same archive and reading
-// VERSIONE. Arguments: [program [isql]]; by default build/bin/quorvata and isql-fb. With
+// VERSIONE. The splash waits on its timers by design (its fade-in before the start-up work, its
+// hold and fade-out after it) and logs how long: the program's start-up work is its time without
+// those waits, measured against the limit; the whole time is an information row.
+// Arguments: [program [isql]]; by default build/bin/quorvata and isql-fb. With
 // QV_BENCH_CARTELLA, on that generated program folder instead.
 #include "Cartella.h"
 #include "Lavoratori.h"
@@ -18,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,9 +30,13 @@
 
 namespace {
 
-// Milliseconds from start until the line appears in the output (or the process ends, for an
-// empty line); -1 on failure.
-double tempo(const QString& program, const QStringList& args, const QByteArray& input, const QByteArray& line)
+struct Esecuzione {
+    double ms = -1; // from start until the line appeared (or the process ended, for an empty line)
+    QByteArray uscita; // the output until then
+};
+
+// A run of the program until the line appears in its output; -1 ms on failure.
+Esecuzione tempo(const QString& program, const QStringList& args, const QByteArray& input, const QByteArray& line)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +47,7 @@ double tempo(const QString& program, const QStringList& args, const QByteArray& 
     t.start();
     p.start(program, args);
     if (!p.waitForStarted())
-        return -1;
+        return {};
     if (!input.isEmpty()) {
         p.write(input);
         p.closeWriteChannel();
@@ -66,7 +74,15 @@ double tempo(const QString& program, const QStringList& args, const QByteArray& 
     }
     if (ms < 0)
         std::fprintf(stderr, "%s failed:\n%s\n", qPrintable(program), out.constData());
-    return ms;
+    return {ms, out};
+}
+
+// The milliseconds the splash logged as waited on its timers; -1 when it logged none.
+double attese(const QByteArray& uscita)
+{
+    static const QRegularExpression riga(QStringLiteral("Attese della schermata iniziale: (\\d+) ms"));
+    const QRegularExpressionMatch m = riga.match(QString::fromUtf8(uscita));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 } // namespace
@@ -90,15 +106,27 @@ int main(int argc, char** argv)
     fb::shutdownEngine();
 
     const int runs = 3;
-    double programma = 1e300, riferimento = 1e300;
+    double programma = 1e300, lavoro = 1e300, attesa = 0, riferimento = 1e300;
     for (int r = 0; r < runs; ++r) {
-        programma = std::min(programma, tempo(program, {QStringLiteral("--dir"), folder.cartella.path()}, {}, "Versione archivio: "));
+        const Esecuzione avvio = tempo(program, {QStringLiteral("--dir"), folder.cartella.path()}, {}, "Versione archivio: ");
+        const double splash = attese(avvio.uscita);
+        if (avvio.ms < 0 || splash < 0) {
+            std::fprintf(stderr, "the program logged no start-up or no splash waits\n");
+            return 1;
+        }
+        programma = std::min(programma, avvio.ms);
+        if (avvio.ms - splash < lavoro) {
+            lavoro = avvio.ms - splash;
+            attesa = splash;
+        }
         riferimento = std::min(riferimento, tempo(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), archive},
-                                                  "SELECT * FROM VERSIONE;\n", {}));
+                                                  "SELECT * FROM VERSIONE;\n", {}).ms);
     }
     if (!folder.generata)
         std::printf("workers: %d\n", rows);
-    std::printf("program start to main window connected: %.0f ms (limit 1500 ms)\n", programma);
-    report("start-up vs isql-fb attach and VERSIONE", programma, riferimento, 3.0);
+    std::printf("program start to main window connected: %.0f ms, of which the splash's timed waits %.0f ms and the "
+                "start-up work %.0f ms (limit 1500 ms)\n", lavoro + attesa, attesa, lavoro);
+    report("start-up work vs isql-fb attach+VERSIONE", lavoro, riferimento, 3.0);
+    report("start-up with the splash's waits", programma, riferimento, 0);
     return 0;
 }

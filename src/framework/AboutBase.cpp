@@ -225,6 +225,7 @@ void TfrmAboutBASE::TimerTrasparenzaTimer()
 
 void TfrmAboutBASE::TimerChiusuraTimer()
 {
+    FChiusuraTemporizzata = FInizioAttesa.isValid();
     close();
 }
 
@@ -238,6 +239,7 @@ void TfrmAboutBASE::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    FInizioAttesa.start();
     Trasparenza += PassoComparsa;
     if (Trasparenza > OpacitaPiena)
         TimerTrasparenza->stop();
@@ -264,6 +266,8 @@ void TfrmAboutBASE::done(int result)
     }
     TimerTrasparenza->stop();
     TimerChiusura->stop();
+    if (FChiusuraTemporizzata)
+        qInfo("Attese della schermata iniziale: %lld ms", FAttese + FInizioAttesa.elapsed());
     QDialog::done(result);
 }
 
@@ -282,6 +286,8 @@ void TfrmAboutBASE::ApplicaTrasparenza()
 
 void TfrmAboutBASE::EseguiInizializza()
 {
+    if (FInizioAttesa.isValid())
+        FAttese += FInizioAttesa.elapsed();
     // A failure of the start-up work is reported like any other, and the splash still closes.
     try {
         Inizializza();
@@ -289,4 +295,6 @@ void TfrmAboutBASE::EseguiInizializza()
         UiServices::instance().error(QStringLiteral("Si è verificato un errore: \n") + QString::fromUtf8(e.what()));
         TimerChiusura->start();
     }
+    if (FInizioAttesa.isValid())
+        FInizioAttesa.start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 namespace Vcl { class Panel; }
 class QFrame;
@@ -14,6 +15,9 @@ class QToolButton;
 // start-up work (Inizializza) with a progress line and a log, and fades out when closed. The same
 // form is the about box. The timers are children named TimerTrasparenza and TimerChiusura; their
 // ticks are the public slots below, so a test can set long intervals and tick them itself.
+// When it closes itself after the start-up work it logs how long it waited on its timers (the
+// fade-in before the work, the hold and fade-out after it), so that the start-up's own cost can be
+// told apart from them.
 class TfrmAboutBASE : public QDialog {
     Q_OBJECT
 public:
@@ -72,4 +76,7 @@ private:
 
     int Trasparenza = 0; // the opacity last requested, 0..255
     bool Chiusura = false; // the fade-out has started
+    QElapsedTimer FInizioAttesa; // running while the splash waits on its timers
+    qint64 FAttese = 0; // milliseconds waited before the last start of FInizioAttesa
+    bool FChiusuraTemporizzata = false; // the closing timer asked for the close
 };

@@ -3,6 +3,8 @@
 #include "core/Vcl.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QThread>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -15,6 +17,13 @@
 #include <stdexcept>
 
 namespace {
+
+QStringList g_log;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log << message;
+}
 
 // A splash whose start-up work the test supplies.
 class SplashDiProva : public TfrmAboutBASE {
@@ -134,6 +143,47 @@ TEST_F(AboutBaseTest, ClosingTimerStartsTheFadeOut)
     tick(9);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(closing()->isActive());
+}
+
+// What it logs tells its timed waits from the work: the waits before and after the work are in it,
+// the work is not. A splash closed before its closing timer logs nothing.
+TEST_F(AboutBaseTest, LogsTheTimeItWaitedOnItsTimersWithoutTheWork)
+{
+    constexpr int Lavoro = 1000, Attesa = 150;
+    form.lavoro = [](SplashDiProva& splash) {
+        QThread::msleep(Lavoro);
+        splash.TimerChiusura->start();
+    };
+    g_log.clear();
+    const QtMessageHandler precedente = qInstallMessageHandler(collect);
+    form.show();
+    QThread::msleep(Attesa);
+    tick(17);
+    QThread::msleep(Attesa);
+    form.TimerChiusuraTimer();
+    tick(9);
+    qInstallMessageHandler(precedente);
+    EXPECT_FALSE(form.isVisible());
+    const QStringList righe = g_log.filter(QStringLiteral("Attese della schermata iniziale"));
+    ASSERT_EQ(righe.size(), 1) << g_log.join('\n').toStdString();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Attese della schermata iniziale: (\\d+) ms$")).match(righe[0]);
+    ASSERT_TRUE(m.hasMatch()) << righe[0].toStdString();
+    EXPECT_GE(m.captured(1).toInt(), 2 * Attesa);
+    EXPECT_LT(m.captured(1).toInt(), Lavoro);
+
+    SplashDiProva chiusa;
+    chiusa.TimerTrasparenza->setInterval(24 * 3600 * 1000);
+    g_log.clear();
+    qInstallMessageHandler(collect);
+    chiusa.show();
+    for (int i = 0; i < 17; ++i)
+        chiusa.TimerTrasparenzaTimer();
+    chiusa.close();
+    for (int i = 0; i < 9; ++i)
+        chiusa.TimerTrasparenzaTimer();
+    qInstallMessageHandler(precedente);
+    EXPECT_FALSE(chiusa.isVisible());
+    EXPECT_TRUE(g_log.filter(QStringLiteral("Attese")).isEmpty());
 }
 
 TEST_F(AboutBaseTest, LogLinesAndProgress)
