@@ -11,8 +11,9 @@
 //   restore of the full backup (what gbak needs for the same rows);
 // - compaction: its three steps as the program runs them (structure backup, structure restore,
 //   pump), against a bare backup and restore of the whole archive.
-// The archive is read once first, so that no side pays alone for a cold file cache, and each run
-// measures the program and its baselines in an order that turns at each run. With QV_BENCH_CARTELLA, on that
+// One backup runs untimed first, so that no side pays alone for a cold file cache or for collecting
+// the archive's garbage, and each run measures the program and its baselines in an order that
+// turns at each run. With QV_BENCH_CARTELLA, on that
 // generated archive instead (only read; the copies go into a temporary folder); QV_BENCH_GIRI for
 // the runs.
 #include "DataModulePumperBase.h"
@@ -62,15 +63,6 @@ std::vector<double> alternati(int runs, const std::function<void()>& prima, cons
     return migliori;
 }
 
-// Reads the file once.
-void leggi(const QString& file)
-{
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        while (!f.read(1 << 20).isEmpty()) {
-        }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,7 +89,9 @@ int main(int argc, char** argv)
     const TArchivio locale{QString(), archivio};
     const int runs = Giri(3);
 
-    leggi(archivio);
+    // Untimed: the first backup reads the archive into the file cache and collects its garbage,
+    // which would fall on whichever side ran first.
+    bare.backup(archivio, copia);
     const QStringList utente{QStringLiteral("-user"), QStringLiteral("SYSDBA")};
     const std::vector<double> backup = alternati(runs, [&] { QFile::remove(copia); }, {
         [&] { EseguiInAttesa([&] { gbak.Backup(locale, copia); }); },
