@@ -73,6 +73,21 @@ void Valori(QFormLayout& Campi, QWidget* Parent, DataSource* Sorgente, std::init
         Campi.addRow(QString::fromUtf8(etichetta), Valore(Parent, Sorgente, campo));
 }
 
+// Two fields on one row of a form's column, the second after its own label.
+QWidget* Coppia(QWidget* Parent, QWidget* Primo, const QString& Etichetta, QWidget* Secondo)
+{
+    auto* riga = new QWidget(Parent);
+    auto* disposizione = new QHBoxLayout(riga);
+    disposizione->setContentsMargins(0, 0, 0, 0);
+    auto* etichetta = new QLabel(Etichetta, riga);
+    etichetta->setBuddy(Secondo);
+    for (QWidget* w : {Primo, static_cast<QWidget*>(etichetta), Secondo}) {
+        w->setParent(riga);
+        disposizione->addWidget(w, w == etichetta ? 0 : 1);
+    }
+    return riga;
+}
+
 void Predefiniti(Dataset& Dati, std::initializer_list<const char*> Campi, const QVariant& Valore)
 {
     for (const char* campo : Campi)
@@ -313,22 +328,23 @@ void TfrmFatture::CreaRighe()
     btnImporta = NuovoPulsante(KXCaptionPanel8, "btnImporta", "Importa");
     btnImporta->setToolTip(QStringLiteral("Importazione nuova descrizione"));
     campi->addRow(QStringLiteral("Descrizione"), Affiancati(KXCaptionPanel8, {LUDescrizione, btnNuovoDescrizione, btnImporta}));
-    campi->addRow(QString::fromUtf8("Qtà"), NuovoEdit(KXCaptionPanel8, DsDett, "QUANTITA"));
+    // Two short fields a row: the lines grid above keeps room for a few lines.
+    campi->addRow(QString::fromUtf8("Qtà"), Coppia(KXCaptionPanel8, NuovoEdit(KXCaptionPanel8, DsDett, "QUANTITA"),
+                                                   QString::fromUtf8("Unità Misura"), NuovoEdit(KXCaptionPanel8, DsDett, "UNITAMISURA")));
     LUCodiceIVADett = NuovoCombo(KXCaptionPanel8, "LUCodiceIVADett");
     LUCodiceIVADettBinder = new LookupComboBinder(LUCodiceIVADett, DsDett, CodiciIVADett, QStringLiteral("DESCRIZIONE"),
                                                   ChiaveCodiceIVA, DescrizioniCodiceIVA);
     btnNuovaAliquotaIVA = NuovoPulsante(KXCaptionPanel8, "btnNuovaAliquotaIVA", "Nuova");
     btnNuovaAliquotaIVA->setToolTip(QStringLiteral("Inserimento nuova aliquota IVA"));
     campi->addRow(QStringLiteral("Aliquota IVA"), Affiancati(KXCaptionPanel8, {LUCodiceIVADett, btnNuovaAliquotaIVA}));
-    campi->addRow(QStringLiteral("Importo"), NuovoEdit(KXCaptionPanel8, DsDett, "IMPORTO"));
-    campi->addRow(QStringLiteral("% Sc."), NuovoEdit(KXCaptionPanel8, DsDett, "PERC_SCONTO"));
+    campi->addRow(QStringLiteral("Importo"), Coppia(KXCaptionPanel8, NuovoEdit(KXCaptionPanel8, DsDett, "IMPORTO"),
+                                                    QStringLiteral("% Sc."), NuovoEdit(KXCaptionPanel8, DsDett, "PERC_SCONTO")));
     auto* estesa = new QPlainTextEdit(KXCaptionPanel8);
     estesa->setObjectName(QStringLiteral("mDES_DESCRIZIONE_ESTESA"));
     new MemoBinder(estesa, DsDett, QStringLiteral("DES_DESCRIZIONE_ESTESA"));
     // A few lines: the height left goes to the lines grid.
     estesa->setMaximumHeight(estesa->fontMetrics().lineSpacing() * 4 + 12);
     campi->addRow(QStringLiteral("Descrizione estesa"), estesa);
-    campi->addRow(QString::fromUtf8("Unità Misura"), NuovoEdit(KXCaptionPanel8, DsDett, "UNITAMISURA"));
     sotto->addWidget(KXCaptionPanel8, 2);
     sotto->addWidget(PannelloTotali(tsRighe), 1);
     colonna->addLayout(sotto);
@@ -395,7 +411,7 @@ void TfrmFatture::FormCreate()
     // Over no page: folded, it floats on a room of its size beside the row count.
     pnlPostoVerifica = new QWidget(FriendlyStatusBar1);
     pnlPostoVerifica->setObjectName(QStringLiteral("pnlPostoVerifica"));
-    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->width(), TVerificaNumerazione::AltezzaChiusa);
+    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->width(), FVerificaNumerazione->AltezzaChiusa());
     pnlPostoVerifica->hide();
     FriendlyStatusBar1->addPermanentWidget(pnlPostoVerifica);
     for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, pnlPostoVerifica, FriendlyStatusBar1})

@@ -7,18 +7,45 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+namespace {
+
+// The height a memo's text takes at the width of its view, its lines laid out as its document does.
+int AltezzaTesto(const QPlainTextEdit& Memo, int Larghezza)
+{
+    const QTextDocument* documento = Memo.document();
+    const qreal margine = documento->documentMargin();
+    qreal altezza = 2 * margine;
+    for (QTextBlock blocco = documento->begin(); blocco.isValid(); blocco = blocco.next()) {
+        QTextLayout disposizione(blocco.text(), Memo.font());
+        disposizione.setTextOption(documento->defaultTextOption());
+        disposizione.beginLayout();
+        for (QTextLine riga = disposizione.createLine(); riga.isValid(); riga = disposizione.createLine()) {
+            riga.setLeadingIncluded(true);
+            riga.setLineWidth(Larghezza - 2 * margine);
+            altezza += riga.height();
+        }
+        disposizione.endLayout();
+    }
+    return int(std::ceil(altezza));
+}
+
+} // namespace
 
 TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("VerificaNumerazione"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAutoFillBackground(true);
-    setGeometry(0, 0, 377, AltezzaChiusa);
 
     lblCaption = new QLabel(QStringLiteral(" Controllo numerazione progressiva"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -29,7 +56,6 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
 
     MemoAiuto = new QPlainTextEdit(this);
     MemoAiuto->setObjectName(QStringLiteral("MemoAiuto"));
-    MemoAiuto->setGeometry(8, 22, 361, 49);
     MemoAiuto->setReadOnly(true);
     QFont carattere(QStringLiteral("Arial"));
     carattere.setPointSize(8);
@@ -37,16 +63,24 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
     MemoAiuto->setPlainText(QString::fromUtf8(
         "Verificare la numerazione dei documenti inseriti perché si rilevano delle anomalie, come ad esempio "
         "dei vuoti nella numerazione progressiva.\nCliccare su \"Dettagli\" per evidenziare il problema."));
+    constexpr int larghezza = 361;
+    const int cornice = 2 * MemoAiuto->frameWidth();
+    const int altezzaMemo = std::max(49, AltezzaTesto(*MemoAiuto, larghezza - cornice) + cornice);
+    MemoAiuto->setGeometry(8, 22, larghezza, altezzaMemo);
+    // Sized to the text, it never scrolls.
+    MemoAiuto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FAltezzaChiusa = 113 + altezzaMemo - 49;
+    setGeometry(0, 0, 377, FAltezzaChiusa);
 
     btnDettagliNumerazione = new QToolButton(this);
     btnDettagliNumerazione->setObjectName(QStringLiteral("btnDettagliNumerazione"));
-    btnDettagliNumerazione->setGeometry(256, 78, 113, 22);
+    btnDettagliNumerazione->setGeometry(256, MemoAiuto->geometry().bottom() + 8, 113, 22);
     btnDettagliNumerazione->setText(QStringLiteral("Dettagli >>"));
     connect(btnDettagliNumerazione, &QToolButton::clicked, this, &TVerificaNumerazione::CommutaDettagli);
 
     lvNumerazione = new QTreeWidget(this);
     lvNumerazione->setObjectName(QStringLiteral("lvNumerazione"));
-    lvNumerazione->setGeometry(8, 108, 361, 153);
+    lvNumerazione->setGeometry(8, FAltezzaChiusa - 5, 361, 153);
     lvNumerazione->setRootIsDecorated(false);
     lvNumerazione->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvNumerazione->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,14 +147,14 @@ void TVerificaNumerazione::Verifica()
 {
     ElencoNumeri(Risultato);
     setVisible(Risultato.contains(QLatin1String("=NO")));
-    if (isVisible() && height() > AltezzaChiusa)
+    if (isVisible() && height() > AltezzaChiusa())
         btnDettagliNumerazione->click();
 }
 
 void TVerificaNumerazione::CommutaDettagli()
 {
-    resize(width(), height() < AltezzaChiusa + 1 ? AltezzaAperta : AltezzaChiusa);
-    lvNumerazione->setVisible(height() == AltezzaAperta);
+    resize(width(), height() <= AltezzaChiusa() ? AltezzaAperta() : AltezzaChiusa());
+    lvNumerazione->setVisible(height() == AltezzaAperta());
     raise();
     lvNumerazione->setUpdatesEnabled(false);
     lvNumerazione->clear();

@@ -19,11 +19,12 @@ class QTreeWidget;
 // The stored numbers are read once and the gaps found in memory, so a mistyped huge number costs
 // no query per number; the list stops at the MassimoMancanti-th missing number and AltriMancanti
 // tells how many more are missing.
+//
+// The explanation shows whole in the fonts at hand: the memo is as high as its text needs, and the
+// panel, folded or unfolded, that much higher than its 113 and 273 pixels.
 class TVerificaNumerazione : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int AltezzaChiusa = 113;
-    static constexpr int AltezzaAperta = 273;
     static constexpr int MassimoMancanti = 1000;
 
     explicit TVerificaNumerazione(QWidget* parent = nullptr);
@@ -47,6 +48,8 @@ public:
     void CommutaDettagli();
     // Whether the user has dragged the panel since it was made: its form stops placing it then.
     bool Trascinato() const { return FTrascinato; }
+    int AltezzaChiusa() const { return FAltezzaChiusa; }
+    int AltezzaAperta() const { return FAltezzaChiusa + 160; }
 
     QLabel* lblCaption = nullptr;
     QPlainTextEdit* MemoAiuto = nullptr;
@@ -59,4 +62,5 @@ protected:
 private:
     QPoint FPresa;
     bool FTrascinato = false;
+    int FAltezzaChiusa = 113;
 };

@@ -6,10 +6,15 @@
 #include "db/ui/FieldPanel.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -20,6 +25,16 @@ using FattureTest = FattureFixture;
 
 const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
                                              "oppure compresa tra le date della fattura precedente e della successiva.");
+
+// The form at that size, through the sub-window that frames it.
+void Dimensiona(QWidget* form, const QSize& dimensione)
+{
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        cornice->resize(dimensione.grownBy(cornice->contentsMargins()));
+    else
+        form->resize(dimensione);
+    QCoreApplication::processEvents();
+}
 
 bool Vai(TfrmFatture* form, int numero)
 {
@@ -156,7 +171,8 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     EXPECT_FALSE(form->pnlPostoVerifica->isHidden());
     auto pagine = [&] { return QRect(form->PageC->mapTo(form, QPoint(0, 0)), form->PageC->size()); };
     for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
-        form->resize(dimensione);
+        Dimensiona(form, dimensione);
+        ASSERT_EQ(form->size(), dimensione);
         for (int pagina = 0; pagina < form->PageC->count(); ++pagina) {
             form->PageC->setCurrentIndex(pagina);
             QCoreApplication::processEvents();
@@ -176,8 +192,7 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     mouse(QEvent::MouseButtonPress, presa, Qt::LeftButton);
     mouse(QEvent::MouseMove, presa - QPoint(200, 150), Qt::LeftButton);
     EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
-    form->resize(form->width() + 40, form->height() + 30);
-    QCoreApplication::processEvents();
+    Dimensiona(form, form->size() + QSize(40, 30));
     EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
 
     fattura(2, QDate(2024, 3, 20));
@@ -185,6 +200,57 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pannello->isHidden());
     EXPECT_TRUE(form->pnlPostoVerifica->isHidden());
+}
+
+// At the default size and on a full screen every memo and list of the form shows a few lines, the
+// explanation of the numbering panel whole, and the folded panel lies over none of them.
+TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(3, QDate(2024, 3, 30));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    TVerificaNumerazione* pannello = form->FVerificaNumerazione;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000));
+    auto righeViste = [](QAbstractScrollArea* area, int altezzaRiga) { return area->viewport()->height() / altezzaRiga; };
+    struct Caso {
+        int pagina;
+        const char* nome;
+        int righe;
+    };
+    const Caso casi[] = {{0, "Griglia", 10}, {1, "mNOTE", 3}, {2, "GrigliaDett", 5}, {2, "mDES_DESCRIZIONE_ESTESA", 3}};
+    for (const QSize& dimensione : {form->size(), QSize(1180, 880)}) {
+        Dimensiona(form, dimensione);
+        ASSERT_EQ(form->size(), dimensione);
+        for (const Caso& caso : casi) {
+            form->PageC->setCurrentIndex(caso.pagina);
+            QCoreApplication::processEvents();
+            auto* area = form->findChild<QAbstractScrollArea*>(QLatin1String(caso.nome));
+            ASSERT_TRUE(area) << caso.nome;
+            const auto* griglia = qobject_cast<QTableView*>(area);
+            const int altezzaRiga = griglia ? griglia->verticalHeader()->defaultSectionSize() : area->fontMetrics().lineSpacing();
+            EXPECT_GE(righeViste(area, altezzaRiga), caso.righe) << caso.nome << " " << dimensione.height();
+            const QRect dove(area->mapTo(form, QPoint(0, 0)), area->size());
+            EXPECT_FALSE(dove.intersects(pannello->geometry())) << caso.nome << " " << dimensione.height();
+        }
+        // Its lines as its document laid them out, within its view.
+        const QPlainTextEdit* memo = pannello->MemoAiuto;
+        ASSERT_TRUE(memo->isVisible());
+        EXPECT_GE(memo->document()->lineCount(), 3);
+        EXPECT_LE(memo->document()->lineCount() * memo->fontMetrics().lineSpacing() + 2 * memo->document()->documentMargin(),
+                  memo->viewport()->height())
+            << "the explanation needs no scrolling";
+        EXPECT_GE(memo->height(), 49);
+
+        pannello->btnDettagliNumerazione->click();
+        QCoreApplication::processEvents();
+        QTreeWidget* elenco = pannello->lvNumerazione;
+        ASSERT_GT(elenco->topLevelItemCount(), 0);
+        EXPECT_GE(righeViste(elenco, elenco->visualItemRect(elenco->topLevelItem(0)).height()), 8);
+        EXPECT_TRUE(form->rect().contains(pannello->geometry()));
+        EXPECT_FALSE(elenco->geometry().intersects(pannello->btnDettagliNumerazione->geometry()));
+        pannello->btnDettagliNumerazione->click();
+    }
 }
 
 TEST_F(FattureTest, TwoUsersSavingTheSameNumberTheSecondIsRefusedAndKeepsWhatWasTyped)
@@ -315,10 +381,10 @@ TEST_F(FattureTest, TheNumberingCheckListsTheGapsFromOneOrFromTheLowest)
     EXPECT_FALSE(panel.isHidden());
     panel.DalMinimo = 1;
     panel.btnDettagliNumerazione->click();
-    EXPECT_EQ(panel.height(), TVerificaNumerazione::AltezzaAperta);
+    EXPECT_EQ(panel.height(), panel.AltezzaAperta());
     panel.Verifica();
     EXPECT_EQ(panel.Risultato, "5=OK\r\n6=OK\r\n7=NO\r\n8=OK");
-    EXPECT_EQ(panel.height(), TVerificaNumerazione::AltezzaChiusa) << "a new check folds the details";
+    EXPECT_EQ(panel.height(), panel.AltezzaChiusa()) << "a new check folds the details";
     EXPECT_EQ(panel.lvNumerazione->topLevelItemCount(), 4);
 
     fattura(2000000000, QDate(2024, 3, 31));
