@@ -208,6 +208,7 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
     for (const auto& [pagina, crea] : pagine)
         AllaPrimaVista(pagina, [this, crea] {
             (this->*crea)();
+            CollegaRegole();
             DsDataChange();
         });
     CreaInfoEsami();
@@ -216,12 +217,7 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
     ControllaCambioPagina(*PageC, [this] { return PageCChanging(); });
     connect(PageC, &QTabWidget::currentChanged, this, [this] { PageCChange(); });
     connect(Query, &AbstractDataset::newRecord, this, &TfrmVisite::QueryNewRecord);
-    // After the binders: the layout rules have the last word on the controls they govern.
-    connect(Ds, &DataSource::scrolled, this, &TfrmVisite::DsDataChange);
-    connect(Ds, &DataSource::stateChanged, this, &TfrmVisite::DsDataChange);
-    connect(Ds, &DataSource::recordChanged, this, &TfrmVisite::DsDataChange);
-    connect(Ds, &DataSource::datasetChanged, this, &TfrmVisite::DsDataChange);
-    connect(Ds, &DataSource::fieldChanged, this, &TfrmVisite::DsDataChange);
+    CollegaRegole();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
         QWidget* pannello = PannelloFocusDi(ora);
         if (pannello == FPannelloFocus)
@@ -233,6 +229,19 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
         if (pannello)
             IngressoPannello(pannello);
     });
+}
+
+void TfrmVisite::CollegaRegole()
+{
+    // After the binders, also those of a page made later: the layout rules have the last word on
+    // the controls they govern.
+    for (const QMetaObject::Connection& c : std::as_const(FRegole))
+        disconnect(c);
+    FRegole = {connect(Ds, &DataSource::scrolled, this, &TfrmVisite::DsDataChange),
+               connect(Ds, &DataSource::stateChanged, this, &TfrmVisite::DsDataChange),
+               connect(Ds, &DataSource::recordChanged, this, &TfrmVisite::DsDataChange),
+               connect(Ds, &DataSource::datasetChanged, this, &TfrmVisite::DsDataChange),
+               connect(Ds, &DataSource::fieldChanged, this, &TfrmVisite::DsDataChange)};
 }
 
 TfrmVisite::~TfrmVisite()

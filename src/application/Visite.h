@@ -185,6 +185,7 @@ private:
     void CreaEsami();
     void CreaMenu();
     void CreaInfoEsami();
+    void CollegaRegole();
     // The detail lists (VisiteDettagli.cpp): their data sets with the form, their controls with
     // the page that shows them.
     void CreaListe();
@@ -218,6 +219,7 @@ private:
     void ApriCorrelato(const QString& Voce);
 
     QList<TListaVisita> FListe;
+    QList<QMetaObject::Connection> FRegole;
     // The checks page's panels whose focus gives the bars to the visit.
     QList<QWidget*> FPannelliVisita;
     QPointer<QWidget> FPannelloFocus;

@@ -125,6 +125,8 @@ TEST_F(VisiteTest, ANewVisitStartsTodayAsAPeriodicCheckCountedInTheReport)
     for (const auto& [nome, valore] : attesi)
         EXPECT_EQ(campo(nome), valore) << nome;
     EXPECT_EQ(visite->rgTipoVisitaPulsanti->checkedButton()->text(), "Visita periodica");
+    EXPECT_TRUE(visite->eRichiesta->isReadOnly()) << "the layout rules, not the binders, have the last word";
+    EXPECT_FALSE(visite->cboMotivazione->isEnabled());
     EXPECT_TRUE(visite->findChild<QCheckBox*>("cbFLAG_CONTEGGIA_RELAZIONE")->isChecked());
     EXPECT_EQ(visite->PageC->currentWidget(), visite->tsDettagli);
     EXPECT_EQ(visite->focusWidget(), visite->eDataVisita);
