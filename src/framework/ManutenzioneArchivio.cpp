@@ -265,9 +265,10 @@ void EliminaAccanto(const QString& file, const QString& suffisso)
     const QDir dir = info.absoluteDir();
     const QString inizio = info.fileName() + suffisso;
     for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const QStringView numero = QStringView(nome).mid(inizio.size());
-        if (nome.startsWith(inizio) && std::all_of(numero.begin(), numero.end(), [](QChar c) { return c.isDigit(); })
-            && !QFile::remove(dir.filePath(nome)))
+        if (!nome.startsWith(inizio))
+            continue;
+        const QStringView numero = QStringView(nome).sliced(inizio.size());
+        if (std::all_of(numero.begin(), numero.end(), [](QChar c) { return c.isDigit(); }) && !QFile::remove(dir.filePath(nome)))
             qWarning("Impossibile eliminare %s", qPrintable(dir.filePath(nome)));
     }
 }
