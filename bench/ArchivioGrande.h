@@ -225,8 +225,14 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
         fb::Statement& st = s.prepara(QStringLiteral(
             "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, SESSO, DATANASCITA, CODICEFISCALE, INDIRIZZO, "
             "C_REPARTO, TELEFONO1, EMAIL, VISITA_TIPOPERIOD, VISITA_FREQPERIOD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'AA', 1)"));
+        // The first company is the practice's largest client (2% of the workers, so a fiftieth of
+        // the visits: 20,000 at full scale); the others share the rest evenly.
+        const int grande = d.aziende > 1 ? d.lavoratori / 50 : d.lavoratori;
+        auto aziendaDi = [&](int l) {
+            return l < grande ? 0 : 1 + int(qint64(l - grande) * (d.aziende - 1) / std::max(1, d.lavoratori - grande));
+        };
         for (int l = 0; l < d.lavoratori; ++l) {
-            const Lavoratore lav{int(primoLavoratore) + l, int(qint64(l) * d.aziende / d.lavoratori)};
+            const Lavoratore lav{int(primoLavoratore) + l, aziendaDi(l)};
             lavoratori.push_back(lav);
             const QString cognome = uno(Cognomi);
             const QString nome = uno(Nomi);

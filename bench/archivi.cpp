@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     for (Archivio& a : archivi) {
         const TempiPrimaSchermata t = MisuraPrimaSchermata(*master, a.form, a.classe, giri);
         report(qPrintable(QStringLiteral("first screen: %1").arg(QLatin1String(a.nome))), t.nostro, t.nudo, 1.5);
+        report("  vs a plain table window of them", t.nostro, t.finestra, 0);
     }
     auto* aziende = qobject_cast<TfrmAziende*>(archivi[0].form.data());
     auto* lavoratori = qobject_cast<TfrmLavoratori*>(archivi[1].form.data());

@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     const TempiPrimaSchermata prima = MisuraPrimaSchermata(
         *master, form, [](QWidget* owner) -> QWidget* { return new TfrmVisite(owner); }, 5);
     report("FirstScreen (open to first 50 rows)", prima.nostro, prima.nudo, 1.5);
+    report("  vs a plain table window of them", prima.nostro, prima.finestra, 0);
 
     auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
     Dataset* q = visiteForm->Query;
