@@ -156,8 +156,12 @@ TfrmFatture::TfrmFatture(QWidget* parent) : TfrmBasePageC(parent)
     DsTotaliFatture->setObjectName(QStringLiteral("DsTotaliFatture"));
 
     CreaElenco();
-    CreaDettagli();
-    CreaRighe();
+    // The details and the lines are made, and the lines read, when their page is first shown: the
+    // form opens on its list.
+    tsRighe = PaginaVuota(this, "tsRighe", "&Righe");
+    AllaPrimaVista(tsDettagli, [this] { CreaDettagli(); });
+    AllaPrimaVista(tsRighe, [this] { CreaRighe(); });
+    ApriConPagina(tsRighe, {DsDett});
 
     mnuStampaModello = new QAction(QStringLiteral("Modello"), pupStampa);
     mnuStampaModello->setObjectName(QStringLiteral("mnuStampaModello"));
@@ -168,7 +172,8 @@ TfrmFatture::TfrmFatture(QWidget* parent) : TfrmBasePageC(parent)
     connect(btnStampa, &QToolButton::clicked, this, &TfrmFatture::mnuStampaModelloClick);
 
     ControllaCambioPagina(*PageC, [this] {
-        return Ds->state() == DatasetState::Browse && DsDett->state() == DatasetState::Browse;
+        // The lines not read yet are not being changed either.
+        return Ds->state() == DatasetState::Browse && !InModifica(DsDett);
     });
     connect(PageC, &QTabWidget::currentChanged, this, &TfrmFatture::PageCChange);
     connect(Query, &AbstractDataset::newRecord, this, &TfrmFatture::QueryNewRecord);
@@ -294,7 +299,7 @@ void TfrmFatture::CreaDettagli()
 
 void TfrmFatture::CreaRighe()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsRighe, "tsRighe", "&Righe", {});
+    QVBoxLayout* colonna = ColonnaPagina(this, tsRighe, {});
     QFormLayout* campi = nullptr;
     QGroupBox* intestazione = NuovoGruppo(tsRighe, " Intestazione", campi);
     auto* riga = new QHBoxLayout;
@@ -356,6 +361,17 @@ void TfrmFatture::CreaRighe()
     BersagliTrascinamento(this, {KXCaptionPanel8, LUDescrizione, estesa->viewport()},
                           [this](QObject* sorgente) { return KXCaptionPanel8DragOver(sorgente); },
                           [this](QObject* sorgente) { KXCaptionPanel8DragDrop(sorgente); });
+
+    ColonneGriglia(*GrigliaDett, {QStringLiteral("DES_DESCRIZIONE=70"), QStringLiteral("DES_DESCRIZIONE_ESTESA"),
+                                  QStringLiteral("UNITAMISURA=50"), QStringLiteral("QUANTITA=69"), QStringLiteral("IMPORTO"),
+                                  QStringLiteral("PERC_SCONTO=50"), QStringLiteral("PREZZOSCONTATO=90"),
+                                  QStringLiteral("DES_CODICE_IVA=60"), QStringLiteral("NOTEBREVI")});
+    CaricaGriglia(*GrigliaDett, QStringLiteral("FattureDett.grd"));
+    // On the columns where the layout put them.
+    for (const auto& [campo, lookup] : {std::pair{"DES_DESCRIZIONE", LUDescrizioneGriglia}, std::pair{"DES_CODICE_IVA", LUCodiceIVAGriglia}})
+        GrigliaDett->setItemDelegateForColumn(GrigliaDett->datasetModel()->columnOf(FattureDett->fieldByName(QLatin1String(campo))),
+                                              lookup);
+    ImpostaGriglie({GrigliaDett});
 }
 
 // ---- Creation -------------------------------------------------------------------------------------
@@ -368,9 +384,12 @@ void TfrmFatture::FormCreate()
         FormatoImporti(*q);
     }
     TfrmBasePageC::FormCreate();
-    for (Dataset* q : {Descrizioni, CodiciIVADett, FattureDett, Aziende, CondizioniPagamento, CodiciIVA, ValoriDefault})
-        q->open();
-    Aziende->fieldByName(QStringLiteral("RAGIONESOCIALE"))->upperCase = true;
+    // The lookups are read by their combos when first shown.
+    ValoriDefault->open();
+    Aziende->whenFieldsReady(this, [this] {
+        Aziende->fieldByName(QStringLiteral("RAGIONESOCIALE"))->upperCase = true;
+        TitoliCampi(*Aziende, {{"RAGIONESOCIALE", "Cliente"}, {"SIGLA", "Sigla"}, {"DES_COMUNE", "Comune"}, {"SIGLAUTENTE", "Sigla"}});
+    });
     if (Field* pagato = Query->findField(QStringLiteral("FLAG_PAGATO"))) {
         pagato->booleanSN = true;
         pagato->alignment = FieldAlignment::Center;
@@ -385,21 +404,10 @@ void TfrmFatture::FormCreate()
                                {"DES_CODICE_IVA", "IVA"}, {"ALIQUOTAIVA", "% IVA"}, {"IMPOSTA", "Imposta"}, {"TOTALE", "Totale"},
                                {"NOTEBREVI", "Note brevi"}, {"PERC_SCONTO", "% Sc."}, {"SCONTO", "Sconto"},
                                {"PREZZOSCONTATO", "Importo scontato"}});
-    TitoliCampi(*Aziende, {{"RAGIONESOCIALE", "Cliente"}, {"SIGLA", "Sigla"}, {"DES_COMUNE", "Comune"}, {"SIGLAUTENTE", "Sigla"}});
     ColonneGriglia(*Griglia, {QStringLiteral("DATA"), QStringLiteral("NUMERO"), QStringLiteral("DES_RAGIONESOCIALE"),
                               QStringLiteral("DES_COMUNE"), QStringLiteral("TOTALE"), QStringLiteral("SALDO"), QStringLiteral("NOTEBREVI")});
     Griglia->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     CaricaGriglia(*Griglia, NomeFileGriglia());
-    ColonneGriglia(*GrigliaDett, {QStringLiteral("DES_DESCRIZIONE=70"), QStringLiteral("DES_DESCRIZIONE_ESTESA"),
-                                  QStringLiteral("UNITAMISURA=50"), QStringLiteral("QUANTITA=69"), QStringLiteral("IMPORTO"),
-                                  QStringLiteral("PERC_SCONTO=50"), QStringLiteral("PREZZOSCONTATO=90"),
-                                  QStringLiteral("DES_CODICE_IVA=60"), QStringLiteral("NOTEBREVI")});
-    CaricaGriglia(*GrigliaDett, QStringLiteral("FattureDett.grd"));
-    // On the columns where the layout put them.
-    for (const auto& [campo, lookup] : {std::pair{"DES_DESCRIZIONE", LUDescrizioneGriglia}, std::pair{"DES_CODICE_IVA", LUCodiceIVAGriglia}})
-        GrigliaDett->setItemDelegateForColumn(GrigliaDett->datasetModel()->columnOf(FattureDett->fieldByName(QLatin1String(campo))),
-                                              lookup);
-    ImpostaGriglie({GrigliaDett});
 
     RegistraQueries({Query, Aziende}, {TTabella::Aziende});
     RegistraQueries({Aziende}, {TTabella::Comuni});
@@ -451,7 +459,8 @@ void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type 
 void TfrmFatture::FormClose(TCloseAction& Action)
 {
     TfrmBasePageC::FormClose(Action);
-    if (Action != caNone)
+    // Lines never shown keep the layout saved last.
+    if (Action != caNone && GrigliaDett)
         SalvaGriglia(*GrigliaDett, QStringLiteral("FattureDett.grd"));
 }
 

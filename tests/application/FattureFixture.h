@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiviAziendaliFixture.h"
+#include "Fatture.h"
 #include "StatisticheBase.h"
 #include "core/WallClock.h"
 
@@ -44,6 +45,17 @@ protected:
                          .arg(numero)
                          .arg(data.toString(Qt::ISODate), QLatin1String(cliente))
                          .arg(spese));
+    }
+
+    using ArchiviAziendaliFixture::apri;
+    // With both pages made and the lines read, as once each page has been shown: the tests reach
+    // the controls and lines of any page.
+    TfrmFatture* apri(QPointer<TfrmFatture>& variabile)
+    {
+        TfrmFatture* form = ArchiviAziendaliFixture::apri(variabile);
+        if (form)
+            form->PreparaPagine();
+        return form;
     }
 
     // Opened as the menu opens a summary.

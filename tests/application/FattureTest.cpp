@@ -3,7 +3,9 @@
 #include "VerificaNumerazione.h"
 
 #include "db/DataSource.h"
+#include "db/ui/DbGrid.h"
 #include "db/ui/FieldPanel.h"
+#include "db/ui/LookupCombo.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -21,7 +24,19 @@
 
 namespace {
 
-using FattureTest = FattureFixture;
+class FattureTest : public FattureFixture {
+protected:
+    // Invoices 1 and 3 of 2024, the form opened and its numbering panel shown for the missing 2.
+    TVerificaNumerazione* apriConNumeroMancante(QPointer<TfrmFatture>& form)
+    {
+        fattura(1, QDate(2024, 3, 10));
+        fattura(3, QDate(2024, 3, 30));
+        if (!apri(form))
+            return nullptr;
+        TVerificaNumerazione* pannello = form->FVerificaNumerazione;
+        return QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000) ? pannello : nullptr;
+    }
+};
 
 const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
                                              "oppure compresa tra le date della fattura precedente e della successiva.");
@@ -158,16 +173,50 @@ TEST_F(FattureTest, OpeningChecksTheNumberingOnceTheListIsPainted)
     EXPECT_EQ(form->FVerificaNumerazione->Risultato, "1=OK\r\n2=NO\r\n3=OK");
 }
 
+// The form opens on its list: the details and the lines are made, and the lines read, when their
+// page first shows, on the invoice then current.
+TEST_F(FattureTest, OpeningMakesNeitherPageNorReadsTheLinesUntilShown)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(2, QDate(2024, 3, 20));
+    archive->run(QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 2, 1, 80, 1)"));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(ArchiviAziendaliFixture::apri(form));
+    EXPECT_FALSE(form->PaginaPronta(form->tsDettagli));
+    EXPECT_FALSE(form->PaginaPronta(form->tsRighe));
+    EXPECT_EQ(form->GrigliaDett, nullptr);
+    EXPECT_FALSE(form->FattureDett->isOpen());
+    EXPECT_FALSE(form->Aziende->isOpen()) << "the clients are read by their combo";
+
+    // As the user picks a page, by its tab.
+    auto scheda = [&](QWidget* pagina) {
+        QTabBar* schede = form->PageC->tabBar();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(form->PageC->indexOf(pagina)).center());
+        QCoreApplication::processEvents();
+        return form->PageC->currentWidget() == pagina;
+    };
+    ASSERT_TRUE(Vai(form, 2));
+    ASSERT_TRUE(scheda(form->tsRighe));
+    ASSERT_NE(form->GrigliaDett, nullptr);
+    EXPECT_TRUE(form->GrigliaDett->isVisible());
+    ASSERT_TRUE(form->FattureDett->isOpen());
+    EXPECT_EQ(form->FattureDett->recordCount(), 1);
+    EXPECT_EQ(form->FattureDett->fieldByName("IMPORTO")->asFloat(), 80.0);
+    EXPECT_FALSE(form->PaginaPronta(form->tsDettagli));
+
+    ASSERT_TRUE(scheda(form->tsDettagli));
+    ASSERT_NE(form->LUCliente, nullptr);
+    EXPECT_TRUE(form->LUCliente->isVisible());
+    EXPECT_EQ(form->LUCliente->currentText(), "ACME SPA");
+}
+
 // Folded, the panel stands on its room beside the row count: no page lies under it, whichever shows.
 // Dragged, it stays where the user left it; with no gap left, it goes with its room.
 TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
 {
-    fattura(1, QDate(2024, 3, 10));
-    fattura(3, QDate(2024, 3, 30));
     QPointer<TfrmFatture> form;
-    ASSERT_TRUE(apri(form));
-    TVerificaNumerazione* pannello = form->FVerificaNumerazione;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000));
+    TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+    ASSERT_TRUE(pannello);
     EXPECT_FALSE(form->pnlPostoVerifica->isHidden());
     auto pagine = [&] { return QRect(form->PageC->mapTo(form, QPoint(0, 0)), form->PageC->size()); };
     for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
@@ -206,12 +255,9 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
 // explanation of the numbering panel whole, and the folded panel lies over none of them.
 TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
 {
-    fattura(1, QDate(2024, 3, 10));
-    fattura(3, QDate(2024, 3, 30));
     QPointer<TfrmFatture> form;
-    ASSERT_TRUE(apri(form));
-    TVerificaNumerazione* pannello = form->FVerificaNumerazione;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000));
+    TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+    ASSERT_TRUE(pannello);
     auto righeViste = [](QAbstractScrollArea* area, int altezzaRiga) { return area->viewport()->height() / altezzaRiga; };
     struct Caso {
         int pagina;
