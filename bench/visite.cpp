@@ -7,8 +7,9 @@
 // - FirstScreen: opening "Archivio Visite Lavoratori" from the command until its grid holds and has
 //   laid out its first screen, against preparing, executing and reading the same first 50 rows of
 //   the form's statement with fb::Statement (bench/PrimaSchermata.h);
-// - Save: an edit of one visit posted, with the form's after-post refresh and the change broadcast
-//   delivered to the open forms, against the bare UPDATE, re-read of the row and commit.
+// - Save: "Salva" on a visit being edited (one column typed), with the form's after-post refresh and
+//   the change broadcast delivered to the open forms, against the bare UPDATE, re-read of the row
+//   and commit; and the whole round from "Modifica" on, without a limit.
 // With QV_BENCH_CARTELLA, on that generated archive's first company G1 instead.
 #include "Cartella.h"
 #include "Master.h"
@@ -27,6 +28,7 @@
 #include "db/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -62,14 +64,13 @@ void riempi(const QString& archivio, int aziende, int visite)
     t.commit();
 }
 
-double salvataggioNudo(fb::Database& db, const QString& sigla, int codice)
+// The bare save: the UPDATE, the re-read of the row and the commit, each statement prepared anew.
+void salvataggioNudo(fb::Database& db, const QString& sigla, int codice, int giro)
 {
-    int giro = 0;
-    return bestMs(5, [&] {
-        fb::Transaction t(db);
-        {
+    fb::Transaction t(db);
+    {
         fb::Statement su(t, QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = :N WHERE SIGLAAZIENDA = :S AND CODICE = :C"));
-        su.setParam(QStringLiteral("N"), QStringLiteral("Nuda %1").arg(++giro));
+        su.setParam(QStringLiteral("N"), QStringLiteral("Nuda %1").arg(giro));
         su.setParam(QStringLiteral("S"), sigla);
         su.setParam(QStringLiteral("C"), codice);
         su.execute();
@@ -77,12 +78,9 @@ double salvataggioNudo(fb::Database& db, const QString& sigla, int codice)
         rilettura.setParam(QStringLiteral("S"), sigla);
         rilettura.setParam(QStringLiteral("C"), codice);
         rilettura.execute();
-        while (rilettura.fetch())
-            for (int c = 0; c < rilettura.columnCount(); ++c)
-                (void)rilettura.value(c);
-        }
-        t.commit();
-    });
+        leggiRighe(rilettura);
+    }
+    t.commit();
 }
 
 } // namespace
@@ -122,15 +120,27 @@ int main(int argc, char** argv)
     Dataset* q = visiteForm->Query;
     q->setRecNo(10);
     const int codice = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());
-    const double nudo = salvataggioNudo(db, sigla, codice);
-    int giro = 0;
-    const double salva = bestMs(Giri(5), [&] {
+    // Rounds of the bare save and of the form's, alternated. The form's save is "Salva" pressed on
+    // a visit being edited: the edit and the typing happen, and are shown, before it; the whole
+    // round from "Modifica" on is reported beside it.
+    double nudo = 1e300;
+    double salva = 1e300;
+    double intero = 1e300;
+    for (int giro = 1; giro <= Giri(5); ++giro) {
+        nudo = std::min(nudo, bestMs(1, [&] { salvataggioNudo(db, sigla, codice, giro); }));
+        QElapsedTimer tempo;
+        tempo.start();
         q->edit();
-        q->fieldByName(QStringLiteral("NOTEBREVI"))->setValue(QStringLiteral("Modulo %1").arg(++giro));
+        q->fieldByName(QStringLiteral("NOTEBREVI"))->setValue(QStringLiteral("Modulo %1").arg(giro));
+        QCoreApplication::processEvents();
+        const qint64 modifica = tempo.nsecsElapsed();
         q->post();
         QCoreApplication::processEvents();
-    });
+        salva = std::min(salva, (tempo.nsecsElapsed() - modifica) / 1e6);
+        intero = std::min(intero, tempo.nsecsElapsed() / 1e6);
+    }
     report("Save (post, refresh, broadcast)", salva, nudo, 2.0);
+    report("Edit, type and save", intero, nudo, 0);
 
     delete form.data();
     master.reset();

@@ -137,6 +137,7 @@ void Dataset::dropStatements()
     m_reread.reset();
     m_rereadSql.clear();
     m_rereadParams.clear();
+    m_prepared.clear();
     m_cursor.reset();
     m_cursorOpen = false;
     m_preparedSql.clear();
@@ -589,11 +590,23 @@ int Dataset::fetchMore(int count)
     return fetched;
 }
 
-std::unique_ptr<fb::Statement> Dataset::selectByKey(const QVariantList& key) const
+fb::Statement& Dataset::prepared(const QString& sql) const
+{
+    auto found = m_prepared.find(sql);
+    if (found != m_prepared.end())
+        return *found->second;
+    // The texts of a form's posts are few (one update per set of changed columns): a bound keeps a
+    // form that changes ever new columns from holding statements without end.
+    if (m_prepared.size() >= PreparedLimit)
+        m_prepared.clear();
+    return *m_prepared.emplace(sql, std::make_unique<fb::Statement>(tran(), sql)).first->second;
+}
+
+QVariantList Dataset::readByKey(const QVariantList& key, const QVariantList& otherwise) const
 {
     const std::vector<int> keys = keyIndexes();
     if (keys.empty())
-        return nullptr;
+        return otherwise;
     SqlText text(m_sql);
     QStringList conditions;
     for (size_t k = 0; k < keys.size(); ++k)
@@ -601,13 +614,17 @@ std::unique_ptr<fb::Statement> Dataset::selectByKey(const QVariantList& key) con
     text.addCondition(conditions.join(QStringLiteral(" AND ")));
     text.setOrderBy(QString());
     text.removeForUpdate();
-    auto st = std::make_unique<fb::Statement>(tran(), text.text());
+    fb::Statement& st = prepared(text.text());
     Built b;
     for (int k = 0; k < int(keys.size()); ++k)
         b.values.insert(QStringLiteral("QV_KEY_%1").arg(k), key.value(k));
-    bindAll(*st, b);
-    st->execute();
-    return st;
+    bindAll(st, b);
+    st.execute();
+    if (!st.fetch())
+        return otherwise;
+    QVariantList row = readRow(st);
+    st.close();
+    return row;
 }
 
 namespace {
@@ -685,11 +702,7 @@ void Dataset::rereadRow(int row) const
     try {
         if (rereadRows(row))
             return;
-        auto st = selectByKey(keyOf(row));
-        if (st && st->fetch())
-            m_rows.replace(row, readRow(*st));
-        else
-            m_rows.replace(row, m_rows.row(row)); // gone or no key: keep what was read
+        m_rows.replace(row, readByKey(keyOf(row), m_rows.row(row))); // gone or no key: keep what was read
     } catch (const fb::Error& e) {
         // Called while painting: the old values stay and the error is logged.
         qWarning("%s: re-reading a row failed: %s", qPrintable(objectName()), e.what());
@@ -1080,17 +1093,14 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
         }
         return conditions.join(QStringLiteral(" AND "));
     };
-    auto run = [&](const QString& sql, const QVariantList& values) {
-        auto st = std::make_unique<fb::Statement>(tran(), sql);
+    auto run = [&](const QString& sql, const QVariantList& values) -> fb::Statement& {
+        fb::Statement& st = prepared(sql);
         for (int i = 0; i < values.size(); ++i)
-            st->setParam(i, values[i]);
-        st->execute();
+            st.setParam(i, values[i]);
+        st.execute();
         return st;
     };
-    auto reread = [&](const QVariantList& key) {
-        auto st = selectByKey(key);
-        return st && st->fetch() ? readRow(*st) : buffer;
-    };
+    auto reread = [&](const QVariantList& key) { return readByKey(key, buffer); };
     try {
         switch (state) {
         case DatasetState::Insert: {
@@ -1100,16 +1110,17 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
                 for (const auto& [name, generator] : m_generators) {
                     Field* f = findField(name);
                     if (f && buffer[f->index()].isNull()) {
-                        auto st = run(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(fb::quoteIdentifier(generator)), {});
-                        if (st->fetch())
-                            buffer[f->index()] = convertValue(*f, st->value(0));
+                        fb::Statement& st = run(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(fb::quoteIdentifier(generator)), {});
+                        if (st.fetch())
+                            buffer[f->index()] = convertValue(*f, st.value(0));
+                        st.close();
                     }
                 }
                 QVariantList values;
                 std::vector<int> returned;
-                auto st = run(insertSql(buffer, values, returned), values);
+                fb::Statement& st = run(insertSql(buffer, values, returned), values);
                 for (size_t k = 0; k < returned.size(); ++k)
-                    key << (st->hasRow() ? st->value(int(k)) : buffer[returned[k]]);
+                    key << (st.hasRow() ? st.value(int(k)) : buffer[returned[k]]);
                 row = reread(key);
             });
             const int at = (m_appending || current < 0) ? fetchedCount() : current;

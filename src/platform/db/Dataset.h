@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace fb { class Error; class Statement; }
 
@@ -211,7 +212,12 @@ private:
     // Re-reads the stale rows from row on (up to RereadBatch) by their keys at once; false when the
     // set has no key.
     bool rereadRows(int row) const;
-    std::unique_ptr<fb::Statement> selectByKey(const QVariantList& key) const;
+    // A statement of the data set's own (a post's writes, a row read by its key), prepared once for
+    // its text and kept while the data set keeps its transaction and SQL.
+    fb::Statement& prepared(const QString& sql) const;
+    static constexpr size_t PreparedLimit = 16;
+    // The row of the key as the statement shows it; Otherwise when it is gone or there is no key.
+    QVariantList readByKey(const QVariantList& key, const QVariantList& otherwise) const;
     QVariantList keyOf(int row) const;
     bool isInsertedRow(const QVariantList& row) const;
     std::vector<int> keyIndexes() const;
@@ -242,6 +248,7 @@ private:
     mutable std::unique_ptr<fb::Statement> m_reread;
     mutable QString m_rereadSql;
     mutable std::vector<int> m_rereadParams; // the batch's key parameters, row by row
+    mutable std::unordered_map<QString, std::unique_ptr<fb::Statement>> m_prepared;
     std::vector<QString> m_columnNames; // field in its relation
     std::vector<QString> m_columnRelations;
     mutable RowCache m_rows;

@@ -2,10 +2,28 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 
 namespace StateColours {
+
+namespace {
+
+// A style builds its whole standard palette when asked: the browse colour is asked for on every
+// refresh of every bound control, so it is kept for the style it came from.
+QColor browseColour(const QStyle* style)
+{
+    static QPointer<const QStyle> of;
+    static QColor colour;
+    if (of != style) {
+        colour = style->standardPalette().color(QPalette::Base);
+        of = style;
+    }
+    return colour;
+}
+
+} // namespace
 
 QColor colourOf(DatasetState state, const QWidget* control)
 {
@@ -14,15 +32,19 @@ QColor colourOf(DatasetState state, const QWidget* control)
     case DatasetState::Insert: return QColor(0, 255, 0);
     case DatasetState::Delete: return QColor(Qt::red);
     case DatasetState::Search: return QColor(Qt::cyan);
-    case DatasetState::Browse: return (control ? control->style() : QApplication::style())->standardPalette().color(QPalette::Base);
+    case DatasetState::Browse: return browseColour(control ? control->style() : QApplication::style());
     default: return QColor(Qt::white);
     }
 }
 
 void apply(QWidget* control, DatasetState state)
 {
+    const QColor colour = colourOf(state, control);
+    // Setting a palette repaints the control and its children even when nothing changes.
+    if (control->palette().color(QPalette::Base) == colour)
+        return;
     QPalette p = control->palette();
-    p.setColor(QPalette::Base, colourOf(state, control));
+    p.setColor(QPalette::Base, colour);
     control->setPalette(p);
 }
 
