@@ -7,7 +7,7 @@
 // - FirstScreen: opening "Archivio Visite Lavoratori" from the command until its grid holds and has
 //   laid out its first screen, against preparing, executing and reading the same first 50 rows of
 //   the form's statement with fb::Statement (bench/PrimaSchermata.h);
-// - Save: "Salva" on a visit being edited (one column typed), with the form's after-post refresh and
+// - Save: "Salva" on a visit being edited on the details page (one column typed), with the form's after-post refresh and
 //   the change broadcast delivered to the open forms, against the bare UPDATE, re-read of the row
 //   and commit; and the whole round from "Modifica" on, without a limit.
 // With QV_BENCH_CARTELLA, on that generated archive's first company G1 instead.
@@ -117,6 +117,9 @@ int main(int argc, char** argv)
     report("  vs a plain table window of them", prima.nostro, prima.finestra, 0);
 
     auto* visiteForm = qobject_cast<TfrmVisite*>(form.data());
+    // Visits are edited and saved on their details page.
+    visiteForm->PageC->setCurrentWidget(visiteForm->tsDettagli);
+    QCoreApplication::processEvents();
     Dataset* q = visiteForm->Query;
     q->setRecNo(10);
     const int codice = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());

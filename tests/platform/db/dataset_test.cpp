@@ -208,6 +208,57 @@ TEST_F(DatasetTest, PostReadsBackWhatTriggersAndGeneratorsSet)
     EXPECT_EQ(ds->recNo(), 5);
 }
 
+// Posts of the same columns run the same statements again: each must write and read back its own
+// row, with its own generated number (a refused insert used one up) and trigger values, also after
+// the data set's statement changed.
+TEST_F(DatasetTest, PostsOfTheSameColumnsEachWriteAndReadBackTheirOwnRow)
+{
+    auto ds = workers();
+    ds->open();
+    struct Caso {
+        const char* cognome;
+        int reparto;
+        const char* nominativo;
+        const char* desReparto;
+    };
+    for (const Caso& c : {Caso{"VERDI", 2, "VERDI GINO", "MAGAZZINO"}, Caso{"VIETATO", 1, nullptr, nullptr},
+                          Caso{"NERI", 1, "NERI GINO", "UFFICIO"}, Caso{"GIALLI", 3, "GIALLI GINO", "VUOTO"}}) {
+        SCOPED_TRACE(c.cognome);
+        ds->append();
+        set(*ds, "C_REPARTO", c.reparto);
+        set(*ds, "COGNOME", c.cognome);
+        set(*ds, "NOME", "GINO");
+        if (!c.nominativo) {
+            EXPECT_THROW(ds->post(), fb::Error);
+            ds->cancel();
+            continue;
+        }
+        ds->post();
+        EXPECT_EQ(ds->fieldByName("NOMINATIVO")->asString(), QString::fromLatin1(c.nominativo));
+        EXPECT_EQ(ds->fieldByName("DES_REPARTO")->asString(), QString::fromLatin1(c.desReparto));
+    }
+    for (int codice : {1, 2, 5}) {
+        ASSERT_TRUE(ds->locate(QStringLiteral("CODICE"), {codice}));
+        ds->edit();
+        set(*ds, "C_REPARTO", 3);
+        ds->post();
+        EXPECT_EQ(ds->fieldByName("CODICE")->asInteger(), codice);
+        EXPECT_EQ(ds->fieldByName("DES_REPARTO")->asString(), QStringLiteral("VUOTO"));
+    }
+    EXPECT_EQ(archiveRows("SELECT CODICE, NOMINATIVO, C_REPARTO FROM LAVORATORI WHERE CODICE IN (1, 2, 5) OR CODICE > 100 ORDER BY CODICE"),
+              QStringList({"1|ROSSI MARIO|3", "2|O'BRIEN SEAN|3", "5|BIANCHI ROSSA|3", "101|VERDI GINO|2", "103|NERI GINO|1",
+                           "104|GIALLI GINO|3"}));
+
+    // Another statement over the table: its posts read back through its own columns.
+    ds->setSql(QStringLiteral("SELECT CODICE, COGNOME, C_REPARTO, DES_REPARTO FROM LAVORATORI ORDER BY CODICE"));
+    ds->open();
+    ds->edit();
+    set(*ds, "C_REPARTO", 2);
+    ds->post();
+    EXPECT_EQ(ds->fieldCount(), 4);
+    EXPECT_EQ(ds->fieldByName("DES_REPARTO")->asString(), QStringLiteral("MAGAZZINO"));
+}
+
 TEST_F(DatasetTest, RefusesARequiredFieldEmptyWithItsName)
 {
     auto ds = workers();

@@ -138,14 +138,21 @@ void LookupComboBinder::showValue(const Field* field)
     std::vector<int> columns;
     for (const auto& k : m_keys)
         columns.push_back(m_lookup->fieldByName(k.first)->index());
+    auto holdsKey = [&](int r) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (QVariant::compare(m_lookup->valueAt(r, columns[k]), key[qsizetype(k)]) != QPartialOrdering::Equivalent)
+                return false;
+        return true;
+    };
+    // The record is shown again on every change of its data set: most times the entry shown is
+    // still the one, and the list is not searched.
+    const int shown = m_combo->currentIndex();
+    if (shown >= 0 && shown < m_lookup->fetchedCount() && holdsKey(shown))
+        return;
     int found = -1;
-    for (int r = 0; r < m_lookup->fetchedCount() && found < 0; ++r) {
-        bool same = true;
-        for (size_t k = 0; same && k < columns.size(); ++k)
-            same = QVariant::compare(m_lookup->valueAt(r, columns[k]), key[qsizetype(k)]) == QPartialOrdering::Equivalent;
-        if (same)
+    for (int r = 0; r < m_lookup->fetchedCount() && found < 0; ++r)
+        if (holdsKey(r))
             found = r;
-    }
     m_combo->setCurrentIndex(found);
 }
 
