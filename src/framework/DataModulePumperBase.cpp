@@ -15,6 +15,8 @@ namespace {
 
 const fb::TransactionOptions Lettura{fb::TransactionOptions::Isolation::Snapshot, true, 0};
 const fb::TransactionOptions Scrittura{fb::TransactionOptions::Isolation::ReadCommitted, false, 0};
+// The copy, like a restore, keeps no undo log: on a failure the whole copy is rolled back.
+const fb::TransactionOptions Copia{fb::TransactionOptions::Isolation::ReadCommitted, false, 0, true};
 
 struct TColonna {
     QString Nome;
@@ -84,6 +86,21 @@ QStringList Nomi(fb::Database& database, const QString& sql)
         nomi << query.value(0).toString();
     transazione.commit();
     return nomi;
+}
+
+// Whether the rows can go as the source's messages hold them (fb::Statement::executeWithRow): not
+// where the program reads a value otherwise than the server would convert it, that is the text of
+// an older archive's CHARACTER SET NONE columns (Windows-1252 where it is not UTF-8) and CHAR
+// padding, which goes into a column that is no longer CHAR without its trailing blanks.
+bool CopiaDiretta(const fb::Statement& origine, const fb::Statement& destinazione)
+{
+    for (size_t i = 0; i < origine.columns().size(); ++i) {
+        const fb::Column& letta = origine.columns()[i];
+        const bool testo = letta.kind == fb::ColumnKind::Text || letta.kind == fb::ColumnKind::TextBlob;
+        if ((testo && letta.charset == 0) || (letta.fixedLength && !destinazione.params()[i].fixedLength))
+            return false;
+    }
+    return true;
 }
 
 qint64 ValoreGeneratore(fb::Transaction& transazione, const QString& nome, qint64 incremento)
@@ -270,7 +287,8 @@ bool TDMPumperBase::PreparaPump(const QString& tabella, QString& select, QString
 
 bool TDMPumperBase::TrasferisciDati()
 {
-    if (!ImpostaTriggers(true)) {
+    if (!ImpostaTriggers(true) || !ImpostaIndici(true)) {
+        ImpostaIndici(false);
         ImpostaTriggers(false);
         FErrore = true;
         return false;
@@ -279,7 +297,7 @@ bool TDMPumperBase::TrasferisciDati()
     QString tabella;
     {
         fb::Transaction vecchia(*ConnOld, Lettura);
-        fb::Transaction nuova(*ConnNew, Scrittura);
+        fb::Transaction nuova(*ConnNew, Copia);
         try {
             for (const QString& nome : std::as_const(FTabelle)) {
                 tabella = nome;
@@ -296,12 +314,17 @@ bool TDMPumperBase::TrasferisciDati()
                     continue;
                 fb::Statement origine(vecchia, select);
                 fb::Statement destinazione(nuova, insert);
+                const bool diretta = CopiaDiretta(origine, destinazione);
                 std::vector<bool> decimali;
                 for (const fb::Column& c : origine.columns())
                     decimali.push_back(c.kind == fb::ColumnKind::Numeric);
                 origine.execute();
                 try {
                     while (origine.fetch()) {
+                        if (diretta) {
+                            destinazione.executeWithRow(origine);
+                            continue;
+                        }
                         for (int i = 0; i < int(decimali.size()); ++i)
                             destinazione.setParam(i, decimali[size_t(i)] && !origine.isNull(i) ? QVariant(origine.decimalText(i))
                                                                                                 : origine.value(i));
@@ -326,30 +349,44 @@ bool TDMPumperBase::TrasferisciDati()
         }
         // What was not committed is rolled back as the transactions end.
     }
-    // In every case, also after a failure: the destination's triggers are switched on again.
-    if (!ImpostaTriggers(false))
+    // In every case, also after a failure: the destination's indices and triggers are switched on again.
+    const bool indici = ImpostaIndici(false);
+    if (!ImpostaTriggers(false) || !indici)
         FErrore = true;
     return !FErrore;
 }
 
 bool TDMPumperBase::ImpostaTriggers(bool Disattiva)
 {
+    return Commuta(FTrigger, QStringLiteral("TRIGGER"), QStringLiteral(
+        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_INACTIVE = 0 "
+        "AND RDB$TRIGGER_SOURCE IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), Disattiva);
+}
+
+bool TDMPumperBase::ImpostaIndici(bool Disattiva)
+{
+    // A unique index stays on, so that a duplicate fails on its row; a constraint's cannot go off.
+    return Commuta(FIndici, QStringLiteral("INDEX"), QStringLiteral(
+        "SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 AND COALESCE(I.RDB$UNIQUE_FLAG, 0) = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"), Disattiva);
+}
+
+bool TDMPumperBase::Commuta(QStringList& Commutati, const QString& Oggetto, const QString& Attivi, bool Disattiva)
+{
     try {
         fb::Transaction transazione(*ConnNew, Scrittura);
-        if (Disattiva) {
-            FTrigger = Nomi(*ConnNew, QStringLiteral(
-                "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_INACTIVE = 0 "
-                "AND RDB$TRIGGER_SOURCE IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        }
-        for (const QString& trigger : std::as_const(FTrigger)) {
+        if (Disattiva)
+            Commutati = Nomi(*ConnNew, Attivi);
+        for (const QString& nome : std::as_const(Commutati)) {
             Progress();
-            transazione.execute(QStringLiteral("ALTER TRIGGER %1 %2")
-                                    .arg(fb::quoteIdentifier(trigger), Disattiva ? QStringLiteral("INACTIVE")
-                                                                                : QStringLiteral("ACTIVE")));
+            transazione.execute(QStringLiteral("ALTER %1 %2 %3")
+                                    .arg(Oggetto, fb::quoteIdentifier(nome), Disattiva ? QStringLiteral("INACTIVE")
+                                                                                       : QStringLiteral("ACTIVE")));
         }
         transazione.commit();
         if (!Disattiva)
-            FTrigger.clear();
+            Commutati.clear();
         return true;
     } catch (const fb::Error& e) {
         Log(e.message());

@@ -12,8 +12,10 @@ namespace fb { class Database; class Error; }
 // The data pump: copies the rows of every user table of one archive (FromDB) into another of the
 // same or a newer structure (ToDB). Columns are matched by name; a column that is NOT NULL in the
 // destination gets the literal of its type where the source has no value; the destination's
-// triggers are off while it copies; referenced tables are filled before the tables that reference
-// them. The source is only read. Used once: set the names, Esegui, free.
+// triggers and plain indices are off while it copies; referenced tables are filled before the tables
+// that reference them. The rows go in one transaction without an undo log, as the source's
+// messages hold them wherever the server's conversion gives what the program would. The source is
+// only read. Used once: set the names, Esegui, free.
 //
 // Esegui blocks: callers run it on a worker thread. It makes its own attachments as the database
 // administrator, so it refuses a source that anybody else has open.
@@ -50,6 +52,12 @@ protected:
     // when the source has no such table.
     bool PreparaPump(const QString& tabella, QString& select, QString& insert);
     bool ImpostaTriggers(bool Disattiva);
+    // The destination's plain indices (neither unique nor a constraint's) off while it copies and
+    // rebuilt at the end, in one pass per index instead of an entry per row.
+    bool ImpostaIndici(bool Disattiva);
+    // Switches off the objects (TRIGGER, INDEX) that the query Attivi names, keeping their names in
+    // Commutati, or back on those it switched off.
+    bool Commuta(QStringList& Commutati, const QString& Oggetto, const QString& Attivi, bool Disattiva);
     void PumpError(const QString& tabella, const fb::Error& errore);
     bool SettaGeneratori();
     bool Disconnetti();
@@ -63,6 +71,7 @@ private:
     bool FErrore = false;
     bool FErroreTrasferimento = false;
     QStringList FTrigger;        // switched off by ImpostaTriggers(true)
+    QStringList FIndici;         // switched off by ImpostaIndici(true)
     QStringList FTabelle;        // in copy order
     QStringList FReferenzianti;  // per foreign key: the referencing table ...
     QStringList FReferenziate;   // ... and the referenced one

@@ -102,6 +102,45 @@ TEST(DataPump, CopiesAnOlderStructureIntoANewerOneInReferenceOrder)
     EXPECT_EQ(righe(vecchio, "SELECT CODICE, NOTE FROM A_FOGLIA ORDER BY CODICE"), (QStringList{"1000|", "1001|NOTA"}));
 }
 
+// Rows go either as the source's messages hold them or, where the program reads a value otherwise
+// than the server would convert it (an older archive's CHARACTER SET NONE text, CHAR into what is no
+// longer CHAR), through the program's values; both copy exactly. The plain indices, off during the
+// copy, are on again after it.
+TEST(DataPump, CopiesEveryValueExactlyAndSwitchesThePlainIndicesOnAgain)
+{
+    const QString comuni = "CODICE INTEGER NOT NULL PRIMARY KEY, TESTO VARCHAR(30), NOTE BLOB SUB_TYPE TEXT, "
+                           "DATI BLOB SUB_TYPE BINARY, IMPORTO NUMERIC(15,2), GIORNO DATE, ORA TIMESTAMP, ";
+    TestArchive vecchio;
+    vecchio.run({"CREATE TABLE A_NUOVA (" + comuni + "FISSO CHAR(6))",
+                 "CREATE TABLE B_VECCHIA (" + comuni + "FISSO CHAR(6), VECCHIO VARCHAR(10) CHARACTER SET NONE)"});
+    for (const QString tabella : {"A_NUOVA", "B_VECCHIA"}) {
+        vecchio.run({"INSERT INTO " + tabella + " (CODICE, TESTO, NOTE, DATI, IMPORTO, GIORNO, ORA, FISSO) VALUES (1, "
+                     "'L''ATTIVITÀ di città', 'Prima riga\nè la seconda', x'00FF10', 1234567890123.45, '2024-02-29', "
+                     "'2024-02-29 23:59:58.5', 'àb')",
+                     "INSERT INTO " + tabella + " (CODICE) VALUES (2)"});
+    }
+    vecchio.run("UPDATE B_VECCHIA SET VECCHIO = x'43495454C0' WHERE CODICE = 1"); // "CITTÀ" in Windows-1252
+    TestArchive nuovo;
+    nuovo.run({"CREATE TABLE A_NUOVA (" + comuni + "FISSO CHAR(6))",
+               "CREATE TABLE B_VECCHIA (" + comuni + "FISSO VARCHAR(6), VECCHIO VARCHAR(10))",
+               "CREATE INDEX IX_A_TESTO ON A_NUOVA (TESTO)", "CREATE DESCENDING INDEX IX_B_GIORNO ON B_VECCHIA (GIORNO)",
+               "CREATE UNIQUE INDEX UX_A_IMPORTO ON A_NUOVA (IMPORTO)"});
+
+    QStringList log;
+    ASSERT_TRUE(pompa(vecchio, nuovo, &log)) << qPrintable(log.join('\n'));
+    const QString colonne = "CODICE, TESTO, NOTE, CAST(DATI AS VARCHAR(10) CHARACTER SET OCTETS) = x'00FF10', IMPORTO, GIORNO, ORA, "
+                            "'[' || FISSO || ']'";
+    const QString atteso = "1|L'ATTIVITÀ di città|Prima riga\nè la seconda|true|1234567890123.45|2024-02-29|"
+                           "2024-02-29T23:59:58.500|";
+    const QString nulli = "2|||||||";
+    EXPECT_EQ(righe(nuovo, "SELECT " + colonne + " FROM A_NUOVA ORDER BY CODICE").join('\n').toStdString(),
+              (atteso + "[àb    ]\n" + nulli).toStdString());
+    EXPECT_EQ(righe(nuovo, "SELECT " + colonne + ", VECCHIO FROM B_VECCHIA ORDER BY CODICE").join('\n').toStdString(),
+              (atteso + "[àb]|CITTÀ\n" + nulli + "|").toStdString());
+    EXPECT_EQ(righe(nuovo, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"), QStringList());
+    EXPECT_EQ(righe(nuovo, "SELECT CODICE FROM A_NUOVA WHERE TESTO STARTING WITH 'L''ATT'"), QStringList{"1"});
+}
+
 TEST(DataPump, RefusesASourceThatSomebodyElseHasOpen)
 {
     TestArchive vecchio;

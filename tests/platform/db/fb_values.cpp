@@ -204,4 +204,57 @@ TEST_F(FbValues, NoneColumnFallsBackToWindows1252)
     }
 }
 
+// Rows copied from one database into another as the source's messages hold them: every type, NULLs,
+// blobs (which only hold in their own database) and the server's conversions into other types.
+TEST_F(FbValues, RowsCopyIntoAnotherDatabaseAsTheyAre)
+{
+    fb::Transaction& t = archive.transaction();
+    QByteArray binary(70000, Qt::Uninitialized); // more than a segment, zero bytes included
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) & 0xFF);
+    {
+        fb::Statement insert(t, "INSERT INTO V (ID, S, C, SI, I, BI, N, P, DP, D, T, TS, B, MEMO, BIN) "
+                                "VALUES (1, :S, :C, -7, 2147483647, 9007199254740993, '1234567890123.45', -0.05, 0.1, "
+                                "'2024-02-29', '23:59:58.1234', '1900-01-01 00:00:00', TRUE, :MEMO, :BIN)");
+        insert.setParam("S", QStringLiteral("L'ATTIVITÀ di città 王"));
+        insert.setParam("C", QStringLiteral("àb"));
+        insert.setParam("MEMO", QStringLiteral("Anamnesi: è stata\nsu due righe"));
+        insert.setParam("BIN", binary);
+        insert.execute();
+        fb::Statement nulls(t, "INSERT INTO V (ID) VALUES (2)");
+        nulls.execute();
+    }
+    t.commit();
+
+    // Wider and other types: the server converts.
+    TestArchive copy;
+    copy.run("CREATE TABLE V (ID BIGINT NOT NULL PRIMARY KEY, S VARCHAR(60), C CHAR(6), SI INTEGER, I BIGINT, BI BIGINT, "
+             "N NUMERIC(18,4), P NUMERIC(5,2), DP DOUBLE PRECISION, D DATE, T TIME, TS TIMESTAMP, B BOOLEAN, "
+             "MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY)");
+    const QString columns = "ID, S, C, SI, I, BI, N, P, DP, D, T, TS, B, MEMO, BIN";
+    {
+        fb::Statement from(t, "SELECT " + columns + " FROM V ORDER BY ID");
+        fb::Statement into(copy.transaction(), "INSERT INTO V (" + columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        EXPECT_THROW(into.executeWithRow(from), fb::Error); // no current row yet
+        from.execute();
+        while (from.fetch())
+            into.executeWithRow(from);
+        fb::Statement fewer(copy.transaction(), "INSERT INTO V (ID) VALUES (?)");
+        EXPECT_THROW(fewer.executeWithRow(from), fb::Error);
+    }
+    copy.transaction().commit();
+    t.commit();
+
+    const QString select = "SELECT ID, S, C, SI, I, BI, CAST(N AS VARCHAR(30)), P, DP, D, T, TS, B, MEMO FROM V ORDER BY ID";
+    const QStringList copied = TestArchive::rows(copy.transaction(), select);
+    ASSERT_EQ(copied.size(), 2);
+    EXPECT_EQ(copied[0].toStdString(), "1|L'ATTIVITÀ di città 王|àb|-7|2147483647|9007199254740993|1234567890123.4500|-0.05|0.1|"
+                                       "2024-02-29|23:59:58.123|1900-01-01T00:00:00.000|true|Anamnesi: è stata\nsu due righe");
+    EXPECT_EQ(copied[1].toStdString(), "2|||||||||||||");
+    fb::Statement bin(copy.transaction(), "SELECT BIN FROM V WHERE ID = 1");
+    bin.execute();
+    ASSERT_TRUE(bin.fetch());
+    EXPECT_EQ(bin.value(0).toByteArray(), binary);
+}
+
 } // namespace

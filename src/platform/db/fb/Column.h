@@ -33,6 +33,7 @@ struct Column {
     int charLength = 0;// characters for CHAR/VARCHAR, else 0
     int scale = 0;     // negative decimals for NUMERIC/DECIMAL
     int charset = 0;   // character set id: 0 NONE, 1 OCTETS, 4 UTF8, ...
+    bool fixedLength = false; // CHAR: padded with blanks in the message, trimmed by value()
     bool nullable = true;
     bool computed = false; // an expression or a COMPUTED BY column: never written back
 };

@@ -137,6 +137,7 @@ std::vector<Column> describeColumns(Firebird::IMessageMetadata* metadata)
         c.length = int(f.length);
         c.scale = f.scale;
         c.charset = int(f.charset);
+        c.fixedLength = f.type == SQL_TEXT;
         if (c.kind == ColumnKind::Text) {
             const int bytesPerChar = f.charset == kCharsetUtf8 ? 4 : f.charset == kCharsetUnicodeFss ? 3 : 1;
             c.charLength = int(f.length) / bytesPerChar;

@@ -1,8 +1,10 @@
 #include "Statement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Api.h"
+#include "Blob.h"
 #include "Database.h"
 #include "Error.h"
 #include "FieldLayout.h"
@@ -19,6 +21,7 @@ struct Statement::Impl {
 
     void prepare();
     void describeOutput();
+    void run(Firebird::IMessageMetadata* inputMetadata, unsigned char* inputBuffer);
     void closeCursor() noexcept;
     const unsigned char* currentRow(int column) const;
 
@@ -36,6 +39,7 @@ struct Statement::Impl {
     std::vector<Column> params;
     QHash<QString, int> columnByAlias;
     InputMessage input;
+    std::vector<unsigned char> copiedRow; // executeWithRow's parameters
     StatementType type = StatementType::Other;
     bool hasRow = false;
     bool singletonPending = false;
@@ -207,30 +211,57 @@ int Statement::columnIndex(const QString& alias) const
     return d->columnByAlias.value(alias.toUpper(), -1);
 }
 
-void Statement::execute()
+void Statement::Impl::run(Firebird::IMessageMetadata* inputMetadata, unsigned char* inputBuffer)
 {
-    d->closeCursor();
-    d->affected = 0;
-    Transaction& transaction = d->transaction;
-    transaction.ensureStarted();
-    d->input.build(transaction);
-    if (isCursor(d->type)) {
-        d->cursor = d->statement->openCursor(&d->status, transaction.handle(), d->input.metadata(), d->input.buffer(),
-                                             d->output.get(), 0);
-        d->status.check();
-        d->cursorTransactionEnds = transaction.ends();
+    closeCursor();
+    affected = 0;
+    if (isCursor(type)) {
+        cursor = statement->openCursor(&status, transaction.handle(), inputMetadata, inputBuffer, output.get(), 0);
+        status.check();
         return;
     }
-    const bool hasOutput = !d->columns.empty();
-    d->statement->execute(&d->status, transaction.handle(), d->input.metadata(), d->input.buffer(),
-                          hasOutput ? d->output.get() : nullptr, hasOutput ? d->row.data() : nullptr);
-    d->status.check();
-    d->hasRow = d->singletonPending = hasOutput;
-    if (d->type == StatementType::Insert || d->type == StatementType::Update || d->type == StatementType::Delete
-        || d->type == StatementType::ExecProcedure) {
-        d->affected = qint64(d->statement->getAffectedRecords(&d->status));
-        d->status.check();
+    const bool hasOutput = !columns.empty();
+    statement->execute(&status, transaction.handle(), inputMetadata, inputBuffer, hasOutput ? output.get() : nullptr,
+                       hasOutput ? row.data() : nullptr);
+    status.check();
+    hasRow = singletonPending = hasOutput;
+    if (type == StatementType::Insert || type == StatementType::Update || type == StatementType::Delete
+        || type == StatementType::ExecProcedure) {
+        affected = qint64(statement->getAffectedRecords(&status));
+        status.check();
     }
+}
+
+void Statement::execute()
+{
+    d->transaction.ensureStarted();
+    d->input.build(d->transaction);
+    d->run(d->input.metadata(), d->input.buffer());
+}
+
+void Statement::executeWithRow(const Statement& source)
+{
+    const Impl& from = *source.d;
+    if (!from.hasRow)
+        throw Error(QStringLiteral("The statement has no current row"));
+    if (from.columns.size() != size_t(d->input.count()))
+        throw Error(QStringLiteral("A row of %1 columns cannot fill %2 parameters").arg(from.columns.size()).arg(d->input.count()));
+    d->transaction.ensureStarted();
+    d->copiedRow = from.row;
+    unsigned char* message = d->copiedRow.data();
+    for (const FieldLayout& field : from.outputFields) {
+        if (field.type != SQL_BLOB || field.isNull(message))
+            continue;
+        // A blob id only holds in its own database: the data goes into a new blob here.
+        ISC_QUAD quad;
+        std::memcpy(&quad, message + field.offset, sizeof quad);
+        const QByteArray data = Blob::read(from.transaction, {std::uint32_t(quad.gds_quad_high), quad.gds_quad_low});
+        const BlobId id = Blob::create(d->transaction, data);
+        quad.gds_quad_high = ISC_LONG(id.high);
+        quad.gds_quad_low = id.low;
+        std::memcpy(message + field.offset, &quad, sizeof quad);
+    }
+    d->run(from.output.get(), message);
 }
 
 bool Statement::fetch()

@@ -76,6 +76,11 @@ public:
     // previous one); an ExecProcedure statement makes its output row current at once; others just
     // run. Starts the transaction when inactive.
     void execute();
+    // Runs the statement with the current row of another statement as its parameters, column i into
+    // parameter i, as that row holds them: the server converts between the types as for any
+    // parameter, and no value passes through QVariant. Blobs are copied into this statement's
+    // transaction. The fastest way to copy rows from one database into another.
+    void executeWithRow(const Statement& source);
     // Moves to the next row: true when there is one. On an ExecProcedure statement the first call
     // answers true for the row execute() returned (when it returned one), the next false.
     // At the end the cursor is closed.

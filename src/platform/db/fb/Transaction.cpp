@@ -46,6 +46,8 @@ void Transaction::start()
         if (m_options.lockTimeout > 0)
             tpb.integer(isc_tpb_lock_timeout, m_options.lockTimeout);
     }
+    if (m_options.noUndoLog)
+        tpb.tag(isc_tpb_no_auto_undo);
 
     api::Status status;
     Firebird::ITransaction* transaction = m_database.handle()->startTransaction(&status, tpb.length(), tpb.buffer());

@@ -18,6 +18,9 @@ struct TransactionOptions {
     // Seconds to wait for a lock held by another transaction before the update conflict is
     // reported; 0 = do not wait, negative = wait without limit.
     int lockTimeout = 10;
+    // No undo log of the transaction's changes (a bulk load): far less work per row and at the
+    // commit; a rollback leaves the changes to the garbage collection, never visible.
+    bool noUndoLog = false;
 };
 
 // A transaction on one attachment; an attachment may carry several at once. Starts inactive.
