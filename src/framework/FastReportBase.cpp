@@ -268,7 +268,7 @@ QMarginsF TfrmFastReportBASE::Margini(const QString& Specifica)
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         const int v = parti.value(i).trimmed().toInt(&ok);
-        valori[i] = (ok ? v : 10) * 4;
+        valori[i] = (ok ? v : 10) * 4.0; // in double: a typed margin of any size must not overflow
     }
     return {valori[0], valori[1], valori[2], valori[3]};
 }
@@ -280,11 +280,14 @@ Report TfrmFastReportBASE::CreaElenco(AbstractDataset& Dati, const TParametriEle
         r = Tabellare(Dati, Parametri, LeggiColonne(Parametri.Colonne));
     else if (Parametri.Modo == QLatin1String("G") || Parametri.Modo == QLatin1String("S"))
         r = Giustificato(Dati, Parametri, LeggiColonne(Parametri.Colonne));
-    // A page must hold each band once, or the layout would start new pages without end.
+    // A page must hold each band once, or the layout would start new pages without end; and some
+    // width must be left between the side margins.
     double bande = 0;
     for (const Band& b : r.bands)
         bande += b.height;
-    if (!r.bands.empty() && r.pageSizeUnits().height() - r.margins.top() - r.margins.bottom() < bande)
+    const QSizeF pagina = r.pageSizeUnits();
+    if (!r.bands.empty()
+        && (pagina.height() - r.margins.top() - r.margins.bottom() < bande || pagina.width() - r.margins.left() - r.margins.right() <= 0))
         throw ErroreSpecificaStampa(
             QStringLiteral("I margini di stampa \"%1\" non lasciano spazio per l'elenco sulla pagina.").arg(Parametri.Margini));
     return r;

@@ -144,6 +144,7 @@ TEST(ElencoTest, MarginsMissingOrNotIntegerCountAsTen)
         {"5|6", {20, 24, 40, 40}},
         {" 1 | 2 | 3 | 4 ", {4, 8, 12, 16}},
         {"0|0|0|0|9", {0, 0, 0, 0}},
+        {"5|5|555555510|20", {20, 20, 2222222040.0, 80}}, // a fuzzer's find: four times it overflowed an int
     };
     for (const auto& caso : casi)
         EXPECT_EQ(TfrmFastReportBASE::Margini(QString::fromUtf8(caso.specifica)), caso.margini) << caso.specifica;
@@ -157,7 +158,8 @@ TEST(ElencoTest, MarginsMissingOrNotIntegerCountAsTen)
 }
 
 // Margins that leave a page no room for its bands are refused: laid out, they would start new
-// pages without end. The last case is the input a fuzzer found hanging the layout.
+// pages without end. The last two cases are inputs a fuzzer found hanging the layout and
+// overflowing the margins.
 TEST(ElencoTest, MarginsThatLeaveNoRoomAreRefused)
 {
     auto d = dati(2);
@@ -173,6 +175,7 @@ TEST(ElencoTest, MarginsThatLeaveNoRoomAreRefused)
         {"G", "10|200|10|50", true},
         {"S", "0|0|0|300", true},
         {"T", "0{nome|COGNOME|C|300|P", true},
+        {"T", "5|5|555555510|20", true},
     };
     for (const auto& caso : casi) {
         TParametriElenco p = parametri(QString::fromLatin1(caso.modo), QStringLiteral("/oga|CODICE|}|81\nNome|NOME|L|150"));
