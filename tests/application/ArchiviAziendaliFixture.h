@@ -73,6 +73,17 @@ protected:
         return variabile.data();
     }
 
+    // With every page made and every list read, as once each page has been shown: the tests reach
+    // the controls and lists of any page.
+    template <class T>
+    T* apriConPagine(QPointer<T>& variabile)
+    {
+        T* form = apri(variabile);
+        if (form)
+            form->PreparaPagine();
+        return form;
+    }
+
     // Rows of the archive, each as its values joined by "|" (a null as an empty text).
     QStringList righe(const QString& sql)
     {

@@ -48,15 +48,7 @@ protected:
     }
 
     using ArchiviAziendaliFixture::apri;
-    // With both pages made and the lines read, as once each page has been shown: the tests reach
-    // the controls and lines of any page.
-    TfrmFatture* apri(QPointer<TfrmFatture>& variabile)
-    {
-        TfrmFatture* form = ArchiviAziendaliFixture::apri(variabile);
-        if (form)
-            form->PreparaPagine();
-        return form;
-    }
+    TfrmFatture* apri(QPointer<TfrmFatture>& variabile) { return apriConPagine(variabile); }
 
     // Opened as the menu opens a summary.
     template <class T>

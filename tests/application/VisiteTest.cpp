@@ -71,15 +71,7 @@ protected:
     }
 
     using ArchiviAziendaliFixture::apri;
-    // With every page made and every list read, as once each page has been shown: the tests
-    // reach the controls and lists of any page.
-    TfrmVisite* apri(QPointer<TfrmVisite>& variabile)
-    {
-        TfrmVisite* form = ArchiviAziendaliFixture::apri(variabile);
-        if (form)
-            form->PreparaPagine();
-        return form;
-    }
+    TfrmVisite* apri(QPointer<TfrmVisite>& variabile) { return apriConPagine(variabile); }
 
     TfrmVisite* apriVisite()
     {
