@@ -129,12 +129,12 @@ QStringList SfoltisciCopie(const QString& cartella, int daTenere)
     return eliminate;
 }
 
-void EliminaCopieIncomplete(const QString& cartella)
+void EliminaRimasti(const QString& cartella, const QString& maschera)
 {
     const QDir dir(cartella);
-    for (const QString& nome : NomiFile(cartella, QStringLiteral("Bk*.GBK.parziale*")))
+    for (const QString& nome : NomiFile(cartella, maschera))
         if (!QFile::remove(dir.filePath(nome)))
-            qWarning("Impossibile eliminare la copia di sicurezza incompleta %s", qPrintable(nome));
+            qWarning("Impossibile eliminare %s", qPrintable(dir.filePath(nome)));
 }
 
 TArchivio TArchivio::DaNome(const QString& nome)

@@ -33,9 +33,10 @@ int ProssimaSequenza(const QStringList& nomiDelGiorno, const QDate& data);
 QString NuovaCopia(const QString& cartella, const QDate& data);
 // Deletes the oldest backups so that `daTenere` remain; 0 or less keeps all. The names deleted.
 QStringList SfoltisciCopie(const QString& cartella, int daTenere);
-// A backup is written under its name + ".parziale" until its test restore proves it; one cut short
-// by a killed program stays so. Deletes those of the folder.
-void EliminaCopieIncomplete(const QString& cartella);
+// Deletes the files of the folder the mask names: what runs of the program killed before their end
+// left there (a backup is written under its name + ".parziale" until its test restore proves it,
+// a maintenance's scratch files in TEMP).
+void EliminaRimasti(const QString& cartella, const QString& maschera);
 
 // Who backs up and restores. The password goes only into the Services API's parameter block or,
 // for gbak, into a file of mode 0600 read with -fetch_password.

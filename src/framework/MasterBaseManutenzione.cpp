@@ -44,10 +44,9 @@ QString CartellaTemp()
 // left there go first: one maintenance runs at a time.
 QString FileDiLavoro(const QString& prefisso)
 {
-    const QDir temp(CartellaTemp());
-    for (const QString& nome : temp.entryList({prefisso + QStringLiteral("??????.tmp")}, QDir::Files))
-        QFile::remove(temp.filePath(nome));
-    return FileTemporaneo(temp.path(), prefisso);
+    const QString temp = CartellaTemp();
+    EliminaRimasti(temp, prefisso + QStringLiteral("??????.tmp"));
+    return FileTemporaneo(temp, prefisso);
 }
 
 // The name the new archive is made under until it is complete; what runs cut short left goes first.
@@ -154,7 +153,7 @@ bool TfrmMasterBASE::EseguiCopiaSicurezza()
         const QString cartella = Paths::subfolder(Paths::Subfolder::Bak);
         if (!QDir().mkpath(cartella))
             return false;
-        EliminaCopieIncomplete(cartella);
+        EliminaRimasti(cartella, QStringLiteral("Bk*.GBK.parziale*"));
         const QString file = NuovaCopia(cartella, Oggi());
         // The backup counts only once it has been restored: until then it has a name no list of
         // backups takes, so one cut short or failing its test never passes for a backup.
