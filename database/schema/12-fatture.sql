@@ -110,10 +110,11 @@ COMMIT;
 
 SET TERM ^ ;
 
-/* Per VAT rate, the lines' taxable and tax plus, at the header's rate, the expenses and the
-   contribution (ALTRO) with their own tax. The lines are those of either key: while an invoice
-   changes its number its lines move one by one from the old key to the new, which no other
-   invoice can hold. */
+/* Per VAT rate, the lines' taxable plus, at the header's rate, the expenses and the contribution
+   (ALTRO); the tax is the rate applied to that whole taxable, rounded once to the cent, so it
+   does not drift with the lines' own rounding. The lines are those of either key: while an
+   invoice changes its number its lines move one by one from the old key to the new, which no
+   other invoice can hold. */
 CREATE PROCEDURE FATTURE_IVA_CALCOLA (
   ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER,
   ALTRO D_IMPORTO, ALIQUOTA_TESTATA D_PERCENTUALE)
@@ -123,19 +124,19 @@ AS
 BEGIN
   RESTO = COALESCE(ALTRO, 0);
   ALIQUOTA_TESTATA = COALESCE(ALIQUOTA_TESTATA, 0);
-  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE), SUM(IMPOSTA)
+  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE)
       FROM FATTURE_DETT
       WHERE (ANNO = :ANNO_A AND NUMERO = :NUMERO_A) OR (ANNO = :ANNO_B AND NUMERO = :NUMERO_B)
       GROUP BY 1
-      INTO :ALIQUOTA, :IMPONIBILE, :IMPOSTA
+      INTO :ALIQUOTA, :IMPONIBILE
   DO
   BEGIN
-    IF (ALIQUOTA = ALIQUOTA_TESTATA AND RESTO <> 0) THEN
+    IF (ALIQUOTA = ALIQUOTA_TESTATA) THEN
     BEGIN
       IMPONIBILE = IMPONIBILE + RESTO;
-      IMPOSTA = IMPOSTA + ROUND(RESTO * ALIQUOTA_TESTATA / 100, 2);
       RESTO = 0;
     END
+    IMPOSTA = ROUND(IMPONIBILE * ALIQUOTA / 100, 2);
     SUSPEND;
   END
   IF (RESTO <> 0) THEN
@@ -234,7 +235,9 @@ BEGIN
   NEW.RIMANENZA = NEW.SALDO - NEW.PAGAMENTI;
 END^
 
-/* The rates of a stored invoice, and the year's counter raised past its number. */
+/* The rates of a stored invoice, and the year's counter raised past its number. A number
+   changed away from the one the counter follows takes the counter back to past the year's
+   highest, so renumbering leaves no gap; a counter set forward by hand stays. */
 CREATE TRIGGER FATTURE_AIU FOR FATTURE ACTIVE AFTER INSERT OR UPDATE POSITION 0
 AS
 BEGIN
@@ -245,6 +248,10 @@ BEGIN
     SELECT NEW.ANNO, NEW.NUMERO, ALIQUOTA, IMPONIBILE, IMPOSTA
     FROM FATTURE_IVA_CALCOLA(IIF(INSERTING, NEW.ANNO, OLD.ANNO), IIF(INSERTING, NEW.NUMERO, OLD.NUMERO),
                              NEW.ANNO, NEW.NUMERO, NEW.SPESE + NEW.CONTRIBUTO, NEW.ALIQUOTAIVA);
+  IF (UPDATING AND (NEW.NUMERO <> OLD.NUMERO OR NEW.ANNO <> OLD.ANNO)) THEN
+    UPDATE ANNI SET INCREMENTALEFATTURE =
+      COALESCE((SELECT MAX(NUMERO) FROM FATTURE WHERE ANNO = OLD.ANNO), 0) + 1
+    WHERE ANNO = OLD.ANNO AND INCREMENTALEFATTURE = OLD.NUMERO + 1;
   IF (INSERTING OR NEW.NUMERO <> OLD.NUMERO OR NEW.ANNO <> OLD.ANNO) THEN
     UPDATE ANNI SET INCREMENTALEFATTURE = NEW.NUMERO + 1
     WHERE ANNO = NEW.ANNO AND COALESCE(INCREMENTALEFATTURE, 1) <= NEW.NUMERO;

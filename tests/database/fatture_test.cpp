@@ -3,6 +3,8 @@
 
 #include <QDate>
 
+#include <vector>
+
 namespace {
 
 class Fatture : public ArchiveTest {
@@ -13,6 +15,8 @@ protected:
         exec(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2024)"));
         exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)"));
         exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (2, 'IVA 10', 10)"));
+        exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (3, 'ESENTE ART. 10', 0)"));
+        exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (4, 'IVA 0', 0)"));
     }
     // The invoice 2024/n's amounts, as the archive writes them: "NAME=value".
     QStringList importi(int numero, const QStringList& colonne)
@@ -69,6 +73,104 @@ TEST_F(Fatture, AmountsOfLinesAndHeaderAreComputedToTheCent)
     EXPECT_EQ(count(QStringLiteral("FATTURE_IVA")), 0);
 }
 
+// The tax of a rate is the rate applied to the rate's whole taxable (lines, and at the header's rate
+// the expenses and the contribution), rounded once; a line keeps its own rounded tax.
+struct Riga {
+    double quantita, importo, sconto;
+    int codiceIva;
+};
+struct CasoIva {
+    const char* nome;
+    int codiceIva; // the header's, the rate of the expenses and contribution
+    double spese, contributo, bollo, ritenuta;
+    std::vector<Riga> righe;
+    QStringList aliquote; // FATTURE_IVA: ALIQUOTA|IMPONIBILE|IMPOSTA
+    QStringList importi;  // IMPONIBILE|CONTRIBUTO|IMPOSTA|TOTALEIVATO|TOTALE|RITENUTA|SALDO
+};
+
+const CasoIva CasiIva[] = {
+    // 3 x 1.02 = 3.06 at 22% -> 0.67 (0.6732); the lines' own 0.22 each would give 0.66.
+    {"ThreeLinesOfOneRate", 1, 0, 0, 0, 0, {{1, 1.02, 0, 1}, {1, 1.02, 0, 1}, {1, 1.02, 0, 1}},
+     {"22.00|3.06|0.67"}, {"3.06|0.00|0.67|3.73|3.73|0.00|3.73"}},
+    // 33.33 - 15% (5.00) = 28.33, + 2 x 12.25 + expenses 7.50 = 60.33 at 22% -> 13.27 (13.2726),
+    // not 6.23 + 2.70 + 2.70 + 1.65 = 13.28; stamp 2.00; withholding 20% of 60.33 = 12.07.
+    {"DiscountAndExpenses", 1, 7.5, 0, 2, 20, {{1, 33.33, 15, 1}, {1, 12.25, 0, 1}, {1, 12.25, 0, 1}},
+     {"22.00|60.33|13.27"}, {"60.33|0.00|13.27|73.60|75.60|12.07|63.53"}},
+    // 3 x 0.15 at 10% -> 0.05 (0.045; the lines' 0.02 each would be 0.06); 100 - 10% at 22%;
+    // 50.00 exempt and 2 x 12.50 at zero, one rate 0; lines 165.45 + expenses 10 = 175.45,
+    // contribution 4% = 7.02 (7.018); at 22%: 90 + 10 + 7.02 = 107.02 -> 23.54 (23.5444);
+    // tax 23.59; 182.47 + 23.59 = 206.06; stamp 2 = 208.06; withholding 20% of 175.45 = 35.09.
+    {"MixedRatesContributionWithholding", 1, 10, 4, 2, 20,
+     {{1, 0.15, 0, 2}, {1, 0.15, 0, 2}, {1, 0.15, 0, 2}, {1, 100, 10, 1}, {1, 50, 0, 3}, {2, 12.5, 0, 4}},
+     {"0.00|75.00|0.00", "10.00|0.45|0.05", "22.00|107.02|23.54"}, {"175.45|7.02|23.59|206.06|208.06|35.09|172.97"}},
+    // The expenses at the header's 10%, a rate no line has: 5.55 -> 0.56 (0.555).
+    {"ExpensesAtTheirOwnRate", 2, 5.55, 0, 0, 0, {{2, 1.02, 0, 1}},
+     {"10.00|5.55|0.56", "22.00|2.04|0.45"}, {"7.59|0.00|1.01|8.60|8.60|0.00|8.60"}},
+    {"ExemptWithStampAndWithholding", 3, 0, 0, 2, 20, {{1, 77.47, 0, 3}},
+     {"0.00|77.47|0.00"}, {"77.47|0.00|0.00|77.47|79.47|15.49|63.98"}},
+    {"NoLinesOnlyExpenses", 1, 10, 0, 0, 0, {}, {"22.00|10.00|2.20"}, {"10.00|0.00|2.20|12.20|12.20|0.00|12.20"}},
+};
+
+class FattureIva : public Fatture, public ::testing::WithParamInterface<CasoIva> {
+protected:
+    // As typed: the archive reads the decimal text exactly.
+    static QString testo(double v) { return QString::number(v, 'f', 3); }
+};
+
+TEST_P(FattureIva, TheTaxOfARateIsRoundedOnceOnItsWholeTaxable)
+{
+    const CasoIva& c = GetParam();
+    exec(QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, SPESE, PERC_CONTRIBUTO, BOLLO, PERC_RITENUTA) "
+                        "VALUES (2024, 1, DATE '2024-03-01', ?, ?, ?, ?, ?)"),
+         {c.codiceIva, testo(c.spese), testo(c.contributo), testo(c.bollo), testo(c.ritenuta)});
+    for (const Riga& r : c.righe)
+        exec(QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, PERC_SCONTO, C_CODICE_IVA) "
+                            "VALUES (2024, 1, ?, ?, ?, ?)"),
+             {testo(r.quantita), testo(r.importo), testo(r.sconto), r.codiceIva});
+    EXPECT_EQ(column(QStringLiteral("SELECT ALIQUOTA || '|' || IMPONIBILE || '|' || IMPOSTA FROM FATTURE_IVA ORDER BY ALIQUOTA")),
+              c.aliquote);
+    EXPECT_EQ(column(QStringLiteral("SELECT IMPONIBILE || '|' || CONTRIBUTO || '|' || IMPOSTA || '|' || TOTALEIVATO || '|' || "
+                                    "TOTALE || '|' || RITENUTA || '|' || SALDO FROM FATTURE")),
+              c.importi);
+    // The invoice's tax is its rates' and each line keeps the tax of its own row.
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(IMPOSTA) FROM FATTURE_IVA")).toString(),
+              value(QStringLiteral("SELECT IMPOSTA FROM FATTURE")).toString());
+    EXPECT_EQ(count(QStringLiteral("FATTURE_DETT WHERE IMPOSTA <> ROUND(IMPONIBILE * ALIQUOTAIVA / 100, 2)")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatture, FattureIva, ::testing::ValuesIn(CasiIva),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// An archive of an earlier build summed its lines' rounded taxes: the update changes the rule and
+// computes every stored invoice again, once.
+TEST_F(Fatture, AnOlderArchiveComputesItsStoredInvoicesAgain)
+{
+    archive->run({QStringLiteral(
+        "ALTER PROCEDURE FATTURE_IVA_CALCOLA (ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER, "
+        "ALTRO D_IMPORTO, ALIQUOTA_TESTATA D_PERCENTUALE) "
+        "RETURNS (ALIQUOTA D_PERCENTUALE, IMPONIBILE D_IMPORTO, IMPOSTA D_IMPORTO) AS "
+        "BEGIN "
+        "  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE), SUM(IMPOSTA) FROM FATTURE_DETT "
+        "      WHERE (ANNO = :ANNO_A AND NUMERO = :NUMERO_A) OR (ANNO = :ANNO_B AND NUMERO = :NUMERO_B) GROUP BY 1 "
+        "      INTO :ALIQUOTA, :IMPONIBILE, :IMPOSTA DO SUSPEND; "
+        "END")});
+    exec(QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, PERC_RITENUTA) VALUES (2024, 1, DATE '2024-03-01', 1, 0)"));
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)"));
+    ASSERT_EQ(importi(1, {"IMPOSTA"}), QStringList{"IMPOSTA=0.66"}) << "the older rule";
+    exec(QStringLiteral("DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0002-FATTURE-IVA-PER-ALIQUOTA'"));
+
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0002-FATTURE-IVA-PER-ALIQUOTA"});
+    archive->transaction().commit();
+    EXPECT_EQ(importi(1, {"IMPOSTA", "TOTALEIVATO", "SALDO"}), (QStringList{"IMPOSTA=0.67", "TOTALEIVATO=3.73", "SALDO=3.73"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ALIQUOTA || '|' || IMPONIBILE || '|' || IMPOSTA FROM FATTURE_IVA")),
+              QStringList{"22.00|3.06|0.67"});
+    EXPECT_TRUE(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")).isEmpty());
+    // New lines follow the new rule too.
+    exec(QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)"));
+    EXPECT_EQ(importi(1, {"IMPOSTA"}), QStringList{"IMPOSTA=0.90"}) << "4.08 at 22% (0.8976)";
+}
+
 TEST_F(Fatture, TheNextNumberIsTheCounterOrPastTheHighest)
 {
     const QString prossimo = QStringLiteral("SELECT NUMERO FROM FATTURE_TROVA_NUMERO (2024)");
@@ -90,6 +192,40 @@ TEST_F(Fatture, TheNextNumberIsTheCounterOrPastTheHighest)
 
     // The same year and number twice is refused by the key.
     EXPECT_THROW(exec(QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA) VALUES (2024, 5, DATE '2024-02-02')")), fb::Error);
+}
+
+// A number changed away from the one the counter follows leaves no gap behind: the counter goes
+// back to past the year's highest; a counter set forward by hand is the user's and stays.
+TEST_F(Fatture, RenumberingAnInvoiceLeavesTheCounterPastTheHighest)
+{
+    auto fattura = [&](int numero) {
+        exec(QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA) VALUES (2024, ?, DATE '2024-01-10')"), {numero});
+    };
+    auto rinumera = [&](int da, int a) {
+        exec(QStringLiteral("UPDATE FATTURE SET NUMERO = ? WHERE ANNO = 2024 AND NUMERO = ?"), {a, da});
+    };
+    const QString prossimo = QStringLiteral("SELECT NUMERO FROM FATTURE_TROVA_NUMERO (2024)");
+    const QString contatore = QStringLiteral("SELECT INCREMENTALEFATTURE FROM ANNI WHERE ANNO = 2024");
+    fattura(1);
+    fattura(2);
+    fattura(4);
+    ASSERT_EQ(value(prossimo).toInt(), 5);
+    rinumera(4, 3);
+    EXPECT_EQ(value(prossimo).toInt(), 4);
+    EXPECT_EQ(value(contatore).toInt(), 4);
+
+    // A middle one moved past the highest and back.
+    rinumera(2, 6);
+    EXPECT_EQ(value(prossimo).toInt(), 7);
+    rinumera(6, 2);
+    EXPECT_EQ(value(prossimo).toInt(), 4);
+
+    exec(QStringLiteral("EXECUTE PROCEDURE SETTA_GENERATORI (2024, 1, 10)"));
+    rinumera(3, 5);
+    EXPECT_EQ(value(prossimo).toInt(), 10);
+    // Deleting leaves the counter as it was: the form offers to correct it.
+    exec(QStringLiteral("DELETE FROM FATTURE WHERE NUMERO = 5"));
+    EXPECT_EQ(value(contatore).toInt(), 10);
 }
 
 TEST_F(Fatture, TheSummaryListsTheYearsInvoicesOfThePeriodClientAndPaymentState)
