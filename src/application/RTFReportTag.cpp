@@ -176,6 +176,7 @@ bool TfrmRTFReport::ValutaCondizione(const QString& Condizione, bool& Risultato)
         {"ImpostaNulla", [this] { return FattureIVA->fieldByName(QStringLiteral("ALIQUOTA"))->asFloat() == 0; }},
         {"NotImpostaNulla", [this] { return FattureIVA->fieldByName(QStringLiteral("ALIQUOTA"))->asFloat() != 0; }},
         {"NotScontoNullo", [this] { return Fatture->fieldByName(QStringLiteral("SCONTO"))->asFloat() != 0; }},
+        {"NotContributoNullo", [this] { return Fatture->fieldByName(QStringLiteral("CONTRIBUTO"))->asFloat() != 0; }},
         {"PrescrizioniLimitazioni",
          [this] { return HaRighe(Aziende_Lav_Visite_Prescrizioni) || HaRighe(Aziende_Lav_Visite_Limitazioni); }},
         {"Prescrizioni", [this] { return HaRighe(Aziende_Lav_Visite_Prescrizioni); }},

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -187,6 +188,40 @@ TEST_F(Documenti, AliquotaNullaNonSpostaIlRiepilogoIVA)
     const QString file = salvaCome(QStringLiteral("fattura.rtf"));
     rtf().StampaFattura(2024, 7, m, QStringLiteral("Fattura2024-7"));
     EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 [0,00 esente zero][22,00 esente]}"));
+}
+
+// The shipped invoice as a reader sees it: a discount stands between the gross and the taxable it
+// was taken from, and a contribution shows only when there is one.
+TEST_F(Documenti, LaFatturaMostraLoScontoPrimaDellImponibileEIlContributoSoloSeCe)
+{
+    archive->run(QStringList{
+        "INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, C_CODICE_IVA, PERC_CONTRIBUTO, PERC_RITENUTA) "
+        "VALUES (2024, 8, DATE '2024-06-20', 'A1', 1, 4, 0)",
+        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, IMPORTO, PERC_SCONTO, C_CODICE_IVA) "
+        "VALUES (2024, 8, 3, 'SOPRALLUOGO', 100, 10, 1)",
+    });
+    DocumentiPdf pdf;
+    QStringList documenti;
+    for (int numero : {7, 8}) {
+        documenti << pdf.percorso(QStringLiteral("Fattura%1.rtf").arg(numero));
+        ui.answerFile(documenti.last());
+        ui.answer(UiButton::No);
+        rtf().StampaFattura(2024, numero, QDir(DocumentiPdf::modelliBase()).filePath(QStringLiteral("Fattura.rtf")),
+                            QStringLiteral("Fattura2024-%1").arg(numero));
+    }
+    const QStringList testi = pdf.converti(documenti);
+    ASSERT_EQ(testi.size(), 2) << pdf.errore().toStdString();
+    // The reader's text has the labels of the totals, then their amounts.
+    const QString senza = testi[0].simplified(), con = testi[1].simplified();
+    ASSERT_FALSE(senza.isEmpty()) << pdf.errore().toStdString();
+    EXPECT_TRUE(senza.contains(QStringLiteral("Totali Imponibile prestazioni Spese IVA Bollo"))) << senza.toStdString();
+    EXPECT_TRUE(senza.contains(QStringLiteral("230,50 0,00 33,11 0,00 263,61"))) << senza.toStdString();
+    EXPECT_FALSE(senza.contains(QStringLiteral("Sconto"))) << senza.toStdString();
+
+    // 100,00 less 10% = 90,00; contribution 4% = 3,60; VAT 22% of 93,60 = 20,59.
+    EXPECT_TRUE(con.contains(QStringLiteral("Totali Prestazioni Sconto Imponibile prestazioni Spese Contributo (4,00%) IVA")))
+        << con.toStdString();
+    EXPECT_TRUE(con.contains(QStringLiteral("100,00 -10,00 90,00 0,00 3,60 20,59"))) << con.toStdString();
 }
 
 // The health report's kind-per-department conditions, sick leave named either way.
