@@ -10,7 +10,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 TdlgNecessariBASE::TdlgNecessariBASE(QWidget* parent, const char* NomeElenco, const QString& Sql,
@@ -53,4 +56,29 @@ void TdlgNecessariBASE::ApriElenco(const QList<QPair<QString, QVariant>>& Parame
     TColonnaCatalogo prima = FColonne.first();
     prima.Estesa = true;
     ColonneCatalogo(*Griglia, *Elenco, {}, QList<TColonnaCatalogo>{prima} + FColonne.mid(1));
+    ColonnaPeriodicita(*Griglia);
+    // The columns of no given width as wide as their titles and texts, a long note at most 200.
+    for (int c = 1; c < FColonne.size(); ++c)
+        if (FColonne[c].Larghezza == 0) {
+            Griglia->resizeColumnToContents(c);
+            Griglia->setColumnWidth(c, qMin(Griglia->columnWidth(c), 200));
+        }
+}
+
+// Shown wide enough for every column without scrolling, the stretched first one its texts' width,
+// within the screen; before the base centres it.
+void TdlgNecessariBASE::showEvent(QShowEvent* event)
+{
+    if (Griglia->isVisible()) {
+        const QAbstractItemView* vista = Griglia;
+        int colonne = qMax(vista->sizeHintForColumn(0), Griglia->horizontalHeader()->sectionSizeHint(0));
+        for (int c = 1; c < Griglia->horizontalHeader()->count(); ++c)
+            colonne += Griglia->columnWidth(c);
+        const int cornice = width() - Griglia->viewport()->width() + Griglia->verticalScrollBar()->sizeHint().width();
+        const QScreen* schermo = screen();
+        const int larghezza = qMin(colonne + cornice, schermo ? schermo->availableGeometry().width() : colonne + cornice);
+        if (width() < larghezza)
+            resize(larghezza, height());
+    }
+    TfrmInfoBASE::showEvent(event);
 }

@@ -37,6 +37,8 @@ protected:
     // The list read again with these inputs (NAME, value).
     void ApriElenco(const QList<QPair<QString, QVariant>>& Parametri);
 
+    void showEvent(QShowEvent* event) override;
+
 private:
     QList<TColonnaCatalogo> FColonne;
     QBoxLayout* FPulsanti = nullptr;

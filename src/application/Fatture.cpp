@@ -1,5 +1,6 @@
 #include "Fatture.h"
 
+#include "Aziende.h"
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
 #include "GestioneGriglie.h"
@@ -230,7 +231,7 @@ void TfrmFatture::CreaDettagli()
     eNUMERO->setFocusPolicy(Qt::ClickFocus);
     campi->addRow(QString::fromUtf8("N°"), eNUMERO);
     LUCliente = NuovoCombo(intestazione, "LUCliente");
-    new LookupComboBinder(LUCliente, Ds, Aziende, QStringLiteral("RAGIONESOCIALE"), {QStringLiteral("SIGLA=C_CLIENTE")},
+    auto* clienti = new LookupComboBinder(LUCliente, Ds, Aziende, QStringLiteral("RAGIONESOCIALE"), {QStringLiteral("SIGLA=C_CLIENTE")},
                           {QStringLiteral("RAGIONESOCIALE=DES_RAGIONESOCIALE"), QStringLiteral("INDIRIZZO=DES_INDIRIZZO"),
                            QStringLiteral("C_COMUNE=C_COMUNE"), QStringLiteral("DES_COMUNE=DES_COMUNE"), QStringLiteral("CAP=DES_CAP"),
                            QStringLiteral("CODICEFISCALE=CODICEFISCALE"), QStringLiteral("PARTITAIVA=PARTITAIVA"),
@@ -238,6 +239,7 @@ void TfrmFatture::CreaDettagli()
                            QStringLiteral("C_CODICE_IVA=C_CODICE_IVA"), QStringLiteral("DES_CODICE_IVA=DES_CODICE_IVA"),
                            QStringLiteral("ALIQUOTAIVA=ALIQUOTAIVA"), QStringLiteral("C_CONDIZIONE_PAGAMENTO=C_CONDIZIONE_PAGAMENTO"),
                            QStringLiteral("DES_CONDIZIONE_PAGAMENTO=DES_CONDIZIONE_PAGAMENTO")});
+    clienti->setDropDownColumns({QStringLiteral("SIGLAUTENTE=100"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("DES_COMUNE=200")});
     campi->addRow(QStringLiteral("Cliente"), LUCliente);
     colonna->addWidget(intestazione);
 
@@ -254,6 +256,7 @@ void TfrmFatture::CreaDettagli()
     btnApriCliente = NuovoPulsante(cliente, "btnApriCliente", "Apri cliente");
     btnApriCliente->setToolTip(QStringLiteral("Apri la schermata del cliente"));
     campiCliente->addRow(QString(), btnApriCliente);
+    connect(btnApriCliente, &QToolButton::clicked, this, &TfrmFatture::btnApriClienteClick);
     campi->addRow(cliente);
     // Collapsed at start: the title's check box unfolds it.
     pnlDettagliCliente->setCheckable(true);
@@ -374,6 +377,19 @@ void TfrmFatture::CreaRighe()
     ImpostaGriglie({GrigliaDett});
 }
 
+// The companies form, opened when missing, on the invoice's client.
+void TfrmFatture::btnApriClienteClick()
+{
+    if (!Query->isOpen() || Query->isEmpty() || Query->fieldByName(QStringLiteral("C_CLIENTE"))->isNull())
+        return;
+    TfrmMasterBASE* master = GetMaster();
+    if (!FormAperto<TfrmAziende>(master))
+        if (QAction* voce = master->TrovaVoceMenu(QStringLiteral("Aziende")))
+            voce->trigger();
+    PosizionaScheda(FormAperto<TfrmAziende>(master), QStringLiteral("SIGLA"),
+                    {Query->fieldByName(QStringLiteral("C_CLIENTE"))->asString()});
+}
+
 // ---- Creation -------------------------------------------------------------------------------------
 
 void TfrmFatture::FormCreate()
@@ -416,10 +432,10 @@ void TfrmFatture::FormCreate()
     RegistraQueries({Descrizioni}, {TTabella::Descrizioni});
 
     FVerificaNumerazione = new TVerificaNumerazione(this);
-    // Over no page: folded, it floats on a room of its size beside the row count.
+    // Over no page: it floats on a room of its size beside the row count.
     pnlPostoVerifica = new QWidget(FriendlyStatusBar1);
     pnlPostoVerifica->setObjectName(QStringLiteral("pnlPostoVerifica"));
-    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->width(), FVerificaNumerazione->AltezzaChiusa());
+    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->size());
     pnlPostoVerifica->hide();
     FriendlyStatusBar1->addPermanentWidget(pnlPostoVerifica);
     for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, pnlPostoVerifica, FriendlyStatusBar1})
@@ -451,7 +467,8 @@ void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type 
     if (!pannello && !posto)
         return;
     pnlPostoVerifica->setVisible(!FVerificaNumerazione->isHidden());
-    // Unfolded, the list rises over the page until folded again.
+    // Unfolded too its room is its size: the pages give way rather than lie under the list.
+    pnlPostoVerifica->setFixedHeight(FVerificaNumerazione->height());
     if (!FVerificaNumerazione->Trascinato())
         FVerificaNumerazione->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - FVerificaNumerazione->height())));
 }

@@ -54,6 +54,7 @@ public:
     void PageCChange();
     void btnNuovoDescrizioneClick();
     void btnImportaClick();
+    void btnApriClienteClick();
     void btnNuovaAliquotaIVAClick();
     bool KXCaptionPanel8DragOver(QObject* Sorgente) const;
     void KXCaptionPanel8DragDrop(QObject* Sorgente);

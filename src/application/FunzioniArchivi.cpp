@@ -1,6 +1,7 @@
 #include "FunzioniArchivi.h"
 
 #include "BasePageC.h"
+#include "FunzioniCataloghi.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
 #include "ScPanel.h"
@@ -10,6 +11,7 @@
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/CodeComboBinder.h"
+#include "db/ui/CodeComboDelegate.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/FieldPanel.h"
@@ -150,9 +152,49 @@ void ScegliImmagine(DataSource& Sorgente, const QString& Campo, const QString& D
         campo->clear();
 }
 
+void ColonnaPeriodicita(DbGrid& Griglia)
+{
+    auto* delegato = Griglia.findChild<CodeComboDelegate*>(QStringLiteral("PeriodicitaGriglia"), Qt::FindDirectChildrenOnly);
+    if (!delegato) {
+        delegato = new CodeComboDelegate(CodiciPeriodicita(), &Griglia);
+        delegato->setObjectName(QStringLiteral("PeriodicitaGriglia"));
+    }
+    // A layout may have moved the column since the last time.
+    for (int c = 0; c < Griglia.datasetModel()->columnCount(); ++c)
+        if (Griglia.itemDelegateForColumn(c) == delegato)
+            Griglia.setItemDelegateForColumn(c, nullptr);
+    AbstractDataset* dati = Griglia.datasetModel()->dataset();
+    if (const Field* periodicita = dati ? dati->findField(QStringLiteral("TIPOPERIODICITA")) : nullptr)
+        if (const int colonna = Griglia.datasetModel()->columnOf(periodicita); colonna >= 0)
+            Griglia.setItemDelegateForColumn(colonna, delegato);
+}
+
 void ControllaCambioPagina(QTabWidget& Pagine, std::function<bool()> Consenti)
 {
     new TFiltroPagine(Pagine, std::move(Consenti));
+}
+
+void ColonneLavoratori(LookupComboBinder& Lookup)
+{
+    Dataset* lavoratori = Lookup.lookup();
+    lavoratori->whenFieldsReady(&Lookup, [lavoratori] {
+        TitoliCampi(*lavoratori, {{"NOMINATIVO", "Lavoratore"}, {"SESSO", "Sesso"}, {"DATANASCITA", "Data nascita"}, {"NOTEBREVI", "Note"}});
+    });
+    Lookup.setDropDownColumns({QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO"), QStringLiteral("DATANASCITA"), QStringLiteral("NOTEBREVI")});
+}
+
+void PosizionaScheda(TfrmBasePageC* Form, const QString& Chiavi, const QVariantList& Valori)
+{
+    if (!Form)
+        return;
+    if (!Form->NessunaModifica()) {
+        UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
+        return;
+    }
+    if (Form->Query->locate(Chiavi, Valori))
+        Form->PageC->setCurrentWidget(Form->tsDettagli);
+    else
+        UiServices::instance().beep();
 }
 
 int InserimentoRapido(TTabella::Numero Tipo)

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -40,6 +41,8 @@ const QList<QPair<QString, QString>>& CodiciPeriodicita();
 
 // The grid shows these fields ("FIELD" or "FIELD=width"), in this order.
 void ColonneGriglia(DbGrid& Griglia, const QStringList& Colonne);
+// The grid's TIPOPERIODICITA column, where its layout put it, shows and edits the codes' texts.
+void ColonnaPeriodicita(DbGrid& Griglia);
 
 // The picture of a file in the label: empty when the path is empty, missing or not a picture.
 // Stretched to the label while Ridimensiona, else at most the label's size, centred.
@@ -64,6 +67,15 @@ void NuovoInLookup(TTabella::Numero Tipo, LookupComboBinder& Lookup, const DataS
 
 // The source edits, inserts or deletes: a post or cancel is pending.
 bool InModifica(const DataSource* Sorgente);
+
+// A worker's lookup drops down the name, sex, birth date and notes, titled, so that two workers of
+// one name are told apart.
+void ColonneLavoratori(LookupComboBinder& Lookup);
+
+// An "Apri" button's move of an archive form to one record: unless the form is busy changing or
+// searching (a warning then), its list goes to the row whose Chiavi ("A;B") hold Valori and shows
+// its details; a row not found beeps. Nothing without a form.
+void PosizionaScheda(TfrmBasePageC* Form, const QString& Chiavi, const QVariantList& Valori);
 // The source edits or inserts: its fields may be written.
 bool InScrittura(const DataSource* Sorgente);
 

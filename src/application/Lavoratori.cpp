@@ -759,17 +759,7 @@ void TfrmLavoratori::mnuStampaTabellareRTFClick()
 
 void PosizionaLavoratore(TfrmLavoratori* Form, const QString& Sigla, int Codice)
 {
-    if (!Form)
-        return;
-    for (DataSource* ds : {Form->Ds, Form->DsLavRischi, Form->DsLavRischiEsami})
-        if (ds->state() != DatasetState::Browse) {
-            UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
-            return;
-        }
-    if (Form->Query->locate(QStringLiteral("SIGLAAZIENDA;CODICE"), {Sigla, Codice}))
-        Form->PageC->setCurrentWidget(Form->tsDettagli);
-    else
-        UiServices::instance().beep();
+    PosizionaScheda(Form, QStringLiteral("SIGLAAZIENDA;CODICE"), {Sigla, Codice});
 }
 
 void TfrmLavoratori::mnuStampaSchedaClick()

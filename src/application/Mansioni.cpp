@@ -107,14 +107,5 @@ void TfrmMansioni::mnuSincronizzaMansioniClick(QObject* Sender)
 
 void PosizionaMansione(TfrmMansioni* Form, int CMansione)
 {
-    if (!Form)
-        return;
-    if (Form->Ds->state() != DatasetState::Browse) {
-        UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
-        return;
-    }
-    if (Form->Query->locate(QStringLiteral("CODICE"), {CMansione}))
-        Form->PageC->setCurrentWidget(Form->tsDettagli);
-    else
-        UiServices::instance().beep();
+    PosizionaScheda(Form, QStringLiteral("CODICE"), {CMansione});
 }

@@ -198,15 +198,5 @@ void TfrmMansioniAzienda::mnuSincronizzaMansioniClick(QObject* Sender)
 
 void PosizionaMansioneAzienda(TfrmMansioniAzienda* Form, const QString& SiglaAzienda, int CMansione)
 {
-    if (!Form)
-        return;
-    for (DataSource* ds : {Form->Ds, Form->DsDett, Form->DsDettDett})
-        if (ds->state() != DatasetState::Browse) {
-            UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
-            return;
-        }
-    if (Form->Query->locate(QStringLiteral("SIGLAAZIENDA;C_MANSIONE"), {SiglaAzienda, CMansione}))
-        Form->PageC->setCurrentWidget(Form->tsDettagli);
-    else
-        UiServices::instance().beep();
+    PosizionaScheda(Form, QStringLiteral("SIGLAAZIENDA;C_MANSIONE"), {SiglaAzienda, CMansione});
 }

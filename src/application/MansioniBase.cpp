@@ -263,6 +263,12 @@ bool TfrmMansioniBase::PageCChanging()
 void TfrmMansioniBase::PageCChange()
 {
     ImpostaBarrePagina();
+    // The two exam pages show rows of one table: each reads what the other changed when shown.
+    Dataset* esami = PageC->currentWidget() == tsEsamiMansione ? EsamiMansione
+                     : PageC->currentWidget() == tsEsami       ? QueryEsami
+                                                               : nullptr;
+    if (esami && esami->isOpen())
+        esami->refresh();
 }
 
 void TfrmMansioniBase::btnRicercaLikeClick(QObject* Sender)

@@ -49,16 +49,7 @@ void TfrmSopralluoghi::FormCreate()
 
 void PosizionaSopralluogo(TfrmSopralluoghi* Form, const QString& Sigla, int Anno, int Codice)
 {
-    if (!Form)
-        return;
-    if (Form->Ds->state() != DatasetState::Browse || Form->DsDett->state() != DatasetState::Browse) {
-        UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
-        return;
-    }
-    if (Form->Query->locate(QStringLiteral("SIGLAAZIENDA;ANNO;CODICE"), {Sigla, Anno, Codice}))
-        Form->PageC->setCurrentWidget(Form->tsDettagli);
-    else
-        UiServices::instance().beep();
+    PosizionaScheda(Form, QStringLiteral("SIGLAAZIENDA;ANNO;CODICE"), {Sigla, Anno, Codice});
 }
 
 void TfrmSopralluoghi::StampaDocumento(const QString& SiglaAzienda, int Anno, int Codice)

@@ -62,8 +62,8 @@ TfrmVaccinazioni::TfrmVaccinazioni(QWidget* parent) : TfrmBasePageC(parent)
     pnlDettagli->setObjectName(QStringLiteral("pnlDettagli"));
     LULavoratore = NuovoCombo(dettagli, "LULavoratore");
     // The form shows the workers only: they are kept in their own archive.
-    new LookupComboBinder(LULavoratore, Ds, Lavoratori, QStringLiteral("NOMINATIVO"), {QStringLiteral("CODICE=C_LAVORATORE")},
-                          {QStringLiteral("NOMINATIVO=DES_LAVORATORE")});
+    ColonneLavoratori(*new LookupComboBinder(LULavoratore, Ds, Lavoratori, QStringLiteral("NOMINATIVO"), {QStringLiteral("CODICE=C_LAVORATORE")},
+                           {QStringLiteral("NOMINATIVO=DES_LAVORATORE")}));
     campi->addRow(QStringLiteral("Lavoratore"), LULavoratore);
     // The archive numbers the vaccination: shown, never typed.
     IB_Edit15 = new FieldPanel(Ds, QStringLiteral("CODICE"), dettagli);
@@ -110,7 +110,6 @@ void TfrmVaccinazioni::FormCreate()
     RegistraQueries({Query}, {TTabella::Vaccini, TTabella::AziendeLavoratori});
     RegistraQuery(Vaccini, TTabella::Vaccini);
     Lavoratori->fieldByName(QStringLiteral("NOMINATIVO"))->upperCase = true;
-    TitoliCampi(*Lavoratori, {{"NOMINATIVO", "Lavoratore"}, {"SESSO", "Sesso"}, {"DATANASCITA", "Data nascita"}, {"NOTEBREVI", "Note"}});
     TitoliCampi(*Query, {{"DES_LAVORATORE", "Lavoratore"}, {"CODICE", "N°"}, {"DATA", "Data"}, {"NOTEBREVI", "Note brevi"},
                          {"DES_VACCINO", "Vaccino"}});
     ColonneGriglia(*Griglia, {QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("DES_LAVORATORE"), QStringLiteral("NOTEBREVI")});

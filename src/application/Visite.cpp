@@ -263,7 +263,7 @@ void TfrmVisite::CreaDettagli()
 
     QGroupBox* dettagli = NuovoGruppo(pagina, " Dettagli", campi);
     LULavoratore = NuovoCombo(dettagli, "LULavoratore");
-    new LookupComboBinder(LULavoratore, Ds, Lavoratori, QStringLiteral("NOMINATIVO"), {QStringLiteral("CODICE=C_LAVORATORE")});
+    ColonneLavoratori(*new LookupComboBinder(LULavoratore, Ds, Lavoratori, QStringLiteral("NOMINATIVO"), {QStringLiteral("CODICE=C_LAVORATORE")}));
     campi->addRow(QStringLiteral("Lavoratore"), LULavoratore);
     campi->addRow(QString::fromUtf8("N°"), new FieldPanel(Ds, QStringLiteral("CODICE"), dettagli));
     eDataVisita = Data(dettagli, Ds, "eDataVisita", "DATA");
@@ -834,16 +834,5 @@ void TfrmVisite::ApriCorrelato(const QString& Voce)
 
 void PosizionaVisita(TfrmVisite* Form, const QString& SiglaAzienda, int Codice)
 {
-    if (!Form)
-        return;
-    for (DataSource* ds : {Form->Ds, Form->DsVisiteLimitazioni, Form->DsVisitePrescrizioni, Form->DsVisiteEsamiSpecialistici,
-                           Form->DsVisiteSostanzeChimiche, Form->DsVisiteEsami})
-        if (InModifica(ds) || ds->state() == DatasetState::Search) {
-            UiServices::instance().warning(QStringLiteral("La schermata è occupata da un'operazione sulle registrazioni."));
-            return;
-        }
-    if (Form->Query->locate(QStringLiteral("SIGLAAZIENDA;CODICE"), {SiglaAzienda, Codice}))
-        Form->PageC->setCurrentWidget(Form->tsDettagli);
-    else
-        UiServices::instance().beep();
+    PosizionaScheda(Form, QStringLiteral("SIGLAAZIENDA;CODICE"), {SiglaAzienda, Codice});
 }

@@ -11,7 +11,6 @@
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
-#include "db/ui/CodeComboDelegate.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/FieldPanel.h"
@@ -138,9 +137,7 @@ void TfrmWizardMansioniRischiEsami::ImpostaModalitaWizard(const QString& Modo)
     ColonneGriglia(*Griglia, colonne);
     // The layout of the mode, now that its file is known; the periodicity combo goes where it put the column.
     CaricaGriglia(*Griglia, NomeFileGriglia());
-    Griglia->setItemDelegateForColumn(
-        Griglia->datasetModel()->columnOf(Ds->dataset()->fieldByName(QStringLiteral("TIPOPERIODICITA"))),
-        new CodeComboDelegate(CodiciPeriodicita(), Griglia));
+    ColonnaPeriodicita(*Griglia);
     GetMaster()->ImpostaDataSourceBarre(Ds);
     AggiornaNumeroRighe();
 }

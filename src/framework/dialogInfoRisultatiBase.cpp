@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -43,9 +45,8 @@ void TdlgInfoRisultatiBASE::layoutControls()
     docking->setContentsMargins(0, 0, 0, 0);
     lvOperazioni->setColumnCount(3);
     lvOperazioni->setHeaderLabels({QString(), QStringLiteral("Operazione"), QStringLiteral("Risultato")});
-    lvOperazioni->setColumnWidth(0, 18);
-    lvOperazioni->setColumnWidth(1, 250);
-    lvOperazioni->setColumnWidth(2, 150);
+    for (int colonna = 0; colonna < 3; ++colonna)
+        lvOperazioni->setColumnWidth(colonna, LarghezzeIniziali[colonna]);
     lvOperazioni->setRootIsDecorated(false);
     lvOperazioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvOperazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,6 +96,24 @@ void TdlgInfoRisultatiBASE::AggiungiRisultati(const QList<TRisultato>& Righe)
         righe.append(riga);
     }
     lvOperazioni->addTopLevelItems(righe);
+    AdattaColonne();
+}
+
+void TdlgInfoRisultatiBASE::AdattaColonne()
+{
+    int larghezza = 0;
+    for (int colonna = 0; colonna < lvOperazioni->columnCount(); ++colonna) {
+        if (colonna > 0) {
+            lvOperazioni->resizeColumnToContents(colonna);
+            lvOperazioni->setColumnWidth(colonna, qMax(LarghezzeIniziali[colonna], lvOperazioni->columnWidth(colonna)));
+        }
+        larghezza += lvOperazioni->columnWidth(colonna);
+    }
+    larghezza += lvOperazioni->verticalScrollBar()->sizeHint().width() + 2 * lvOperazioni->frameWidth();
+    const QScreen* schermo = screen();
+    const int massima = schermo ? schermo->availableGeometry().width() : larghezza;
+    if (width() < larghezza)
+        resize(qMin(larghezza, massima), height());
 }
 
 void TdlgInfoRisultatiBASE::SvuotaRisultati()

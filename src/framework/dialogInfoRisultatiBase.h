@@ -46,6 +46,10 @@ private:
     void createControls();
     void layoutControls();
     void connectSignals();
+    // Each operation and result reads whole: a column as wide as its texts (never narrower than at
+    // start), the dialog as wide as its columns, within the screen.
+    void AdattaColonne();
 
+    static constexpr int LarghezzeIniziali[3] = {18, 250, 150};
     QIcon ImageList[3];
 };

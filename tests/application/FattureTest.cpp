@@ -1,4 +1,6 @@
 #include "FattureFixture.h"
+#include "Aziende.h"
+#include "FunzioniArchivi.h"
 #include "Fatture.h"
 #include "VerificaNumerazione.h"
 
@@ -8,6 +10,7 @@
 #include "db/ui/LookupCombo.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,8 +213,75 @@ TEST_F(FattureTest, OpeningMakesNeitherPageNorReadsTheLinesUntilShown)
     EXPECT_EQ(form->LUCliente->currentText(), "ACME SPA");
 }
 
-// Folded, the panel stands on its room beside the row count: no page lies under it, whichever shows.
-// Dragged, it stays where the user left it; with no gap left, it goes with its room.
+// Invoices 1 and 2, a new one numbered 4 by hand (the gap reported), then changed to 3: the gap is
+// gone and the next invoice is 4.
+TEST_F(FattureTest, AnInvoiceRenumberedIntoTheGapLeavesNoGapBehind)
+{
+    fattura(1, QDate(2024, 3, 10));
+    fattura(2, QDate(2024, 3, 20));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->insert();
+    ASSERT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 3);
+    form->Query->fieldByName("NUMERO")->setValue(4);
+    form->Query->post();
+    EXPECT_FALSE(form->FVerificaNumerazione->isHidden());
+    ASSERT_TRUE(Vai(form, 4));
+    form->Query->edit();
+    form->Query->fieldByName("NUMERO")->setValue(3);
+    form->Query->post();
+    EXPECT_TRUE(form->FVerificaNumerazione->isHidden());
+    form->Query->insert();
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 4);
+    form->Query->cancel();
+}
+
+// Two clients of one name are told apart by the drop-down's code and town; "Apri cliente" opens
+// the companies form on the invoice's client.
+TEST_F(FattureTest, TheClientsDropDownTellsThemApartAndOpensTheCompany)
+{
+    archive->run(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE, DES_COMUNE) VALUES ('C3', 'ACME2', 'ACME SPA', 'PISA')"));
+    fattura(1, QDate(2024, 3, 10), "C3");
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    form->PageC->setCurrentWidget(form->tsDettagli);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* elenco = form->LUCliente->model();
+    auto riga = [&](int r) {
+        QStringList celle;
+        for (int c = 0; c < elenco->columnCount(); ++c)
+            celle << elenco->index(r, c).data().toString();
+        return celle.join(QLatin1Char('|'));
+    };
+    QStringList titoli, righe;
+    for (int c = 0; c < elenco->columnCount(); ++c)
+        titoli << elenco->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < elenco->rowCount(); ++r)
+        righe << riga(r);
+    EXPECT_EQ(titoli, (QStringList{"Sigla", "Cliente", "Comune"}));
+    EXPECT_EQ(righe, (QStringList{"ACME|ACME SPA|", "ACME2|ACME SPA|PISA", "BETA|BETA SRL|"}));
+    EXPECT_EQ(form->LUCliente->currentText(), "ACME SPA");
+    EXPECT_EQ(form->LUCliente->currentIndex(), 1);
+    auto* vista = qobject_cast<QTableView*>(form->LUCliente->view());
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(vista->columnWidth(0), 100);
+    EXPECT_EQ(vista->columnWidth(2), 200);
+    form->LUCliente->showPopup();
+    EXPECT_GE(vista->width(), vista->horizontalHeader()->length()) << "every column in sight";
+    form->LUCliente->hidePopup();
+
+    form->pnlDettagliCliente->setChecked(true);
+    form->btnApriCliente->click();
+    QCoreApplication::processEvents();
+    auto* aziende = FormAperto<TfrmAziende>(master.get());
+    ASSERT_TRUE(aziende);
+    EXPECT_EQ(aziende->Query->fieldByName("SIGLA")->asString(), "C3");
+    EXPECT_EQ(aziende->PageC->currentWidget(), aziende->tsDettagli);
+}
+
+// Folded or unfolded, the panel stands on its room beside the row count: no page lies under it,
+// whichever shows, so it covers none of their totals. Dragged, it stays where the user left it;
+// with no gap left, it goes with its room.
 TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
 {
     QPointer<TfrmFatture> form;
@@ -219,16 +289,23 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     ASSERT_TRUE(pannello);
     EXPECT_FALSE(form->pnlPostoVerifica->isHidden());
     auto pagine = [&] { return QRect(form->PageC->mapTo(form, QPoint(0, 0)), form->PageC->size()); };
-    for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
-        Dimensiona(form, dimensione);
-        ASSERT_EQ(form->size(), dimensione);
-        for (int pagina = 0; pagina < form->PageC->count(); ++pagina) {
-            form->PageC->setCurrentIndex(pagina);
-            QCoreApplication::processEvents();
-            EXPECT_FALSE(pagine().intersects(pannello->geometry())) << pagina << " " << dimensione.width();
-            EXPECT_TRUE(form->rect().contains(pannello->geometry())) << pagina << " " << dimensione.width();
+    for (const bool aperto : {false, true}) {
+        if (aperto)
+            pannello->btnDettagliNumerazione->click();
+        ASSERT_EQ(pannello->height(), aperto ? pannello->AltezzaAperta() : pannello->AltezzaChiusa());
+        for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
+            Dimensiona(form, dimensione);
+            ASSERT_EQ(form->size(), dimensione);
+            for (int pagina = 0; pagina < form->PageC->count(); ++pagina) {
+                form->PageC->setCurrentIndex(pagina);
+                QCoreApplication::processEvents();
+                const char* stato = aperto ? "unfolded" : "folded";
+                EXPECT_FALSE(pagine().intersects(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
+                EXPECT_TRUE(form->rect().contains(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
+            }
         }
     }
+    pannello->btnDettagliNumerazione->click();
     form->PageC->setCurrentIndex(0);
 
     // By its caption, inside the form.
@@ -293,7 +370,8 @@ TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
         QTreeWidget* elenco = pannello->lvNumerazione;
         ASSERT_GT(elenco->topLevelItemCount(), 0);
         EXPECT_GE(righeViste(elenco, elenco->visualItemRect(elenco->topLevelItem(0)).height()), 8);
-        EXPECT_TRUE(form->rect().contains(pannello->geometry()));
+        // Its room grows with it as the status bar is laid out again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->rect().contains(pannello->geometry()); }, 5000));
         EXPECT_FALSE(elenco->geometry().intersects(pannello->btnDettagliNumerazione->geometry()));
         pannello->btnDettagliNumerazione->click();
     }

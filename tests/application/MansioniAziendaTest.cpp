@@ -78,8 +78,10 @@ TEST_F(MansioniAziendaTest, ANewExamStartsWithTheDefaultsAndTheDutysExamsListsTh
                                    "AZIENDE_MANSIONI_RISCHI_ESAMI WHERE C_RISCHIO = 10 ORDER BY C_ESAME")),
               QStringList({"20|AUDIOMETRIA|AA|1", "21|SPIROMETRIA|AA|1"}));
 
-    // The duty's exams are changed in place but never added to.
+    // The duty's exams are changed in place but never added to; the exam just added is among them
+    // as soon as their page shows.
     form->PageC->setCurrentWidget(form->tsEsamiMansione);
+    EXPECT_EQ(valori(form->EsamiMansione, "DES_ESAME"), QStringList({"AUDIOMETRIA", "SPIROMETRIA", "SPIROMETRIA"}));
     EXPECT_THROW(form->EsamiMansione->insert(), DatasetError);
     EXPECT_EQ(form->EsamiMansione->state(), DatasetState::Browse);
     ASSERT_TRUE(form->EsamiMansione->locate(QStringLiteral("C_RISCHIO;C_ESAME"), {11, 21}));
@@ -88,6 +90,14 @@ TEST_F(MansioniAziendaTest, ANewExamStartsWithTheDefaultsAndTheDutysExamsListsTh
     form->EsamiMansione->post();
     EXPECT_EQ(righe(QStringLiteral("SELECT FREQUENZAPERIODICITA FROM AZIENDE_MANSIONI_RISCHI_ESAMI WHERE C_RISCHIO = 11")),
               QStringList{"3"});
+
+    // And the other way: a risk's exam changed there shows on the exams page.
+    ASSERT_TRUE(form->EsamiMansione->locate(QStringLiteral("C_RISCHIO;C_ESAME"), {10, 21}));
+    form->EsamiMansione->edit();
+    form->EsamiMansione->fieldByName(QStringLiteral("FREQUENZAPERIODICITA"))->setValue(2);
+    form->EsamiMansione->post();
+    form->PageC->setCurrentWidget(form->tsEsami);
+    EXPECT_EQ(valori(form->AziendeMansioniRischiEsami, "FREQUENZAPERIODICITA"), QStringList({"1", "2"}));
 }
 
 TEST_F(MansioniAziendaTest, PushingToWorkersRunsThePagesProcedureAndKeepsOnlyWhatTheUserAccepts)

@@ -9,9 +9,12 @@
 #include "db/ui/LookupComboBinder.h"
 
 #include <QDate>
+#include <QAbstractItemModel>
 #include <QListWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,6 +226,28 @@ TEST_F(VacciniTest, AddingTheCurrentVaccineFillsTheVaccinationBeingChangedOrANew
     dialogo.btnAggiungiVaccino->click();
     EXPECT_EQ(ui.messageTexts().size(), 2);
     EXPECT_EQ(righe(vaccinazioni).size(), 3);
+}
+
+// Two workers of one name are told apart in the drop-down by sex, birth date and notes.
+TEST_F(VacciniTest, TheWorkersDropDownShowsSexBirthDateAndNotes)
+{
+    archive->run(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, SESSO, DATANASCITA, NOTEBREVI) "
+                                "VALUES ('A1', 52, 'ROSSI', 'MARIO', 'M', '1980-05-02', 'MAGAZZINO')"));
+    QPointer<TfrmVaccinazioni> form;
+    ASSERT_TRUE(apri(form));
+    form->PageC->setCurrentWidget(form->tsDettagli);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* elenco = form->LULavoratore->model();
+    QStringList righe;
+    for (int r = -1; r < elenco->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < elenco->columnCount(); ++c)
+            celle << (r < 0 ? elenco->headerData(c, Qt::Horizontal) : elenco->index(r, c).data()).toString();
+        righe << celle.join(QLatin1Char('|'));
+    }
+    std::sort(righe.begin() + 1, righe.end()); // one name's order is the archive's
+    EXPECT_EQ(righe, (QStringList{"Lavoratore|Sesso|Data nascita|Note", "BIANCHI ANNA|M||", "ROSSI MARIO|M|02/05/1980|MAGAZZINO",
+                                  "ROSSI MARIO|M||"}));
 }
 
 TEST_F(VacciniTest, AVaccinationTakesItsVaccinesNotesAndTheListShowsTheWorker)

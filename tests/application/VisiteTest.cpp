@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -384,6 +385,29 @@ TEST_F(VisiteTest, AWorkerMissingByNameLeavesNothingOfThePaste)
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVOR_VISITE_ESAMI WHERE SIGLAAZIENDA = 'B2'"), QStringList{"0"});
     EXPECT_TRUE(visite->Query->isEmpty());
     EXPECT_EQ(visite->Query->state(), DatasetState::Browse);
+}
+
+// At its size the dialog shows every column whole, its periodicity in the catalogue's words.
+TEST_F(VisiteTest, TheNeededExamsShowEveryColumnAndThePeriodicityInWords)
+{
+    ASSERT_TRUE(apriVisite());
+    TdlgEsamiNecessari dialogo(visite);
+    dialogo.FormCreate();
+    dialogo.ImpostaVisita("A1", 50, 71);
+    dialogo.show();
+    QCoreApplication::processEvents();
+    DbGrid* griglia = dialogo.Griglia;
+    ASSERT_GT(griglia->model()->rowCount(), 0);
+    QStringList testi;
+    for (int c = 0; c < griglia->model()->columnCount(); ++c) {
+        const QModelIndex cella = griglia->model()->index(0, c);
+        const auto* delegato = qobject_cast<const QStyledItemDelegate*>(griglia->itemDelegateForIndex(cella));
+        if (griglia->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Periodicità"))
+            testi << (delegato ? delegato->displayText(cella.data(), QLocale()) : cella.data().toString());
+        const int destra = griglia->horizontalHeader()->sectionViewportPosition(c) + griglia->columnWidth(c);
+        EXPECT_LE(destra, griglia->viewport()->width()) << griglia->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+    EXPECT_EQ(testi, QStringList{"Anni"});
 }
 
 TEST_F(VisiteTest, TheNeededExamsButtonsAddAndRemoveTheExamsOfTheVisit)

@@ -11,9 +11,11 @@
 #include "db/fb/Transaction.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,21 @@ TEST(InfoRisultatiBase, EachKindHasItsPictureAndTheRowsCanBeCleared)
     }
     risultati.SvuotaRisultati();
     EXPECT_EQ(risultati.NumeroRisultati(), 0);
+}
+
+// A long target and its result read whole: the columns widen to their texts, the dialog with them.
+TEST(InfoRisultatiBase, ALongOperationIsNotCut)
+{
+    TdlgInfoRisultatiBASE risultati;
+    const QString operazione = QString::fromUtf8("D'ANGELO NICCOLÒ - AGENTI CHIMICI PERICOLOSI - AUDIOMETRIA TONALE LIMINARE");
+    risultati.AggiungiRisultati({{TdlgInfoRisultatiBASE::Eseguito, operazione, QStringLiteral("Rischio aggiunto correttamente")}});
+    risultati.show();
+    QCoreApplication::processEvents();
+    QTreeWidget* elenco = risultati.lvOperazioni;
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_GE(elenco->columnWidth(c), elenco->fontMetrics().horizontalAdvance(elenco->topLevelItem(0)->text(c))) << c;
+        EXPECT_LE(elenco->header()->sectionViewportPosition(c) + elenco->columnWidth(c), elenco->viewport()->width()) << c;
+    }
 }
 
 TEST_F(EsecuzioneMultiplaTest, OkKeepsTheDoneTargetsAndAFailingOneLeavesNothing)
