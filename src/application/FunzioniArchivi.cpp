@@ -180,7 +180,8 @@ void ColonneLavoratori(LookupComboBinder& Lookup)
     lavoratori->whenFieldsReady(&Lookup, [lavoratori] {
         TitoliCampi(*lavoratori, {{"NOMINATIVO", "Lavoratore"}, {"SESSO", "Sesso"}, {"DATANASCITA", "Data nascita"}, {"NOTEBREVI", "Note"}});
     });
-    Lookup.setDropDownColumns({QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO"), QStringLiteral("DATANASCITA"), QStringLiteral("NOTEBREVI")});
+    Lookup.setDropDownColumns(
+        {QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO=50"), QStringLiteral("DATANASCITA=90"), QStringLiteral("NOTEBREVI")});
 }
 
 void PosizionaScheda(TfrmBasePageC* Form, const QString& Chiavi, const QVariantList& Valori)

@@ -267,7 +267,10 @@ TEST_F(FattureTest, TheClientsDropDownTellsThemApartAndOpensTheCompany)
     EXPECT_EQ(vista->columnWidth(0), 100);
     EXPECT_EQ(vista->columnWidth(2), 200);
     form->LUCliente->showPopup();
-    EXPECT_GE(vista->width(), vista->horizontalHeader()->length()) << "every column in sight";
+    QCoreApplication::processEvents();
+    EXPECT_GE(vista->columnWidth(1), vista->fontMetrics().horizontalAdvance(QStringLiteral("ACME SPA"))) << "the name whole";
+    EXPECT_EQ(vista->columnWidth(2), 200);
+    EXPECT_LE(vista->horizontalHeader()->sectionViewportPosition(2) + 200, vista->viewport()->width()) << "every column in sight";
     form->LUCliente->hidePopup();
 
     form->pnlDettagliCliente->setChecked(true);

@@ -111,10 +111,12 @@ void LookupComboBinder::fillColumns()
         model->appendRow(cells);
     }
     for (int c = 0; c < int(fields.size()); ++c)
-        if (m_columns[c].second > 0)
+        if (m_columns[c].second > 0) {
+            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
             view->setColumnWidth(c, m_columns[c].second);
-        else
-            view->resizeColumnToContents(c);
+        } else {
+            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
 }
 
 void LookupComboBinder::pick(int row)

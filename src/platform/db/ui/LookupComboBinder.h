@@ -22,8 +22,8 @@ public:
                       const QStringList& keyLinks, const QStringList& descriptionLinks = {});
 
     Dataset* lookup() const { return m_lookup; }
-    // The list drops down as a table of these lookup columns ("FIELD", sized to its texts, or
-    // "FIELD=width"), titled by their captions, so rows of one display text are told apart; the
+    // The list drops down as a table of these lookup columns ("FIELD", at least as wide as its
+    // texts and sharing the room left, or "FIELD=width"), titled by their captions, so rows of one display text are told apart; the
     // display field is one of them and the closed combo shows it.
     void setDropDownColumns(const QStringList& columns);
     // Reads the lookup again and moves it to the row whose key equals code; while the record is
