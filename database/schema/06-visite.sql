@@ -121,6 +121,33 @@ BEGIN
     NEW.DES_MANSIONE = DES_MANSIONE_AZIENDA(NEW.SIGLAAZIENDA, NEW.C_MANSIONE);
 END^
 
+/* The visit type text of the lists and documents, in the visits form's words: the type, or for
+   type A the reason, followed by who asked when the reason names one. */
+CREATE FUNCTION TESTO_TIPO_VISITA (
+  FLAG_PREVENTIVA CHAR(1), FLAG_MOTIVAZIONE CHAR(1), DES_RICHIESTA VARCHAR(100))
+RETURNS VARCHAR(200)
+AS
+BEGIN
+  RETURN CASE FLAG_PREVENTIVA
+    WHEN 'P' THEN 'preventiva'
+    WHEN 'E' THEN 'periodica'
+    WHEN 'A' THEN CASE FLAG_MOTIVAZIONE
+      WHEN 'S' THEN 'su richiesta' || COALESCE(DES_RICHIESTA, '')
+      WHEN 'D' THEN 'per assenza di sostanze stupefacenti e psicotrope' || COALESCE(DES_RICHIESTA, '')
+      ELSE 'per ' || DECODE(FLAG_MOTIVAZIONE, 'I', 'idoneità a mansione specifica', 'C', 'cambio mansione',
+                            'F', 'fine rapporto di lavoro', 'A', 'assenza per malattia superiore a 60 gg',
+                            'V', 'pre-assuntiva', '') END
+    ELSE '-' END;
+END^
+
+/* The stored type text follows the type and the reason whichever path writes the visit. */
+CREATE TRIGGER AZIENDE_LAVORATORI_VISITE_TIPO FOR AZIENDE_LAVORATORI_VISITE
+ACTIVE BEFORE INSERT OR UPDATE POSITION 2
+AS
+BEGIN
+  NEW.DES_TIPOVISITA = TESTO_TIPO_VISITA(NEW.FLAG_PREVENTIVA, NEW.FLAG_MOTIVAZIONE, NEW.DES_RICHIESTA);
+END^
+
 /* The last visit of each worker of a company (of one worker when C_LAVORATORE_IN is given):
    the latest date, the highest number among visits of that date; C_VISITA 0 and no date for a
    worker without visits. */

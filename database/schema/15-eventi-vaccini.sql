@@ -1,13 +1,14 @@
 /* The agenda of due events and the workers' vaccinations.
 
    An event is something of a company that falls due on DATA: a worker's next medical visit (kind
-   V, the visit's DATAPROSSIMAVISITA), a worker's exam (E, the last time the exam was done plus the
+   V, one per worker: the DATAPROSSIMAVISITA of the worker's latest visit), a worker's exam (E, the last time the exam was done plus the
    periodicity of the worker's exam row), a worker's vaccine (C, the last vaccination with it plus
    its periodicity), or a deadline of the company itself (A, no worker). The triggers below are the
-   only writers of the V, E and C events: the source row that makes a date fall due adds, moves
-   and removes its own event. The agenda dismisses an event (FLAG_ELIMINATO) rather than deleting
+   only writers of the V, E and C events: the source that makes a date fall due adds, moves and
+   removes its own event. The agenda dismisses an event (FLAG_ELIMINATO) rather than deleting
    a row its source would bring back; a dismissed event returns when its source's date changes.
-   DATA_CALCOLATA is the date the source last gave, so a date the user moved stays until then.
+   DATA_CALCOLATA is the date the source last gave, so a date the user moved stays until that
+   date changes or another visit becomes the latest.
    The exam and vaccine rows keep the event they had whatever C_EVENTO a form writes back. */
 
 CREATE TABLE EVENTI (
@@ -20,7 +21,7 @@ CREATE TABLE EVENTI (
   DATAORA         TIMESTAMP,
   DATA_CALCOLATA  DATE,
   FLAG_ELIMINATO  D_FLAG_SN,
-  /* The visit of a V event; the exam and vaccine rows hold their event's code themselves. */
+  /* The latest visit of a V event's worker; the exam and vaccine rows hold their event's code. */
   C_ORIGINE       INTEGER,
   NOTEBREVI       D_NOTEBREVI,
   NOTE            D_NOTE,
@@ -34,7 +35,6 @@ CREATE TABLE EVENTI (
 
 CREATE INDEX IX_EVENTI_DATA ON EVENTI (DATA);
 CREATE INDEX IX_EVENTI_AZIENDA_DATA ON EVENTI (SIGLAAZIENDA, DATA);
-CREATE INDEX IX_EVENTI_ORIGINE ON EVENTI (SIGLAAZIENDA, C_ORIGINE);
 
 CREATE SEQUENCE GEN_EVENTI;
 
@@ -69,7 +69,8 @@ COMMIT;
 SET TERM ^ ;
 
 /* Sets the event C_EVENTO_IN of a source to fall due on DATA and returns its code: a new event
-   when there is none, none when there is no date or the worker is gone. */
+   when there is none, none when there is no date or the worker is gone. A new date, or a new
+   source row, undoes the user's move or dismissal. */
 CREATE PROCEDURE EVENTO_IMPOSTA (
   C_EVENTO_IN INTEGER, SIGLAAZIENDA D_SIGLA, C_LAVORATORE INTEGER, FLAG_TIPO CHAR(1),
   DES_EVENTO D_DESCRIZIONE, DATA DATE, C_ORIGINE INTEGER)
@@ -88,8 +89,9 @@ BEGIN
     C_LAVORATORE = :C_LAVORATORE,
     DES_EVENTO = :DES_EVENTO,
     C_ORIGINE = :C_ORIGINE,
-    DATA = IIF(DATA_CALCOLATA IS DISTINCT FROM :DATA, :DATA, DATA),
-    FLAG_ELIMINATO = IIF(DATA_CALCOLATA IS DISTINCT FROM :DATA, 'N', FLAG_ELIMINATO),
+    DATA = IIF(DATA_CALCOLATA IS DISTINCT FROM :DATA OR C_ORIGINE IS DISTINCT FROM :C_ORIGINE, :DATA, DATA),
+    FLAG_ELIMINATO = IIF(DATA_CALCOLATA IS DISTINCT FROM :DATA OR C_ORIGINE IS DISTINCT FROM :C_ORIGINE, 'N',
+                         FLAG_ELIMINATO),
     DATA_CALCOLATA = :DATA
   WHERE CODICE = :C_EVENTO_IN
   RETURNING CODICE INTO :C_EVENTO;
@@ -104,21 +106,45 @@ END^
 CREATE TRIGGER EVENTI_BI FOR EVENTI ACTIVE BEFORE INSERT POSITION 0
 AS BEGIN IF (NEW.CODICE IS NULL) THEN NEW.CODICE = NEXT VALUE FOR GEN_EVENTI; END^
 
-/* A visit's next visit date. */
+/* A worker's visit event: the next date of the worker's latest visit (latest date, then highest
+   number), kept on the worker's one V event; any other V event of the worker goes. */
+CREATE PROCEDURE EVENTO_VISITA_LAVORATORE (SIGLAAZIENDA D_SIGLA, C_LAVORATORE INTEGER)
+AS
+  DECLARE C_VISITA INTEGER;
+  DECLARE PROSSIMA DATE;
+  DECLARE C_EVENTO INTEGER;
+BEGIN
+  SELECT FIRST 1 CODICE, DATAPROSSIMAVISITA FROM AZIENDE_LAVORATORI_VISITE
+  WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND C_LAVORATORE = :C_LAVORATORE
+  ORDER BY DATA DESC NULLS LAST, CODICE DESC
+  INTO :C_VISITA, :PROSSIMA;
+  /* The latest visit's own event first, so a move or dismissal of it stays. */
+  C_EVENTO = (SELECT FIRST 1 CODICE FROM EVENTI
+              WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND C_LAVORATORE = :C_LAVORATORE AND FLAG_TIPO = 'V'
+              ORDER BY IIF(C_ORIGINE = :C_VISITA, 0, 1), CODICE);
+  DELETE FROM EVENTI
+  WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND C_LAVORATORE = :C_LAVORATORE AND FLAG_TIPO = 'V'
+    AND CODICE <> :C_EVENTO;
+  EXECUTE PROCEDURE EVENTO_IMPOSTA (:C_EVENTO, :SIGLAAZIENDA, :C_LAVORATORE, 'V', 'VISITA MEDICA',
+      :PROSSIMA, :C_VISITA)
+    RETURNING_VALUES :C_EVENTO;
+END^
+
+/* A visit added, moved, re-dated or removed gives its worker's event again, and the worker it
+   left when it changed worker. */
 CREATE TRIGGER AZIENDE_LAVORATORI_VISITE_EVT FOR AZIENDE_LAVORATORI_VISITE
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
-  DECLARE C_EVENTO INTEGER;
 BEGIN
-  IF (NOT INSERTING) THEN
-    C_EVENTO = (SELECT FIRST 1 CODICE FROM EVENTI WHERE SIGLAAZIENDA = OLD.SIGLAAZIENDA
-                AND C_ORIGINE = OLD.CODICE AND FLAG_TIPO = 'V');
-  IF (DELETING) THEN
-    DELETE FROM EVENTI WHERE CODICE = :C_EVENTO;
-  ELSE
-    EXECUTE PROCEDURE EVENTO_IMPOSTA (:C_EVENTO, NEW.SIGLAAZIENDA, NEW.C_LAVORATORE, 'V',
-        'VISITA MEDICA', NEW.DATAPROSSIMAVISITA, NEW.CODICE)
-      RETURNING_VALUES :C_EVENTO;
+  IF (DELETING OR (UPDATING AND (NEW.SIGLAAZIENDA IS DISTINCT FROM OLD.SIGLAAZIENDA
+                                 OR NEW.C_LAVORATORE IS DISTINCT FROM OLD.C_LAVORATORE))) THEN
+    EXECUTE PROCEDURE EVENTO_VISITA_LAVORATORE (OLD.SIGLAAZIENDA, OLD.C_LAVORATORE);
+  IF (INSERTING OR (UPDATING AND (NEW.SIGLAAZIENDA IS DISTINCT FROM OLD.SIGLAAZIENDA
+                                  OR NEW.C_LAVORATORE IS DISTINCT FROM OLD.C_LAVORATORE
+                                  OR NEW.CODICE IS DISTINCT FROM OLD.CODICE
+                                  OR NEW.DATA IS DISTINCT FROM OLD.DATA
+                                  OR NEW.DATAPROSSIMAVISITA IS DISTINCT FROM OLD.DATAPROSSIMAVISITA))) THEN
+    EXECUTE PROCEDURE EVENTO_VISITA_LAVORATORE (NEW.SIGLAAZIENDA, NEW.C_LAVORATORE);
 END^
 
 /* A worker's exam falls due by the last time it was done. */

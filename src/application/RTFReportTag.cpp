@@ -150,9 +150,14 @@ bool TfrmRTFReport::ValutaCondizione(const QString& Condizione, bool& Risultato)
             Risultato = RiepilogoReparto(QLatin1String(quale));
             return true;
         }
-    const auto psicotropa = [this] {
-        return HaRighe(Aziende_Lavoratori_Visite) && Testo(Aziende_Lavoratori_Visite, "FLAG_PREVENTIVA") == QLatin1String("A") &&
-               Testo(Aziende_Lavoratori_Visite, "FLAG_MOTIVAZIONE") == QLatin1String("D");
+    // Both need a visit; a visit of type "A" for another reason, or of another type for the drugs
+    // check, is neither.
+    const auto visita = [this](bool psicotropa) {
+        if (!HaRighe(Aziende_Lavoratori_Visite))
+            return false;
+        const bool tipoA = Testo(Aziende_Lavoratori_Visite, "FLAG_PREVENTIVA") == QLatin1String("A");
+        const bool motivoD = Testo(Aziende_Lavoratori_Visite, "FLAG_MOTIVAZIONE") == QLatin1String("D");
+        return psicotropa ? tipoA && motivoD : !tipoA && !motivoD;
     };
     const auto aliquotaNulla = [this] {
         // Read in place: the template may be walking the VAT lines.
@@ -181,8 +186,8 @@ bool TfrmRTFReport::ValutaCondizione(const QString& Condizione, bool& Risultato)
          [this] { return HaRighe(Aziende_Lav_Visite_Prescrizioni) || HaRighe(Aziende_Lav_Visite_Limitazioni); }},
         {"Prescrizioni", [this] { return HaRighe(Aziende_Lav_Visite_Prescrizioni); }},
         {"Limitazioni", [this] { return HaRighe(Aziende_Lav_Visite_Limitazioni); }},
-        {"Psicotropa", psicotropa},
-        {"NotPsicotropa", [psicotropa] { return !psicotropa(); }},
+        {"Psicotropa", [visita] { return visita(true); }},
+        {"NotPsicotropa", [visita] { return visita(false); }},
     };
     for (const auto& [nome, valuta] : condizioni)
         if (Condizione == QLatin1String(nome)) {

@@ -58,6 +58,105 @@ TEST_F(Eventi, AVisitsNextDateIsOneEventMovedAndRemovedWithIt)
     EXPECT_EQ(events(), QStringList{});
 }
 
+// ROSSI's visit event comes from his latest visit alone (latest date, then highest number),
+// whichever visit is added, re-dated, moved to another worker or deleted, and the one event keeps
+// its code throughout.
+TEST_F(Eventi, AWorkersVisitEventComesFromTheLatestVisitAlone)
+{
+    const QString nuova = QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                                         "DATAPROSSIMAVISITA) VALUES ('A1', %1, %2, DATE '%3', DATE '%4')");
+    const struct {
+        const char* passo;
+        QString sql;
+        QStringList atteso;
+    } passi[] = {
+        {"an older visit's next date is no event",
+         "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-03-01' WHERE CODICE = 60", {}},
+        {"the latest visit's is", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02' WHERE CODICE = 61",
+         {"V|VISITA MEDICA|2027-05-02|A1|50"}},
+        {"an older visit added out of order", nuova.arg(62).arg(50).arg("2026-01-10", "2026-07-10"),
+         {"V|VISITA MEDICA|2027-05-02|A1|50"}},
+        {"a visit of the same day with a higher number takes over", nuova.arg(63).arg(50).arg("2026-05-02", "2027-11-02"),
+         {"V|VISITA MEDICA|2027-11-02|A1|50"}},
+        {"deleting it brings the previous one back", "DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 63",
+         {"V|VISITA MEDICA|2027-05-02|A1|50"}},
+        {"re-dating the latest before the others", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2025-01-01' WHERE CODICE = 61",
+         {"V|VISITA MEDICA|2027-03-01|A1|50"}},
+        {"re-dating an old one after the others", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2026-12-01' WHERE CODICE = 62",
+         {"V|VISITA MEDICA|2026-07-10|A1|50"}},
+        {"the latest visit moved to another worker", "UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 51 WHERE CODICE = 62",
+         {"V|VISITA MEDICA|2026-07-10|A1|51", "V|VISITA MEDICA|2027-03-01|A1|50"}},
+        {"a newer visit of the one left", nuova.arg(64).arg(50).arg("2026-06-01", "2028-01-01"),
+         {"V|VISITA MEDICA|2026-07-10|A1|51", "V|VISITA MEDICA|2028-01-01|A1|50"}},
+    };
+    QVariant evento;
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        exec(p.sql);
+        EXPECT_EQ(events(), p.atteso);
+        if (p.atteso.size() == 1 && p.atteso[0].endsWith(QLatin1String("|50"))) {
+            const QVariant codice = value(QStringLiteral("SELECT CODICE FROM EVENTI WHERE C_LAVORATORE = 50"));
+            if (evento.isValid()) {
+                EXPECT_EQ(codice, evento);
+            }
+            evento = codice;
+        }
+    }
+    // A latest visit without a next date leaves none, whatever the older ones say.
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = NULL WHERE CODICE = 64"));
+    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2026-07-10|A1|51"});
+}
+
+// A dismissed or moved visit event stays so while its visit stays the latest with the same next
+// date; a newer visit shows it again at its own date.
+TEST_F(Eventi, ANewerVisitUndoesADismissedVisitEvent)
+{
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02' WHERE CODICE = 61"));
+    const QVariant evento = value(QStringLiteral("SELECT CODICE FROM EVENTI"));
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (?, DATE '2027-06-01')"), {evento});
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (?)"), {evento});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = 'X', DATA = DATE '2026-05-03' WHERE CODICE = 61"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DATA, FLAG_ELIMINATO FROM EVENTI")), QStringList{"2027-06-01|S"});
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+                        "VALUES ('A1', 62, 50, DATE '2026-06-01', DATE '2027-05-02')"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DATA, FLAG_ELIMINATO FROM EVENTI")), QStringList{"2027-05-02|N"});
+}
+
+// A worker moved to another company takes the one visit event along.
+TEST_F(Eventi, AMovedWorkerTakesTheVisitEventAlong)
+{
+    archive->run(QStringList{
+        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+        "VALUES ('A1', 62, 51, DATE '2026-01-10', DATE '2026-07-10')",
+        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+        "VALUES ('A1', 63, 51, DATE '2026-02-10', DATE '2027-02-10')",
+    });
+    ASSERT_EQ(events(), QStringList{"V|VISITA MEDICA|2027-02-10|A1|51"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET SIGLAAZIENDA = 'B2' WHERE SIGLAAZIENDA = 'A1' AND CODICE = 51"));
+    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2027-02-10|B2|51"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE FROM EVENTI")), QStringList{"63"});
+}
+
+// Re-dating a visit moves the exams dated the visit's day, and with them their due dates; an exam
+// the user dated otherwise keeps its date.
+TEST_F(Eventi, ReDatingAVisitMovesTheExamsOfItsDay)
+{
+    archive->run(QStringList{
+        "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) VALUES ('A1', 50, 61, 20)",
+        "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
+        "VALUES ('A1', 50, 61, 21, DATE '2026-04-20')",
+        "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) VALUES ('A1', 50, 60, 21)",
+    });
+    const QString date = QStringLiteral("SELECT C_VISITA, C_ESAME, DATA FROM AZIENDE_LAVOR_VISITE_ESAMI ORDER BY C_VISITA, C_ESAME");
+    ASSERT_EQ(texts(date), (QStringList{"60|21|2026-03-01", "61|20|2026-05-02", "61|21|2026-04-20"}));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2026-06-10' WHERE CODICE = 61"));
+    EXPECT_EQ(texts(date), (QStringList{"60|21|2026-03-01", "61|20|2026-06-10", "61|21|2026-04-20"}));
+    EXPECT_EQ(events(), QStringList{"E|AUDIOMETRIA|2026-12-10|A1|50"});
+    // A visit that changes worker and day in one save takes its exams along to both.
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2026-07-01', C_LAVORATORE = 51 WHERE CODICE = 61"));
+    EXPECT_EQ(texts(date), (QStringList{"60|21|2026-03-01", "61|20|2026-07-01", "61|21|2026-04-20"}));
+}
+
 TEST_F(Eventi, AnExamFallsDueByTheLastTimeItWasDone)
 {
     const QString done = QStringLiteral(
@@ -115,7 +214,7 @@ TEST_F(Eventi, ADeletedWorkerLeavesNoEvent)
         "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, C_LAVORATORE, DATA, C_VACCINO) "
         "VALUES ('A1', 50, DATE '2020-01-01', 70)",
     });
-    ASSERT_EQ(count(QStringLiteral("EVENTI")), 4);
+    ASSERT_EQ(count(QStringLiteral("EVENTI")), 3);
     exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE C_LAVORATORE = 50"));
     EXPECT_EQ(events(), QStringList{"C|TETANO|2030-01-01|A1|50"});
     exec(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI WHERE CODICE = 50"));

@@ -341,6 +341,41 @@ TEST_F(Procedure, ExamDueDatesFollowTheLastTimeTheExamWasDone)
     EXPECT_EQ(count(QStringLiteral("AZIENDE_LAVOR_VISITE_ESAMI")), 1);
 }
 
+// The stored visit type text follows the type, the reason and who asked, in the visits form's
+// words, whatever the writer put there.
+TEST_F(Procedure, TheVisitTypeTextFollowsTheTypeAndTheReason)
+{
+    const struct {
+        QVariant tipo;
+        QVariant motivo;
+        QVariant richiesta;
+        const char* atteso;
+    } casi[] = {
+        {"P", "C", QVariant(), "preventiva"},
+        {"P", "S", "DATORE", "preventiva"},
+        {"E", "V", QVariant(), "periodica"},
+        {"A", "C", QVariant(), "per cambio mansione"},
+        {"A", "I", QVariant(), "per idoneità a mansione specifica"},
+        {"A", "S", " DEL DATORE", "su richiesta DEL DATORE"},
+        {"A", "D", "SERT", "per assenza di sostanze stupefacenti e psicotropeSERT"},
+        {"A", "A", QVariant(), "per assenza per malattia superiore a 60 gg"},
+        {"A", "V", QVariant(), "per pre-assuntiva"},
+        {QVariant(), "S", QVariant(), "-"},
+    };
+    // A new visit with the defaults, as the form saves one whose type was never clicked.
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE) VALUES ('A1', 62, 51)"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 62")).toString(),
+              QStringLiteral("periodica"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_PREVENTIVA = ?, FLAG_MOTIVAZIONE = ?, DES_RICHIESTA = ?, "
+                            "DES_TIPOVISITA = 'ALTRO' WHERE CODICE = 62"),
+             {c.tipo, c.motivo, c.richiesta});
+        EXPECT_EQ(value(QStringLiteral("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 62")).toString(),
+                  QString::fromUtf8(c.atteso));
+    }
+}
+
 // A visit's lists take the catalogue's texts, follow the visit to another worker and go with it.
 TEST_F(Procedure, VisitDetailsFollowTheirVisit)
 {

@@ -156,8 +156,9 @@ TEST_F(Documenti, IdoneitaDiPiuVisiteUnBloccoPerVisita)
     EXPECT_TRUE(ui.messages().last().text.contains(QStringLiteral("5060")));
 }
 
-// The visit's conditions: Psicotropa for a drug test (type "A", reason "D"), NotPsicotropa for
-// every other visit.
+// The visit's conditions: Psicotropa for a drug test (type "A", reason "D"), NotPsicotropa for a
+// visit neither of type "A" nor for that reason; a visit with one of the two, or no visit, is
+// neither.
 TEST_F(Documenti, PsicotropaENotPsicotropaSiEscludono)
 {
     const QString m = modello(QStringLiteral("Congedo.rtf"),
@@ -166,14 +167,16 @@ TEST_F(Documenti, PsicotropaENotPsicotropaSiEscludono)
         const char* tipo;
         const char* motivo;
         const char* atteso;
+        int visita = 60;
     };
-    for (const Caso& c : {Caso{"A", "D", "SI"}, Caso{"A", "S", "NO"}, Caso{"E", "D", "NO"}, Caso{"P", "S", "NO"}}) {
-        SCOPED_TRACE(std::string(c.tipo) + c.motivo);
+    for (const Caso& c : {Caso{"A", "D", "SI"}, Caso{"A", "S", ""}, Caso{"E", "D", ""}, Caso{"P", "S", "NO"},
+                          Caso{"E", "I", "NO"}, Caso{"E", "I", "", 999}}) {
+        SCOPED_TRACE(std::string(c.tipo) + c.motivo + " visit " + std::to_string(c.visita));
         archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_PREVENTIVA = '%1', FLAG_MOTIVAZIONE = '%2' "
                                     "WHERE SIGLAAZIENDA = 'A1' AND CODICE = 60")
                          .arg(QLatin1String(c.tipo), QLatin1String(c.motivo)));
         const QString file = salvaCome(QStringLiteral("congedo.rtf"));
-        rtf().StampaVisita(QStringLiteral("A1"), 50, 60, m, QStringLiteral("CongedoParentale"));
+        rtf().StampaVisita(QStringLiteral("A1"), 50, c.visita, m, QStringLiteral("CongedoParentale"));
         EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 ") + c.atteso + "}");
     }
 }
