@@ -137,6 +137,46 @@ TEST_F(Eventi, AMovedWorkerTakesTheVisitEventAlong)
     EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE FROM EVENTI")), QStringList{"63"});
 }
 
+// An archive of an earlier build, with an event per visit and no visit type texts, is mended by
+// the archive update: one event per worker, the latest visit's (dismissed as it was), the type
+// texts written, and the new rules at work from then on.
+TEST_F(Eventi, TheArchiveUpdateMendsAnEarlierBuildsVisits)
+{
+    archive->run(QStringList{
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_EVT",
+        "DROP PROCEDURE EVENTO_VISITA_LAVORATORE",
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_TIPO",
+        "DROP FUNCTION TESTO_TIPO_VISITA",
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_DATA",
+        "CREATE INDEX IX_EVENTI_ORIGINE ON EVENTI (SIGLAAZIENDA, C_ORIGINE)",
+        "UPDATE AZIENDE_LAVORATORI_VISITE SET DES_TIPOVISITA = NULL, "
+        "DATAPROSSIMAVISITA = DATEADD(1 YEAR TO DATA)",
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE, "
+        "FLAG_ELIMINATO) VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2027-03-01', DATE '2027-03-01', 60, 'N')",
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE, "
+        "FLAG_ELIMINATO) VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2027-05-02', DATE '2027-05-02', 61, 'S')",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0003-VISITE-EVENTI-ESAMI-TIPO'",
+    });
+    const QString aggiorna = QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB");
+    EXPECT_EQ(column(aggiorna), QStringList{"0003-VISITE-EVENTI-ESAMI-TIPO"});
+    archive->transaction().commit();
+    EXPECT_TRUE(column(aggiorna).isEmpty());
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE, DATA, FLAG_ELIMINATO FROM EVENTI")), QStringList{"61|2027-05-02|S"});
+    EXPECT_EQ(column(QStringLiteral("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE")),
+              (QStringList{"periodica", "periodica"}));
+    EXPECT_EQ(count(QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_EVENTI_ORIGINE'")), 0);
+
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, FLAG_PREVENTIVA, "
+                        "DATAPROSSIMAVISITA) VALUES ('A1', 62, 50, DATE '2026-06-01', 'P', DATE '2027-06-01')"));
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME) "
+                        "VALUES ('A1', 50, 62, 21)"));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2026-06-02' WHERE CODICE = 62"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE, DATA, FLAG_ELIMINATO FROM EVENTI")), QStringList{"62|2027-06-01|N"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT V.DES_TIPOVISITA, E.DATA FROM AZIENDE_LAVORATORI_VISITE V "
+                                   "JOIN AZIENDE_LAVOR_VISITE_ESAMI E ON E.C_VISITA = V.CODICE")),
+              QStringList{"preventiva|2026-06-02"});
+}
+
 // Re-dating a visit moves the exams dated the visit's day, and with them their due dates; an exam
 // the user dated otherwise keeps its date.
 TEST_F(Eventi, ReDatingAVisitMovesTheExamsOfItsDay)
