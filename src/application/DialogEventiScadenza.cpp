@@ -146,6 +146,9 @@ void TdlgEventiScadenza::createControls()
         voci << ordine.section(QLatin1Char(','), 0, 0) + QLatin1Char('=') + ordine + QLatin1Char(';')
                     + discendente.join(QStringLiteral(", "));
     }
+    // The procedure answers by company, then date: the first item sorts nothing, so the list's first
+    // screen comes without reading every event.
+    voci[0] = QStringLiteral("SIGLAAZIENDA=;SIGLAAZIENDA DESC");
     for (Dataset* q : {qryEventiVisualizza, qryStampa}) {
         q->setOrderingItems(voci);
         q->setOrderingItemNo(1);

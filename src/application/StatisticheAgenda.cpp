@@ -13,9 +13,13 @@ TfrmStatisticheAgenda::TfrmStatisticheAgenda(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmStatisticheAgenda"));
     setWindowTitle(QStringLiteral("Riepilogo Eventi Agenda"));
-    Query->setOrderingItems(VociOrdinamento({QStringLiteral("SIGLAAZIENDA"), QStringLiteral("DES_RAGIONESOCIALE"),
-                                              QStringLiteral("C_EVENTO"), QStringLiteral("DES_EVENTO"), QStringLiteral("FLAG_TIPO"),
-                                              QStringLiteral("DES_LAVORATORE"), QStringLiteral("DATANASCITA"), QStringLiteral("DATA")}));
+    QStringList voci = VociOrdinamento({QStringLiteral("SIGLAAZIENDA"), QStringLiteral("DES_RAGIONESOCIALE"), QStringLiteral("C_EVENTO"),
+                                        QStringLiteral("DES_EVENTO"), QStringLiteral("FLAG_TIPO"), QStringLiteral("DES_LAVORATORE"),
+                                        QStringLiteral("DATANASCITA"), QStringLiteral("DATA")});
+    // The procedure answers in date order: the list's own item sorts nothing, so its first screen
+    // comes without reading every event of the period.
+    voci[7] = QStringLiteral("DATA=;DATA DESC");
+    Query->setOrderingItems(voci);
     Query->setOrderingItemNo(8);
     connect(Query, &Dataset::beforeOpen, this, &TfrmStatisticheAgenda::QueryBeforeOpen);
     eEventi = AggiungiTotale("eEventi", QStringLiteral("Tot. Eventi"), "TOTEVENTI");

@@ -319,6 +319,41 @@ TEST_F(Agenda, ListsTheEventsDueByTheHorizonOfOneOrEveryCompany)
               QStringList{"VISITA MEDICA"});
 }
 
+// The lists show the procedures' own order, unsorted: the agenda's by company and then date, the
+// statistics' by date, of every company or of one.
+TEST_F(Agenda, TheProceduresAnswerInTheOrderTheListsShow)
+{
+    exec(QStringLiteral("INSERT INTO EVENTI (SIGLAAZIENDA, FLAG_TIPO, DES_EVENTO, DATA) VALUES ('A1', 'A', 'DVR', DATE '2026-01-01')"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT SIGLAAZIENDA, DATA FROM EVENTI_VISUALIZZA (NULL, 'I', NULL, 'S')")),
+              (QStringList{"A1|2026-01-01", "A1|2026-11-02", "A1|2027-05-02", "A1|2030-01-01", "B2|2026-12-31",
+                           "B2|2027-01-10"}));
+    EXPECT_EQ(texts(QStringLiteral("SELECT SIGLAAZIENDA, DATA FROM VIS_EVENTI (NULL, NULL, NULL, 'S')")),
+              (QStringList{"A1|2026-01-01", "A1|2026-11-02", "B2|2026-12-31", "B2|2027-01-10", "A1|2027-05-02",
+                           "A1|2030-01-01"}));
+    EXPECT_EQ(texts(QStringLiteral("SELECT DATA FROM VIS_EVENTI ('A1', DATE '2026-06-01', NULL, NULL)")),
+              (QStringList{"2026-11-02", "2027-05-02", "2030-01-01"}));
+}
+
+// An archive whose agenda procedures came before the events' list view gets them by the update.
+TEST_F(Agenda, TheArchiveUpdateGivesTheAgendaItsProcedures)
+{
+    archive->run(QStringList{
+        "CREATE OR ALTER PROCEDURE EVENTI_VISUALIZZA (SIGLAAZIENDA_IN D_SIGLA, FLAG_TUTTI CHAR(1), DATAMAX DATE, "
+        "FLAG_ATTIVI CHAR(1)) RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+        "CREATE OR ALTER PROCEDURE VIS_EVENTI (SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1)) "
+        "RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+        "DROP VIEW EVENTI_ELENCO",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0003-EVENTI-INDICI'",
+    });
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0003-EVENTI-INDICI"});
+    archive->transaction().commit();
+    EXPECT_EQ(agenda(QStringLiteral("B2"), "I", QDate(2173, 10, 14)),
+              (QStringList{"B2|BETA|RINNOVO DVR|Azienda|||2026-12-31|DOCUMENTO",
+                           "B2|BETA|VISITA MEDICA|Visita medica|VERDI LUCA|1980-02-03|2027-01-10|"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT DES_EVENTO FROM VIS_EVENTI ('A1', DATE '2027-01-01', NULL, 'S')")),
+              (QStringList{"VISITA MEDICA", "TETANO"}));
+}
+
 TEST_F(Agenda, DeletingDismissesUntilTheSourceMovesTheDate)
 {
     const QDate tutti(2173, 10, 14);
