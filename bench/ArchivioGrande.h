@@ -3,8 +3,8 @@
 // A practice's archive at full scale, written through the program's own schema and triggers: the
 // catalogues, companies with their departments, workers with risks (whose exams the risk brings),
 // vaccines and vaccinations, visits with their exams, limitations and prescriptions, the agenda's
-// events (the triggers write them from the visits' next dates, the exams done and the vaccinations;
-// company deadlines make up the rest), invoices with their lines. Names carry accents and
+// events (the triggers write a worker's from the latest visit's next date, the exams done and the
+// vaccinations; then a few deadlines of each company), invoices with their lines. Names carry accents and
 // apostrophes. The same seed and reference date give the same archive.
 //
 // Rows go in with prepared statements in large transactions, in the order that keeps the triggers'
@@ -28,7 +28,7 @@ struct DimensioniArchivio {
     int aziende = 500;
     int lavoratori = 200000;
     int visite = 1000000;
-    int eventi = 1000000; // at least: company deadlines fill what the triggers leave
+    int scadenze = 5000; // the companies' own deadlines; the triggers write the workers' events
     int fatture = 20000;
     quint64 seme = 20260101;
     QDate oggi = QDate::currentDate(); // the dates fall around it, the next visits in the year after
@@ -37,7 +37,7 @@ struct DimensioniArchivio {
     DimensioniArchivio inScala(double fattore) const
     {
         DimensioniArchivio d = *this;
-        for (int* n : {&d.aziende, &d.lavoratori, &d.visite, &d.eventi, &d.fatture})
+        for (int* n : {&d.aziende, &d.lavoratori, &d.visite, &d.scadenze, &d.fatture})
             *n = std::max(1, int(*n * fattore));
         return d;
     }
@@ -338,14 +338,13 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
     });
 
     fase(QStringLiteral("Scadenze delle aziende"), [&] {
-        const qint64 mancanti = d.eventi - s.valore(QStringLiteral("SELECT COUNT(*) FROM EVENTI"));
         fb::Statement& st = s.prepara(QStringLiteral(
             "INSERT INTO EVENTI (SIGLAAZIENDA, FLAG_TIPO, DES_EVENTO, DATA, FLAG_ELIMINATO) VALUES (?, 'A', ?, ?, 'N')"));
         const QStringList scadenze = {"Riunione periodica", "Sopralluogo annuale", "Relazione sanitaria", "Aggiornamento DVR",
                                       "Formazione dell'RLS"};
-        for (qint64 e = 0; e < mancanti; ++e)
+        for (int e = 0; e < d.scadenze; ++e)
             s.esegui(st, {sigla(tra(0, d.aziende - 1)), uno(scadenze), giorno(-730, 730)});
-        return std::max<qint64>(mancanti, 0);
+        return qint64(d.scadenze);
     });
 
     // Invoices of the last five years, numbered from 1 each year, with two to four lines.

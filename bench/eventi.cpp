@@ -5,18 +5,23 @@
 // three years ahead (QV_BENCH_AZIENDE for the companies, QV_BENCH_LAVORATORI for the workers of
 // each), and two companies of 10,000 and 40,000 events. Starts the product's main window offscreen
 // and reports, best of a few runs:
-// - Anno: the list on "Prossimo anno" over every company, from the choice of the horizon until the
-//   grid holds its first screen, against executing EVENTI_VISUALIZZA for the same limit in the
-//   list's order and reading the same first 50 rows with fb::Statement;
+// - Anno: the list on "Prossimo anno" over every company and over the current one, from the choice
+//   of the horizon until the grid holds its first screen;
+// - Statistiche: the agenda summary on "Prossimi 3 mesi" over every company and over the current
+//   one, from "Visualizza" until the grid holds its first screen and the total is counted;
+// each against the bare indexed read of the same first 50 rows straight from EVENTI with its joins
+// (fb::Statement, in the list's order);
 // - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
-//   10,000 (then 40,000) events are read and built, against reading all of them with fb::Statement.
-// With QV_BENCH_CARTELLA, on that generated archive instead, the tree and the matrix on its first
+//   10,000 (then 40,000) events are read and built, against reading all of them the same way.
+// With QV_BENCH_CARTELLA, on that generated archive instead, the current company is its first
 // company G1; QV_BENCH_GIRI for the runs.
 #include "DialogEventiScadenza.h"
 #include "Cartella.h"
 #include "Master.h"
 #include "MasterBase.h"
 #include "Misura.h"
+#include "NucleoElenco.h"
+#include "StatisticheAgenda.h"
 #include "core/WallClock.h"
 #include "db/DbConnection.h"
 #include "db/Dataset.h"
@@ -25,10 +30,12 @@
 #include "db/fb/Transaction.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/LookupCombo.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPointer>
 
 #include <cstdio>
@@ -72,21 +79,77 @@ void riempi(fb::Database& db, const char* prefisso, int aziende, int lavoratori)
     t.commit();
 }
 
-// The agenda's statement for the limit and company, read with the object API: Righe rows (all
-// when negative).
-double nudo(fb::Database& db, const QVariant& sigla, const QDate& limite, int righe)
+// The agenda's rows read straight from EVENTI with the company and the worker, by the index of the
+// order the list shows: the events of a company (of every company when Sigla is null) due from Dal
+// to Al, the dismissed ones and the inactive workers' left out; Righe rows (all when negative).
+double nudo(fb::Database& db, const QVariant& sigla, const QDate& dal, const QDate& al, bool perData, int righe)
 {
+    const QString sql = QStringLiteral(
+        "SELECT E.CODICE, E.SIGLAAZIENDA, COALESCE(A.RAGIONESOCIALE, A.SIGLAUTENTE), E.DES_EVENTO, E.FLAG_TIPO, "
+        "L.NOMINATIVO, L.DATANASCITA, E.DATA, E.DATAORA, E.NOTEBREVI, E.NOTE FROM EVENTI E "
+        "LEFT JOIN AZIENDE A ON A.SIGLA = E.SIGLAAZIENDA "
+        "LEFT JOIN AZIENDE_LAVORATORI L ON L.SIGLAAZIENDA = E.SIGLAAZIENDA AND L.CODICE = E.C_LAVORATORE "
+        "WHERE %1 %2 BETWEEN :DAL AND :AL AND E.FLAG_ELIMINATO = 'N' "
+        "AND (E.C_LAVORATORE IS NULL OR L.FLAG_ATTIVO = 'S') ORDER BY %3");
+    // By the date index only for every company in date order; else the company index serves.
+    const bool tutte = sigla.isNull();
+    const bool indiceData = tutte && perData;
+    const QString testo = sql.arg(tutte ? QString() : QStringLiteral("E.SIGLAAZIENDA = :S AND"),
+                                  indiceData ? QStringLiteral("E.DATA") : QStringLiteral("E.DATA + 0"),
+                                  indiceData ? QStringLiteral("E.DATA") : QStringLiteral("E.SIGLAAZIENDA, E.DATA"));
     return bestMs(Giri(5), [&] {
         fb::Transaction t(db);
         {
-            fb::Statement st(t, QStringLiteral("SELECT * FROM EVENTI_VISUALIZZA (:S, 'I', :D, 'S') ORDER BY SIGLAAZIENDA"));
-            st.setParam(QStringLiteral("S"), sigla);
-            st.setParam(QStringLiteral("D"), limite);
+            fb::Statement st(t, testo);
+            if (!tutte)
+                st.setParam(QStringLiteral("S"), sigla);
+            st.setParam(QStringLiteral("DAL"), dal);
+            st.setParam(QStringLiteral("AL"), al);
             st.execute();
             leggiRighe(st, righe);
         }
         t.commit();
     });
+}
+
+// The code the user sees of company Sigla.
+QString siglaUtente(fb::Database& db, const QVariant& sigla)
+{
+    fb::Transaction t(db);
+    fb::Statement st(t, QStringLiteral("SELECT SIGLAUTENTE FROM AZIENDE WHERE SIGLA = :S"));
+    st.setParam(QStringLiteral("S"), sigla);
+    st.execute();
+    return st.fetch() ? st.value(0).toString() : QString();
+}
+
+// The agenda summary's first screen on "Prossimi 3 mesi", of every company or of the one chosen,
+// with its total.
+void statistiche(TfrmMasterBASE& master, const QString& sigla)
+{
+    QPointer<TfrmStatisticheAgenda> form;
+    master.ApriForm(form, [](QWidget* owner) -> QWidget* { return new TfrmStatisticheAgenda(owner); }, {},
+                    &TfrmNucleoElenco::Inizializza);
+    QCoreApplication::processEvents();
+    form->cboPeriodo->setCurrentIndex(1);
+    const QDate dal = form->dtpDal->date();
+    const QDate al = form->dtpAl->date();
+    fb::Database& db = master.Conn->database();
+    for (const QVariant& azienda : {QVariant(), QVariant(sigla)}) {
+        if (!azienda.isNull()) {
+            emit form->LUAzienda->aboutToPopup();
+            const int voce = form->LUAzienda->findText(siglaUtente(master.Conn->database(), azienda));
+            form->LUAzienda->setCurrentIndex(voce);
+            emit form->LUAzienda->activated(voce);
+        }
+        const double nostro = bestMs(Giri(5), [&] {
+            form->btnVisualizzaClick();
+            form->Griglia->datasetModel()->rowCount();
+            QCoreApplication::processEvents();
+        });
+        report(azienda.isNull() ? "Statistiche (first screen, every company)" : "Statistiche (first screen, one company)",
+               nostro, nudo(db, azienda, dal, al, true, kScreen), 2.0);
+    }
+    delete form.data();
 }
 
 } // namespace
@@ -121,19 +184,23 @@ int main(int argc, char** argv)
                      &TdlgEventiScadenza::Inizializza);
     QCoreApplication::processEvents();
 
+    const QDate inizio(1, 1, 1);
     const QDate anno = TdlgEventiScadenza::DataMassima(3, WallClock::today());
-    const double annoNudo = nudo(db, QVariant(), anno, kScreen);
-    double annoNostro = 1e300;
-    for (int giro = 0; giro < Giri(5); ++giro) {
-        form->cboPeriodo->setCurrentIndex(0);
-        QCoreApplication::processEvents();
-        annoNostro = std::min(annoNostro, bestMs(1, [&] {
-            form->cboPeriodo->setCurrentIndex(3);
-            form->Griglia->datasetModel()->rowCount();
+    for (const QVariant& sigla : {QVariant(), QVariant(correnti[0])}) {
+        form->chkAziendaCorrente->setChecked(!sigla.isNull());
+        double annoNostro = 1e300;
+        for (int giro = 0; giro < Giri(5); ++giro) {
+            form->cboPeriodo->setCurrentIndex(0);
             QCoreApplication::processEvents();
-        }));
+            annoNostro = std::min(annoNostro, bestMs(1, [&] {
+                form->cboPeriodo->setCurrentIndex(3);
+                form->Griglia->datasetModel()->rowCount();
+                QCoreApplication::processEvents();
+            }));
+        }
+        report(sigla.isNull() ? "Anno (first screen, every company)" : "Anno (first screen, one company)", annoNostro,
+               nudo(db, sigla, inizio, anno, false, kScreen), 2.0);
     }
-    report("Anno (first screen, every company)", annoNostro, annoNudo, 2.0);
 
     // The current company's events on "Tutti", built as the tree and as the matrix.
     form->cboPeriodo->setCurrentIndex(4);
@@ -141,7 +208,7 @@ int main(int argc, char** argv)
     for (const QString& sigla : correnti) {
         master->Aziende->locate(QStringLiteral("SIGLA"), {sigla});
         form->chkAziendaCorrente->setChecked(true);
-        const double tuttiNudo = nudo(db, sigla, tutti, -1);
+        const double tuttiNudo = nudo(db, sigla, inizio, tutti, false, -1);
         const double limite = sigla == QLatin1String("Q1") ? 4.4 : 3.0;
         for (const int vista : {1, 2}) {
             const double nostro = bestMs(Giri(5), [&] {
@@ -160,6 +227,7 @@ int main(int argc, char** argv)
     }
 
     delete form.data();
+    statistiche(*master, correnti[0]);
     master.reset();
     return 0;
 }

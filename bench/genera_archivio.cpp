@@ -53,9 +53,9 @@ int main(int argc, char** argv)
     if (!ScritturaForzata(archivio, false))
         return 1;
 
-    std::printf("seed %llu, reference date %s: %d companies, %d workers, %d visits, %d events, %d invoices\n",
+    std::printf("seed %llu, reference date %s: %d companies, %d workers, %d visits, %d company deadlines, %d invoices\n",
                 static_cast<unsigned long long>(d.seme), qPrintable(d.oggi.toString(Qt::ISODate)), d.aziende, d.lavoratori,
-                d.visite, d.eventi, d.fatture);
+                d.visite, d.scadenze, d.fatture);
     double totale = 0;
     fb::Database db;
     db.attach({archivio});

@@ -248,7 +248,8 @@ LEFT JOIN AZIENDE_LAVORATORI L ON L.SIGLAAZIENDA = E.SIGLAAZIENDA AND L.CODICE =
 
 /* The events of a company (of every company when SIGLAAZIENDA is NULL) due from DAL to AL (either
    open when NULL), in date order, the dismissed ones left out; FLAG_ATTIVI 'S' leaves out the
-   inactive workers. Every company's come by the date index, one company's by its own. */
+   inactive workers. Every company's come by the date index, one company's by the company index
+   (DATA + 0: the date index would read every company's dates and sort). */
 CREATE PROCEDURE VIS_EVENTI (
   SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1))
 RETURNS (
@@ -278,7 +279,7 @@ BEGIN
     FOR SELECT C_EVENTO, SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, FLAG_TIPO, TIPO, C_LAVORATORE,
           DES_LAVORATORE, DATANASCITA, DATA, DATAORA, NOTEBREVI, NOTE
         FROM EVENTI_ELENCO
-        WHERE SIGLAAZIENDA = :SIGLAAZIENDA_IN AND DATA BETWEEN :DA AND :A AND FLAG_ELIMINATO = 'N'
+        WHERE SIGLAAZIENDA = :SIGLAAZIENDA_IN AND DATA + 0 BETWEEN :DA AND :A AND FLAG_ELIMINATO = 'N'
           AND (NOT :SOLO_ATTIVI OR LAVORATORE_ATTIVO = 'S')
         ORDER BY SIGLAAZIENDA, DATA
         INTO :C_EVENTO, :SIGLAAZIENDA, :DES_RAGIONESOCIALE, :DES_EVENTO, :FLAG_TIPO, :TIPO,
@@ -289,7 +290,8 @@ END^
 
 /* The agenda: the events due up to DATAMAX, overdue ones included, by company and then date.
    FLAG_TUTTI 'I' lists every kind, a kind letter (V, E, C, A) only that kind. One company's or
-   every company's come by the company index, read between the first and last company. */
+   every company's come by the company index, read between the first and last company (DATA + 0:
+   most events are due by the limit, the date index would only add a read of all of them). */
 CREATE PROCEDURE EVENTI_VISUALIZZA (
   SIGLAAZIENDA_IN D_SIGLA, FLAG_TUTTI CHAR(1), DATAMAX DATE, FLAG_ATTIVI CHAR(1))
 RETURNS (
@@ -310,7 +312,7 @@ BEGIN
   FOR SELECT C_EVENTO, SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, FLAG_TIPO, C_LAVORATORE,
         DES_LAVORATORE, DATANASCITA, DATA, DATAORA, NOTEBREVI, NOTE
       FROM EVENTI_ELENCO
-      WHERE SIGLAAZIENDA BETWEEN :PRIMA AND :ULTIMA AND DATA <= :A AND FLAG_ELIMINATO = 'N'
+      WHERE SIGLAAZIENDA BETWEEN :PRIMA AND :ULTIMA AND DATA + 0 <= :A AND FLAG_ELIMINATO = 'N'
         AND (NOT :SOLO_ATTIVI OR LAVORATORE_ATTIVO = 'S')
         AND (:FLAG_TUTTI = 'I' OR TIPO = :FLAG_TUTTI)
       ORDER BY SIGLAAZIENDA, DATA

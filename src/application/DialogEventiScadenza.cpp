@@ -146,13 +146,13 @@ void TdlgEventiScadenza::createControls()
         voci << ordine.section(QLatin1Char(','), 0, 0) + QLatin1Char('=') + ordine + QLatin1Char(';')
                     + discendente.join(QStringLiteral(", "));
     }
-    // The procedure answers by company, then date: the first item sorts nothing, so the list's first
+    qryStampa->setOrderingItems(voci);
+    // The procedure answers by company, then date: the list's first item sorts nothing, so its first
     // screen comes without reading every event.
     voci[0] = QStringLiteral("SIGLAAZIENDA=;SIGLAAZIENDA DESC");
-    for (Dataset* q : {qryEventiVisualizza, qryStampa}) {
-        q->setOrderingItems(voci);
+    qryEventiVisualizza->setOrderingItems(voci);
+    for (Dataset* q : {qryEventiVisualizza, qryStampa})
         q->setOrderingItemNo(1);
-    }
     Ds = new DataSource(qryEventiVisualizza, this);
     Ds->setObjectName(QStringLiteral("Ds"));
 

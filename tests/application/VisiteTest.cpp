@@ -345,8 +345,8 @@ TEST_F(VisiteTest, PastingAllVisitsDuplicatesThemWithTheirListsForWorkersFoundBy
     EXPECT_EQ(righe("SELECT DES_LAVORATORE, DATA, COALESCE(C_MANSIONE, 0), DES_MANSIONE, DES_REPARTO, "
                     "COALESCE(C_RELAZIONE, 0), DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = 'B2' "
                     "ORDER BY DATA"),
-              (QStringList{"ROSSI MARIO|2026-03-01|0|SALDATORE|MAGAZZINO|0|preventiva", "ROSSI MARIO|2026-05-02|0||MAGAZZINO|0|",
-                           "BIANCHI ANNA|2026-05-03|0|||0|"}));
+              (QStringList{"ROSSI MARIO|2026-03-01|0|SALDATORE|MAGAZZINO|0|preventiva",
+                           "ROSSI MARIO|2026-05-02|0||MAGAZZINO|0|periodica", "BIANCHI ANNA|2026-05-03|0|||0|periodica"}));
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI_VISITE WHERE SIGLAAZIENDA = 'B2' AND CODICE IN (70, 71, 72)"),
               QStringList{"0"});
     const char* liste[][2] = {
