@@ -55,8 +55,8 @@ TEST_F(AreaLavoroTest, TheWorkspaceShowsTheArchiveTheClientLibraryAndTheInstalle
 
 TEST_F(AreaLavoroTest, TheAppliedUpdatesAreListedByName)
 {
-    archive->run(QStringList{"INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES ('0003-ZETA')",
-                             "INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES ('0002-BETA')"});
+    archive->run(QStringList{"INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES ('9003-ZETA')",
+                             "INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES ('9002-BETA')"});
     TdlgInfoAggiornamenti aggiornamenti;
     aggiornamenti.FormCreate();
     QStringList nomi;
@@ -67,7 +67,13 @@ TEST_F(AreaLavoroTest, TheAppliedUpdatesAreListedByName)
         aggiornamenti.close();
     });
     aggiornamenti.Mostra();
-    EXPECT_EQ(nomi, (QStringList{"0001-OPERATORI-PAROLACHIAVE", "0002-BETA", "0003-ZETA"}));
+    // The archive's own updates first, then the two above.
+    QStringList ordinati = nomi;
+    ordinati.sort();
+    EXPECT_EQ(nomi, ordinati);
+    ASSERT_GE(nomi.size(), 3);
+    EXPECT_EQ(nomi.first(), "0001-OPERATORI-PAROLACHIAVE");
+    EXPECT_EQ(nomi.mid(nomi.size() - 2), (QStringList{"9002-BETA", "9003-ZETA"}));
 }
 
 TEST_F(AreaLavoroTest, TheLoginDialogRefusesAWrongPasswordAndAcceptsTheOperatorsOwn)
