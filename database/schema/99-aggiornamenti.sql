@@ -232,7 +232,7 @@ END');
 
   /* The agenda and its statistics read the events by the indices of EVENTI, in the order they
      show them. */
-  NOMEFILE = '0003-EVENTI-INDICI';
+  NOMEFILE = '0004-EVENTI-INDICI';
   IF (NUOVO_AGGIORNAMENTO(NOMEFILE)) THEN
   BEGIN
     IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'EVENTI_ELENCO')) THEN
