@@ -106,8 +106,8 @@ END');
   END
 
   /* A worker's visit event comes from the latest visit alone; a visit's new date moves the exams
-     of its day; the visit type text is kept by the archive. Each part when the archive lacks it:
-     the events first, so the type texts rewritten after do not recompute them. */
+     of its day; the visit type text is kept by the archive. Each object when the archive lacks it,
+     the events' first, so the type texts rewritten after do not recompute them; then the rows. */
   NOMEFILE = '0003-VISITE-EVENTI-ESAMI-TIPO';
   IF (NUOVO_AGGIORNAMENTO(NOMEFILE)) THEN
   BEGIN
@@ -181,13 +181,6 @@ END');
         END');
       IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_EVENTI_ORIGINE')) THEN
         EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'DROP INDEX IX_EVENTI_ORIGINE');
-      EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'EXECUTE BLOCK AS
-          DECLARE SIGLA VARCHAR(10);
-          DECLARE LAVORATORE INTEGER;
-        BEGIN
-          FOR SELECT DISTINCT SIGLAAZIENDA, C_LAVORATORE FROM AZIENDE_LAVORATORI_VISITE INTO :SIGLA, :LAVORATORE DO
-            EXECUTE PROCEDURE EVENTO_VISITA_LAVORATORE (:SIGLA, :LAVORATORE);
-        END');
     END
     IF (NOT EXISTS (SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'AZIENDE_LAVORATORI_VISITE_DATA')) THEN
       EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'CREATE OR ALTER TRIGGER AZIENDE_LAVORATORI_VISITE_DATA FOR AZIENDE_LAVORATORI_VISITE
@@ -222,6 +215,17 @@ END');
         AS
         BEGIN
           NEW.DES_TIPOVISITA = TESTO_TIPO_VISITA(NEW.FLAG_PREVENTIVA, NEW.FLAG_MOTIVAZIONE, NEW.DES_RICHIESTA);
+        END');
+    END
+    /* The rows of an archive that had visits before: an event per worker, and the type texts. */
+    IF (EXISTS (SELECT 1 FROM AZIENDE_LAVORATORI_VISITE)) THEN
+    BEGIN
+      EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'EXECUTE BLOCK AS
+          DECLARE SIGLA VARCHAR(10);
+          DECLARE LAVORATORE INTEGER;
+        BEGIN
+          FOR SELECT DISTINCT SIGLAAZIENDA, C_LAVORATORE FROM AZIENDE_LAVORATORI_VISITE INTO :SIGLA, :LAVORATORE DO
+            EXECUTE PROCEDURE EVENTO_VISITA_LAVORATORE (:SIGLA, :LAVORATORE);
         END');
       EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'UPDATE AZIENDE_LAVORATORI_VISITE
         SET DES_TIPOVISITA = TESTO_TIPO_VISITA(FLAG_PREVENTIVA, FLAG_MOTIVAZIONE, DES_RICHIESTA)
