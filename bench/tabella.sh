@@ -7,7 +7,7 @@
 #   folder  the program folder of the archive (default build-rel/archivio-grande); made by
 #           bench_genera_archivio when it holds no ARCHIVIO.GDB, else used as it is
 #   scale   of the archive when it is made (default 1: 500 companies, 200,000 workers, 1,000,000
-#           visits and events, 20,000 invoices)
+#           visits, about 600,000 events, 20,000 invoices)
 #   bench   only these of the table's benches (startup archivi visite fatture eventi print_list
 #           relazione_sanitaria mansioni manutenzione); all by default
 # Environment: QV_BUILD (default build-rel, a Release build with -DQV_BUILD_BENCH=ON), QV_BENCH_GIRI
