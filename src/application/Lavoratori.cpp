@@ -1,6 +1,7 @@
 #include "Lavoratori.h"
 
 #include "FastReport.h"
+#include "FuocoPannelli.h"
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "MasterBase.h"
@@ -152,13 +153,11 @@ TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
     connect(Query, &AbstractDataset::scrolled, this, &TfrmLavoratori::QueryAfterScroll);
     connect(Query, &AbstractDataset::newRecord, this, &TfrmLavoratori::QueryNewRecord);
     connect(LavRischi, &AbstractDataset::afterPost, this, &TfrmLavoratori::LavRischiAfterPost);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
-        QWidget* pannello = PannelloDi(ora);
-        if (pannello && pannello != FPannelloFocus)
-            pnlEsamiEnter(pannello);
-        FPannelloFocus = pannello;
-    });
+    FFuoco = std::make_unique<TFuocoPannelli>(this, [this](QWidget* controllo) { return PannelloDi(controllo); },
+                                              [this](QWidget* pannello) { pnlEsamiEnter(pannello); });
 }
+
+TfrmLavoratori::~TfrmLavoratori() = default;
 
 // ---- Pages --------------------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 #include "BasePageC.h"
 #include "TipiDatabase.h"
 
+#include <memory>
+
 class DbGrid;
 struct TAppunto;
 class LookupCombo;
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class TFuocoPannelli;
 
 // "Archivio Lavoratori": the current company's workers with their risks and the exams each risk
 // calls for, their vaccines and health folders. The side panel offers the company's duties and
@@ -22,6 +25,7 @@ class TfrmLavoratori : public TfrmBasePageC {
     Q_OBJECT
 public:
     explicit TfrmLavoratori(QWidget* parent = nullptr);
+    ~TfrmLavoratori() override;
 
     void FormCreate() override;
     QString CampoRicercaLike() override { return QStringLiteral("NOMINATIVO"); }
@@ -138,7 +142,8 @@ private:
         DataSource* Sorgente;
     };
     QList<TNuovo> FNuovi;
-    QPointer<QWidget> FPannelloFocus;
+    // Last: it goes first.
+    std::unique_ptr<TFuocoPannelli> FFuoco;
     bool FMostrata = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Visite.h"
 
+#include "FuocoPannelli.h"
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "Lavoratori.h"
@@ -218,17 +219,9 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
     connect(PageC, &QTabWidget::currentChanged, this, [this] { PageCChange(); });
     connect(Query, &AbstractDataset::newRecord, this, &TfrmVisite::QueryNewRecord);
     CollegaRegole();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
-        QWidget* pannello = PannelloFocusDi(ora);
-        if (pannello == FPannelloFocus)
-            return;
-        QPointer<QWidget> prima = FPannelloFocus;
-        FPannelloFocus = pannello;
-        if (prima && !UscitaPannello(prima))
-            return;
-        if (pannello)
-            IngressoPannello(pannello);
-    });
+    FFuoco = std::make_unique<TFuocoPannelli>(
+        this, [this](QWidget* controllo) { return PannelloFocusDi(controllo); },
+        [this](QWidget* pannello) { IngressoPannello(pannello); }, [this](QWidget* pannello) { return UscitaPannello(pannello); });
 }
 
 void TfrmVisite::CollegaRegole()

@@ -3,7 +3,7 @@
 #include "BasePageC.h"
 #include "TipiDatabase.h"
 
-#include <QPointer>
+#include <memory>
 
 class DbGrid;
 struct TAppunto;
@@ -18,6 +18,7 @@ class QMenu;
 class QMimeData;
 class QPlainTextEdit;
 class QToolButton;
+class TFuocoPannelli;
 
 // "Archivio Visite Lavoratori": the medical visits of the current company's workers. Besides the
 // visit itself (details, anamnesis, physical data, checks, fitness judgement, notes) each visit
@@ -222,7 +223,8 @@ private:
     QList<QMetaObject::Connection> FRegole;
     // The checks page's panels whose focus gives the bars to the visit.
     QList<QWidget*> FPannelliVisita;
-    QPointer<QWidget> FPannelloFocus;
+    // Last: it goes first.
+    std::unique_ptr<TFuocoPannelli> FFuoco;
 };
 
 // Moves the form to the visit and shows its details; a missing one beeps. Refused with a warning

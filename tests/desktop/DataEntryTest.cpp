@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The colour of the controls of a record being inserted.
+// The colour of the controls of a record being inserted, and of one being changed.
 constexpr QRgb Inserimento = qRgb(0, 255, 0);
+constexpr QRgb Modifica = qRgb(255, 255, 0);
 // The group buttons of the side bar, and a column that crosses them beyond their captions.
 constexpr QRgb PulsanteGruppo = qRgb(255, 200, 145);
 constexpr int ColonnaBarra = 160;
@@ -105,6 +107,42 @@ protected:
     static void scrivi(const QString& testo) { ASSERT_TRUE(Desktop::xdotool({"type", "--delay", "20", testo})); }
 
     static int inInserimento() { return Desktop::count(Desktop::screen(), Inserimento); }
+    static int inModifica() { return Desktop::count(Desktop::screen(), Modifica); }
+
+    // A message box with this caption holds the keys.
+    static bool domandaAttiva(const QString& titolo)
+    {
+        QString fuoco;
+        return Desktop::xdotool({"getwindowfocus"}, &fuoco)
+               && Desktop::windows(QStringLiteral("^%1$").arg(titolo)).contains(fuoco.trimmed());
+    }
+
+    // The centres of the empty lists of the page shown, from the left: white, taller than any memo.
+    static QList<QPoint> ListeVuote(const QImage& schermo)
+    {
+        constexpr int PassoX = 4;
+        QList<QPoint> liste;
+        int ultima = -100;
+        for (int x = 0; !schermo.isNull() && x < schermo.width(); x += PassoX)
+            for (const auto& [primo, ultimo] : Desktop::runsDown(schermo, x, qRgb(255, 255, 255)))
+                if (ultimo - primo > 120) {
+                    if (x - ultima > 2 * PassoX)
+                        liste << QPoint(x + 40, (primo + ultimo) / 2);
+                    ultima = x;
+                }
+        return liste;
+    }
+
+    // The top left corner of the controls of the record being inserted.
+    static QPoint AngoloInserimento(const QImage& schermo)
+    {
+        QPoint angolo(schermo.width(), schermo.height());
+        for (int y = 0; y < schermo.height(); ++y)
+            for (int x = 0; x < schermo.width(); ++x)
+                if ((schermo.pixel(x, y) & RGB_MASK) == (Inserimento & RGB_MASK))
+                    angolo = QPoint(std::min(angolo.x(), x), std::min(angolo.y(), y));
+        return angolo;
+    }
 
     // F3, and the controls of the new record show.
     void nuovo()
@@ -126,14 +164,7 @@ protected:
     {
         tasti(QStringLiteral("alt+F4"));
         // "Esco dal programma?", ready for the keys.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                QString fuoco;
-                return Desktop::xdotool({"getwindowfocus"}, &fuoco)
-                       && Desktop::windows(QStringLiteral("^Conferma$")).contains(fuoco.trimmed());
-            },
-            Attesa))
-            << Foto("esci");
+        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Conferma")); }, Attesa)) << Foto("esci");
         tasti(QStringLiteral("Return"));
         const int esito = programma->waitForExit(Attesa);
         EXPECT_EQ(esito, 0) << (programma->process().state() == QProcess::NotRunning ? "ended" : "still running") << " "
@@ -217,4 +248,76 @@ TEST_F(DataEntry, ACatalogueRowTypedAfterF3IsStored)
     ASSERT_NO_FATAL_FAILURE(esci());
     EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE LIKE :P0"), {QStringLiteral("SANT%")}),
               QStringList{QStringLiteral("SANT'ANGELO & À Ș")});
+}
+
+// The program closed while a record is being changed asks that form's question, whose "No" keeps
+// the program open with the typed change, which can then be saved.
+TEST_F(DataEntry, ClosingTheProgramWithAPendingChangeAsksTheFormAndNoKeepsTheChange)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaArchivio(
+        {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DSK1', 'DSK', 'AZIENDA DI PROVA')"}));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
+    tasti(QStringLiteral("F2"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return inModifica() > 2000; }, Attesa)) << Foto("modifica");
+    tasti(QStringLiteral("ctrl+a"));
+    scrivi(QStringLiteral("NUOVA"));
+
+    tasti(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Conferma")); }, Attesa)) << Foto("domanda");
+    // "Operazione in corso. Procedo lo stesso alla chiusura?": "Sì" or "No" ("Esco dal programma?"
+    // offers neither).
+    tasti(QStringLiteral("n"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Conferma$")).isEmpty(); }, Attesa))
+        << Foto("no") << " " << Domande().toStdString();
+    EXPECT_EQ(programma->process().state(), QProcess::Running);
+    EXPECT_GT(inModifica(), 2000) << Foto("ancora");
+
+    tasti(QStringLiteral("F5"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return inModifica() < 200; }, Attesa)) << Foto("salvata");
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE FROM AZIENDE")), QStringList{QStringLiteral("NUOVA")});
+}
+
+// A limitation and then a prescription being inserted, each list's "Nuova" opens the quick insert:
+// the focus rule that keeps a half-typed row in its panel used to chase the focus into the dialog
+// without end, and the program died.
+TEST_F(DataEntry, NewOnTheVisitsListsWhileARowIsBeingInsertedOpensTheQuickInsert)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaArchivio(
+        {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DSK1', 'DSK', 'AZIENDA DI PROVA')",
+         "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DSK1', 50, 'ROSSI', 'MARIO')",
+         "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA) "
+         "VALUES ('DSK1', 71, 50, DATE '2026-05-02')"}));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(1, 5)); // Archivi aziendali, Visite
+    // The visits' list, then the judgement page with its two lists.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ListeVuote(Desktop::screen()).size() == 1; }, Attesa)) << Foto("visite");
+    tasti(QStringLiteral("alt+g"));
+    QList<QPoint> liste;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (liste = ListeVuote(Desktop::screen())).size() == 2; }, Attesa))
+        << Foto("giudizi") << " " << liste.size();
+
+    for (const QPoint& lista : std::as_const(liste)) {
+        SCOPED_TRACE(lista.x());
+        clic(lista.x(), lista.y());
+        tasti(QStringLiteral("F3"));
+        // The new row's long description, alone in lime: the list, not the visit, is inserting.
+        ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() > 1000; }, Attesa)) << Foto("riga");
+        ASSERT_LT(inInserimento(), 20000) << Foto("visita");
+        // "Nuova" is clicked as a user does; it sits two rows above the long description.
+        const QPoint nuova = AngoloInserimento(Desktop::screen()) + QPoint(-67, -66);
+        clic(nuova.x(), nuova.y());
+        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Inserimento rapido.*")); }, Attesa))
+            << Foto("nuova") << " " << (programma->process().state() == QProcess::Running ? "running" : "ended");
+        tasti(QStringLiteral("Escape"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Inserimento rapido")).isEmpty(); }, Attesa))
+            << Foto("annullata");
+        // The row is still there, being inserted, and can be dropped.
+        EXPECT_GT(inInserimento(), 1000) << Foto("ancora");
+        tasti(QStringLiteral("F6"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() < 200; }, Attesa)) << Foto("annullo");
+    }
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM AZIENDE_LAV_VISITE_LIMITAZIONI")), QStringList{QStringLiteral("0")});
 }
