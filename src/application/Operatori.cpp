@@ -1,5 +1,7 @@
 #include "Operatori.h"
 
+#include "MasterBase.h"
+#include "db/Dataset.h"
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
@@ -22,4 +24,9 @@ void TfrmOperatori::FormCreate()
 {
     TfrmOperatoriBASE::FormCreate();
     Griglia->datasetModel()->setColumns({QStringLiteral("NOMINATIVO")});
+}
+
+bool TfrmOperatori::FormCloseQuery()
+{
+    return TfrmMasterBASE::ConfermaAnnullamento(*Query);
 }

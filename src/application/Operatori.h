@@ -13,4 +13,7 @@ public:
     QCheckBox* IB_CheckBox12;
     QCheckBox* IB_CheckBox13;
     QCheckBox* IB_CheckBox9;
+
+protected:
+    bool FormCloseQuery() override;
 };

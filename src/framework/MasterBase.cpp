@@ -503,6 +503,7 @@ void TfrmMasterBASE::ConnAfterConnect()
 
     if (ApriOperatori())
         Operatori->open();
+    RiapriListeZoom();
     if (!UsaLogin())
         CicloLogin();
 }
@@ -535,9 +536,22 @@ void TfrmMasterBASE::ChiudiDataSets()
         q->setTransaction(nullptr);
         q->setTransaction(Tran);
     }
-    // So do the queries of the forms still open, on their own transactions. The attachment is
-    // detached only with no transaction left on it; the forms' posts were committed already.
-    for (DbTransaction* transazione : findChildren<DbTransaction*>()) {
+    // So do the queries of the forms still open, on their own transactions, and those of the
+    // lookup windows, which have no parent: their lists open again on the next connection. The
+    // attachment is detached only with no transaction left on it; the forms' posts were committed
+    // already.
+    QList<DbTransaction*> transazioni = findChildren<DbTransaction*>();
+    for (const QPointer<QWidget>& zoom : std::as_const(FFormZoom)) {
+        if (!zoom)
+            continue;
+        for (DbTransaction* transazione : zoom->findChildren<DbTransaction*>()) {
+            for (Dataset* q : transazione->datasets())
+                if (q->isOpen())
+                    FListeZoom.append({zoom, q});
+            transazioni << transazione;
+        }
+    }
+    for (DbTransaction* transazione : std::as_const(transazioni)) {
         for (Dataset* q : std::vector<Dataset*>(transazione->datasets())) {
             q->setTransaction(nullptr);
             q->setTransaction(transazione);
@@ -549,6 +563,21 @@ void TfrmMasterBASE::ChiudiDataSets()
         }
     }
     Conn->detach();
+}
+
+void TfrmMasterBASE::RiapriListeZoom()
+{
+    for (const auto& [zoom, lista] : std::exchange(FListeZoom, {})) {
+        if (!zoom || !lista)
+            continue;
+        try {
+            lista->open();
+        } catch (const std::exception& e) {
+            // A window that cannot show its list on this archive goes.
+            qWarning("Riapertura della finestra %s: %s", qPrintable(zoom->windowTitle()), e.what());
+            zoom->close();
+        }
+    }
 }
 
 void TfrmMasterBASE::AziendeAfterScroll()
@@ -661,12 +690,24 @@ bool TfrmMasterBASE::FormCloseQuery()
     // An archive operation cannot be stopped halfway.
     if (FOperazioneInCorso)
         return false;
+    // A change still pending asks its window's own question, which then stands for the program's:
+    // one answer, and a refusal keeps the program open with the change.
+    if (!FinestreInModifica().isEmpty())
+        return ConfermaChiusuraFinestre();
     return UiServices::instance().question(QStringLiteral("Esco dal programma?"), UiButton::Ok | UiButton::Cancel)
            == UiButton::Ok;
 }
 
 void TfrmMasterBASE::FormClose()
 {
+    // The company and year in use are those the next start opens on, also when they were never
+    // chosen from the selection.
+    TParametriProgramma parametri = GetParametri();
+    if (Aziende->isOpen() && Aziende->recNo() >= 0)
+        parametri.Azienda = GetAziendaCorrente();
+    if (Anni->isOpen() && Anni->recNo() >= 0)
+        parametri.Anno = GetAnnoCorrente();
+    SetParametri(parametri);
     ScriviOpzioni();
     ChiudiDataSets();
     delete FFormMenu;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class AbstractDataset;
 class DataSource;
@@ -33,6 +34,7 @@ class QToolButton;
 class SearchBar;
 class TMessaggio;
 class TfrmAvvisi;
+class TfrmNucleoElenco;
 class UpdateBar;
 class QMdiArea;
 class QMenuBar;
@@ -248,6 +250,13 @@ public:
     // A child form's activation, close query, close and destruction handlers call these.
     void FormAttivata(QWidget* Sender, DataSource* dataSource);
     bool ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources);
+    // Each window with a change still pending (a form, a lookup window) asks its own close
+    // question, as before the program closes or the forms' data sets are closed; false as soon as
+    // one is refused, which keeps that change.
+    bool ConfermaChiusuraFinestre();
+    // The close question of a window that drops its data set's pending change (edit, insert or
+    // delete) only when the user agrees; agreed, the change is cancelled.
+    static bool ConfermaAnnullamento(AbstractDataset& Dati);
     TCloseAction ChiusuraForm(QWidget* Sender, const QList<DataSource*>& DataSources);
     void FormDistrutta(QWidget* Sender);
     // The form of a tab of MDITab.
@@ -422,6 +431,8 @@ protected:
     QPointer<QWidget> FFormAppunti;
     QPointer<TfrmAvvisi> FFormAvvisi;
     QList<QPointer<QWidget>> FFormZoom;
+    // The lookup windows' lists closed with the connection, and their windows.
+    QList<std::pair<QPointer<QWidget>, QPointer<Dataset>>> FListeZoom;
     QStringList FTabelleNuovoArchivio;
     QString FUtente; // the operator kept across a compaction
 
@@ -441,6 +452,9 @@ private:
     void MostraErroreConnessione();
     void MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio);
     void ChiudiDataSets();
+    // The lookup windows' lists that ChiudiDataSets closed, open again on the new connection.
+    void RiapriListeZoom();
+    QList<TfrmNucleoElenco*> FinestreInModifica() const;
     GanciOpzioni Ganci();
 
     bool FMostrato = false;

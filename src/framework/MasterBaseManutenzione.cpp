@@ -198,7 +198,7 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
     const QString file = UiServices::instance().openFileName(
         QStringLiteral("Selezionare la copia di sicurezza da ripristinare..."), Paths::subfolder(Paths::Subfolder::Bak),
         QStringLiteral("Copie sicurezza (*.GBK)"));
-    if (file.isEmpty())
+    if (file.isEmpty() || !ConfermaChiusuraFinestre())
         return false;
     return InAttesa([this, &file] {
         const TArchivio archivio = ArchivioCorrente();
@@ -289,7 +289,7 @@ void TfrmMasterBASE::ControlloCopiaSicurezza()
 
 bool TfrmMasterBASE::CompattaArchivio()
 {
-    if (!Conferma(QStringLiteral("Effettuo la compattazione dell'archivio corrente?\n") + Lenta))
+    if (!Conferma(QStringLiteral("Effettuo la compattazione dell'archivio corrente?\n") + Lenta) || !ConfermaChiusuraFinestre())
         return false;
     return InAttesa([this] {
         const TArchivio archivio = ArchivioCorrente();
@@ -351,6 +351,9 @@ bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttur
         return false;
     if (!Conferma(QStringLiteral("Effettuo la creazione del nuovo archivio?\n") + Lenta))
         return false;
+    // Copying the rows needs the archive free.
+    if (soloStruttura == 0 && !ConfermaChiusuraFinestre())
+        return false;
     return InAttesa([&] {
         const TArchivio archivio = ArchivioCorrente();
         // The new archive never takes the place of the one it is made from.
@@ -401,6 +404,8 @@ bool TfrmMasterBASE::ApriArchivio(const QString& nomeFile)
         qWarning("Apertura dell'archivio %s: %s", qPrintable(nomeFile), e.what());
         return false;
     }
+    if (!ConfermaChiusuraFinestre())
+        return false;
     ChiudiDataSets();
     FConnessione.Path = nomeFile;
     Connetti();
@@ -411,7 +416,8 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
 {
     if (nuovo.isEmpty() || !QFileInfo(vecchio).isFile())
         return false;
-    if (!Conferma(QStringLiteral("Effettuo la conversione dell'archivio?\n") + Lenta))
+    // The converted archive is opened afterwards.
+    if (!Conferma(QStringLiteral("Effettuo la conversione dell'archivio?\n") + Lenta) || !ConfermaChiusuraFinestre())
         return false;
     return InAttesa([&] {
         const TArchivio corrente = ArchivioCorrente();

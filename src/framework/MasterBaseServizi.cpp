@@ -8,6 +8,7 @@
 #include "FormArchivio.h"
 #include "MenuBase.h"
 #include "Messaggi.h"
+#include "NucleoElenco.h"
 #include "ZoomBase.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
@@ -239,6 +240,16 @@ void TfrmMasterBASE::CreaServizi()
             AttivaForm(form);
     });
 
+    // A work-area window that is no list form binds no data source of its own (the agenda): it
+    // takes its tab like the forms, and while it is the active sub-window the shared bars and their
+    // keys serve nothing, so they never act on a form the user does not see.
+    connect(MDIArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub->widget() && !qobject_cast<TfrmNucleoElenco*>(sub->widget())) {
+            FormAttivata(sub->widget(), nullptr);
+            ImpostaDataSourceBarre(nullptr);
+        }
+    });
+
     qApp->installEventFilter(this);
     AggiornaToolBarMini();
 }
@@ -450,6 +461,45 @@ bool TfrmMasterBASE::ConfermaChiusura(QWidget* Sender, const QList<DataSource*>&
                 DataSources[j]->dataset()->cancel();
         return true;
     }
+    return true;
+}
+
+bool TfrmMasterBASE::ConfermaAnnullamento(AbstractDataset& Dati)
+{
+    if (!Dati.isModifying())
+        return true;
+    if (UiServices::instance().message(
+            QStringLiteral("Per chiudere la finestra è necessario annullare l'operazione in corso. Procedo alla chiusura?"),
+            QString(), MessageKind::Warning, UiButton::Ok | UiButton::Cancel)
+        != UiButton::Ok)
+        return false;
+    Dati.cancel();
+    return true;
+}
+
+QList<TfrmNucleoElenco*> TfrmMasterBASE::FinestreInModifica() const
+{
+    QList<TfrmNucleoElenco*> finestre = findChildren<TfrmNucleoElenco*>();
+    for (const QPointer<QWidget>& zoom : FFormZoom)
+        if (auto* elenco = qobject_cast<TfrmNucleoElenco*>(zoom.data()))
+            finestre << elenco;
+    finestre.removeIf([](TfrmNucleoElenco* finestra) {
+        TDSrcArray sorgenti;
+        finestra->ElencoDataSource(sorgenti);
+        return std::none_of(sorgenti.begin(), sorgenti.end(), InSospeso);
+    });
+    return finestre;
+}
+
+bool TfrmMasterBASE::ConfermaChiusuraFinestre()
+{
+    // Each question runs an event loop, in which another window may go.
+    QList<QPointer<TfrmNucleoElenco>> finestre;
+    for (TfrmNucleoElenco* finestra : FinestreInModifica())
+        finestre << finestra;
+    for (const QPointer<TfrmNucleoElenco>& finestra : std::as_const(finestre))
+        if (finestra && !finestra->ConfermaChiusura())
+            return false;
     return true;
 }
 
@@ -783,6 +833,12 @@ bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
             pnlHelpDblClick();
     } else if (event->type() == QEvent::Wheel) {
         AppEventMessage(event);
+    } else if (event->type() == QEvent::WindowActivate) {
+        // Such a window of its own (the agenda beside embedded forms) takes its tab too; the bars
+        // stay on the embedded form, which is the one the main window shows.
+        auto* form = qobject_cast<TModalAndMDIForm*>(watched);
+        if (form && form->isWindow() && !qobject_cast<TfrmNucleoElenco*>(form))
+            FormAttivata(form, nullptr);
     }
     return QMainWindow::eventFilter(watched, event);
 }

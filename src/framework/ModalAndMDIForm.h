@@ -15,6 +15,9 @@ class TModalAndMDIForm : public QWidget {
 public:
     explicit TModalAndMDIForm(QWidget* parent = nullptr);
 
+    // The form's own close question, as closing it asks; false keeps the form as it is.
+    bool ConfermaChiusura() { return FormCloseQuery(); }
+
 protected:
     // False keeps the form open.
     virtual bool FormCloseQuery() { return true; }

@@ -5,7 +5,6 @@
 #include "MasterBase.h"
 #include "TastoInvio.h"
 #include "ThunderbirdTreeMain.h"
-#include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/CheckBoxBinder.h"
@@ -141,15 +140,7 @@ QLineEdit* TfrmOpzioniBASE::NuovoEdit(QWidget* Pagina, const char* Nome, const Q
 
 bool TfrmOpzioniBASE::FormCloseQuery()
 {
-    const DatasetState stato = ValDefault->state();
-    if (stato != DatasetState::Edit && stato != DatasetState::Insert && stato != DatasetState::Delete)
-        return true;
-    if (UiServices::instance().message(
-            QStringLiteral("Per chiudere la finestra è necessario annullare l'operazione in corso. Procedo alla chiusura?"),
-            QString(), MessageKind::Warning, UiButton::Ok | UiButton::Cancel) != UiButton::Ok)
-        return false;
-    ValDefault->cancel();
-    return true;
+    return TfrmMasterBASE::ConfermaAnnullamento(*ValDefault);
 }
 
 void TfrmOpzioniBASE::reject()

@@ -84,3 +84,36 @@ TEST_F(OperatoriTest, AnOlderClearPasswordVerifiesAndIsReplacedByItsDigestAtTheN
     EXPECT_TRUE(ParolaChiave::IsDigest(memorizzata));
     EXPECT_TRUE(ParolaChiave::Verifica(QStringLiteral("VECCHIA"), memorizzata));
 }
+
+// The operators window asks its own question before a pending change is dropped: Cancel keeps the
+// window and the typed change, OK drops it and closes; the program's close asks the same.
+TEST_F(OperatoriTest, ClosingWithAPendingChangeAsksToCancelItFirst)
+{
+    QPointer<TfrmOperatori> f = apriOperatori();
+    ASSERT_TRUE(f);
+    const QString domanda =
+        QStringLiteral("Per chiudere la finestra è necessario annullare l'operazione in corso. Procedo alla chiusura?");
+    f->Query->insert();
+    QTest::keyClicks(f->IB_Edit1, QStringLiteral("bozza"));
+
+    ui.answer(UiButton::Cancel);
+    EXPECT_FALSE(master->close());
+    ui.answer(UiButton::Cancel);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Query->state(), DatasetState::Insert);
+    EXPECT_EQ(f->IB_Edit1->text(), "bozza");
+    ASSERT_EQ(ui.messages().size(), 2);
+    for (const ScriptedUi::Message& m : ui.messages()) {
+        EXPECT_EQ(m.text, domanda);
+        EXPECT_EQ(m.kind, MessageKind::Warning);
+        EXPECT_EQ(m.buttons, UiButton::Ok | UiButton::Cancel);
+    }
+
+    ui.answer(UiButton::Ok);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(righe(QStringLiteral("SELECT NOMINATIVO FROM OPERATORI WHERE NOMINATIVO = 'BOZZA'")).isEmpty());
+}

@@ -179,15 +179,18 @@ TEST_F(MasterBaseTest, TheConnectionErrorDialogSelectsAnotherArchive)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
+// The company and year written are those in use, which the settings did not name: never chosen
+// from the selection, they are the first rows.
 TEST_F(MasterBaseTest, ClosingAsksAndWritesTheSettingsOnlyWhenConfirmed)
 {
-    archive->run(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2003)"));
-    scriviOpzioni(QStringLiteral("[GENERALI]\nANNO=2003\n"));
+    archive->run(QStringList{QStringLiteral("INSERT INTO AZIENDE (SIGLAUTENTE) VALUES ('DAM')"),
+                             QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2003)"),
+                             QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2004)")});
+    scriviOpzioni();
     avvia();
-    // The user's options change the current year meanwhile.
-    TParametriProgramma parametri = master->GetParametri();
-    parametri.Anno = 2004;
-    master->SetParametri(parametri);
+    const QString azienda = master->GetAziendaCorrente();
+    ASSERT_FALSE(azienda.isEmpty());
+    ASSERT_EQ(master->GetAnnoCorrente(), 2003);
     const QByteArray prima = opzioni();
 
     ui.answer(UiButton::Cancel);
@@ -199,7 +202,8 @@ TEST_F(MasterBaseTest, ClosingAsksAndWritesTheSettingsOnlyWhenConfirmed)
     ui.answer(UiButton::Ok);
     EXPECT_TRUE(master->close());
     EXPECT_FALSE(master->Conn->isConnected());
-    EXPECT_TRUE(opzioni().contains("ANNO=2004"));
+    EXPECT_TRUE(opzioni().contains("ANNO=2003"));
+    EXPECT_TRUE(opzioni().contains("AZIENDA=" + azienda.toUtf8()));
     EXPECT_TRUE(opzioni().contains("PATH=" + archive->path().toUtf8()));
     ASSERT_EQ(ui.messages().size(), 2);
     for (const ScriptedUi::Message& m : ui.messages()) {

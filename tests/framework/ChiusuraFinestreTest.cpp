@@ -1,0 +1,112 @@
+// The guards of the main window that ask every window: a change pending in a form before the
+// program closes or the forms' data sets are closed, and the shared bars while a window that is no
+// archive form is active.
+#include "ArchivioFixture.h"
+
+#include "db/DataSource.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#include <functional>
+
+namespace {
+
+using ChiusuraFinestre = ArchivioFixture;
+
+const QString DomandaForm = QStringLiteral("Operazione in corso. Procedo lo stesso alla chiusura?");
+
+} // namespace
+
+// Each command that would drop the typed record asks the form first; refused, the command does
+// nothing and the record stays as typed.
+TEST_F(ChiusuraFinestre, EveryCommandThatClosesTheFormsDataSetsAsksTheFormWithAPendingChange)
+{
+    const QString archivio = archive->path();
+    const QString nuovo = programma.filePath(QStringLiteral("NUOVO.GDB"));
+    struct Caso {
+        const char* nome;
+        std::function<void(ScriptedUi&)> risposte; // what comes before the form's question
+        std::function<bool(TMasterArchivio&)> comando;
+    };
+    const Caso casi[] = {
+        {"chiusura del programma", [](ScriptedUi&) {}, [](TMasterArchivio& m) { return m.close(); }},
+        {"ripristino",
+         [&](ScriptedUi& u) {
+             u.answer(UiButton::Yes);
+             u.answerFile(archivio);
+         },
+         [](TMasterArchivio& m) { return m.CopiaSicurezza(QStringLiteral("R"), 0); }},
+        {"compattazione", [](ScriptedUi& u) { u.answer(UiButton::Yes); }, [](TMasterArchivio& m) { return m.CompattaArchivio(); }},
+        {"nuovo archivio", [](ScriptedUi& u) { u.answer(UiButton::Yes); },
+         [&](TMasterArchivio& m) { return m.CreaNuovoArchivio(nuovo, 0); }},
+        {"apertura", [](ScriptedUi&) {}, [&](TMasterArchivio& m) { return m.ApriArchivio(archivio); }},
+        {"conversione", [](ScriptedUi& u) { u.answer(UiButton::Yes); },
+         [&](TMasterArchivio& m) { return m.ConvertiArchivio(archivio, archivio, nuovo); }},
+    };
+    QPointer<TfrmCatalogo> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->edit();
+    form->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->setValue(QStringLiteral("SCRITTA"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.risposte(ui);
+        ui.answer(UiButton::No);
+        EXPECT_FALSE(c.comando(*master));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(ui.messages().last().text, DomandaForm);
+        EXPECT_EQ(form->Query->state(), DatasetState::Edit);
+        EXPECT_EQ(form->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->asString(), "SCRITTA");
+        EXPECT_TRUE(master->Conn->isConnected());
+        EXPECT_TRUE(master->isVisible());
+    }
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+}
+
+// The form's question stands for the program's: one answer closes the program.
+TEST_F(ChiusuraFinestre, AgreedTheFormsQuestionTheProgramClosesWithoutAskingAgain)
+{
+    QPointer<TfrmCatalogo> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->insert();
+    ui.answer(UiButton::Yes);
+    EXPECT_TRUE(master->close());
+    EXPECT_EQ(ui.messageTexts(), QStringList{DomandaForm});
+    EXPECT_FALSE(master->Conn->isConnected());
+
+    // With nothing pending the program asks its own question.
+    master = std::make_unique<TMasterArchivio>();
+    master->Conn->attach(archive->params());
+    master->show();
+    ASSERT_TRUE(apri(form));
+    ui.answer(UiButton::Cancel);
+    EXPECT_FALSE(master->close());
+    EXPECT_EQ(ui.messageTexts().last(), "Esco dal programma?");
+}
+
+// "Eventi in scadenza" beside an archive form: the bars leave the form it covers, and it takes its
+// tab like the forms.
+TEST_F(ChiusuraFinestre, AWindowThatIsNoArchiveFormUnbindsTheSharedBarsAndTakesItsTab)
+{
+    ImpostaModalita(1);
+    QPointer<TfrmCatalogo> form;
+    ASSERT_TRUE(apri(form));
+    ASSERT_EQ(master->DsPnlBars(), form->Ds);
+    auto* agenda = new TModalAndMDIForm(master.get());
+    agenda->setWindowTitle(QStringLiteral("Eventi in scadenza"));
+    QMdiSubWindow* sub = master->MDIArea->addSubWindow(agenda);
+    sub->show();
+    master->MDIArea->setActiveSubWindow(sub);
+    EXPECT_EQ(master->DsPnlBars(), nullptr);
+    EXPECT_FALSE(master->IB_ActionEdit->isEnabled());
+    EXPECT_FALSE(master->IB_ActionDelete->isEnabled());
+    QStringList schede;
+    for (int i = 0; i < master->MDITab->count(); ++i)
+        schede << master->MDITab->tabText(i);
+    EXPECT_TRUE(schede.contains("Eventi in scadenza")) << schede.join(", ").toStdString();
+
+    master->AttivaForm(form);
+    EXPECT_EQ(master->DsPnlBars(), form->Ds);
+    delete sub;
+}
