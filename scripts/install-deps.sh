@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-xkb-utils openbox xdotool
   poppler-utils # the print tests read their PDFs back with pdftotext
   libreoffice-writer-nogui # the document tests convert their RTF documents to PDF with soffice
+  xdg-utils # the program opens documents, templates, the manual and folders through xdg-open
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -102,8 +102,8 @@ void TfrmArchivioGenerico::ImpostaArchivio(int Archivio)
 
 void TfrmArchivioGenerico::QueryAfterPost(DatasetState Stato)
 {
-    // Activities, visit prescriptions and limitations, specialist exams and substances are read
-    // by no other form's registered query: their posts are not announced.
+    // Activities, visit prescriptions and limitations, specialist exams and substances do not
+    // announce their posts: the forms that offer them read them again as their lookups drop down.
     if (FInvia)
         TfrmArchivioGenericoBASE::QueryAfterPost(Stato);
 }

@@ -85,6 +85,7 @@ bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbT
     esecuzione.Operazione = [&](const Dataset& query) { return query.fieldByName(Aggiunta.CampoBersaglio)->asString(); };
     esecuzione.TestoEsistente = Aggiunta.TestoEsistente;
     esecuzione.SoloPrimaRiga = true;
+    esecuzione.MostraSenzaRisultati = Aggiunta.MostraSenzaRisultati;
     TdlgInfoRisultati risultati(Owner);
     return EseguiSuSelezione(Selezione, Aggiunta.Filtri, esecuzione, risultati);
 }

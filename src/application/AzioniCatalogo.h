@@ -53,6 +53,8 @@ struct TAggiuntaBersagli {
     QString ParametroBersaglio;
     QString CampoBersaglio;
     QString TestoEsistente;
+    // The results dialog also when the run listed nothing.
+    bool MostraSenzaRisultati = false;
 };
 bool AggiungiABersagli(QWidget* Owner, TdlgSelezioneMultiplaBASE& Selezione, DbTransaction& Tran, Dataset& Aggiorna,
                        const TAggiuntaBersagli& Aggiunta);

@@ -42,5 +42,6 @@ void TfrmEsami::AggiungiAiBersagli(const QVariant& Codice)
                       {.Parametri = {{QStringLiteral("C_ESAME"), Codice}},
                        .ParametroBersaglio = QStringLiteral("C_RISCHIO"),
                        .CampoBersaglio = QStringLiteral("DES_RISCHIO"),
-                       .TestoEsistente = QStringLiteral("Rischio già esistente")});
+                       .TestoEsistente = QStringLiteral("Rischio già esistente"),
+                       .MostraSenzaRisultati = true});
 }

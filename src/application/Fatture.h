@@ -59,7 +59,7 @@ public:
     bool KXCaptionPanel8DragOver(QObject* Sorgente) const;
     void KXCaptionPanel8DragDrop(QObject* Sorgente);
     void chkPagatoClick();
-    // The invoice document comes with the documents: until then the command does nothing else.
+    // The current invoice's document on the template Fattura.rtf.
     void mnuStampaModelloClick();
 
     // The row count and the three list totals over the list's year and search, whenever the

@@ -111,7 +111,7 @@ TClasseForm Classe()
 
 TClasseForm TfrmMenu::ClasseForm(const TVoceMenu* voce) const
 {
-    // The commands whose form is not written yet answer no class: ApriForm then does nothing.
+    // A command that opens no form answers no class.
     if (voce == mnuAziende)
         return Classe<TfrmAziende>();
     if (voce == mnuLavoratori)

@@ -18,8 +18,7 @@ public:
 
     void CreaMenu(QMenuBar* Menu, TImageList& Immagini) override;
 
-    // The class of the form a command opens; empty while that form does not exist yet, so the
-    // command does nothing.
+    // The class of the form a command opens; empty for a command that opens none.
     virtual TClasseForm ClasseForm(const TVoceMenu* voce) const;
     // The generic lookup archive's set-up with the archive number (first value).
     virtual void InizializzaArchivioGenerico(QWidget* form, const QVariantList& valori);

@@ -42,9 +42,10 @@ public:
     TFileScelto(const TFileScelto&) = delete;
     TFileScelto& operator=(const TFileScelto&) = delete;
 
-    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override
+    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                         const QString& defaultSuffix = QString()) override
     {
-        return Scelto = m_ui.saveFileName(caption, fileName, filter);
+        return Scelto = m_ui.saveFileName(caption, fileName, filter, defaultSuffix);
     }
     UiButton message(const QString& text, const QString& caption, MessageKind kind, UiButtons buttons,
                      UiButton defaultButton) override

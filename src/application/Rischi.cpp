@@ -219,7 +219,8 @@ void TfrmRischi::mnuAggiungiMansioniClick(QObject* Sender)
                           {.Parametri = {{QStringLiteral("C_RISCHIO"), codice}},
                            .ParametroBersaglio = QStringLiteral("C_MANSIONE"),
                            .CampoBersaglio = QStringLiteral("DES_MANSIONE"),
-                           .TestoEsistente = QStringLiteral("Rischio già esistente")});
+                           .TestoEsistente = QStringLiteral("Rischio già esistente"),
+                           .MostraSenzaRisultati = true});
     } else if (Sender == mnuUtilizzi) {
         MostraUtilizzi(this, *InfoUtilizzi, codice);
     } else if (Sender == mnuElimina) {

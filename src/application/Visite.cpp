@@ -99,7 +99,7 @@ const char* const TipologieUtente[] = {
 const char* const TipiVisita[] = {"Visita preventiva", "Visita periodica", "Altro"};
 const QStringList CodiciTipoVisita = {QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("A")};
 
-// The visit's documents come with the document form; their items do nothing until then.
+// The fitness documents, each offered for the current visit and for several visits.
 const std::pair<const char*, const char*> DocumentiSingoli[] = {
     {"mnuStampaIdoneitaAzienda", "Idoneità (azienda)"},
     {"mnuStampaIdoneitaLavoratore", "Idoneità (lavoratore)"},

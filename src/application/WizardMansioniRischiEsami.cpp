@@ -206,6 +206,7 @@ void TfrmWizardMansioniRischiEsami::AggiungiMansioni()
     mansioni.setWindowTitle(QStringLiteral("Selezione mansioni da aggiungere all'azienda corrente..."));
     TEsecuzioneMultipla esecuzione = Esecuzione(*MansioniUpdAziende, QStringLiteral("DES_MANSIONE"),
                                                 QString::fromUtf8("Record già esistente"));
+    esecuzione.MostraSenzaRisultati = true;
     esecuzione.ImpostaParametri = [&azienda](Dataset& query, const QString& mansione) {
         query.setParam(QStringLiteral("C_MANSIONE"), mansione.toInt());
         query.setParam(QStringLiteral("SIGLAAZIENDA_IN"), azienda);
@@ -237,6 +238,7 @@ void TfrmWizardMansioniRischiEsami::AggiungiRischiAlleMansioni()
         for (const QString& rischio : std::as_const(sceltiRischi))
             coppie << mansione + QLatin1Char(';') + rischio;
     TEsecuzioneMultipla esecuzione = Esecuzione(*AziendeMansioniInsRischio, QStringLiteral("DES_MANSIONE"), {});
+    esecuzione.MostraSenzaRisultati = true;
     esecuzione.ImpostaParametri = [&azienda](Dataset& query, const QString& coppia) {
         query.setParam(QStringLiteral("SIGLAAZIENDA"), azienda);
         query.setParam(QStringLiteral("C_MANSIONE"), coppia.section(QLatin1Char(';'), 0, 0).toInt());

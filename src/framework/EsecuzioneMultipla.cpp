@@ -84,7 +84,8 @@ bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& 
         throw;
     }
     Risultati.AggiungiRisultati(risultati);
-    if (Risultati.NumeroRisultati() > 0 && UiServices::instance().execDialog(Risultati) == QDialog::Accepted) {
+    if ((Risultati.NumeroRisultati() > 0 || Esecuzione.MostraSenzaRisultati)
+        && UiServices::instance().execDialog(Risultati) == QDialog::Accepted) {
         tran.commit();
         return true;
     }

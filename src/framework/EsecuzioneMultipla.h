@@ -25,6 +25,8 @@ struct TEsecuzioneMultipla {
     QString TestoEsistente;
     // Only the first row of each target is read (the add-to runs answer one row per target).
     bool SoloPrimaRiga = false;
+    // The results dialog is shown also when the run listed nothing, so the user sees that it ran.
+    bool MostraSenzaRisultati = false;
 };
 
 // The operation text of a result row from its parts (a target, its risk, its exam): those not
@@ -34,9 +36,9 @@ QString TestoOperazione(const QStringList& Parti);
 // Runs the procedure once per code, in order, in one explicit transaction with a savepoint around
 // each target: a row per result (done: INFORMAZIONI, else "OK"; ESITO not "OK": a warning with
 // TestoEsistente), and for a target that fails an error row with its last operation text and the
-// error's message (MessaggioErrore), its work undone, and the run goes on. With rows the results
-// dialog is shown: OK commits and answers true, any other answer rolls back. Without rows it rolls
-// back.
+// error's message (MessaggioErrore), its work undone, and the run goes on. With rows (or
+// MostraSenzaRisultati) the results dialog is shown: OK commits and answers true, any other answer
+// rolls back. Without rows it rolls back.
 bool EseguiSuBersagli(const TEsecuzioneMultipla& Esecuzione, const QStringList& Codici,
                       TdlgInfoRisultatiBASE& Risultati);
 

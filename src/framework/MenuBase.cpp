@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include <algorithm>
@@ -70,6 +71,33 @@ private:
     TAccessoComando m_accesso;
     bool m_passato;
 };
+
+// "ATTENDERE... OPERAZIONE IN CORSO..." in the main window's status bar while an archive operation
+// runs, the hourglass with it; both go before the operation's outcome is told.
+class TAttesaArchivio {
+public:
+    explicit TAttesaArchivio(TfrmMasterBASE* master) : m_barra(master->pnlStatusBarBase)
+    {
+        m_barra->showMessage(QStringLiteral("ATTENDERE... OPERAZIONE IN CORSO..."));
+        // Painted now: some operations keep the event loop busy until their end.
+        m_barra->repaint();
+    }
+    ~TAttesaArchivio() { m_barra->clearMessage(); }
+    TAttesaArchivio(const TAttesaArchivio&) = delete;
+    TAttesaArchivio& operator=(const TAttesaArchivio&) = delete;
+
+private:
+    const Hourglass m_clessidra;
+    QStatusBar* m_barra;
+};
+
+// The save dialog of new and converted archives: a name typed without extension becomes a ".GDB"
+// file, which "Seleziona archivio" lists.
+QString NomeNuovoArchivio(const QString& titolo)
+{
+    return UiServices::instance().saveFileName(titolo, Paths::programDir(), QStringLiteral("Archivi (*.GDB)"),
+                                               QStringLiteral("GDB"));
+}
 
 QString CaptionDi(const QObject* Sender)
 {
@@ -505,7 +533,7 @@ void TfrmMenuBASE::mnuSelezionaArchivioClick(QObject* Sender)
         return;
     bool aperto = false;
     {
-        const Hourglass clessidra;
+        const TAttesaArchivio attesa(master);
         aperto = master->SelezionaArchivio();
     }
     if (!aperto)
@@ -520,7 +548,12 @@ void TfrmMenuBASE::mnuCreaCopiaClick(QObject* Sender)
         return;
     const bool remota = PulisciCaption(CaptionDi(Sender)) == PulisciCaption(mnuCreaCopiaRemota->text());
     FParametri = master->GetParametri();
-    if (!master->CopiaSicurezza(QStringLiteral("B"), TagDi(Sender)))
+    bool copiata = false;
+    {
+        const TAttesaArchivio attesa(master);
+        copiata = master->CopiaSicurezza(QStringLiteral("B"), TagDi(Sender));
+    }
+    if (!copiata)
         UiServices::instance().error(QStringLiteral("IMPOSSIBILE effettuare la copia di sicurezza"));
     else if (!remota)
         UiServices::instance().information(QStringLiteral("Copia di sicurezza effettuata correttamente"));
@@ -581,7 +614,12 @@ void TfrmMenuBASE::mnuRipristinaCopiaClick(QObject* Sender)
         if (!comando)
             return;
         if (!FinestreAperte()) {
-            if (master->CopiaSicurezza(QStringLiteral("R"), TagDi(Sender))) {
+            bool ripristinata = false;
+            {
+                const TAttesaArchivio attesa(master);
+                ripristinata = master->CopiaSicurezza(QStringLiteral("R"), TagDi(Sender));
+            }
+            if (ripristinata) {
                 UiServices::instance().information(
                     QStringLiteral("Ripristino della copia di sicurezza effettuato correttamente"));
                 master->Connetti();
@@ -603,7 +641,7 @@ void TfrmMenuBASE::mnuCompattaArchivioClick(QObject* Sender)
         return;
     bool compattato = false;
     {
-        const Hourglass clessidra;
+        const TAttesaArchivio attesa(master);
         master->MemorizzaUtente();
         compattato = master->CompattaArchivio();
     }
@@ -621,11 +659,10 @@ void TfrmMenuBASE::mnuNuovoArchivioClick(QObject* Sender)
     const TComando comando(master, mnuNuovoArchivio);
     if (!comando || FinestreAperte())
         return;
-    const QString file = UiServices::instance().saveFileName(QStringLiteral("Crea nuovo archivio"), Paths::programDir(),
-                                                             QStringLiteral("Archivi (*.GDB)"));
+    const QString file = NomeNuovoArchivio(QStringLiteral("Crea nuovo archivio"));
     bool creato = false;
     if (!file.isEmpty()) {
-        const Hourglass clessidra;
+        const TAttesaArchivio attesa(master);
         creato = master->CreaNuovoArchivio(file, 0);
     }
     // The current archive stays open.
@@ -653,14 +690,12 @@ void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
         return;
     }
     UiServices& ui = UiServices::instance();
-    const QString filtro = QStringLiteral("Archivi (*.GDB)");
-    const QString vecchio = ui.openFileName(QStringLiteral("Selezionare l'archivio da aprire"), Paths::programDir(), filtro);
-    const QString nuovo = vecchio.isEmpty()
-                              ? QString()
-                              : ui.saveFileName(QStringLiteral("Converti archivio esistente"), Paths::programDir(), filtro);
+    const QString vecchio = ui.openFileName(QStringLiteral("Selezionare l'archivio da aprire"), Paths::programDir(),
+                                            QStringLiteral("Archivi (*.GDB)"));
+    const QString nuovo = vecchio.isEmpty() ? QString() : NomeNuovoArchivio(QStringLiteral("Converti archivio esistente"));
     bool convertito = false;
     if (!nuovo.isEmpty()) {
-        const Hourglass clessidra;
+        const TAttesaArchivio attesa(master);
         convertito = master->ConvertiArchivio(riferimento, vecchio, nuovo);
     }
     if (convertito)
@@ -790,9 +825,14 @@ void TfrmMenuBASE::mnuMinimizzaTutteFinestreClick(QObject* Sender)
 void TfrmMenuBASE::mnuHelpClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    // The manual in the program folder; the original's Windows help file cannot be shown here.
+    // The program's help file when there is one, else the manual in the program folder; the desktop
+    // opens either.
+    const QFileInfo fileAiuto(FormMaster()->GetFileHelp());
+    const QString aiuto = fileAiuto.fileName().isEmpty() ? QString() : Paths::resolve(fileAiuto.path(), fileAiuto.fileName());
     const QString manuale = Paths::programFile(FormMaster()->GetFileManuale());
-    if (QFileInfo(manuale).isFile())
+    if (QFileInfo(aiuto).isFile())
+        UiServices::instance().openFile(aiuto);
+    else if (QFileInfo(manuale).isFile())
         UiServices::instance().openFile(manuale);
     else
         UiServices::instance().error(QStringLiteral("Impossibile trovare il manuale d'uso del programma"));

@@ -75,9 +75,10 @@ void TfrmSelezioneUtenteBASE::FormActivate()
 
 void TfrmSelezioneUtenteBASE::btnOKClick()
 {
-    bool valide = FCredenzialeRicordata || !FTransazione;
+    // Without an archive to ask, nobody gets in, not even the remembered user.
+    bool valide = FTransazione && FCredenzialeRicordata;
     try {
-        if (!valide)
+        if (FTransazione && !valide)
             valide = CredenzialiValide(*FTransazione, eUtente->text(), ePassword->text());
     } catch (const std::exception& e) {
         UiServices::instance().error(MessaggioErrore(e));

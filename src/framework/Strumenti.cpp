@@ -45,18 +45,14 @@ void Avvia(int n)
     const QString percorso = Paths::fromStored(valore);
     const QFileInfo info(percorso);
     UiServices& ui = UiServices::instance();
-    bool avviato = false;
+    // Folders and documents go to the desktop, which says itself when it cannot open them.
     if (info.isDir())
-        avviato = ui.explore(percorso);
-    else if (info.isFile() && info.isExecutable())
-        avviato = ui.startProgram(info.absoluteFilePath(), {});
-    else if (info.isFile())
-        avviato = ui.openFile(percorso);
-    else {
+        ui.explore(percorso);
+    else if (info.isFile() && !info.isExecutable())
+        ui.openFile(percorso);
+    else if (!info.isFile())
         ui.error(QStringLiteral("Impossibile trovare il programma indicato:\r\n\r\n") + percorso);
-        return;
-    }
-    if (!avviato)
+    else if (!ui.startProgram(info.absoluteFilePath(), {}))
         ui.error(QStringLiteral("Impossibile avviare il programma indicato:\r\n\r\n") + percorso);
 }
 

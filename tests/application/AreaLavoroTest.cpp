@@ -98,3 +98,22 @@ TEST_F(AreaLavoroTest, TheLoginDialogRefusesAWrongPasswordAndAcceptsTheOperators
     accesso.btnOK->click();
     EXPECT_EQ(accesso.result(), TfrmSelezioneUtenteBASE::Si);
 }
+
+TEST_F(AreaLavoroTest, TheLoginDialogWithoutAnArchiveLetsNobodyIn)
+{
+    archive->run(QStringLiteral("INSERT INTO OPERATORI (CODICE, NOMINATIVO, UTENTE, PAROLACHIAVE, ATTIVO) VALUES (1, 'ROSSI', 'ROSSI', '%1', 'S')")
+                     .arg(ParolaChiave::Digest(QStringLiteral("GIUSTA"))));
+    archive->transaction().commitRetaining();
+    for (const bool ricordato : {false, true}) {
+        SCOPED_TRACE(ricordato ? "remembered operator" : "typed credentials");
+        TfrmSelezioneUtenteBASE accesso;
+        if (ricordato)
+            accesso.Ricorda(QStringLiteral("ROSSI"));
+        accesso.FormActivate();
+        accesso.eUtente->setText(QStringLiteral("ROSSI"));
+        accesso.ePassword->setText(QStringLiteral("GIUSTA"));
+        accesso.btnOK->click();
+        EXPECT_EQ(accesso.result(), 0) << "the dialog stays open";
+        EXPECT_EQ(ui.messageTexts().last(), "Nome utente o parola chiave non validi");
+    }
+}

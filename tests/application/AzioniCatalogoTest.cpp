@@ -127,6 +127,25 @@ TEST_F(AzioniCatalogoTest, AddingAnExamToRisksWarnsForARiskThatHasItAndCancellin
     ui.answerDialog(QDialog::Accepted);
     form->mnuAggiungiRischi->trigger();
     EXPECT_EQ(ui.requests().size(), richieste + 1);
+
+    // A run that lists nothing (the risk picked was deleted meanwhile) still shows its list, empty.
+    archive->run(QStringLiteral("INSERT INTO RISCHI (CODICE, DESCRIZIONE) VALUES (12, 'VIBRAZIONI')"));
+    archive->transaction().commitRetaining();
+    ui.answerDialog([&](QDialog& d) {
+        auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
+        s.CheckList->findItems(QStringLiteral("VIBRAZIONI"), Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
+        archive->run(QStringLiteral("DELETE FROM RISCHI WHERE CODICE = 12"));
+        archive->transaction().commitRetaining();
+        return int(QDialog::Accepted);
+    });
+    QStringList vuoto{"not shown"};
+    ui.answerDialog([&](QDialog& d) {
+        vuoto = risultati(d);
+        return int(QDialog::Accepted);
+    });
+    form->mnuAggiungiRischi->trigger();
+    EXPECT_EQ(vuoto, QStringList());
+    EXPECT_EQ(ui.requests().size(), richieste + 3);
 }
 
 TEST_F(AzioniCatalogoTest, UsesListWhereTheRecordIsUsedAndAnUnusedOneListsNothing)

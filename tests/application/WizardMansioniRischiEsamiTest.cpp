@@ -86,3 +86,29 @@ TEST_F(WizardMansioniRischiEsamiTest, AddingRisksToDutiesWithTheRiskPickerCancel
     wizard->mnuSincronizzaMansRischiEsami->trigger();
     EXPECT_EQ(ui.requests().size(), richieste);
 }
+
+TEST_F(WizardMansioniRischiEsamiTest, AddingDutiesThatListNothingStillShowsTheEmptyList)
+{
+    archive->run(QStringLiteral("INSERT INTO MANSIONI (CODICE, DESCRIZIONE) VALUES (31, 'GRUISTA')"));
+    archive->transaction().commitRetaining();
+    master->TrovaVoceMenu(QStringLiteral("Modifica Rapida Rischi / Esami"))->trigger();
+    QCoreApplication::processEvents();
+    auto* wizard = FormAperto<TfrmWizardMansioniRischiEsami>(master.get());
+    ASSERT_TRUE(wizard);
+    // The duty picked is deleted by another user before the run reaches it.
+    ui.answerDialog([&](QDialog& d) {
+        auto& s = static_cast<TdlgSelezioneMultiplaBASE&>(d);
+        s.CheckList->findItems(QStringLiteral("GRUISTA"), Qt::MatchExactly).constFirst()->setCheckState(Qt::Checked);
+        archive->run(QStringLiteral("DELETE FROM MANSIONI WHERE CODICE = 31"));
+        archive->transaction().commitRetaining();
+        return int(QDialog::Accepted);
+    });
+    int righeRisultati = -1;
+    ui.answerDialog([&](QDialog& d) {
+        righeRisultati = static_cast<TdlgInfoRisultatiBASE&>(d).NumeroRisultati();
+        return int(QDialog::Accepted);
+    });
+    wizard->mnuAggiungiMansioni->trigger();
+    EXPECT_EQ(righeRisultati, 0);
+    EXPECT_EQ(ui.requests().size(), 2);
+}

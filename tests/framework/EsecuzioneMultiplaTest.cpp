@@ -246,6 +246,20 @@ TEST_F(EsecuzioneMultiplaTest, AnnullaOrNoRowsLeaveTheArchiveUnchanged)
         EXPECT_TRUE(ui.requests().size() == 2);
         EXPECT_FALSE(tran->isExplicit());
     }
+    // Unless the command shows its empty list, so the user sees that it ran; kept or not, nothing changes.
+    esecuzione.MostraSenzaRisultati = true;
+    for (const int risposta : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        TdlgInfoRisultatiBASE risultati;
+        int righeMostrate = -1;
+        ui.answerDialog([&](QDialog& d) {
+            righeMostrate = static_cast<TdlgInfoRisultatiBASE&>(d).NumeroRisultati();
+            return risposta;
+        });
+        EXPECT_EQ(EseguiSuBersagli(esecuzione, {"5"}, risultati), risposta == QDialog::Accepted);
+        EXPECT_EQ(righeMostrate, 0);
+        EXPECT_EQ(bersagli(), QStringList({"2"}));
+        EXPECT_FALSE(tran->isExplicit());
+    }
 }
 
 TEST_F(EsecuzioneMultiplaTest, TheSelectionPicksTheTargetsAndNothingPickedStartsNothing)

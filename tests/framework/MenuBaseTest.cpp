@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -61,6 +62,7 @@ public:
     }
     bool CopiaSicurezza(const QString& modo, int metodo) override
     {
+        annotaAttesa();
         copie << modo + QString::number(metodo);
         if (modo == QLatin1String("B") && !ultimaCopia.isEmpty()) {
             TParametriProgramma p = GetParametri();
@@ -71,9 +73,30 @@ public:
     }
     bool CompattaArchivio() override
     {
+        annotaAttesa();
         ++compattazioni;
         return false;
     }
+    bool ApriArchivio(const QString& nomeFile) override
+    {
+        annotaAttesa();
+        return TMasterProva::ApriArchivio(nomeFile);
+    }
+    bool CreaNuovoArchivio(const QString& nomeFile, int) override
+    {
+        annotaAttesa();
+        archivi << nomeFile;
+        return false;
+    }
+    bool ConvertiArchivio(const QString&, const QString&, const QString& nuovo) override
+    {
+        annotaAttesa();
+        archivi << nuovo;
+        return false;
+    }
+    QString GetFileHelp() override { return fileAiuto; }
+    // The caption the status bar shows while an archive operation runs.
+    void annotaAttesa() { attese << pnlStatusBarBase->currentMessage(); }
 
     void stato(bool occupato, bool erroreConnessione)
     {
@@ -94,8 +117,8 @@ public:
     }
 
     int operatori = 0, finestreOperatori = 0, opzioni = 0, appunti = 0, login = 0, compattazioni = 0;
-    QStringList copie;
-    QString ultimaCopia;
+    QStringList copie, attese, archivi;
+    QString ultimaCopia, fileAiuto;
     bool esitoCopia = false;
 };
 
@@ -392,10 +415,11 @@ TEST_F(MenuBaseTest, TheUserToolsShowTheirNamesAndOpenOnlyAConfiguredFile)
     EXPECT_EQ(ui.openedUrls()[0].toLocalFile(), fileOpzioni());
 }
 
-TEST_F(MenuBaseTest, HelpOpensTheManualOrSaysItIsMissing)
+TEST_F(MenuBaseTest, HelpOpensTheHelpFileOrTheManualOrSaysWhyNot)
 {
     scriviOpzioni();
     avviaPronto();
+    master->fileAiuto = programma.filePath(QStringLiteral("Quorvata.hlp"));
     master->voce("mnuHelp")->trigger();
     EXPECT_EQ(ui.messageTexts(), QStringList{"Impossibile trovare il manuale d'uso del programma"});
     scriviFile(QStringLiteral("manuale.pdf"), "%PDF");
@@ -403,6 +427,43 @@ TEST_F(MenuBaseTest, HelpOpensTheManualOrSaysItIsMissing)
     ASSERT_EQ(ui.openedUrls().size(), 1);
     EXPECT_EQ(QFileInfo(ui.openedUrls()[0].toLocalFile()).fileName(), "manuale.pdf");
     EXPECT_EQ(ui.messages().size(), 1);
+
+    // The help file comes first, found whatever the case of its name.
+    scriviFile(QStringLiteral("QUORVATA.HLP"), "?");
+    master->voce("mnuHelp")->trigger();
+    ASSERT_EQ(ui.openedUrls().size(), 2);
+    EXPECT_EQ(QFileInfo(ui.openedUrls()[1].toLocalFile()).fileName(), "QUORVATA.HLP");
+
+    // A desktop that cannot open it says so, naming the file.
+    ui.setOpenUrlResult(false);
+    master->voce("mnuHelp")->trigger();
+    EXPECT_EQ(ui.messageTexts().last(), "Impossibile aprire il file:\n\n" + programma.filePath(QStringLiteral("QUORVATA.HLP")));
+}
+
+TEST_F(MenuBaseTest, ArchiveOperationsShowTheWaitCaptionAndNewArchivesAreGdbFiles)
+{
+    scriviOpzioni();
+    scriviFile(QStringLiteral("NEW.GBK"), "riferimento");
+    avviaPronto();
+    ui.answerFile(QString()); // "Seleziona archivio" cancelled
+    ui.answerFile(programma.filePath(QStringLiteral("Nuovo Forlì")));
+    ui.answerFile(programma.filePath(QStringLiteral("Vecchio.GDB")));
+    ui.answerFile(programma.filePath(QStringLiteral("Convertito")));
+    ui.answerFile(programma.filePath(QStringLiteral("Già.gdb")));
+    for (const char* comando : {"mnuSelezionaArchivio", "mnuCreaCopia", "mnuRipristinaCopia", "mnuCompattaArchivio",
+                                "mnuNuovoArchivio", "mnuConvertiArchivio", "mnuNuovoArchivio"}) {
+        SCOPED_TRACE(comando);
+        const qsizetype prima = master->attese.size();
+        master->voce(comando)->trigger();
+        QCoreApplication::removePostedEvents(master.get(), TMessaggio::Tipo(TMessaggio::DopoVisualizzazione));
+        master->stato(false, false);
+        ASSERT_EQ(master->attese.size(), prima + 1);
+        EXPECT_EQ(master->attese.last(), "ATTENDERE... OPERAZIONE IN CORSO...");
+        EXPECT_TRUE(master->pnlStatusBarBase->currentMessage().isEmpty()) << "cleared once the operation ended";
+    }
+    EXPECT_EQ(master->archivi, (QStringList{programma.filePath(QStringLiteral("Nuovo Forlì.GDB")),
+                                            programma.filePath(QStringLiteral("Convertito.GDB")),
+                                            programma.filePath(QStringLiteral("Già.gdb"))}));
 }
 
 TEST_F(MenuBaseTest, TheWindowCommandsArrangeTheMdiWindowsEvenWhileBusy)

@@ -95,9 +95,15 @@ QString DesktopUi::openFileName(const QString& caption, const QString& folder, c
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
-QString DesktopUi::saveFileName(const QString& caption, const QString& fileName, const QString& filter)
+QString DesktopUi::saveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                                const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, fileName, filter);
+    // The suffix is added by the dialog itself, so its overwrite question names the real file.
+    QFileDialog dialog(QApplication::activeWindow(), caption, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
+                                                                                   : QString();
 }
 
 QString DesktopUi::folderName(const QString& caption, const QString& folder)

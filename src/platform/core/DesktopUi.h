@@ -9,7 +9,8 @@ public:
                      UiButton defaultButton) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                         const QString& defaultSuffix = QString()) override;
     QString folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;

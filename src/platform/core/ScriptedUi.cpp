@@ -1,6 +1,7 @@
 #include "ScriptedUi.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -127,9 +128,13 @@ QString ScriptedUi::openFileName(const QString& caption, const QString& folder, 
     return nextFile(Request::OpenFile, caption, folder);
 }
 
-QString ScriptedUi::saveFileName(const QString& caption, const QString& fileName, const QString&)
+QString ScriptedUi::saveFileName(const QString& caption, const QString& fileName, const QString&,
+                                 const QString& defaultSuffix)
 {
-    return nextFile(Request::SaveFile, caption, fileName);
+    const QString path = nextFile(Request::SaveFile, caption, fileName);
+    if (path.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + defaultSuffix;
 }
 
 QString ScriptedUi::folderName(const QString& caption, const QString& folder)

@@ -68,7 +68,9 @@ public:
                      UiButton defaultButton = UiButton::None) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) override;
+    // A scripted name without extension gets defaultSuffix, as the desktop's dialog adds it.
+    QString saveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                         const QString& defaultSuffix = QString()) override;
     QString folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;

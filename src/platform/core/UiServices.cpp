@@ -52,25 +52,31 @@ QString UiServices::inputBox(const QString& caption, const QString& prompt, cons
     return inputQuery(caption, prompt, value) ? value : defaultValue;
 }
 
+bool UiServices::openOrSay(const QUrl& url, const QString& cosa, const QString& nome)
+{
+    if (url.isValid() && openUrl(url))
+        return true;
+    error(cosa + QStringLiteral(":\n\n") + nome);
+    return false;
+}
+
 bool UiServices::openFile(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return false;
-    return openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QFileInfo info(path);
+    return openOrSay(info.isFile() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl(),
+                     QStringLiteral("Impossibile aprire il file"), path);
 }
 
 bool UiServices::openWebAddress(const QString& address)
 {
-    QString text = address.trimmed();
+    const QString text = address.trimmed();
     if (text.isEmpty())
         return false;
-    if (!text.contains(QLatin1String("://")))
-        text.prepend(QLatin1String("http://"));
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return openUrl(url);
+    return openOrSay(url, QStringLiteral("Impossibile aprire l'indirizzo"), text);
 }
 
 bool UiServices::sendMail(const QString& address)
@@ -78,15 +84,17 @@ bool UiServices::sendMail(const QString& address)
     const QString text = address.trimmed();
     if (text.isEmpty())
         return false;
-    return openUrl(QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(text, "@"), QUrl::StrictMode));
+    return openOrSay(QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(text, "@"), QUrl::StrictMode),
+                     QStringLiteral("Impossibile inviare il messaggio all'indirizzo"), text);
 }
 
 bool UiServices::explore(const QString& folder)
 {
     const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir())
+    if (folder.isEmpty())
         return false;
-    return openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return openOrSay(info.isDir() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl(),
+                     QStringLiteral("Impossibile aprire la cartella"), folder);
 }
 
 Hourglass::Hourglass() : m_ui(UiServices::instance())

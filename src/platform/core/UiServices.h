@@ -53,7 +53,9 @@ public:
 
     // The chosen path, empty when cancelled. filter in Qt's form: "Archivi (*.gdb *.fdb)".
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& fileName, const QString& filter) = 0;
+    // A name typed without extension gets defaultSuffix ("GDB"), as the dialog shows it.
+    virtual QString saveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                                 const QString& defaultSuffix = QString()) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 
     // Shows one of our dialogs modally; answers its result (QDialog::Accepted or Rejected).
@@ -63,7 +65,9 @@ public:
 
     // Hands a URL to the desktop; false when the desktop could not open it.
     virtual bool openUrl(const QUrl& url) = 0;
-    // A file with its associated program; false when it does not exist.
+    // The shell opens below say in an error message, naming the file, folder or address, when the
+    // desktop cannot open it: the user never clicks for nothing.
+    // A file with its associated program; false (and said) when it does not exist or cannot be opened.
     bool openFile(const QString& path);
     // Web addresses only as http or https URLs; an address without scheme is taken as http.
     bool openWebAddress(const QString& address);
@@ -79,6 +83,10 @@ public:
     virtual void beep() = 0;
     // Nested: the hourglass shows while any guard is alive. Use the Hourglass guard.
     virtual void setHourglass(bool on) = 0;
+
+private:
+    // openUrl, and on failure the error "cosa" followed by what was to be opened.
+    bool openOrSay(const QUrl& url, const QString& cosa, const QString& nome);
 };
 
 // Shows the hourglass for its lifetime.

@@ -1,11 +1,14 @@
 #include "core/ScriptedUi.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -156,6 +159,43 @@ TEST(UiServices, ShellGetsOnlySafeUrls)
     EXPECT_EQ(ui.openedUrls().size(), before);
     EXPECT_TRUE(ui.explore(tmp.path()));
     EXPECT_EQ(ui.openedUrls().last(), QUrl::fromLocalFile(tmp.path()));
+}
+
+TEST(UiServices, AnOpenTheDesktopRefusesIsSaidWithWhatWasToBeOpened)
+{
+    QTemporaryDir tmp;
+    const QString documento = tmp.filePath("Relazione sanitaria.rtf");
+    QFile(documento).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* name;
+        bool desktopOpens;
+        std::function<bool(UiServices&)> open;
+        QString message; // empty: none
+    };
+    const QString manca = tmp.filePath("manca");
+    const Case cases[] = {
+        {"document", true, [&](UiServices& ui) { return ui.openFile(documento); }, {}},
+        {"document refused", false, [&](UiServices& ui) { return ui.openFile(documento); },
+         "Impossibile aprire il file:\n\n" + documento},
+        {"missing document", true, [&](UiServices& ui) { return ui.openFile(manca); }, "Impossibile aprire il file:\n\n" + manca},
+        {"folder refused", false, [&](UiServices& ui) { return ui.explore(tmp.path()); },
+         "Impossibile aprire la cartella:\n\n" + tmp.path()},
+        {"missing folder", true, [&](UiServices& ui) { return ui.explore(manca); }, "Impossibile aprire la cartella:\n\n" + manca},
+        {"web address refused", false, [](UiServices& ui) { return ui.openWebAddress("www.quorvata.it"); },
+         "Impossibile aprire l'indirizzo:\n\nwww.quorvata.it"},
+        {"mail refused", false, [](UiServices& ui) { return ui.sendMail("medico@studio.it"); },
+         "Impossibile inviare il messaggio all'indirizzo:\n\nmedico@studio.it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        ui.setOpenUrlResult(c.desktopOpens);
+        EXPECT_EQ(c.open(ui), c.message.isEmpty());
+        EXPECT_EQ(ui.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ui.messages().constFirst().kind, MessageKind::Error);
+        }
+    }
 }
 
 TEST(UiServices, HourglassGuardNestsAndBeepsAreCounted)
