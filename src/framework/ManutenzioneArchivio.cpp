@@ -17,7 +17,10 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <sys/file.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -38,6 +41,27 @@ fs::path Percorso(const QString& file)
 QStringList NomiFile(const QString& cartella, const QString& maschera)
 {
     return QDir(cartella).entryList({maschera}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& archivio)
+{
+    fb::ConnectionParams parametri;
+    parametri.database = archivio;
+    parametri.user = credenziali.Utente;
+    parametri.password = credenziali.Password;
+    return parametri;
+}
+
+// Drops a scratch database; one that is not there, or cannot be dropped, is only logged.
+void EliminaDatabase(const TCredenziali& credenziali, const QString& archivio)
+{
+    try {
+        fb::Database database;
+        database.attach(Parametri(credenziali, archivio));
+        database.drop();
+    } catch (const std::exception& e) {
+        qWarning("Eliminazione di %s: %s", qPrintable(archivio), e.what());
+    }
 }
 
 } // namespace
@@ -201,6 +225,25 @@ void TGBak::Ripristina(const QString& fileCopia, const TArchivio& archivio) cons
     }
 }
 
+void TGBak::RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio,
+                               const std::function<void()>& libera) const
+{
+    const TArchivio prova{archivio.Server, archivio.Path + QStringLiteral(".ripristino")};
+    try {
+        EseguiInAttesa([&] {
+            Ripristina(fileCopia, prova);
+            Verifica(FCredenziali, prova.Nome());
+        });
+    } catch (...) {
+        EliminaDatabase(FCredenziali, prova.Nome());
+        throw;
+    }
+    libera();
+    // Should the replace fail, the scratch stays: it holds what the backup holds.
+    EseguiInAttesa([&] { Ripristina(fileCopia, archivio); });
+    EliminaDatabase(FCredenziali, prova.Nome());
+}
+
 void TGBak::EseguiGBak(const QStringList& argomenti) const
 {
     const QString cartella = Utilita::CartellaGBAK(Paths::programDir());
@@ -214,6 +257,9 @@ void TGBak::EseguiGBak(const QStringList& argomenti) const
     vettore.replaceInStrings(QStringLiteral("%PASSWORD%"), password.fileName());
     QProcess processo;
     processo.setProcessChannelMode(QProcess::MergedChannels);
+    // A truncated backup makes gbak ask for its next volume: with nothing to read it fails instead
+    // of waiting for ever.
+    processo.setStandardInputFile(QProcess::nullDevice());
     processo.start(cartella + QString::fromLatin1(Utilita::NomeGBAK), vettore);
     if (!processo.waitForStarted(-1))
         throw std::runtime_error("Impossibile avviare gbak");
@@ -295,12 +341,8 @@ bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& v
 
 void Verifica(const TCredenziali& credenziali, const QString& archivio)
 {
-    fb::ConnectionParams parametri;
-    parametri.database = archivio;
-    parametri.user = credenziali.Utente;
-    parametri.password = credenziali.Password;
     fb::Database database;
-    database.attach(parametri);
+    database.attach(Parametri(credenziali, archivio));
     {
         fb::Transaction transazione(database, {fb::TransactionOptions::Isolation::ReadCommitted, true, 0});
         fb::Statement tabelle(transazione, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
@@ -309,6 +351,18 @@ void Verifica(const TCredenziali& credenziali, const QString& archivio)
         transazione.commit();
     }
     database.detach();
+}
+
+TCopiaArchivio CopiaArchivioLibero(const QString& archivio, const QString& copia)
+{
+    QFile file(archivio);
+    if (!file.open(QIODevice::ReadOnly))
+        return TCopiaArchivio::NonRiuscito;
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? TCopiaArchivio::InUso : TCopiaArchivio::NonRiuscito;
+    // The lock goes with the file's closing.
+    return (!QFileInfo::exists(copia) || QFile::remove(copia)) && QFile::copy(archivio, copia) ? TCopiaArchivio::Copiato
+                                                                                               : TCopiaArchivio::NonRiuscito;
 }
 
 } // namespace Manutenzione

@@ -72,6 +72,12 @@ public:
     void Backup(const TArchivio& archivio, const QString& fileCopia, bool soloStruttura = false) const;
     // Into a file that must not exist for a local archive; a server's archive is replaced.
     void Ripristina(const QString& fileCopia, const TArchivio& archivio) const;
+    // A server's archive restored from the backup, never straight over it: the backup goes first
+    // into a scratch database beside the archive on the same server, proved by attaching to it; only
+    // then is `libera` called (the program lets the archive go), the archive replaced and the
+    // scratch dropped. The restores run on a worker thread (EseguiInAttesa). Throws when a step
+    // fails; a backup that does not restore leaves the archive as it was and `libera` uncalled.
+    void RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio, const std::function<void()>& libera) const;
 
 private:
     void EseguiGBak(const QStringList& argomenti) const;
@@ -101,5 +107,11 @@ bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& v
 
 // Attaches to the archive and reads its tables once, to prove that it opens.
 void Verifica(const TCredenziali& credenziali, const QString& archivio);
+
+// Copies an archive file that no database engine has open. The copy is made holding the exclusive
+// lock every Firebird engine takes on a database file it has open, so a file in use (another user
+// attached) is not copied, and nobody can attach to it while it is being copied.
+enum class TCopiaArchivio { Copiato, InUso, NonRiuscito };
+TCopiaArchivio CopiaArchivioLibero(const QString& archivio, const QString& copia);
 
 } // namespace Manutenzione

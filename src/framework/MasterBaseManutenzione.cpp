@@ -204,11 +204,18 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
         const TArchivio archivio = ArchivioCorrente();
         const TGBak gbak(Credenziali());
         if (!archivio.Locale()) {
-            // The server replaces its file itself; it needs the archive free.
-            ChiudiDataSets();
-            const bool riuscito = EseguiLavoro("Ripristino", [&] { gbak.Ripristina(file, archivio); });
+            // The server replaces its file itself, once the backup has restored beside it; only
+            // then does the program let the archive go.
+            try {
+                gbak.RipristinaSuServer(file, archivio, [this] { ChiudiDataSets(); });
+            } catch (const std::exception& e) {
+                qWarning("Ripristino: %s", e.what());
+                if (!Conn->isConnected())
+                    Connetti();
+                return false;
+            }
             Connetti();
-            return riuscito && Conn->isConnected();
+            return Conn->isConnected();
         }
         // Restored and proved beside the archive first: a backup that does not restore leaves
         // the archive as it was, still open. What restores cut short left there goes first.
@@ -421,31 +428,35 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
         return false;
     return InAttesa([&] {
         const TArchivio corrente = ArchivioCorrente();
-        // A conversion never writes into its source nor over the archive in use; the archive in
-        // use cannot be read by the pump, which refuses an archive open elsewhere.
-        if (StessoFile(nuovo, vecchio) || StessoFile(vecchio, riferimento)
-            || (corrente.Locale() && (StessoFile(nuovo, corrente.Path) || (Conn->isConnected() && StessoFile(vecchio, corrente.Path)))))
+        // A conversion never writes into its source nor over the archive in use.
+        if (StessoFile(nuovo, vecchio) || StessoFile(vecchio, riferimento) || (corrente.Locale() && StessoFile(nuovo, corrente.Path)))
             return false;
         const QString estensione = QFileInfo(riferimento).suffix().toUpper();
         if (estensione != QLatin1String("GBK") && estensione != QLatin1String("GDB"))
             return false;
-        // Attaching writes into a database's header, so the pump reads a copy of the source.
+        // Attaching writes into a database's header, so the pump reads a copy of the source. The
+        // copy is taken only of a file nobody has open, this program included: the pump's own
+        // refusal of an archive with other users sees the copy, never them.
         const QString sorgente = FileDiLavoro(QStringLiteral("CDB"));
         if (sorgente.isEmpty())
             return false;
         const QString provvisorio = ArchivioProvvisorio(nuovo);
         const std::unique_ptr<TDMPumperBase> pump = NuovoPump(sorgente, provvisorio);
+        TCopiaArchivio copia = TCopiaArchivio::NonRiuscito;
         bool convertito = false;
         EseguiLavoro("Conversione", [&] {
+            copia = CopiaArchivioLibero(vecchio, sorgente);
+            if (copia != TCopiaArchivio::Copiato)
+                throw std::runtime_error("Impossibile leggere l'archivio da convertire");
             if (estensione == QLatin1String("GBK"))
                 TGBak(Credenziali()).Ripristina(riferimento, TArchivio{QString(), provvisorio});
             else if (!QFile::copy(riferimento, provvisorio))
                 throw std::runtime_error("Impossibile copiare l'archivio di riferimento");
-            if (!QFile::remove(sorgente) || !QFile::copy(vecchio, sorgente))
-                throw std::runtime_error("Impossibile leggere l'archivio da convertire");
             convertito = pump->Esegui(true);
         }, pump.get());
         QFile::remove(sorgente);
+        if (copia == TCopiaArchivio::InUso)
+            UiServices::instance().error(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
         convertito = convertito && Sposta(provvisorio, nuovo);
         if (!convertito)
             QFile::remove(provvisorio);

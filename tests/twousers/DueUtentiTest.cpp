@@ -13,10 +13,13 @@
 #include "db/Dataset.h"
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
+#include "db/fb/Error.h"
 #include "db/fb/Transaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -168,22 +171,38 @@ TEST_F(DueUtenti, ACommittedChangeReachesTheOtherUserOnRefresh)
 }
 
 // gbak through the server, the password passed in a file (due-utenti.sh watches every command line).
-TEST_F(DueUtenti, BackupAndRestoreGoThroughTheServer)
+// A restore proves the backup in a scratch database beside the archive before it replaces the
+// archive: a truncated backup leaves the archive as it was, still open.
+TEST_F(DueUtenti, BackupAndRestoreGoThroughTheServerAndABadBackupLeavesTheArchive)
 {
     Paths::setProgramDir(ambiente("QV_CARTELLA"));
     const Manutenzione::TGBak gbak(Credenziali());
     const QString copia = QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("copia.GBK"));
-    QString salvata;
-    {
-        Utente utente(QLatin1String(Tabelle[0].sql));
-        salvata = utente.valore("RAGIONESOCIALE");
-        gbak.Backup(Archivio(), copia);
-        utente.query->edit();
-        utente.scrivi("RAGIONESOCIALE", QStringLiteral("DOPO LA COPIA"));
-        utente.query->post();
-    }
-    // The server's archive is replaced: nobody may be attached meanwhile.
-    gbak.Ripristina(copia, Archivio());
-    Utente utente(QLatin1String(Tabelle[0].sql));
-    EXPECT_EQ(utente.valore("RAGIONESOCIALE"), salvata) << "the archive as it was backed up";
+    auto utente = std::make_unique<Utente>(QLatin1String(Tabelle[0].sql));
+    const QString salvata = utente->valore("RAGIONESOCIALE");
+    gbak.Backup(Archivio(), copia);
+    utente->query->edit();
+    utente->scrivi("RAGIONESOCIALE", QStringLiteral("DOPO LA COPIA"));
+    utente->query->post();
+
+    const QString troncata = QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("troncata.GBK"));
+    ASSERT_TRUE(QFile::copy(copia, troncata));
+    ASSERT_TRUE(QFile(troncata).resize(QFileInfo(copia).size() / 2));
+    bool liberato = false;
+    EXPECT_ANY_THROW(gbak.RipristinaSuServer(troncata, Archivio(), [&] { liberato = true; }));
+    EXPECT_FALSE(liberato) << "the program keeps its archive";
+    utente->query->refresh();
+    EXPECT_EQ(utente->valore("RAGIONESOCIALE"), QStringLiteral("DOPO LA COPIA")) << "the archive as it was";
+
+    // The server's archive is replaced once the program has let it go: nobody may be attached.
+    gbak.RipristinaSuServer(copia, Archivio(), [&] { utente.reset(); });
+    EXPECT_FALSE(utente);
+    Utente dopo(QLatin1String(Tabelle[0].sql));
+    EXPECT_EQ(dopo.valore("RAGIONESOCIALE"), salvata) << "the archive as it was backed up";
+    fb::Database prova;
+    fb::ConnectionParams p;
+    p.database = Archivio().Nome() + QStringLiteral(".ripristino");
+    p.user = Credenziali().Utente;
+    p.password = Credenziali().Password;
+    EXPECT_THROW(prova.attach(p), fb::Error) << "the scratch database is dropped";
 }

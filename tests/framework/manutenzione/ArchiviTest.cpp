@@ -194,7 +194,17 @@ TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
     // Never into the source, nor from the archive in use.
     ui.answer(UiButton::Yes);
     EXPECT_FALSE(master->ConvertiArchivio(riferimento, vecchio.path(), vecchio.path()));
-    ui.answer(UiButton::Yes);
-    EXPECT_FALSE(master->ConvertiArchivio(riferimento, archive->path(), programma.filePath("Altro.GDB")));
     EXPECT_EQ(impronta(vecchio.path()), originale);
+
+    // Nor from an archive somebody has open, another user or this program: refused before any
+    // copy of it, and said.
+    vecchio.attach();
+    for (const QString& inUso : {vecchio.path(), archive->path()}) {
+        SCOPED_TRACE(inUso.toStdString());
+        ui.answer(UiButton::Yes);
+        EXPECT_FALSE(master->ConvertiArchivio(riferimento, inUso, programma.filePath("InUso.GDB")));
+        EXPECT_EQ(ui.messageTexts().last(), "Esistono utenti collegati all'archivio. Impossibile procedere.");
+        EXPECT_FALSE(QFileInfo::exists(programma.filePath("InUso.GDB")));
+        EXPECT_TRUE(cartella("TEMP").entryList({"CDB*"}, QDir::Files).isEmpty());
+    }
 }
