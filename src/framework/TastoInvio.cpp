@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -53,7 +54,11 @@ bool TTastoInvio::eventFilter(QObject* watched, QEvent* event)
         for (QWidget* c : FSenzaInvio())
             if (c && (c == controllo || c->isAncestorOf(controllo)))
                 return false;
-    return Sposta(controllo, !(tasto->modifiers() & Qt::ShiftModifier));
+    const bool indietro = tasto->modifiers() & Qt::ShiftModifier;
+    // In a memo being written Shift+Enter is a line break, as Ctrl+Enter.
+    if (const auto* memo = qobject_cast<QPlainTextEdit*>(controllo); indietro && memo && !memo->isReadOnly())
+        return false;
+    return Sposta(controllo, !indietro);
 }
 
 bool TTastoInvio::Sposta(QWidget* controllo, bool avanti)

@@ -11,7 +11,8 @@ class QWidget;
 QWidget* PrimoControlloDi(QWidget* Contenitore);
 
 // Enter moves to the next control of a form and Shift+Enter to the previous one (tab stops
-// respected), except in the controls the form lists, where Enter keeps its own meaning. A key is
+// respected), except in the controls the form lists, where Enter keeps its own meaning, and in a
+// memo being written, where Shift+Enter (like Ctrl+Enter) is the memo's line break. A key is
 // taken by the nearest such form around the focused control, so a form embedded in another's side
 // panel keeps its own keys.
 class TTastoInvio : public QObject {

@@ -34,7 +34,6 @@ TEST_F(BaseTest, EnterAndShiftEnterMoveBetweenControlsAlsoOutOfMemosAndTheGrid)
         {"eCodice", Qt::NoModifier, "eDescrizione"},
         {"eDescrizione", Qt::NoModifier, "mNote"},
         {"mNote", Qt::NoModifier, "IncSearch"},
-        {"mNote", Qt::ShiftModifier, "eDescrizione"},
         {"IncSearch", Qt::NoModifier, "Griglia"},
         {"Griglia", Qt::ShiftModifier, "IncSearch"},
         {"eDescrizione", Qt::ShiftModifier, "eCodice"},
@@ -52,6 +51,36 @@ TEST_F(BaseTest, EnterAndShiftEnterMoveBetweenControlsAlsoOutOfMemosAndTheGrid)
     // The memo took no new line.
     EXPECT_FALSE(form->mNote->toPlainText().contains(QLatin1Char('\n')));
     form->Query->cancel();
+}
+
+// Enter leaves a memo; Ctrl+Enter and Shift+Enter break its line while it is written, and
+// Shift+Enter moves back from it while it is only read.
+TEST_F(BaseTest, CtrlAndShiftEnterBreakTheLineOfAMemoBeingWritten)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    form->Query->edit();
+    form->mNote->setFocus();
+    form->mNote->selectAll();
+    QTest::keyClicks(form->mNote, "uno");
+    QTest::keyClick(form->mNote, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(form->mNote, "due");
+    QTest::keyClick(form->mNote, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(form->mNote, "tre");
+    QTest::keyClick(form->mNote, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(fuoco(form), form->mNote);
+    QTest::keyClick(form->mNote, Qt::Key_Return);
+    ASSERT_TRUE(fuoco(form));
+    EXPECT_EQ(fuoco(form)->objectName(), "IncSearch");
+    EXPECT_EQ(form->Query->fieldByName("NOTE")->asString(), "uno\ndue\ntre\n");
+    form->Query->post();
+
+    form->mNote->setFocus();
+    QTest::keyClick(form->mNote, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(fuoco(form));
+    EXPECT_EQ(fuoco(form)->objectName(), "eDescrizione");
+    EXPECT_EQ(form->Query->fieldByName("NOTE")->asString(), "uno\ndue\ntre\n");
 }
 
 TEST_F(BaseTest, ASearchShowsTheFilterPanelAndCancellingItKeepsTheRecordAndTheCount)

@@ -1,5 +1,7 @@
 #include "MemoBinder.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 MemoBinder::MemoBinder(QPlainTextEdit* edit, DataSource* source, const QString& fieldName)
@@ -9,7 +11,23 @@ MemoBinder::MemoBinder(QPlainTextEdit* edit, DataSource* source, const QString& 
         if (!isShowing() && !m_edit->isReadOnly())
             write(m_edit->toPlainText());
     });
+    edit->installEventFilter(this);
     refresh();
+}
+
+bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress && !m_edit->isReadOnly()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier)) {
+            m_edit->textCursor().insertText(QStringLiteral("\n"));
+            m_edit->ensureCursorVisible();
+            return true;
+        }
+    }
+    return FieldBinder::eventFilter(watched, event);
 }
 
 void MemoBinder::showValue(const Field* field)

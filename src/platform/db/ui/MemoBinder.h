@@ -4,13 +4,15 @@
 
 class QPlainTextEdit;
 
-// A plain-text edit on a memo (or long text) field.
+// A plain-text edit on a memo (or long text) field. The archive forms take Enter to move to the next
+// control, so a line break is typed with Ctrl+Enter or Shift+Enter.
 class MemoBinder : public FieldBinder {
     Q_OBJECT
 public:
     MemoBinder(QPlainTextEdit* edit, DataSource* source, const QString& fieldName);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showValue(const Field* field) override;
     void setEditable(bool editable) override;
 
