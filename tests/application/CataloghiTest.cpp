@@ -11,6 +11,7 @@
 
 #include "db/DataSource.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QtTest/QTest>
 
@@ -77,6 +78,35 @@ TEST_F(CataloghiTest, TheYearsFormStartsOnTheCurrentYearAndANewYearIsSelectableA
     EXPECT_EQ(master->Anni->fieldByName(QStringLiteral("ANNO"))->asInteger(), corrente);
     EXPECT_EQ(master->GetAnnoCorrente(), corrente);
     EXPECT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2040}));
+}
+
+// A new year: the year proposed in "Anno" is replaced by what is typed (letters are not taken), and a
+// counter that is no number refuses the post, naming it, with the typed year kept.
+TEST_F(CataloghiTest, ANewYearTypedOverTheProposedOneIsStoredAndACounterThatIsNoNumberIsRefused)
+{
+    QPointer<TfrmEsercizi> form;
+    ASSERT_TRUE(apri(form));
+    QApplication::setActiveWindow(master.get());
+    form->Oggi = [] { return QDate(2040, 1, 2); };
+    form->Query->insert();
+    ASSERT_EQ(QApplication::focusWidget(), form->eAnno);
+    EXPECT_EQ(form->eAnno->text(), "2040");
+    QTest::keyClicks(form->eAnno, "20ab41");
+    EXPECT_EQ(form->eAnno->text(), "2041");
+    form->eIncrementaleFatture->selectAll();
+    QTest::keyClicks(form->eIncrementaleFatture, "1-");
+    try {
+        form->Query->post();
+        ADD_FAILURE() << "the year was stored with a counter that is no number";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), "\"1-\" non è un valore valido per il campo \"Progressivo fatture\".");
+    }
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+    EXPECT_EQ(form->eAnno->text(), "2041");
+    EXPECT_EQ(form->eIncrementaleFatture->text(), "1-");
+    QTest::keyClick(form->eIncrementaleFatture, Qt::Key_Backspace);
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT ANNO, INCREMENTALEFATTURE FROM ANNI WHERE ANNO > 2040"), QStringList{"2041|1"});
 }
 
 TEST_F(CataloghiTest, EachCatalogueCommandOpensItsFormAndTheGenericArchiveWithItsNumber)

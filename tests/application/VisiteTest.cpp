@@ -13,7 +13,6 @@
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/EditPanel.h"
-#include "db/ui/LineEditBinder.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 
@@ -293,6 +292,8 @@ TEST_F(VisiteTest, UnlinkingFromTheReportClearsItsTwoColumnsOnlyAfterOk)
               QStringList{"-1|-1"});
 }
 
+// Letters do not go into the weight; an impossible date refuses the post and stays as typed with
+// the rest of the visit, which is stored once the date is put right.
 TEST_F(VisiteTest, WrongWeightAndDatesKeepTheRestOfTheTypedVisit)
 {
     ASSERT_TRUE(apriVisite());
@@ -301,20 +302,28 @@ TEST_F(VisiteTest, WrongWeightAndDatesKeepTheRestOfTheTypedVisit)
     auto* peso = visite->findChild<QLineEdit*>("ePESO");
     auto* pa = visite->findChild<QLineEdit*>("ePA");
     QTest::keyClicks(pa, "120/80");
-    // The last valid value stays in the field.
+    peso->selectAll();
     QTest::keyClicks(peso, "7x");
-    const auto* binder = peso->findChild<LineEditBinder*>();
-    ASSERT_TRUE(binder);
-    EXPECT_FALSE(binder->lastError().isEmpty());
-    EXPECT_EQ(peso->toolTip(), binder->lastError());
-    EXPECT_EQ(peso->text(), "7x");
+    EXPECT_EQ(peso->text(), "7");
     auto* prossima = visite->findChild<QLineEdit*>("eDATAPROSSIMAVISITA");
+    prossima->selectAll();
     QTest::keyClicks(prossima, "31/02/2027");
-    EXPECT_FALSE(prossima->toolTip().isEmpty());
+    const QString rifiuto = QStringLiteral("\"31/02/2027\" non è un valore valido per il campo \"Prossima visita\".");
+    EXPECT_EQ(prossima->toolTip(), rifiuto);
+    try {
+        visite->Query->post();
+        ADD_FAILURE() << "the visit was stored with an impossible date";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), rifiuto);
+    }
+    EXPECT_EQ(visite->Query->state(), DatasetState::Edit);
+    EXPECT_EQ(prossima->text(), "31/02/2027");
+    EXPECT_EQ(pa->text(), "120/80");
+    prossima->selectAll();
+    QTest::keyClicks(prossima, "28/02/2027");
     visite->Query->post();
-    EXPECT_EQ(righe("SELECT PA, PESO, COALESCE(DATAPROSSIMAVISITA, DATE '1900-01-01') "
-                    "FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 70"),
-              QStringList{"120/80|7|1900-01-01"});
+    EXPECT_EQ(righe("SELECT PA, PESO, DATAPROSSIMAVISITA FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 70"),
+              QStringList{"120/80|7|2027-02-28"});
 }
 
 TEST_F(VisiteTest, PastingAllVisitsDuplicatesThemWithTheirListsForWorkersFoundByName)

@@ -54,11 +54,55 @@ QString operatorWords(const QString& op)
     return QStringLiteral("minore di");
 }
 
-DatasetError conversionError(const Field& field, const QVariant& value)
+// A FormatFloat format without its thousands separators (the commas outside quoted literals).
+QString withoutThousands(const QString& format)
+{
+    QString out;
+    QChar quote;
+    for (const QChar c : format) {
+        if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
+            quote = c;
+        } else if (c == quote) {
+            quote = QChar();
+        } else if (quote.isNull() && c == QLatin1Char(',')) {
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+DatasetError conversionError(const Field& field, const QVariant& value, const QString& label = {})
 {
     return DatasetError(QStringLiteral("\"%1\" non è un valore valido per il campo \"%2\".")
-                            .arg(value.toString(), field.caption()),
+                            .arg(value.toString(), label.isEmpty() ? field.caption() : label),
                         field.name());
+}
+
+// The value's text in the general Italian form, whatever the field's formats.
+QString plainText(FieldType type, const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return Formats::floatToStr(v.toDouble());
+    case FieldType::Boolean:
+        return booleanText(v.toBool(), {});
+    case FieldType::Date:
+        return Formats::dateToStr(v.toDate());
+    case FieldType::Time:
+        return Formats::timeToStr(v.toTime());
+    case FieldType::DateTime:
+        return Formats::dateTimeToStr(v.toDateTime());
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
 }
 
 } // namespace
@@ -84,30 +128,30 @@ void Field::setValue(const QVariant& value)
     m_owner->setFieldValue(m_index, value);
 }
 
+void Field::setTypedValue(const QVariant& value, const QString& label)
+{
+    m_owner->setFieldTyped(m_index, value, label);
+}
+
+QString Field::unconvertedText() const
+{
+    return m_owner->unconvertedText(m_index);
+}
+
+QString Field::conversionMessage() const
+{
+    return m_owner->conversionMessage(m_index);
+}
+
+QString Field::displayText() const
+{
+    const QString typed = unconvertedText();
+    return typed.isEmpty() ? displayTextOf(value()) : typed;
+}
+
 QString Field::asString() const
 {
-    const QVariant v = value();
-    if (v.isNull())
-        return {};
-    switch (m_type) {
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return Formats::floatToStr(v.toDouble());
-    case FieldType::Boolean:
-        return booleanText(v.toBool(), {});
-    case FieldType::Date:
-        return Formats::dateToStr(v.toDate());
-    case FieldType::Time:
-        return Formats::timeToStr(v.toTime());
-    case FieldType::DateTime:
-        return Formats::dateTimeToStr(v.toDateTime());
-    case FieldType::Blob:
-    case FieldType::Bytes:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        return v.toString();
-    }
+    return plainText(m_type, value());
 }
 
 double Field::asFloat() const
@@ -161,21 +205,20 @@ QString Field::displayTextOf(const QVariant& v) const
 
 QString Field::editText() const
 {
-    const QVariant v = value();
-    if (v.isNull())
-        return {};
-    if (isNumeric() && !editFormat.isEmpty())
-        return Formats::formatFloat(editFormat, v.toDouble());
-    switch (m_type) {
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return Formats::floatToStr(v.toDouble());
-    case FieldType::Date:
-        return Formats::dateToStr(v.toDate());
-    default:
-        return asString();
+    const QString typed = unconvertedText();
+    return typed.isEmpty() ? editTextOf(value()) : typed;
+}
+
+QString Field::editTextOf(const QVariant& v) const
+{
+    if (!v.isNull() && isNumeric()) {
+        if (!editFormat.isEmpty())
+            return Formats::formatFloat(editFormat, v.toDouble());
+        // The decimals the grid shows ("7,50"), which the user types back without the thousands.
+        if (!displayFormat.isEmpty())
+            return Formats::formatFloat(withoutThousands(displayFormat), v.toDouble());
     }
+    return plainText(m_type, v);
 }
 
 bool Field::isNumeric() const
@@ -357,10 +400,9 @@ void AbstractDataset::edit()
     checkBrowseMode();
     if (m_state != DatasetState::Browse || isEmpty())
         throw DatasetError(QStringLiteral("Non c'è una registrazione da modificare."));
-    m_buffer.clear();
+    resetBuffer();
     for (int i = 0; i < fieldCount(); ++i)
         m_buffer << storedValue(i);
-    m_modified = false;
     setState(DatasetState::Edit);
 }
 
@@ -383,8 +425,8 @@ void AbstractDataset::startNew(bool atEnd)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non è aperto.").arg(objectName()));
     prepareNewRecord(atEnd);
     m_newAtEnd = atEnd || m_current < 0;
+    resetBuffer();
     m_buffer = QVariantList(fieldCount());
-    m_modified = false;
     setState(DatasetState::Insert);
     initNewRecord(m_buffer);
     emit scrolled();
@@ -397,10 +439,9 @@ void AbstractDataset::deleteRecord()
     checkBrowseMode();
     if (m_state != DatasetState::Browse || isEmpty())
         throw DatasetError(QStringLiteral("Non c'è una registrazione da cancellare."));
-    m_buffer.clear();
+    resetBuffer();
     for (int i = 0; i < fieldCount(); ++i)
         m_buffer << storedValue(i);
-    m_modified = false;
     setState(DatasetState::Delete);
 }
 
@@ -412,6 +453,19 @@ void AbstractDataset::checkRequired(const QVariantList& buffer) const
             throw DatasetError(QStringLiteral("Il campo \"%1\" è obbligatorio: inserire un valore.").arg(f->caption()),
                                f->name());
     }
+}
+
+QString AbstractDataset::conversionMessage(int index) const
+{
+    const auto typed = m_unconverted.constFind(index);
+    return typed == m_unconverted.cend() ? QString() : conversionError(*field(index), typed->text, typed->label).message();
+}
+
+void AbstractDataset::checkConverted() const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_unconverted.contains(i))
+            throw DatasetError(conversionMessage(i), field(i)->name());
 }
 
 void AbstractDataset::post()
@@ -429,6 +483,9 @@ void AbstractDataset::post()
     const DatasetState posted = m_state;
     if (!isModifying())
         throw DatasetError(QStringLiteral("Non c'è una modifica da salvare."));
+    // Before anything acts on the record: what the user typed is in it, or the post waits.
+    if (posted != DatasetState::Delete)
+        checkConverted();
     if (posted == DatasetState::Delete)
         emit beforeDelete();
     emit beforePost(posted);
@@ -444,8 +501,7 @@ void AbstractDataset::post()
         throw;
     }
     m_writing = false;
-    m_buffer.clear();
-    m_modified = false;
+    resetBuffer();
     setState(DatasetState::Browse);
     emit scrolled();
     if (posted == DatasetState::Delete)
@@ -456,6 +512,7 @@ void AbstractDataset::post()
 void AbstractDataset::resetBuffer()
 {
     m_buffer.clear();
+    m_unconverted.clear();
     m_modified = false;
 }
 
@@ -474,8 +531,7 @@ void AbstractDataset::cancel()
     }
     if (!isModifying())
         return;
-    m_buffer.clear();
-    m_modified = false;
+    resetBuffer();
     setState(DatasetState::Browse);
     emit scrolled();
 }
@@ -517,6 +573,17 @@ QVariant AbstractDataset::fieldValue(int index) const
 
 void AbstractDataset::setFieldValue(int index, const QVariant& value)
 {
+    storeFieldValue(index, value, nullptr);
+}
+
+void AbstractDataset::setFieldTyped(int index, const QVariant& value, const QString& label)
+{
+    const Unconverted typed{value.toString(), label};
+    storeFieldValue(index, value, &typed);
+}
+
+void AbstractDataset::storeFieldValue(int index, const QVariant& value, const Unconverted* typed)
+{
     Field* f = field(index);
     if (isSearching()) {
         // Criteria are kept as typed texts.
@@ -535,7 +602,18 @@ void AbstractDataset::setFieldValue(int index, const QVariant& value)
         throw DatasetError(QStringLiteral("Il data set \"%1\" non è in modifica.").arg(objectName()), f->name());
     if (f->readOnly || f->computed)
         throw DatasetError(QStringLiteral("Il campo \"%1\" non può essere modificato.").arg(f->caption()), f->name());
-    QVariant v = convertValue(*f, value);
+    QVariant v;
+    try {
+        v = convertValue(*f, value);
+    } catch (const DatasetError&) {
+        if (!typed)
+            throw;
+        m_unconverted.insert(index, *typed);
+        m_modified = true;
+        emit fieldChanged(f);
+        return;
+    }
+    m_unconverted.remove(index);
     if (isStringType(f->type()) && !v.isNull()) {
         if (f->upperCase)
             v = v.toString().toUpper();

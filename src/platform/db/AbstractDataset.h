@@ -77,19 +77,31 @@ public:
     bool isNull() const;
     void setValue(const QVariant& value); // through the data set: it decides whether it may change
     void clear() { setValue(QVariant()); }
+    // A value the user typed (a bound control, a grid cell): set as setValue() sets it, except that
+    // one that does not convert to the field's type leaves the value as it was and is kept as typed.
+    // The field then shows it, and post() refuses the record, naming the field by the label the user
+    // typed beside (else its caption), until a value that converts replaces it (typed or set).
+    void setTypedValue(const QVariant& value, const QString& label = {});
+    // What was typed and did not convert; empty when nothing is pending.
+    QString unconvertedText() const;
+    // The message that refuses the post while a typed text is pending; empty when none is.
+    QString conversionMessage() const;
 
     QString asString() const;
     double asFloat() const;
     qint64 asInteger() const;
     // The text a grid or a document shows: displayFormat (FormatFloat / FormatDateTime form) when set,
     // else the general Italian form; NULL gives an empty text; an S/N boolean field shows its letter.
-    QString displayText() const { return displayTextOf(value()); }
+    // A typed text that did not convert shows as typed.
+    QString displayText() const;
     // The same for a value of another record (a grid row, an aggregate).
     QString displayTextOf(const QVariant& value) const;
 
     // The text a user edits: editFormat for numbers when set, else the display text without
-    // thousands separators; dates as dd/MM/yyyy.
+    // thousands separators; dates as dd/MM/yyyy; a typed text that did not convert as typed.
     QString editText() const;
+    // The same for a value of another record.
+    QString editTextOf(const QVariant& value) const;
     // The caption of the field: displayLabel, else the name.
     QString caption() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
@@ -214,6 +226,12 @@ public:
     // Only in edit or insert; the value is converted to the field's type (upper case, blank as NULL
     // applied). Throws DatasetError for a read-only field or outside edit/insert.
     virtual void setFieldValue(int index, const QVariant& value);
+    // Field::setTypedValue(): as setFieldValue(), but a value that does not convert is kept as typed.
+    void setFieldTyped(int index, const QVariant& value, const QString& label);
+    // The typed text of a field that did not convert, and the message that refuses the post for it;
+    // empty when none.
+    QString unconvertedText(int index) const { return m_unconverted.value(index).text; }
+    QString conversionMessage(int index) const;
 
     // Ordering items "NAME=ORDER;DESCENDING ORDER" (descending part optional); the current item is
     // a number from 1, negative for the descending variant, 0 for the data set's own order. An open
@@ -311,6 +329,8 @@ protected:
     virtual void initNewRecord(QVariantList& buffer) { Q_UNUSED(buffer); emit newRecord(); }
     // Refuses a post when a required field is NULL; the message names the field.
     void checkRequired(const QVariantList& buffer) const;
+    // Refuses a post while a typed text did not convert; the message names the field.
+    void checkConverted() const;
     QVariantList& buffer() { return m_buffer; }
     const QVariantList& buffer() const { return m_buffer; }
     // Drops the edit buffer without a state change (the subclass sets the state).
@@ -318,6 +338,11 @@ protected:
 
 private:
     void startNew(bool atEnd);
+    struct Unconverted {
+        QString text;
+        QString label;
+    };
+    void storeFieldValue(int index, const QVariant& value, const Unconverted* typed);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     DatasetState m_state = DatasetState::Inactive;
@@ -327,6 +352,7 @@ private:
     QHash<int, QString> m_criteria;
     QHash<int, QString> m_savedCriteria;
     QVariantList m_buffer;
+    QHash<int, Unconverted> m_unconverted; // typed values of the buffer that did not convert, by field
     PostCheck m_postCheck;
     bool m_modified = false;
     bool m_newAtEnd = false;

@@ -37,6 +37,13 @@ FieldType fieldType(const fb::Column& c)
     return FieldType::Unknown;
 }
 
+// The archive's amounts are NUMERIC(15,2), held in 64 bits (percentages and measures are narrower):
+// they show both decimals, in the grids and the edits alike, and the thousands where they are shown.
+bool isAmount(const fb::Column& c)
+{
+    return c.kind == fb::ColumnKind::Numeric && c.scale == -2 && c.length == 8;
+}
+
 bool isText(FieldType t)
 {
     return t == FieldType::String || t == FieldType::Memo;
@@ -417,6 +424,8 @@ void Dataset::makeFields()
         f->readOnly = !own;
         f->required = own && !filled.contains(c.name) && m_schema->isRequired(c.name);
         f->displayWidth = c.charLength > 0 ? std::min(c.charLength, 40) : 10;
+        if (isAmount(c))
+            f->displayFormat = QStringLiteral("#,##0.00");
     }
     emit fieldsCreated();
 }

@@ -19,7 +19,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -309,6 +311,185 @@ TEST_F(BoundForm, ALookupColumnOfTheGridPicksItsRowIntoTheRecord)
     EXPECT_EQ(archiveRows(QStringLiteral("SELECT C_REPARTO, DES_REPARTO FROM LAVORATORI WHERE CODICE = %1")
                               .arg(query->fieldByName("CODICE")->asInteger())),
               QStringList{"3|VUOTO"});
+}
+
+// The number and date controls of a record, in edits with their labels and in the grid's cells.
+class TypedValues : public DatasetFixture {
+protected:
+    void SetUp() override
+    {
+        DatasetFixture::SetUp();
+        archive->run(QStringList{"ALTER TABLE LAVORATORI ADD FREQUENZA INTEGER, ADD SCONTO NUMERIC(5,2)",
+                                 "UPDATE LAVORATORI SET FREQUENZA = 1, SCONTO = 12.5, IMPORTO = 1234.5 WHERE CODICE = 1"});
+        query = workers();
+        source.setDataset(query.get());
+        auto* form = new QFormLayout(&window);
+        for (const auto& [name, label] : {std::pair{"FREQUENZA", "Frequenza"}, std::pair{"IMPORTO", "Importo"},
+                                          std::pair{"SCONTO", "Sconto (%)"}, std::pair{"DATANASCITA", "Data nascita"}}) {
+            auto* edit = new QLineEdit(&window);
+            edit->setObjectName(QLatin1String(name));
+            if (QLatin1String(name) == QLatin1String("DATANASCITA"))
+                new DateEditBinder(edit, &source, name);
+            else
+                new LineEditBinder(edit, &source, name);
+            form->addRow(QString::fromUtf8(label), edit);
+        }
+        grid = new DbGrid(&window);
+        grid->setDataSource(&source);
+        grid->setEditable(true);
+        form->addRow(grid);
+        query->open();
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    void TearDown() override
+    {
+        delete grid;
+        query.reset();
+        DatasetFixture::TearDown();
+    }
+
+    QLineEdit* edit(const char* field) { return window.findChild<QLineEdit*>(QLatin1String(field)); }
+    QModelIndex cell(const char* field)
+    {
+        return grid->model()->index(query->recNo(), grid->datasetModel()->columnOf(query->fieldByName(field)));
+    }
+
+    // Types into the field's edit, or into its cell of the grid (committed with Enter), over what it shows.
+    void type(bool inGrid, const char* field, const char* keys)
+    {
+        QLineEdit* target = edit(field);
+        if (inGrid) {
+            grid->setCurrentIndex(cell(field));
+            grid->edit(cell(field));
+            target = grid->viewport()->findChild<QLineEdit*>();
+        }
+        ASSERT_TRUE(target);
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, keys);
+        if (inGrid) {
+            QTest::keyClick(target, Qt::Key_Return); // the delegate commits in a posted call
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    std::unique_ptr<Dataset> query;
+    DataSource source;
+    QWidget window;
+    DbGrid* grid;
+};
+
+// Over every kind of number and date control: letters are not taken as typed, a value that does
+// not convert refuses the post with a message naming the field and stays as typed (in the control
+// and in the record's row of the grid), a value that converts is stored.
+TEST_F(TypedValues, AValueThatDoesNotConvertRefusesThePostAndStaysAsTyped)
+{
+    struct Case {
+        bool inGrid;
+        const char* field;
+        const char* keys;
+        const char* shown;
+        const char* stored; // nullptr: the post is refused and the archive keeps its value
+        const char* named;  // the field as the message names it
+    };
+    const Case cases[] = {
+        {false, "DATANASCITA", "31022026", "31/02/2026", nullptr, "Data nascita"},
+        {false, "DATANASCITA", "99999999", "99/99/9999", nullptr, "Data nascita"},
+        {false, "DATANASCITA", "0304", "03/04/____", nullptr, "Data nascita"},
+        {false, "DATANASCITA", "03041985", "03/04/1985", "1985-04-03", ""},
+        {false, "FREQUENZA", "tre", "1", "1", ""},
+        {false, "FREQUENZA", "20ab27", "2027", "2027", ""},
+        {false, "FREQUENZA", "1-2", "1-2", nullptr, "Frequenza"},
+        {false, "IMPORTO", "22,5abc", "22,5", "22.5", ""},
+        {false, "IMPORTO", "1,2,3", "1,2,3", nullptr, "Importo"},
+        {false, "SCONTO", "9x9", "99", "99", ""},
+        {false, "SCONTO", "-", "-", nullptr, "Sconto (%)"},
+        {true, "DATANASCITA", "31022026", "31/02/2026", nullptr, "DATANASCITA"},
+        {true, "FREQUENZA", "--", "--", nullptr, "FREQUENZA"},
+        {true, "IMPORTO", "7,5x", "7,50", "7.5", ""},
+        {true, "SCONTO", "2,5,", "2,5,", nullptr, "SCONTO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.inGrid ? "grid" : "edit", c.field, c.keys).toStdString());
+        const QStringList before = archiveRows(QStringLiteral("SELECT %1 FROM LAVORATORI WHERE CODICE = 1").arg(c.field));
+        if (!c.inGrid)
+            query->edit();
+        type(c.inGrid, c.field, c.keys);
+        ASSERT_EQ(query->state(), DatasetState::Edit);
+        EXPECT_EQ(grid->model()->data(cell(c.field)).toString(), c.stored ? query->fieldByName(c.field)->displayText() : c.shown);
+        if (!c.inGrid) {
+            EXPECT_EQ(edit(c.field)->displayText(), c.shown);
+        }
+        if (c.stored) {
+            query->post();
+            EXPECT_EQ(archiveRows(QStringLiteral("SELECT %1 FROM LAVORATORI WHERE CODICE = 1").arg(c.field)), QStringList{c.stored});
+            continue;
+        }
+        try {
+            query->post();
+            ADD_FAILURE() << "the post went through";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\" non è un valore valido per il campo \"%2\".").arg(c.shown, c.named));
+        }
+        EXPECT_EQ(query->state(), DatasetState::Edit);
+        EXPECT_EQ(query->fieldByName(c.field)->editText(), c.shown);
+        if (!c.inGrid) {
+            EXPECT_EQ(edit(c.field)->displayText(), c.shown);
+        }
+        query->cancel();
+        EXPECT_EQ(archiveRows(QStringLiteral("SELECT %1 FROM LAVORATORI WHERE CODICE = 1").arg(c.field)), before);
+    }
+}
+
+// A value a new record is given while its edit has the focus is replaced by what the user types.
+TEST_F(TypedValues, TypingOverAPresetValueReplacesIt)
+{
+    QObject::connect(query.get(), &AbstractDataset::newRecord, [this] { query->fieldByName("FREQUENZA")->setValue(2026); });
+    edit("FREQUENZA")->setFocus();
+    ASSERT_TRUE(edit("FREQUENZA")->hasFocus());
+    query->insert();
+    EXPECT_EQ(edit("FREQUENZA")->text(), "2026");
+    QTest::keyClicks(edit("FREQUENZA"), "20ab27");
+    EXPECT_EQ(edit("FREQUENZA")->text(), "2027");
+    EXPECT_EQ(query->fieldByName("FREQUENZA")->asInteger(), 2027);
+    query->cancel();
+}
+
+// The archive's amounts (NUMERIC(15,2)) show both decimals in their edit as in the grid, the
+// thousands only in the grid; a percentage keeps its general form.
+TEST_F(TypedValues, AmountsShowTwoDecimalsInTheirEditAsInTheGrid)
+{
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* inGrid;
+        const char* inEdit;
+    };
+    const Case cases[] = {
+        {"IMPORTO", 1234.5, "1.234,50", "1234,50"},
+        {"IMPORTO", 7.5, "7,50", "7,50"},
+        {"IMPORTO", 0, "0,00", "0,00"},
+        {"IMPORTO", -9.9, "-9,90", "-9,90"},
+        {"SCONTO", 12.5, "12,5", "12,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.field, c.value.toString()).toStdString());
+        query->edit();
+        query->fieldByName(c.field)->setValue(c.value);
+        query->post();
+        EXPECT_EQ(grid->model()->data(cell(c.field)).toString(), c.inGrid);
+        EXPECT_EQ(edit(c.field)->text(), c.inEdit);
+        grid->edit(cell(c.field));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), c.inEdit) << "the grid's editor starts from the edit's text";
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(query->state(), DatasetState::Browse) << "an editor left unchanged starts no edit";
+    }
 }
 
 class CompanyLookup : public DatasetFixture {

@@ -200,9 +200,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (record >= ds->fetchedCount())
         return {};
     const Field* f = m_columns[size_t(index.column())];
-    // The new record's row, or the record being edited or deleted: the buffer's values.
-    const bool typed = record < 0
-                       || ((ds->state() == DatasetState::Edit || ds->state() == DatasetState::Delete) && record == ds->recNo());
+    const bool typed = isTyped(record);
     switch (role) {
     case Qt::DisplayRole:
         return typed ? f->displayText() : f->displayTextOf(ds->valueAt(record, f->index()));
@@ -215,6 +213,26 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+bool DatasetModel::isTyped(int record) const
+{
+    // The new record's row, or the record being edited or deleted: the buffer's values.
+    const AbstractDataset* ds = dataset();
+    return record < 0
+           || ((ds->state() == DatasetState::Edit || ds->state() == DatasetState::Delete) && record == ds->recNo());
+}
+
+QString DatasetModel::editText(const QModelIndex& index) const
+{
+    AbstractDataset* ds = dataset();
+    const Field* f = fieldAt(index.column());
+    if (!ds || !f || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const int record = recordOf(index.row());
+    if (record >= ds->fetchedCount())
+        return {};
+    return isTyped(record) ? f->editText() : f->editTextOf(ds->valueAt(record, f->index()));
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -253,9 +271,9 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     try {
         if (ds->state() == DatasetState::Browse)
             ds->edit();
-        f->setValue(value);
+        // As in a bound control: a value that does not convert stays as typed and refuses the post.
+        f->setTypedValue(value);
     } catch (const DatasetError&) {
-        // As a bound control: the field keeps its last valid value.
         return false;
     }
     return true;

@@ -41,6 +41,8 @@ public:
     int recordOf(int row) const;
     // The row of the record being inserted, -1 when none is.
     int newRecordRow() const { return m_newRow; }
+    // The text a cell's editor starts from (Field::editText of the row's value).
+    QString editText(const QModelIndex& index) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,6 +62,7 @@ private:
     void onCurrentChanged();
     void onStateChanged();
     int rowOf(int record) const;
+    bool isTyped(int record) const;
 
     QPointer<DataSource> m_source;
     QStringList m_columnNames;

@@ -1,48 +1,39 @@
 #include "DateEditBinder.h"
 
-#include <QDate>
-#include <QLineEdit>
+#include "FieldInput.h"
 
-namespace {
-const QString kFormat = QStringLiteral("dd/MM/yyyy");
-}
+#include <QLineEdit>
 
 DateEditBinder::DateEditBinder(QLineEdit* edit, DataSource* source, const QString& fieldName)
     : FieldBinder(edit, source, fieldName), m_edit(edit)
 {
-    edit->setInputMask(QStringLiteral("99/99/9999;_"));
+    FieldInput::prepareDate(*edit);
     connect(edit, &QLineEdit::textEdited, this, &DateEditBinder::typed);
     refresh();
 }
 
-void DateEditBinder::typed(const QString& text)
+bool DateEditBinder::searching() const
 {
     const Field* f = field();
-    if (f && f->dataset()->state() == DatasetState::Search) {
-        write(m_edit->hasAcceptableInput() ? text : QString());
-        return;
-    }
-    QString digits = text;
-    digits.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (digits.isEmpty()) {
-        write(QVariant());
-        return;
-    }
-    const QDate date = QDate::fromString(text, kFormat);
-    if (date.isValid())
-        write(date);
-    else if (m_edit->hasAcceptableInput())
-        write(text); // a complete but impossible date: the data set tells why and keeps its value
+    return f && f->dataset()->state() == DatasetState::Search;
+}
+
+void DateEditBinder::typed()
+{
+    if (searching())
+        write(m_edit->hasAcceptableInput() ? m_edit->text() : QString());
+    else
+        write(FieldInput::dateValue(*m_edit));
 }
 
 void DateEditBinder::showValue(const Field* field)
 {
-    QString text;
-    if (field && !field->isNull())
-        text = field->dataset()->state() == DatasetState::Search ? field->value().toString()
-                                                                  : field->value().toDate().toString(kFormat);
-    if (text != m_edit->text() && !(text.isEmpty() && !m_edit->hasAcceptableInput()))
-        m_edit->setText(text);
+    const QString text = !field ? QString() : searching() ? field->value().toString() : field->editText();
+    // A criterion is written only once whole: until then the edit keeps what is being typed.
+    if (searching() && text.isEmpty() && !m_edit->hasAcceptableInput())
+        return;
+    if (text != FieldInput::dateText(*m_edit))
+        FieldInput::show(*m_edit, text);
 }
 
 void DateEditBinder::setEditable(bool editable)

@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // A date typed as dd/MM/yyyy (four-digit years, the mask keeps the separators); an empty edit is
-// NULL, an incomplete or impossible date stores nothing until it is whole.
+// NULL, an incomplete or impossible date stays in the record as typed, and its post is refused.
 class DateEditBinder : public FieldBinder {
     Q_OBJECT
 public:
@@ -16,7 +16,8 @@ protected:
     void setEditable(bool editable) override;
 
 private:
-    void typed(const QString& text);
+    bool searching() const;
+    void typed();
 
     QLineEdit* m_edit;
 };

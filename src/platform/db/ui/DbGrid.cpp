@@ -1,6 +1,8 @@
 #include "DbGrid.h"
 
 #include "DatasetModel.h"
+#include "FieldInput.h"
+#include "db/AbstractDataset.h"
 #include "db/DataSource.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDropEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStyleOptionHeader>
 
@@ -75,12 +78,62 @@ private:
     mutable QSize m_hint;
 };
 
+// The number or date field of a cell of a dataset model, whose typing the cell's editor checks.
+const Field* typedField(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const DatasetModel*>(index.model());
+    const Field* f = model ? model->fieldAt(index.column()) : nullptr;
+    return f && (f->isNumeric() || f->type() == FieldType::Date) ? f : nullptr;
+}
+
+Qt::Alignment alignmentOf(const QModelIndex& index)
+{
+    const int alignment = index.data(Qt::TextAlignmentRole).toInt();
+    return alignment ? Qt::Alignment::fromInt(alignment) : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 // A cell as the list grids show it: its background, then its text on one line in the cell's
 // alignment, cut at the cell's edge. The style's own item painting lays every text out to elide
 // it, which made painting a screen of cells many times slower than reading its rows.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A number or date cell is edited in a line under the bound edits' typing rules, and what was
+    // typed goes into the record as a bound edit puts it there.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Field* f = typedField(index);
+        if (!f)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (f->type() == FieldType::Date)
+            FieldInput::prepareDate(*edit);
+        else
+            FieldInput::prepare(*edit, *f);
+        edit->setAlignment(alignmentOf(index));
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit || !typedField(index))
+            return QStyledItemDelegate::setEditorData(editor, index);
+        edit->setText(static_cast<const DatasetModel*>(index.model())->editText(index));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        const Field* f = typedField(index);
+        if (!edit || !f)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        // An editor left unchanged starts no edit.
+        if (edit->isModified())
+            model->setData(index, f->type() == FieldType::Date ? FieldInput::dateValue(*edit) : QVariant(edit->text()));
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -95,9 +148,8 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-            const int alignment = index.data(Qt::TextAlignmentRole).toInt();
             painter->drawText(option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0),
-                              (alignment ? alignment : int(Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine, text);
+                              alignmentOf(index).toInt() | Qt::TextSingleLine, text);
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;

@@ -3,6 +3,7 @@
 #include "StateColours.h"
 #include "db/DataSource.h"
 
+#include <QLabel>
 #include <QWidget>
 
 FieldBinder::FieldBinder(QWidget* control, DataSource* source, const QString& fieldName)
@@ -45,12 +46,27 @@ void FieldBinder::write(const QVariant& value)
         return;
     m_writing = true;
     try {
-        f->setValue(value);
-        m_error.clear();
+        // A value that does not convert stays in the record as typed, and its post is refused.
+        f->setTypedValue(value, label());
+        m_error = f->conversionMessage();
     } catch (const DatasetError& e) {
-        // The control keeps what was typed; the field keeps its last valid value.
         m_error = e.message();
     }
     m_writing = false;
     m_control->setToolTip(m_error);
+}
+
+QString FieldBinder::label() const
+{
+    // The label whose buddy is the control, or the row of controls it stands in.
+    const QList<QLabel*> labels = m_control->window()->findChildren<QLabel*>();
+    for (const QWidget* w : {m_control.data(), m_control->parentWidget()})
+        for (const QLabel* l : labels)
+            if (w && l->buddy() == w) {
+                QString text = l->text().remove(QLatin1Char('&')).trimmed();
+                if (text.endsWith(QLatin1Char(':')))
+                    text.chop(1);
+                return text;
+            }
+    return {};
 }

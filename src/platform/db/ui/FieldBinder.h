@@ -19,7 +19,8 @@ public:
     Field* field() const;
     QWidget* control() const { return m_control; }
     DataSource* dataSource() const { return m_source; }
-    // The last value the control could not store (a text that is not a number...), empty if none.
+    // Why the control's last value was not stored (a text that is not a number, a field that may
+    // not be written), empty if it was.
     const QString& lastError() const { return m_error; }
 
 protected:
@@ -34,6 +35,9 @@ protected:
     void refresh();
 
 private:
+    // The text of the control's label, which names the field to the user; empty when it has none.
+    QString label() const;
+
     QPointer<QWidget> m_control;
     QPointer<DataSource> m_source;
     QString m_fieldName;

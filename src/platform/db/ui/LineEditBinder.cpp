@@ -1,5 +1,7 @@
 #include "LineEditBinder.h"
 
+#include "FieldInput.h"
+
 #include <QLineEdit>
 
 LineEditBinder::LineEditBinder(QLineEdit* edit, DataSource* source, const QString& fieldName)
@@ -14,12 +16,15 @@ LineEditBinder::LineEditBinder(QLineEdit* edit, DataSource* source, const QStrin
 
 void LineEditBinder::showValue(const Field* field)
 {
-    if (field && field->type() == FieldType::String && field->size() > 0)
-        m_edit->setMaxLength(field->size());
+    if (field) {
+        if (field->type() == FieldType::String && field->size() > 0)
+            m_edit->setMaxLength(field->size());
+        FieldInput::prepare(*m_edit, *field);
+    }
     const QString text = field ? (field->dataset()->state() == DatasetState::Search ? field->value().toString() : field->editText())
                                : QString();
     if (text != m_edit->text())
-        m_edit->setText(text);
+        FieldInput::show(*m_edit, text);
 }
 
 void LineEditBinder::setEditable(bool editable)
