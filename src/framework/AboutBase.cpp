@@ -225,7 +225,7 @@ void TfrmAboutBASE::TimerTrasparenzaTimer()
 
 void TfrmAboutBASE::TimerChiusuraTimer()
 {
-    FChiusuraTemporizzata = FInizioAttesa.isValid();
+    FChiusuraTemporizzata = FInizioAttesa >= 0;
     close();
 }
 
@@ -239,7 +239,7 @@ void TfrmAboutBASE::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FInizioAttesa.start();
+    FInizioAttesa = FOrologio();
     Trasparenza += PassoComparsa;
     if (Trasparenza > OpacitaPiena)
         TimerTrasparenza->stop();
@@ -267,7 +267,7 @@ void TfrmAboutBASE::done(int result)
     TimerTrasparenza->stop();
     TimerChiusura->stop();
     if (FChiusuraTemporizzata)
-        qInfo("Attese della schermata iniziale: %lld ms", FAttese + FInizioAttesa.elapsed());
+        qInfo("Attese della schermata iniziale: %lld ms", FAttese + FOrologio() - FInizioAttesa);
     QDialog::done(result);
 }
 
@@ -286,8 +286,8 @@ void TfrmAboutBASE::ApplicaTrasparenza()
 
 void TfrmAboutBASE::EseguiInizializza()
 {
-    if (FInizioAttesa.isValid())
-        FAttese += FInizioAttesa.elapsed();
+    if (FInizioAttesa >= 0)
+        FAttese += FOrologio() - FInizioAttesa;
     // A failure of the start-up work is reported like any other, and the splash still closes.
     try {
         Inizializza();
@@ -295,6 +295,6 @@ void TfrmAboutBASE::EseguiInizializza()
         UiServices::instance().error(QStringLiteral("Si è verificato un errore: \n") + QString::fromUtf8(e.what()));
         TimerChiusura->start();
     }
-    if (FInizioAttesa.isValid())
-        FInizioAttesa.start();
+    if (FInizioAttesa >= 0)
+        FInizioAttesa = FOrologio();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include "core/Vcl.h"
 
-namespace Vcl { class Panel; }
+#include <QDialog>
+
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -35,6 +35,8 @@ public:
     void AvviaProgresso(int Massimo);
     // A step of the start-up work: a new line, or text appended to the current one.
     void AggiungiLog(const QString& Testo, bool NuovaRiga);
+    // The clock the logged waits are measured with.
+    void SetClock(Vcl::Clock clock) { FOrologio = std::move(clock); }
 
     Vcl::Panel* pnl;
     QFrame* Bevel1;
@@ -76,7 +78,8 @@ private:
 
     int Trasparenza = 0; // the opacity last requested, 0..255
     bool Chiusura = false; // the fade-out has started
-    QElapsedTimer FInizioAttesa; // running while the splash waits on its timers
-    qint64 FAttese = 0; // milliseconds waited before the last start of FInizioAttesa
+    Vcl::Clock FOrologio = Vcl::SteadyClock();
+    qint64 FInizioAttesa = -1; // when the splash last started waiting on its timers, -1 before it is shown
+    qint64 FAttese = 0; // milliseconds waited before FInizioAttesa
     bool FChiusuraTemporizzata = false; // the closing timer asked for the close
 };

@@ -3,12 +3,12 @@
 #include "core/Vcl.h"
 
 #include <QLabel>
-#include <QRegularExpression>
-#include <QThread>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -150,26 +150,24 @@ TEST_F(AboutBaseTest, ClosingTimerStartsTheFadeOut)
 TEST_F(AboutBaseTest, LogsTheTimeItWaitedOnItsTimersWithoutTheWork)
 {
     constexpr int Lavoro = 1000, Attesa = 150;
-    form.lavoro = [](SplashDiProva& splash) {
-        QThread::msleep(Lavoro);
+    qint64 adesso = 5000;
+    form.SetClock([&adesso] { return adesso; });
+    form.lavoro = [&adesso](SplashDiProva& splash) {
+        adesso += Lavoro;
         splash.TimerChiusura->start();
     };
     g_log.clear();
     const QtMessageHandler precedente = qInstallMessageHandler(collect);
     form.show();
-    QThread::msleep(Attesa);
+    adesso += Attesa;
     tick(17);
-    QThread::msleep(Attesa);
+    adesso += Attesa;
     form.TimerChiusuraTimer();
     tick(9);
     qInstallMessageHandler(precedente);
     EXPECT_FALSE(form.isVisible());
     const QStringList righe = g_log.filter(QStringLiteral("Attese della schermata iniziale"));
-    ASSERT_EQ(righe.size(), 1) << g_log.join('\n').toStdString();
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Attese della schermata iniziale: (\\d+) ms$")).match(righe[0]);
-    ASSERT_TRUE(m.hasMatch()) << righe[0].toStdString();
-    EXPECT_GE(m.captured(1).toInt(), 2 * Attesa);
-    EXPECT_LT(m.captured(1).toInt(), Lavoro);
+    EXPECT_EQ(righe, QStringList{QStringLiteral("Attese della schermata iniziale: %1 ms").arg(2 * Attesa)});
 
     SplashDiProva chiusa;
     chiusa.TimerTrasparenza->setInterval(24 * 3600 * 1000);
