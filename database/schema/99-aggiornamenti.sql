@@ -59,14 +59,15 @@ BEGIN
   END
 
   /* An invoice's tax per rate is the rate applied to the rate's whole taxable, not the sum of its
-     lines' rounded taxes: the procedure changes and every invoice computes its amounts again. */
+     lines' rounded taxes: the procedure changes, when the archive lacks it, and every invoice
+     computes its amounts again, also when the procedure came with the archive (a converted one
+     holds the invoices its earlier build computed). */
   NOMEFILE = '0002-FATTURE-IVA-PER-ALIQUOTA';
   IF (NUOVO_AGGIORNAMENTO(NOMEFILE)) THEN
   BEGIN
     IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES
                 WHERE RDB$PROCEDURE_NAME = 'FATTURE_IVA_CALCOLA'
                   AND RDB$PROCEDURE_SOURCE CONTAINING 'SUM(IMPOSTA)')) THEN
-    BEGIN
       EXECUTE PROCEDURE ESEGUI(NOMEFILE, '
 ALTER PROCEDURE FATTURE_IVA_CALCOLA (
   ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER,
@@ -100,8 +101,8 @@ BEGIN
     SUSPEND;
   END
 END');
+    IF (EXISTS (SELECT 1 FROM FATTURE)) THEN
       EXECUTE PROCEDURE ESEGUI(NOMEFILE, 'UPDATE FATTURE SET NUMERO = NUMERO');
-    END
     SUSPEND;
   END
 

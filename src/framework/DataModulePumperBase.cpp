@@ -103,6 +103,13 @@ bool CopiaDiretta(const fb::Statement& origine, const fb::Statement& destinazion
     return true;
 }
 
+bool HaRighe(fb::Transaction& transazione, const QString& tabella)
+{
+    fb::Statement query(transazione, QStringLiteral("SELECT FIRST 1 1 FROM ") + fb::quoteIdentifier(tabella));
+    query.execute();
+    return query.fetch();
+}
+
 qint64 ValoreGeneratore(fb::Transaction& transazione, const QString& nome, qint64 incremento)
 {
     fb::Statement gen(transazione, QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE").arg(fb::quoteIdentifier(nome)));
@@ -312,6 +319,12 @@ bool TDMPumperBase::TrasferisciDati()
                 }
                 if (select.isEmpty())
                     continue;
+                // Rows the destination holds already are its own (a reference archive's version
+                // and fixed catalogues): they stay, and the source's would only repeat their keys.
+                if (HaRighe(nuova, tabella)) {
+                    Log(QStringLiteral("Tenute le righe presenti in ") + tabella);
+                    continue;
+                }
                 fb::Statement origine(vecchia, select);
                 fb::Statement destinazione(nuova, insert);
                 const bool diretta = CopiaDiretta(origine, destinazione);

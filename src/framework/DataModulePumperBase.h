@@ -13,7 +13,7 @@ namespace fb { class Database; class Error; }
 // same or a newer structure (ToDB). Columns are matched by name; a column that is NOT NULL in the
 // destination gets the literal of its type where the source has no value; the destination's
 // triggers and plain indices are off while it copies; referenced tables are filled before the tables
-// that reference them. The rows go in one transaction without an undo log, as the source's
+// that reference them; a table the destination already fills keeps its own rows. The rows go in one transaction without an undo log, as the source's
 // messages hold them wherever the server's conversion gives what the program would. The source is
 // only read. Used once: set the names, Esegui, free.
 //

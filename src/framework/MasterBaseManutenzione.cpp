@@ -13,7 +13,9 @@
 #include "core/UiServices.h"
 #include "db/Dataset.h"
 #include "db/DbConnection.h"
+#include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
+#include "db/fb/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -452,6 +454,20 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
                 TGBak(Credenziali()).Ripristina(riferimento, TArchivio{QString(), provvisorio});
             else if (!QFile::copy(riferimento, provvisorio))
                 throw std::runtime_error("Impossibile copiare l'archivio di riferimento");
+            // The new structure has every update; the old archive's record of them comes with
+            // its data, so that at connection the data get the updates they lack.
+            {
+                const TCredenziali credenziali = Credenziali();
+                fb::ConnectionParams parametri;
+                parametri.database = provvisorio;
+                parametri.user = credenziali.Utente;
+                parametri.password = credenziali.Password;
+                fb::Database riferimentoRipristinato;
+                riferimentoRipristinato.attach(parametri);
+                fb::Transaction transazione(riferimentoRipristinato);
+                transazione.execute(QStringLiteral("DELETE FROM AGGIORNAMENTI"));
+                transazione.commit();
+            }
             convertito = pump->Esegui(true);
         }, pump.get());
         QFile::remove(sorgente);

@@ -208,3 +208,62 @@ TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
         EXPECT_TRUE(cartella("TEMP").entryList({"CDB*"}, QDir::Files).isEmpty());
     }
 }
+
+// An archive of an earlier build (its invoice's tax the sum of the lines' rounded taxes, an event
+// per visit, no visit type texts, only the first update recorded) converted into the shipped
+// structure and opened: its data get the updates they lack.
+TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
+{
+    TestArchive vecchio(TestArchive::Source::NewGbk);
+    vecchio.run({
+        "ALTER PROCEDURE FATTURE_IVA_CALCOLA (ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER, "
+        "ALTRO D_IMPORTO, ALIQUOTA_TESTATA D_PERCENTUALE) "
+        "RETURNS (ALIQUOTA D_PERCENTUALE, IMPONIBILE D_IMPORTO, IMPOSTA D_IMPORTO) AS "
+        "BEGIN "
+        "  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE), SUM(IMPOSTA) FROM FATTURE_DETT "
+        "      WHERE (ANNO = :ANNO_A AND NUMERO = :NUMERO_A) OR (ANNO = :ANNO_B AND NUMERO = :NUMERO_B) GROUP BY 1 "
+        "      INTO :ALIQUOTA, :IMPONIBILE, :IMPOSTA DO SUSPEND; "
+        "END",
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_EVT",
+        "DROP PROCEDURE EVENTO_VISITA_LAVORATORE",
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_TIPO",
+        "DROP FUNCTION TESTO_TIPO_VISITA",
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_DATA",
+        "INSERT INTO ANNI (ANNO) VALUES (2024)",
+        "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)",
+        "INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, PERC_RITENUTA) VALUES (2024, 1, DATE '2024-03-01', 1, 0)",
+        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+        "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE) VALUES ('A1', 'ACME')",
+        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('A1', 50, 'ROSSI', 'MARIO')",
+        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, FLAG_PREVENTIVA, "
+        "DATAPROSSIMAVISITA) VALUES ('A1', 60, 50, DATE '2023-03-01', 'P', DATE '2024-03-01')",
+        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+        "VALUES ('A1', 61, 50, DATE '2024-05-02', DATE '2025-05-02')",
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE) "
+        "VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2024-03-01', DATE '2024-03-01', 60)",
+        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE) "
+        "VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2025-05-02', DATE '2025-05-02', 61)",
+        "UPDATE AZIENDE_LAVORATORI_VISITE SET DES_TIPOVISITA = NULL",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE <> '0001-OPERATORI-PAROLACHIAVE'",
+    });
+    {
+        fb::Transaction t(vecchio.database());
+        ASSERT_EQ(TestArchive::rows(t, "SELECT '' || IMPOSTA FROM FATTURE"), QStringList{"0.66"}) << "the earlier rule";
+    }
+    vecchio.detach();
+
+    const QString nuovo = programma.filePath("Convertito.GDB");
+    ui.answer(UiButton::Yes);
+    ASSERT_TRUE(master->ConvertiArchivio(qEnvironmentVariable("QV_NEW_GBK"), vecchio.path(), nuovo));
+    ASSERT_TRUE(master->ApriArchivio(nuovo));
+    EXPECT_EQ(righe("SELECT IMPOSTA || '|' || TOTALEIVATO || '|' || SALDO FROM FATTURE"), QStringList{"0.67|3.73|3.73"});
+    EXPECT_EQ(righe("SELECT ALIQUOTA || '|' || IMPONIBILE || '|' || IMPOSTA FROM FATTURE_IVA"), QStringList{"22.00|3.06|0.67"});
+    EXPECT_EQ(righe("SELECT C_ORIGINE || '|' || DATA FROM EVENTI"), QStringList{"61|2025-05-02"});
+    EXPECT_EQ(righe("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE ORDER BY CODICE"),
+              (QStringList{"preventiva", "periodica"}));
+    // The new structure's own rows stay.
+    EXPECT_EQ(righe("SELECT MAJOR, MINOR FROM VERSIONE"), QStringList{"1|0"});
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM TIPI_VISITE"), QStringList{"6"});
+}
