@@ -1,5 +1,7 @@
 #include "Balloon.h"
 
+#include "core/OnScreen.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,8 +27,10 @@ int HalfRoundedToEven(int length)
 } // namespace
 
 TBalloon::TBalloon(QWidget* owner, Clock clock)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                         | Qt::WindowTransparentForInput)
     , clock_(std::move(clock))
+    , window_(owner ? owner->window() : nullptr)
     , title_(new QLabel(this))
     , text_(new QLabel(this))
     , icon_(new QLabel(this))
@@ -43,8 +47,7 @@ TBalloon::TBalloon(QWidget* owner, Clock clock)
     setPalette(pal);
     f.setBold(true);
     title_->setFont(f);
-    for (QLabel* label : {title_, text_, icon_})
-        label->installEventFilter(this);
+    qApp->installEventFilter(this);
     icon_->resize(16, 16);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &TBalloon::TimerTick);
@@ -104,6 +107,22 @@ TBalloonGeometry TBalloon::Arrange(const QPoint& anchor, int layout, const QSize
     return g;
 }
 
+TBalloonGeometry TBalloon::OnTheScreen(const QPoint& anchor, int layout, const QSize& title, const QSize& text)
+{
+    // The other side when the balloon would pass an edge of the screen: first left or right, then
+    // above or below, then both; the pointer keeps aiming at the anchor.
+    const QRect screen = availableScreenArea(anchor);
+    const int sides[4] = {layout, layout ^ 1, 3 - layout, 3 - (layout ^ 1)};
+    for (const int side : sides) {
+        const TBalloonGeometry g = Arrange(anchor, side, title, text);
+        if (screen.contains(g.Window))
+            return g;
+    }
+    TBalloonGeometry g = Arrange(anchor, layout, title, text);
+    g.Window = keptOnScreen(g.Window);
+    return g;
+}
+
 void TBalloon::ShowAtControl(QWidget* control, TBalloonHoriz horizontal, int duration, TBalloonType type,
                              const QString& text, const QString& title, TBalloonVert vertical)
 {
@@ -123,7 +142,7 @@ void TBalloon::ShowAt(int x, int y, int layout, int duration, TBalloonType type,
                                                            : QStyle::SP_MessageBoxInformation;
     icon_->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
 
-    const TBalloonGeometry g = Arrange(QPoint(x, y), layout, title_->size(), text_->size());
+    const TBalloonGeometry g = OnTheScreen(QPoint(x, y), layout, title_->size(), text_->size());
     title_->move(g.Title);
     text_->move(g.Text);
     icon_->move(g.Icon);
@@ -172,19 +191,47 @@ void TBalloon::ClickedOn(QObject* sender)
     close();
 }
 
-void TBalloon::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        ClickedOn(this);
-}
-
 bool TBalloon::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        ClickedOn(watched);
-        return true;
+    // Clicks pass through the balloon to what lies under it, so it never stands in the way of a
+    // control: the user's first press or key anywhere closes it, and a click on it fires the event.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        if (isVisible() && !Contains(event))
+            close();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (isVisible() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Contains(event)) {
+            const QPoint point = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            QWidget* part = childAt(point);
+            ClickedOn(part ? part : this);
+        }
+        break;
+    case QEvent::WindowBlocked:
+        // A modal question of its window comes first; the balloon is back once it is answered.
+        if (watched == window_ && isVisible()) {
+            hiddenByModal_ = true;
+            hide();
+        }
+        break;
+    case QEvent::WindowUnblocked:
+        if (watched == window_ && hiddenByModal_) {
+            hiddenByModal_ = false;
+            show();
+        }
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TBalloon::Contains(const QEvent* event) const
+{
+    if (event->type() == QEvent::KeyPress)
+        return false;
+    const QPoint point = mapFromGlobal(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
+    return mask().isEmpty() ? rect().contains(point) : mask().contains(point);
 }
 
 // ---- the component ----

@@ -28,8 +28,9 @@ struct TBalloonGeometry {
 };
 
 // The cartoon-style pop-up itself: icon, bold title and text in a yellow rounded shape with a
-// pointer. It never takes the focus, stays on top and goes away when clicked or when its time
-// is up.
+// pointer. It never takes the focus and stays on top, but gives way to a modal question of its
+// window and to the user's work: clicks pass through it, and it goes away at the first press or
+// key, or when its time is up.
 class TBalloon : public QWidget {
     Q_OBJECT
 public:
@@ -53,13 +54,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The layout asked for, or the first other side that keeps the balloon on the screen.
+    static TBalloonGeometry OnTheScreen(const QPoint& anchor, int layout, const QSize& title, const QSize& text);
     void ClickedOn(QObject* sender);
+    bool Contains(const QEvent* event) const;
 
     Vcl::Clock clock_;
+    QPointer<QWidget> window_; // the window it points into
+    bool hiddenByModal_ = false;
     QLabel* title_;
     QLabel* text_;
     QLabel* icon_;

@@ -128,6 +128,13 @@ void TfrmArchivioCore::PosizionaBarra(int Margine)
     ToolBarPrincipale->adjustSize();
     ToolBarPrincipale->move(std::max(0, width() - ToolBarPrincipale->width() - FMargineBarra), 0);
     ToolBarPrincipale->raise();
+    // The buttons keep to the right edge: the title bar keeps room for its caption beside them, so
+    // no narrower window (sized by hand or by "Sistema") lays one over the other.
+    auto* pnlTop = ToolBarPrincipale->parentWidget();
+    auto* caption = pnlTop->findChild<QWidget*>(QStringLiteral("CaptionIcona"));
+    if (caption && pnlTop->objectName() == QLatin1String("pnlTop"))
+        pnlTop->setMinimumWidth(caption->x() + caption->sizeHint().width() + 8
+                                + (ToolBarPrincipale->isHidden() ? 0 : ToolBarPrincipale->width()) + FMargineBarra);
 }
 
 void TfrmArchivioCore::resizeEvent(QResizeEvent* event)

@@ -295,7 +295,14 @@ bool TfrmBasePageC::IncollaAppuntoScelto()
     const QList<QListWidgetItem*> scelti = appunti ? appunti->ListView->selectedItems() : QList<QListWidgetItem*>();
     if (scelti.isEmpty())
         return false;
+    // The rows pasted onto the list stay in sight: the inserts that make them would show the details.
+    QWidget* pagina = PageC->currentWidget();
     IncollaDagliAppunti(appunti->AppuntoDiElemento(scelti.constFirst()));
+    if (PageC->currentWidget() != pagina) {
+        PageC->setCurrentWidget(pagina);
+        if (QWidget* primo = PrimoDellaPagina())
+            primo->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 

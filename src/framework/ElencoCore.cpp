@@ -1,10 +1,12 @@
 #include "ElencoCore.h"
 
 #include "ErroriArchivio.h"
+#include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
 
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,6 +43,7 @@ void TfrmElencoCore::FormCreate()
 int TfrmElencoCore::ShowModal()
 {
     setWindowModality(Qt::ApplicationModal);
+    UiServices::instance().prepareModal(*this);
     show();
     QEventLoop ciclo;
     FCicloModale = &ciclo;
@@ -48,6 +51,16 @@ int TfrmElencoCore::ShowModal()
     FCicloModale = nullptr;
     setWindowModality(Qt::NonModal);
     return ModalResult;
+}
+
+void TfrmElencoCore::keyPressEvent(QKeyEvent* event)
+{
+    // Shown modally, the list is a dialog: Escape closes it.
+    if (FCicloModale && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TfrmNucleoElenco::keyPressEvent(event);
 }
 
 void TfrmElencoCore::hideEvent(QHideEvent* event)

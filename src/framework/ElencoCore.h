@@ -37,6 +37,7 @@ public:
 protected:
     void FormClose(TCloseAction& Action) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int FQuale = 0;

@@ -13,9 +13,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Vcl;
 
@@ -226,6 +229,36 @@ QIcon GlifoEsci()
     return QIcon(pixmap);
 }
 
+// Embedded in the work panel: neither a window nor in a sub-window.
+bool NelPannello(const QWidget* form)
+{
+    return form->parentWidget() && !form->isWindow() && !SottoFinestra(form);
+}
+
+QList<QMdiSubWindow*> DaDisporre(QMdiArea* area)
+{
+    QList<QMdiSubWindow*> finestre;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isHidden() && !sub->isMinimized()) {
+            if (sub->isMaximized())
+                sub->showNormal();
+            finestre << sub;
+        }
+    return finestre;
+}
+
+// The size a window takes in a space: its own, as far as the space and its limits allow.
+QSize DimensioneNello(const QMdiSubWindow* sub, const QSize& spazio)
+{
+    return sub->size().boundedTo(spazio).expandedTo(sub->minimumSize()).boundedTo(sub->maximumSize());
+}
+
+// The smallest a window can be made: its own limit, or what its layout needs.
+QSize Minimo(const QMdiSubWindow* sub)
+{
+    return sub->minimumSizeHint().expandedTo(sub->minimumSize());
+}
+
 QWidget* FormDi(QWidget* w)
 {
     for (; w; w = w->parentWidget())
@@ -339,6 +372,88 @@ void ChiudiFormTitolo(QObject* Sender)
         sub->close();
     else
         form->close();
+}
+
+QWidget* CorniceForm(QWidget* Form)
+{
+    if (QMdiSubWindow* sub = SottoFinestra(Form))
+        return sub;
+    return Form;
+}
+
+void PortaAvantiForm(QWidget* Form)
+{
+    QWidget* cornice = CorniceForm(Form);
+    auto* pila = Form->parentWidget() ? qobject_cast<QStackedLayout*>(Form->parentWidget()->layout()) : nullptr;
+    if (pila && pila->indexOf(Form) >= 0)
+        pila->setCurrentWidget(Form);
+    // A form starts hidden on its own, which a sub-window showing it would keep.
+    Form->show();
+    cornice->setWindowState(cornice->windowState() & ~Qt::WindowMinimized);
+    cornice->show();
+    cornice->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cornice); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        Form->activateWindow();
+}
+
+void MinimizzaForm(QWidget* Form)
+{
+    if (NelPannello(Form))
+        Form->hide();
+    else
+        CorniceForm(Form)->showMinimized();
+}
+
+void MassimizzaForm(QWidget* Form)
+{
+    if (NelPannello(Form))
+        PortaAvantiForm(Form);
+    else
+        CorniceForm(Form)->showMaximized();
+}
+
+void AffiancaFinestre(QMdiArea* Area)
+{
+    // The squarest grid whose cells hold every window at its smallest (a fixed one keeps its size
+    // in its cell): a window squeezed below that lays its caption over its own buttons or over a
+    // neighbour. When no grid holds them, the cascade keeps every caption in reach.
+    const QList<QMdiSubWindow*> finestre = DaDisporre(Area);
+    const int n = int(finestre.size());
+    const QSize spazio = Area->viewport()->size();
+    for (int colonne = int(std::ceil(std::sqrt(double(n)))); colonne >= 1; --colonne) {
+        const int righe = (n + colonne - 1) / colonne;
+        const QSize cella(spazio.width() / colonne, spazio.height() / righe);
+        const bool entrano = std::all_of(finestre.begin(), finestre.end(), [&cella](const QMdiSubWindow* sub) {
+            const QSize minimo = Minimo(sub);
+            return minimo.width() <= cella.width() && minimo.height() <= cella.height();
+        });
+        if (!entrano)
+            continue;
+        for (int i = 0; i < n; ++i)
+            finestre[i]->setGeometry(QRect(QPoint(i % colonne * cella.width(), i / colonne * cella.height()), cella));
+        return;
+    }
+    FinestreInCascata(Area);
+}
+
+void FinestreInCascata(QMdiArea* Area)
+{
+    // Each window a caption lower and to the right of the one before; one that would pass the
+    // right or bottom edge starts again from the top left corner, so every caption and close
+    // button stays within reach.
+    const QSize spazio = Area->viewport()->size();
+    QPoint punto(0, 0);
+    for (QMdiSubWindow* sub : DaDisporre(Area)) {
+        const QSize dimensione = DimensioneNello(sub, spazio);
+        if (punto.x() + dimensione.width() > spazio.width() || punto.y() + dimensione.height() > spazio.height())
+            punto = QPoint(0, 0);
+        sub->setGeometry(QRect(punto, dimensione));
+        sub->raise();
+        const int passo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) + 4;
+        punto += QPoint(passo, passo);
+    }
 }
 
 // A disabled control passes its mouse input to its parent, and the caption control drags the form

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QMdiArea;
 class QObject;
 class QWidget;
 
@@ -23,6 +24,20 @@ void ImpostaModalitaFinestraEventi(QWidget* Form, std::uint8_t Modalita);
 void CreaBarraTitolo(QWidget* Form);
 // "Esci" of the title bar: closes the form that holds Sender, through the form's own close handling.
 void ChiudiFormTitolo(QObject* Sender);
+
+// What carries an archive form's frame: its MDI sub-window, else the form itself.
+QWidget* CorniceForm(QWidget* Form);
+// The form in front of the others, restored when it was minimised.
+void PortaAvantiForm(QWidget* Form);
+// The tab strip's and the "Finestre" menu's commands. An embedded form has no frame of its own:
+// minimised it is hidden (its tab brings it back); maximised it comes in front, filling the panel.
+void MinimizzaForm(QWidget* Form);
+void MassimizzaForm(QWidget* Form);
+
+// "Finestre" -> "Sistema" and "In cascata" over the shown, not minimised sub-windows of the area.
+// Both keep every window inside the area; "Sistema" never makes a window smaller than it can be.
+void AffiancaFinestre(QMdiArea* Area);
+void FinestreInCascata(QMdiArea* Area);
 
 // The caption and the icon of the title bar. They take no mouse input of their own: presses on
 // them reach the bar, so the form is dragged (and maximised or restored by a double click) from

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -236,8 +237,9 @@ void TfrmMasterBASE::CreaLayout()
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
     pnlModal = new QWidget(lavoro);
     pnlModal->setObjectName(QStringLiteral("pnlModal"));
-    new QVBoxLayout(pnlModal);
-    pnlModal->layout()->setContentsMargins(0, 0, 0, 0);
+    // The embedded forms each fill the panel, one shown at a time: the one brought forward, which
+    // the tab strip chooses.
+    new QStackedLayout(pnlModal);
     // The work panel covers the whole MDI area while it is shown.
     sovrapposti->addWidget(MDIArea, 0, 0);
     sovrapposti->addWidget(pnlModal, 0, 0);

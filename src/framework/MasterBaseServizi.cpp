@@ -6,10 +6,12 @@
 #include "Avvisi.h"
 
 #include "FormArchivio.h"
+#include "GestioneFinestre.h"
 #include "MenuBase.h"
 #include "Messaggi.h"
 #include "NucleoElenco.h"
 #include "ZoomBase.h"
+#include "core/OnScreen.h"
 #include "core/UiServices.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
@@ -67,27 +69,6 @@ bool ModalitaIncorporata(int modalita)
 bool InSospeso(const DataSource* ds)
 {
     return ds && (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert);
-}
-
-// What carries the form's frame in the MDI area: its sub-window, else the form.
-QWidget* Cornice(QWidget* form)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return sub;
-    return form;
-}
-
-void PortaAvanti(QWidget* form)
-{
-    QWidget* cornice = Cornice(form);
-    // A form starts hidden on its own, which a sub-window showing it would keep.
-    form->show();
-    cornice->show();
-    cornice->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(cornice); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    else
-        form->activateWindow();
 }
 
 // The activation handler of an embedded form, which no window activation reaches.
@@ -356,14 +337,14 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
                 } catch (...) {
                     // A half-built form is not kept: its variable clears, so the next command
                     // opens a new one instead of bringing this one forward.
-                    delete Cornice(form);
+                    delete CorniceForm(form);
                     throw;
                 }
             }
             if (const auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
                 menu->ImpostaIconaForm(form, Sender);
         }
-        PortaAvanti(form);
+        PortaAvantiForm(form);
         if (form->parentWidget() == pnlModal)
             Attiva(form);
     }
@@ -409,7 +390,7 @@ void TfrmMasterBASE::AggiornaToolBarMini()
 
 void TfrmMasterBASE::AttivaForm(QWidget* Form)
 {
-    PortaAvanti(Form);
+    PortaAvantiForm(Form);
     // Another top-level window (a lookup window) may hold the activation.
     Form->window()->activateWindow();
     Attiva(Form);
@@ -420,11 +401,12 @@ void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
     pnlHelp->setText(QString::fromUtf8(RigaAiuto));
     if (dataSource)
         ImpostaDataSourceBarre(dataSource);
-    bool presente = false;
-    for (int i = 0; i < MDITab->count(); ++i)
-        presente = presente || FormDelTab(i) == Sender;
-    if (Sender && !presente) {
-        const int indice = MDITab->addTab(Sender->windowTitle());
+    int indice = -1;
+    for (int i = 0; i < MDITab->count() && indice < 0; ++i)
+        if (FormDelTab(i) == Sender)
+            indice = i;
+    if (Sender && indice < 0) {
+        indice = MDITab->addTab(Sender->windowTitle());
         MDITab->setTabData(indice, QVariant::fromValue(reinterpret_cast<quintptr>(Sender)));
         // The tab goes with its form.
         connect(Sender, &QObject::destroyed, MDITab, [tab = MDITab](QObject* form) {
@@ -436,6 +418,9 @@ void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
             tab->setVisible(tab->count() > 0);
         });
     }
+    // The strip shows which form is in front.
+    if (indice >= 0)
+        MDITab->setCurrentIndex(indice);
     MDITab->setVisible(MDITab->count() > 0);
 }
 
@@ -528,7 +513,7 @@ void TfrmMasterBASE::FormDistrutta(QWidget* Sender)
     const int vicino = b == 0 ? 1 : b == MDITab->count() - 1 ? b - 1 : b + 1;
     MDITab->setCurrentIndex(vicino);
     if (QWidget* form = FormDelTab(vicino)) {
-        form->raise();
+        PortaAvantiForm(form);
         Attiva(form);
     }
 }
@@ -538,11 +523,10 @@ void TfrmMasterBASE::mnuFinestreChiudiClick(int voce)
     QWidget* form = FormDelTab(MDITab->currentIndex());
     if (!form)
         return;
-    QWidget* cornice = Cornice(form);
     switch (voce) {
-    case 0: cornice->close(); break;
-    case 1: cornice->showMaximized(); break;
-    case 2: cornice->showMinimized(); break;
+    case 0: CorniceForm(form)->close(); break;
+    case 1: MassimizzaForm(form); break;
+    case 2: MinimizzaForm(form); break;
     default: break;
     }
 }
@@ -805,7 +789,9 @@ void TfrmMasterBASE::btnAvvisiClick()
         return;
     if (!Occupato())
         FFormAvvisi->Aggiorna();
-    pnlAvvisiContenitore->move(btnAvvisi->mapToGlobal(QPoint(0, btnAvvisi->height())));
+    // Dropped down under the button, as far as the screen allows.
+    const QRect sotto(btnAvvisi->mapToGlobal(QPoint(0, btnAvvisi->height())), pnlAvvisiContenitore->size());
+    pnlAvvisiContenitore->move(keptOnScreen(sotto).topLeft());
     pnlAvvisiContenitore->show();
 }
 

@@ -149,13 +149,6 @@ QString SenzaVuoto(const QString& valore)
     return valore.isEmpty() ? QString::fromLatin1(Vuoto) : valore;
 }
 
-QWidget* Cornice(QWidget* form)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return sub;
-    return form;
-}
-
 } // namespace
 
 TfrmMenuBASE::TfrmMenuBASE(QWidget* owner) : QWidget(owner)
@@ -774,13 +767,13 @@ void TfrmMenuBASE::mnuStrumento5Click(QObject* Sender)
 void TfrmMenuBASE::mnuSistemaFinestreClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    FormMaster()->MDIArea->tileSubWindows();
+    AffiancaFinestre(FormMaster()->MDIArea);
 }
 
 void TfrmMenuBASE::mnuInCascataFinestreClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
-    FormMaster()->MDIArea->cascadeSubWindows();
+    FinestreInCascata(FormMaster()->MDIArea);
 }
 
 void TfrmMenuBASE::mnuSistemaIconeFinestreClick(QObject* Sender)
@@ -805,7 +798,7 @@ void TfrmMenuBASE::mnuChiudiTutteFinestreClick(QObject* Sender)
         return;
     QList<QWidget*> finestre = FinestreArchivio();
     for (auto i = finestre.size(); i-- > 0;)
-        Cornice(finestre[i])->close();
+        CorniceForm(finestre[i])->close();
     master->ChiudiFormZoom();
 }
 
@@ -817,7 +810,7 @@ void TfrmMenuBASE::mnuMinimizzaTutteFinestreClick(QObject* Sender)
         return;
     QList<QWidget*> finestre = FinestreArchivio();
     for (auto i = finestre.size(); i-- > 0;)
-        Cornice(finestre[i])->showMinimized();
+        MinimizzaForm(finestre[i]);
 }
 
 // ---- ? -------------------------------------------------------------------------------------------

@@ -193,8 +193,11 @@ TEST_F(LavoratoriTest, PastingCopiesEveryWorkerWithNewCodesAndMergesRisksByDescr
     ASSERT_TRUE(master->Aziende->locate("SIGLA", {"B2"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->Query->isEmpty());
+    form->PageC->setCurrentWidget(form->tsElenco);
     appunti->ListView->item(0)->setSelected(true);
     ASSERT_TRUE(form->IncollaAppuntoScelto());
+    // The list stays in sight with the pasted rows.
+    EXPECT_EQ(form->PageC->currentWidget(), form->tsElenco);
 
     EXPECT_EQ(righe(LavoratoriB2), (QStringList{"BIANCHI ANNA||||", "ROSSI MARIO||SALDATORE||OFFICINA"}));
     EXPECT_EQ(righe("SELECT COUNT(*) FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'B2' AND CODICE IN (50, 51)"),

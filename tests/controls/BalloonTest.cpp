@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "Balloon.h"
+#include "core/OnScreen.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -124,6 +127,60 @@ TEST_F(BalloonShow, AClickFiresTheEventAndCloses)
     EXPECT_EQ(clicked.first().first().value<QObject*>(), label);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(balloon.isNull());
+}
+
+TEST_F(BalloonShow, GivesWayToTheUsersWorkAndToAModalQuestion)
+{
+    // Clicks pass through it; a press elsewhere closes one that would stay.
+    QPointer<TBalloon> balloon = blInizializzazione.ShowBalloon();
+    EXPECT_TRUE(balloon->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(balloon.isNull());
+
+    // A modal question of its window comes first; the balloon is back once it is answered.
+    balloon = blInizializzazione.ShowBalloon();
+    QDialog domanda(&form);
+    domanda.setWindowModality(Qt::ApplicationModal);
+    domanda.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(balloon.isNull());
+    EXPECT_FALSE(balloon->isVisible());
+    domanda.hide();
+    QApplication::processEvents();
+    ASSERT_FALSE(balloon.isNull());
+    EXPECT_TRUE(balloon->isVisible());
+}
+
+TEST_F(BalloonShow, TurnsToTheSideThatKeepsItOnTheScreen)
+{
+    const QRect schermo = availableScreenArea(QPoint(0, 0));
+    struct Caso {
+        const char* nome;
+        QPoint form; // where the form goes on the screen
+        TBalloonHoriz orizzontale;
+        TBalloonVert verticale;
+    };
+    const Caso casi[] = {
+        {"right edge", QPoint(schermo.right() - 199, schermo.top() + 200), blnRight, blnTop},
+        {"top edge", QPoint(schermo.left() + 200, schermo.top() + 5), blnMiddle, blnTop},
+        {"bottom left corner", QPoint(schermo.left() + 30, schermo.bottom() - 99), blnLeft, blnBottom},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        form.setGeometry(QRect(c.form, QSize(150, 100)));
+        target->setGeometry(0, 0, 150, 100);
+        blInizializzazione.SetHorizontal(c.orizzontale);
+        blInizializzazione.SetVertical(c.verticale);
+        QPointer<TBalloon> balloon = blInizializzazione.ShowBalloon();
+        EXPECT_TRUE(schermo.contains(balloon->geometry())) << balloon->geometry().x() << "," << balloon->geometry().y();
+        // The pointer still aims at the anchor.
+        const QPoint anchor = TBalloon::AnchorPoint(QRect(target->mapToGlobal(QPoint(0, 0)), target->size()),
+                                                    c.orizzontale, c.verticale);
+        const QRect g = balloon->geometry();
+        EXPECT_TRUE(g.left() + 20 == anchor.x() || g.right() - 19 == anchor.x()) << g.x() << " " << anchor.x();
+        balloon->close();
+    }
 }
 
 TEST(Balloon, NoControlNoBalloon)

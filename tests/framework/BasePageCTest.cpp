@@ -473,3 +473,24 @@ TEST_F(BasePageCTest, TheGridTakesTheRecordsClipboardsSelectedItem)
     EXPECT_FALSE(form->GrigliaDragOver(&estranea));
     EXPECT_TRUE(form->Griglia->acceptDrops());
 }
+
+TEST_F(BasePageCTest, TheTitleBarKeepsItsCaptionClearOfItsButtonsInTheNarrowestWindow)
+{
+    for (const int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmUsi> form;
+        apri(form);
+        ASSERT_TRUE(form);
+        // As narrow as dragging its border or "Sistema" can make it.
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(sub);
+        sub->resize(sub->minimumSizeHint().width(), sub->height());
+        QCoreApplication::processEvents();
+        const QWidget* caption = form->findChild<QWidget*>(QStringLiteral("CaptionIcona"));
+        ASSERT_TRUE(caption);
+        ASSERT_FALSE(form->ToolBarPrincipale->isHidden());
+        EXPECT_LT(caption->mapTo(form, QPoint(caption->width(), 0)).x(), form->ToolBarPrincipale->mapTo(form, QPoint()).x());
+        Chiudi(form);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -89,6 +90,22 @@ TEST_F(InfoBaseTest, ShowModalAnswersWhenTheListClosesAndLeavesItToItsCaller)
     EXPECT_EQ(dlg->ShowModal(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(dlg) << "the caller frees it";
+    EXPECT_FALSE(dlg->isVisible());
+    delete dlg;
+}
+
+TEST_F(InfoBaseTest, AModalListHasACloseButtonAndClosesOnEscape)
+{
+    QPointer<TdlgElencoProva> dlg = new TdlgElencoProva(master.get(), false);
+    dlg->FormCreate();
+    bool chiudibile = false;
+    QTimer::singleShot(0, dlg, [dlg, &chiudibile] {
+        chiudibile = dlg->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        QTest::keyClick(dlg->Griglia, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg->ShowModal(), 0);
+    EXPECT_TRUE(chiudibile);
+    ASSERT_TRUE(dlg);
     EXPECT_FALSE(dlg->isVisible());
     delete dlg;
 }

@@ -1,5 +1,7 @@
 #include "DesktopUi.h"
 
+#include "OnScreen.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -9,6 +11,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,13 +58,80 @@ QMessageBox::Icon icon(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+bool staysOnTop(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A window that serves another (a tool window, a pop-up, one that stays on top, like the records
+// clipboard): what is asked while it is active belongs to the window it serves.
+bool serves(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip || staysOnTop(window);
+}
+
+} // namespace
+
+QWidget* DesktopUi::dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* window = QApplication::activeWindow();
+    while (window && serves(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    if (window && !serves(window))
+        return window;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.begin(), windows.end(),
+                                   [](const QWidget* w) { return w->isVisible() && w->inherits("QMainWindow"); });
+    return main != windows.end() ? *main : window;
+}
+
+void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
+{
+    // Above every window of ours that stays on top, which would otherwise hide it: the program
+    // would look frozen behind a question nobody sees.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.begin(), windows.end(), [&dialog](const QWidget* w) {
+            return w != &dialog && w->isVisible() && w->windowType() != Qt::ToolTip && staysOnTop(w);
+        }))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Qt centres a dialog on its parent widget; one made without a parent is centred on the window
+    // it belongs to here, instead of on the screen.
+    if (dialog.parentWidget() || !parent)
+        return;
+    dialog.winId();
+    if (QWindow* handle = dialog.windowHandle(); handle && parent->windowHandle())
+        handle->setTransientParent(parent->windowHandle());
+    QRect r(QPoint(), dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint());
+    r.moveCenter(parent->frameGeometry().center());
+    dialog.move(keptOnScreen(r).topLeft());
+}
+
+namespace {
+
+QString fileDialog(const QString& caption, const QString& start, const QString& filter, QFileDialog::FileMode mode,
+                   QFileDialog::AcceptMode accept)
+{
+    QFileDialog dialog(DesktopUi::dialogParent(), caption, start, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    DesktopUi::prepare(dialog, dialog.parentWidget());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 UiButton DesktopUi::message(const QString& text, const QString& caption, MessageKind kind, UiButtons buttons,
                             UiButton defaultButton)
 {
     QMessageBox box(icon(kind), caption.isEmpty() ? defaultCaption(kind) : caption, text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    dialogParent());
     if (buttons == UiButtons())
         buttons = UiButton::Ok;
     QList<std::pair<QAbstractButton*, UiButton>> added;
@@ -73,6 +145,7 @@ UiButton DesktopUi::message(const QString& text, const QString& caption, Message
         if (b.button == UiButton::Cancel || (b.button == UiButton::No && !buttons.testFlag(UiButton::Cancel)))
             box.setEscapeButton(push);
     }
+    prepare(box, box.parentWidget());
     box.exec();
     for (const auto& [push, button] : added) {
         if (box.clickedButton() == push)
@@ -83,42 +156,54 @@ UiButton DesktopUi::message(const QString& text, const QString& caption, Message
 
 bool DesktopUi::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    prepare(dialog, dialog.parentWidget());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 QString DesktopUi::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    return fileDialog(caption, folder, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString DesktopUi::saveFileName(const QString& caption, const QString& fileName, const QString& filter,
                                 const QString& defaultSuffix)
 {
     // The suffix is added by the dialog itself, so its overwrite question names the real file.
-    QFileDialog dialog(QApplication::activeWindow(), caption, fileName, filter);
+    QFileDialog dialog(dialogParent(), caption, fileName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    prepare(dialog, dialog.parentWidget());
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
                                                                                    : QString();
 }
 
 QString DesktopUi::folderName(const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    return fileDialog(caption, folder, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
 int DesktopUi::execDialog(QDialog& dialog)
 {
+    prepare(dialog, dialogParent());
     return dialog.exec();
 }
 
 void DesktopUi::printPreview(QDialog& preview)
 {
+    prepare(preview, dialogParent());
     preview.exec();
+}
+
+void DesktopUi::prepareModal(QWidget& window)
+{
+    prepare(window, dialogParent());
 }
 
 bool DesktopUi::openUrl(const QUrl& url)

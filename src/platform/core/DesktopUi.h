@@ -2,6 +2,8 @@
 
 #include "UiServices.h"
 
+class QWidget;
+
 // The real UiServices: Qt's message boxes and dialogs with Italian buttons, and the desktop shell.
 class DesktopUi : public UiServices {
 public:
@@ -14,8 +16,17 @@ public:
     QString folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;
+    void prepareModal(QWidget& window) override;
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override;
     void setHourglass(bool on) override;
+
+    // The window a message box or dialog belongs to and is centred on: the modal window in front,
+    // else the active window, unless it only serves another (a tool window, one that stays on
+    // top), else the main window.
+    static QWidget* dialogParent();
+    // Before a dialog shows: above every window of ours that stays on top, and, made without a
+    // parent, centred on parent (kept on the screen).
+    static void prepare(QWidget& dialog, QWidget* parent);
 };

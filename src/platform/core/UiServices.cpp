@@ -26,6 +26,8 @@ UiServices* UiServices::install(UiServices* ui)
     return std::exchange(g_installed, ui);
 }
 
+void UiServices::prepareModal(QWidget&) {}
+
 void UiServices::information(const QString& text, const QString& caption)
 {
     message(text, caption, MessageKind::Information, UiButton::Ok);

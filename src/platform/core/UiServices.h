@@ -6,6 +6,7 @@
 
 class QDialog;
 class QUrl;
+class QWidget;
 
 enum class UiButton {
     None = 0,
@@ -62,6 +63,9 @@ public:
     virtual int execDialog(QDialog& dialog) = 0;
     // Shows a print preview modally.
     virtual void printPreview(QDialog& preview) = 0;
+    // A window of ours about to show modally by itself (a list shown as a dialog) is placed as
+    // every dialog is: above the windows that stay on top.
+    virtual void prepareModal(QWidget& window);
 
     // Hands a URL to the desktop; false when the desktop could not open it.
     virtual bool openUrl(const QUrl& url) = 0;
