@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +70,19 @@ bool ModalitaIncorporata(int modalita)
 bool InSospeso(const DataSource* ds)
 {
     return ds && (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert);
+}
+
+// While the program asks every window with a pending change, a change the user agreed to drop is
+// dropped only once every window agreed: a later refusal keeps the program, and every change, as
+// they were.
+QList<QPointer<AbstractDataset>>* AnnullamentiRinviati = nullptr;
+
+void Annulla(AbstractDataset& dati)
+{
+    if (AnnullamentiRinviati)
+        *AnnullamentiRinviati << &dati;
+    else
+        dati.cancel();
 }
 
 // The activation handler of an embedded form, which no window activation reaches.
@@ -443,7 +457,7 @@ bool TfrmMasterBASE::ConfermaChiusura(QWidget* Sender, const QList<DataSource*>&
             return false;
         for (qsizetype j = i; j < DataSources.size(); ++j)
             if (InSospeso(DataSources[j]))
-                DataSources[j]->dataset()->cancel();
+                Annulla(*DataSources[j]->dataset());
         return true;
     }
     return true;
@@ -458,7 +472,7 @@ bool TfrmMasterBASE::ConfermaAnnullamento(AbstractDataset& Dati)
             QString(), MessageKind::Warning, UiButton::Ok | UiButton::Cancel)
         != UiButton::Ok)
         return false;
-    Dati.cancel();
+    Annulla(Dati);
     return true;
 }
 
@@ -482,9 +496,16 @@ bool TfrmMasterBASE::ConfermaChiusuraFinestre()
     QList<QPointer<TfrmNucleoElenco>> finestre;
     for (TfrmNucleoElenco* finestra : FinestreInModifica())
         finestre << finestra;
+    QList<QPointer<AbstractDataset>> annullare;
+    AnnullamentiRinviati = &annullare;
+    const auto fine = qScopeGuard([] { AnnullamentiRinviati = nullptr; });
     for (const QPointer<TfrmNucleoElenco>& finestra : std::as_const(finestre))
         if (finestra && !finestra->ConfermaChiusura())
             return false;
+    AnnullamentiRinviati = nullptr;
+    for (const QPointer<AbstractDataset>& dati : std::as_const(annullare))
+        if (dati)
+            dati->cancel();
     return true;
 }
 

@@ -85,6 +85,31 @@ TEST_F(ChiusuraFinestre, AgreedTheFormsQuestionTheProgramClosesWithoutAskingAgai
     EXPECT_EQ(ui.messageTexts().last(), "Esco dal programma?");
 }
 
+// A form's agreement drops its change only once every form agreed: the next form's refusal keeps
+// the program open with both changes.
+TEST_F(ChiusuraFinestre, ARefusalAfterAnAgreementKeepsEveryChange)
+{
+    QPointer<TfrmCatalogo> catalogo;
+    QPointer<TfrmUsi> usi;
+    ASSERT_TRUE(apri(catalogo));
+    ASSERT_TRUE(apri(usi));
+    catalogo->Query->edit();
+    catalogo->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->setValue(QStringLiteral("SCRITTA"));
+    usi->Query->insert();
+    ui.answer(UiButton::Yes);
+    ui.answer(UiButton::No);
+    EXPECT_FALSE(master->close());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{DomandaForm, DomandaForm}));
+    EXPECT_EQ(catalogo->Query->state(), DatasetState::Edit);
+    EXPECT_EQ(catalogo->Query->fieldByName(QStringLiteral("DESCRIZIONE"))->asString(), "SCRITTA");
+    EXPECT_EQ(usi->Query->state(), DatasetState::Insert);
+
+    ui.answer(UiButton::Yes);
+    ui.answer(UiButton::Yes);
+    EXPECT_TRUE(master->close());
+    EXPECT_FALSE(master->Conn->isConnected());
+}
+
 // "Eventi in scadenza" beside an archive form: the bars leave the form it covers, and it takes its
 // tab like the forms.
 TEST_F(ChiusuraFinestre, AWindowThatIsNoArchiveFormUnbindsTheSharedBarsAndTakesItsTab)
