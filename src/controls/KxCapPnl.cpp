@@ -258,3 +258,24 @@ void TKXCustomCaptionPanel::mouseReleaseEvent(QMouseEvent* event)
     }
     Panel::mouseReleaseEvent(event);
 }
+
+// ---- TKXCaptionPanel ----
+
+QWidget* TKXCaptionPanel::CreateBody()
+{
+    if (!body_) {
+        body_ = new QWidget(this);
+        SetAlign(body_, alClient);
+    }
+    return body_;
+}
+
+QSize TKXCaptionPanel::sizeHint() const
+{
+    return body_ ? body_->sizeHint().grownBy(ClientMargins()) : TKXCustomCaptionPanel::sizeHint();
+}
+
+QSize TKXCaptionPanel::minimumSizeHint() const
+{
+    return body_ ? body_->minimumSizeHint().grownBy(ClientMargins()) : TKXCustomCaptionPanel::minimumSizeHint();
+}

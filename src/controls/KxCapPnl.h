@@ -89,4 +89,14 @@ class TKXCaptionPanel : public TKXCustomCaptionPanel {
     Q_OBJECT
 public:
     using TKXCustomCaptionPanel::TKXCustomCaptionPanel;
+
+    // A widget filling the area below the caption, for the controls of a layout of its own; the
+    // panel then asks for the room that layout needs, so a layout around it never squeezes them.
+    QWidget* CreateBody();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QWidget* body_ = nullptr;
 };

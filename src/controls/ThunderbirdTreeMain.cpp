@@ -230,6 +230,8 @@ void TThunderbirdTree::UpdateHeight()
     int h = 0;
     for (const auto& s : root_->Children())
         h += s->OuterPanel()->height();
+    // A scroll area around the tree scrolls to the last section instead of cutting it.
+    setMinimumHeight(h);
     resize(width(), h);
     Realign(this);
 }

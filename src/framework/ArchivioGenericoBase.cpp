@@ -104,7 +104,9 @@ void TfrmArchivioGenericoBASE::ApriArchivioScelto(const QStringList& ColonneGrig
     Ds->setDataset(Query);
     master->ApriDataSets(this, {Ds});
     master->ImpostaDataSourceBarre(Ds);
-    if (auto* caption = findChild<QLabel*>(QStringLiteral("CaptionIcona")))
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("CaptionIcona"))) {
         caption->setText(windowTitle());
+        caption->adjustSize();
+    }
     AggiornaNumeroRighe();
 }

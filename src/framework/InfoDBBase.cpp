@@ -28,10 +28,7 @@ TKXCaptionPanel* Pannello(QWidget* parent, const QString& titolo, QFormLayout*& 
     auto* pannello = new TKXCaptionPanel(parent);
     pannello->SetCaption(titolo);
     pannello->SetButtonVisible(false);
-    auto* corpo = new QWidget(pannello);
-    Vcl::SetAlign(corpo, Vcl::alClient);
-    campi = new QFormLayout(corpo);
-    pannello->setMinimumHeight(pannello->CaptionHeight() + 8);
+    campi = new QFormLayout(pannello->CreateBody());
     return pannello;
 }
 
@@ -53,8 +50,7 @@ TfrmInfoDBBase::TfrmInfoDBBase(QWidget* parent) : QDialog(parent)
     auto* esterno = new TKXCaptionPanel(this);
     esterno->SetCaption(QStringLiteral(" Informazioni archivio ed area di lavoro"));
     esterno->SetButtonVisible(false);
-    auto* corpo = new QWidget(esterno);
-    Vcl::SetAlign(corpo, Vcl::alClient);
+    QWidget* corpo = esterno->CreateBody();
     auto* colonna = new QVBoxLayout(corpo);
 
     QFormLayout* campi = nullptr;

@@ -25,8 +25,7 @@ TKXCaptionPanel* PannelloTitolato(QWidget* parent, const char* nome, const char*
     pannello->setObjectName(QString::fromLatin1(nome));
     pannello->SetCaption(QString::fromLatin1(titolo));
     pannello->SetButtonVisible(false);
-    corpo = new QWidget(pannello);
-    Vcl::SetAlign(corpo, Vcl::alClient);
+    corpo = pannello->CreateBody();
     auto* riga = new QHBoxLayout(corpo);
     riga->setContentsMargins(4, 2, 4, 2);
     return pannello;

@@ -8,6 +8,7 @@
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 namespace {
@@ -44,6 +45,10 @@ TEST_F(ArchivioGenericoTest, TheArchiveNumberChoosesCaptionTableSheetFocusAndGri
         QPointer<TfrmArchivioGenerico> form;
         ASSERT_TRUE(apri(form, {int(c.numero)}, &TfrmArchivioGenerico::Inizializza));
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.titolo));
+        const auto* caption = form->findChild<QLabel*>(QStringLiteral("CaptionIcona"));
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->text(), form->windowTitle());
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the title bar shows the whole caption";
         EXPECT_EQ(form->NomeTabella(), QLatin1String(c.tabella));
         EXPECT_EQ(form->PageC->currentWidget()->objectName(), QLatin1String(c.scheda));
         ASSERT_TRUE(form->Query->isOpen());

@@ -53,6 +53,19 @@ TEST_F(AreaLavoroTest, TheWorkspaceShowsTheArchiveTheClientLibraryAndTheInstalle
     EXPECT_EQ(ui.openedUrls()[0].toLocalFile(), QFileInfo(archive->path()).absolutePath());
 }
 
+TEST_F(AreaLavoroTest, EveryLineShowsWholeAtTheDefaultSize)
+{
+    TfrmInfoDBBase area;
+    area.FormCreate();
+    area.show();
+    QCoreApplication::processEvents();
+    for (QLabel* riga : area.findChildren<QLabel*>()) {
+        SCOPED_TRACE(riga->text().toStdString());
+        EXPECT_GE(riga->height(), riga->sizeHint().height());
+        EXPECT_GE(riga->width(), riga->sizeHint().width());
+    }
+}
+
 TEST_F(AreaLavoroTest, TheAppliedUpdatesAreListedByName)
 {
     archive->run(QStringList{"INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES ('9003-ZETA')",

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,26 @@ TEST(ThunderbirdTree, HeightIsTheSumOfTheSections)
     EXPECT_EQ(thTree.height(), 175);
     generali->Collapse();
     EXPECT_EQ(thTree.height(), 70);
+}
+
+TEST(ThunderbirdTree, InAScrollAreaShorterThanItsSectionsItScrollsInsteadOfCuttingThem)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* thTree = new TThunderbirdTree;
+    area.setWidget(thTree);
+    area.resize(300, 100);
+    area.show();
+    TThunderbirdSection* generali = thTree->AddSection(QStringLiteral("Opzioni generali"));
+    TThunderbirdSection* copie = thTree->AddSection(QStringLiteral("Copie di sicurezza"));
+    thTree->SetSectionPanel(generali, ContentOf(105), true);
+    thTree->SetSectionPanel(copie, ContentOf(30), false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(thTree->height(), 145);
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), 145 - area.viewport()->height());
+    generali->Collapse();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(thTree->height(), area.viewport()->height()) << "a shorter tree fills the area";
 }
 
 TEST(ThunderbirdTree, ASectionWithChildrenCountsOnlyThem)

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -71,6 +72,23 @@ bool serves(const QWidget* window)
     return type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip || staysOnTop(window);
 }
 
+// Beside its caption a window manager's title bar has an icon and three buttons.
+constexpr int TitleBarControls = 112;
+
+// Wide enough for its whole caption, which the window manager would otherwise cut.
+void fitCaption(QWidget& dialog)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + TitleBarControls;
+    // A layout that sets the dialog's smallest and largest size (the input box's, made when its
+    // size is first asked) would undo it.
+    dialog.sizeHint();
+    if (QLayout* layout = dialog.layout(); layout && layout->sizeConstraint() == QLayout::SetMinAndMaxSize)
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+}
+
 } // namespace
 
 QWidget* DesktopUi::dialogParent()
@@ -97,6 +115,7 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
             return w != &dialog && w->isVisible() && w->windowType() != Qt::ToolTip && staysOnTop(w);
         }))
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    fitCaption(dialog);
     // Qt centres a dialog on its parent widget; one made without a parent is centred on the window
     // it belongs to here, instead of on the screen.
     if (dialog.parentWidget() || !parent)

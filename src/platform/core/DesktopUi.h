@@ -26,7 +26,7 @@ public:
     // else the active window, unless it only serves another (a tool window, one that stays on
     // top), else the main window.
     static QWidget* dialogParent();
-    // Before a dialog shows: above every window of ours that stays on top, and, made without a
-    // parent, centred on parent (kept on the screen).
+    // Before a dialog shows: above every window of ours that stays on top, wide enough for its
+    // caption, and, made without a parent, centred on parent (kept on the screen).
     static void prepare(QWidget& dialog, QWidget* parent);
 };

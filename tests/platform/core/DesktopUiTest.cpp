@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -61,6 +62,25 @@ TEST_F(ConStrumento, ADialogMadeWithoutParentIsCentredOnTheMainWindow)
     QDialog altro;
     DesktopUi::prepare(altro, &main);
     EXPECT_FALSE(altro.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ConStrumento, AnInputBoxShowsItsWholeCaption)
+{
+    const QString titolo = QStringLiteral("Modifica data evento");
+    int larghezza = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            larghezza = box->width();
+            box->reject();
+        }
+    });
+    DesktopUi ui;
+    QString valore = QStringLiteral("01/01/2026");
+    ui.inputQuery(titolo, QStringLiteral("Indicare la nuova data"), valore);
+    // The title bar's icon and three buttons take about 100 pixels beside the bold caption.
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    EXPECT_GE(larghezza, QFontMetrics(grassetto).horizontalAdvance(titolo) + 100);
 }
 
 } // namespace
