@@ -1,5 +1,7 @@
 #include "ProgrammaDesktop.h"
 
+#include <QMap>
+
 namespace {
 
 // The top line of the framework title bar of an archive form.
@@ -89,19 +91,39 @@ protected:
                                       pulsante == Qt::LeftButton ? "1" : "3"}));
     }
 
-    // The pop-up menu of the current tab ("Chiudi", "Tutto schermo", "Minimizza"): it opens over
-    // the strip, and the keys choose the item.
+    // The pop-up menu of the current tab ("Chiudi", "Tutto schermo", "Minimizza"): a window of the
+    // program's own, three items high, lower than the main window. It is found as a window, not by
+    // what the screen shows: it opens where the last one was, whose picture the screen may still
+    // hold.
+    static constexpr int Voci = 3;
+    static QList<QRect> menuAperti()
+    {
+        QString finestre;
+        Desktop::xdotool({"search", "--onlyvisible", "--classname", "^quorvata$"}, &finestre);
+        QList<QRect> menu;
+        for (const QString& finestra : finestre.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QString geometria;
+            if (!Desktop::xdotool({"getwindowgeometry", "--shell", finestra}, &geometria))
+                continue;
+            QMap<QString, int> valori;
+            for (const QString& riga : geometria.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                valori[riga.section(QLatin1Char('='), 0, 0)] = riga.section(QLatin1Char('='), 1).toInt();
+            const QRect area(valori[QStringLiteral("X")], valori[QStringLiteral("Y")], valori[QStringLiteral("WIDTH")],
+                             valori[QStringLiteral("HEIGHT")]);
+            if (area.height() >= Voci * 15 && area.height() < 300)
+                menu << area;
+        }
+        return menu;
+    }
+
     void menuScheda(int indice, int voce)
     {
-        const QPoint punto = scheda(indice, 3);
-        ASSERT_FALSE(punto.isNull()) << Foto("schede");
-        const QRect sopra(punto.x(), punto.y() - 60, 60, 50);
-        const QImage prima = Desktop::screen().copy(sopra);
+        ASSERT_TRUE(QTest::qWaitFor([] { return menuAperti().isEmpty(); }, Attesa)) << Foto("menu precedente");
         ASSERT_NO_FATAL_FAILURE(clicScheda(indice, Qt::RightButton));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Desktop::screen().copy(sopra) != prima; }, Attesa)) << Foto("menu");
-        for (int i = 0; i <= voce; ++i)
-            tasti(QStringLiteral("Down"));
-        tasti(QStringLiteral("Return"));
+        QList<QRect> menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = menuAperti()).size() == 1; }, Attesa)) << Foto("menu");
+        const QRect& area = menu.first();
+        clic(area.center().x(), area.top() + area.height() * (2 * voce + 1) / (2 * Voci));
     }
 };
 
