@@ -2,6 +2,7 @@
 
 #include "FastReport.h"
 #include "FunzioniArchivi.h"
+#include "FunzioniCataloghi.h"
 #include "GestioneGriglie.h"
 #include "Lavoratori.h"
 #include "MasterBase.h"
@@ -273,15 +274,29 @@ void TfrmAziende::CreaPagineDettaglio()
         riga->addWidget(new ::IncSearch(sorgente, r), 1);
         return r;
     };
-    // The panel of the current detail row: its "Apri" and its fields.
+    // The panel of the current detail row: its "Apri" and its fields, a flag as a check box that
+    // is never edited (the details are only read).
+    struct Campo {
+        const char* etichetta;
+        const char* campo;
+        bool spunta = false;
+    };
     auto pannello = [](QWidget* parent, const char* titolo, QToolButton*& apri, const char* nomeApri, DataSource* sorgente,
-                       const QList<QPair<const char*, const char*>>& campi) {
+                       const QList<Campo>& campi) {
         QFormLayout* righe = nullptr;
         QGroupBox* g = NuovoGruppo(parent, titolo, righe);
         apri = NuovoPulsante(g, nomeApri, "Apri");
         righe->addRow(QString(), apri);
-        for (const auto& [etichetta, campo] : campi)
-            righe->addRow(Testo(etichetta), new FieldPanel(sorgente, QLatin1String(campo), g));
+        for (const Campo& c : campi) {
+            if (!c.spunta) {
+                righe->addRow(Testo(c.etichetta), new FieldPanel(sorgente, QLatin1String(c.campo), g));
+                continue;
+            }
+            auto* spunta = new QCheckBox(Testo(c.etichetta), g);
+            spunta->setObjectName(QStringLiteral("cb") + QLatin1String(c.campo));
+            new CheckBoxBinder(spunta, sorgente, QLatin1String(c.campo));
+            righe->addRow(QString(), spunta);
+        }
         return g;
     };
 
@@ -294,7 +309,7 @@ void TfrmAziende::CreaPagineDettaglio()
 
     QVBoxLayout* lavoratori = NuovaPagina(this, tsLavoratori, "tsLavoratori", "&Lavoratori", Intestazione);
     lavoratori->addWidget(pannello(tsLavoratori, " Lavoratori", btnApriLavoratore, "btnApriLavoratore", DsDettLavoratori,
-                                   {{"Nominativo", "NOMINATIVO"}, {"Sesso", "SESSO"}, {"Attivo?", "FLAG_ATTIVO"},
+                                   {{"Nominativo", "NOMINATIVO"}, {"Sesso", "SESSO"}, {"Attivo?", "FLAG_ATTIVO", true},
                                     {"Mansione", "DES_MANSIONE"}, {"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"}}));
     lavoratori->addWidget(ricerca(tsLavoratori, DsDettLavoratori));
     GrigliaLavoratori = NuovaGriglia(tsLavoratori, "GrigliaLavoratori", DsDettLavoratori);
@@ -364,18 +379,20 @@ void TfrmAziende::FormCreate()
     ColonneGriglia(*Griglia, {QStringLiteral("SIGLAUTENTE"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("DES_COMUNE"),
                               QStringLiteral("NOTEBREVI")});
     CaricaGriglia(*Griglia, NomeFileGriglia());
+    // The detail grids' titles are the labels of their pages' panels.
     ColonneGriglia(*GrigliaReparti, {QStringLiteral("DES_REPARTO"), QStringLiteral("NOTEBREVI=100")});
+    TitoliCampi(*AziendeReparti, {{"DES_REPARTO", "Reparto"}, {"NOTEBREVI", "Note brevi"}});
     ColonneGriglia(*GrigliaLavoratori, {QStringLiteral("FLAG_ATTIVO=62"), QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO=53"),
                                         QStringLiteral("DES_MANSIONE=126"), QStringLiteral("DES_REPARTO=110"),
                                         QStringLiteral("NOTEBREVI=100")});
+    TitoliCampi(*AziendeLavoratori, {{"FLAG_ATTIVO", "Attivo?"}, {"NOMINATIVO", "Nominativo"}, {"SESSO", "Sesso"},
+                                     {"DES_MANSIONE", "Mansione"}, {"DES_REPARTO", "Reparto"}, {"NOTEBREVI", "Note brevi"}});
     if (Field* f = AziendeLavoratori->findField(QStringLiteral("FLAG_ATTIVO")))
         f->booleanSN = true;
     ColonneGriglia(*GrigliaSopralluoghi, {QStringLiteral("CODICE"), QStringLiteral("DATA")});
-    if (Field* f = AziendeSopralluoghi->findField(QStringLiteral("CODICE")))
-        f->displayLabel = QStringLiteral("N°");
+    TitoliCampi(*AziendeSopralluoghi, {{"CODICE", "N°"}, {"DATA", "Data"}});
     ColonneGriglia(*GrigliaSopralluoghiDett, {QStringLiteral("DES_DESCRIZIONE")});
-    if (Field* f = AziendeSopralluoghiDett->findField(QStringLiteral("DES_DESCRIZIONE")))
-        f->displayLabel = QStringLiteral("Descrizione");
+    TitoliCampi(*AziendeSopralluoghiDett, {{"DES_DESCRIZIONE", "Descrizione"}});
     CaricaGriglia(*GrigliaReparti, QStringLiteral("AziendeReparti.grd"));
     CaricaGriglia(*GrigliaLavoratori, QStringLiteral("AziendeLav.grd"));
     CaricaGriglia(*GrigliaSopralluoghi, QStringLiteral("AziendeSoprall.grd"));

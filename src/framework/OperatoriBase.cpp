@@ -100,6 +100,9 @@ void TfrmOperatoriBASE::FormCreate()
     for (const char* diritto : Diritti)
         if (Field* f = Query->findField(QString::fromLatin1(diritto)))
             f->booleanSN = true;
+    // The list's titles are the labels of the edits.
+    Query->fieldByName(QStringLiteral("NOMINATIVO"))->displayLabel = QStringLiteral("Nominativo");
+    Query->fieldByName(QStringLiteral("UTENTE"))->displayLabel = QStringLiteral("Utente");
     TfrmBase::FormCreate();
     Griglia->datasetModel()->setColumns({QStringLiteral("NOMINATIVO"), QStringLiteral("UTENTE")});
 }

@@ -7,6 +7,7 @@
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStyle>
@@ -27,6 +28,15 @@ void clicPagina(QTabWidget* pagine, int indice)
 {
     QTabBar* barra = pagine->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(indice).center());
+}
+
+// The width a whole title needs: its text and the header's margins either side, and room for the
+// ordering arrow when asked.
+int larghezzaTitolo(const QHeaderView* titoli, const QString& titolo, bool freccia = false)
+{
+    const int margine = titoli->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli);
+    const int spazioFreccia = freccia ? titoli->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, titoli) + margine : 0;
+    return QFontMetrics(titoli->font()).horizontalAdvance(titolo) + 2 * margine + spazioFreccia;
 }
 
 } // namespace
@@ -55,8 +65,8 @@ TEST_F(AziendeTest, TheOpenedFormShowsItsListAndStacksTheDetailGroups)
     EXPECT_GT(fine, 0);
 }
 
-// The companies list gives its columns room for their whole titles ("Ragione Sociale") and for a
-// company name of 40 characters.
+// The companies list gives its columns room for their whole titles ("Ragione Sociale") with the
+// ordering arrow and for a company name of 40 characters.
 TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
 {
     master->show();
@@ -64,18 +74,58 @@ TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
     ASSERT_TRUE(apri(form));
     DbGrid* griglia = form->Griglia;
     QHeaderView* titoli = griglia->horizontalHeader();
-    // The title's text, the header's margins either side and room for the ordering arrow.
-    const int margine = titoli->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli);
-    const int freccia = titoli->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, titoli) + margine;
     QStringList mostrati;
     for (int c = 0; c < titoli->count(); ++c) {
         const QString titolo = griglia->model()->headerData(c, Qt::Horizontal).toString();
         mostrati << titolo;
         SCOPED_TRACE(titolo.toStdString());
-        EXPECT_LE(QFontMetrics(titoli->font()).horizontalAdvance(titolo) + 2 * margine + freccia, titoli->sectionSize(c));
+        EXPECT_LE(larghezzaTitolo(titoli, titolo, true), titoli->sectionSize(c));
     }
     ASSERT_EQ(mostrati, (QStringList{"Sigla", "Ragione Sociale", "Comune", "Note brevi"}));
     EXPECT_GE(titoli->sectionSize(1), 40 * griglia->fontMetrics().averageCharWidth());
+}
+
+// The grids of the detail pages are titled as their panels label the fields, each title whole
+// (also over the narrower widths the form gives), and a worker's "Attivo?" is a check in the grid
+// as in the panel.
+TEST_F(AziendeTest, TheDetailGridsAreTitledAsTheirPanelsAndShowTheActiveFlagAsACheck)
+{
+    archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET FLAG_ATTIVO = 'N' WHERE CODICE = 51"));
+    master->show();
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apriConPagine(form));
+    const struct {
+        QWidget* pagina;
+        DbGrid* griglia;
+        QStringList titoli;
+    } griglie[] = {
+        {form->tsReparti, form->GrigliaReparti, {"Reparto", "Note brevi"}},
+        {form->tsLavoratori, form->GrigliaLavoratori, {"Attivo?", "Nominativo", "Sesso", "Mansione", "Reparto", "Note brevi"}},
+        {form->tsSopralluoghi, form->GrigliaSopralluoghi, {"N°", "Data"}},
+        {form->tsSopralluoghi, form->GrigliaSopralluoghiDett, {"Descrizione"}},
+    };
+    for (const auto& g : griglie) {
+        SCOPED_TRACE(g.griglia->objectName().toStdString());
+        form->PageC->setCurrentWidget(g.pagina);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(titoli(g.griglia), g.titoli);
+        for (int c = 0; c < g.titoli.size(); ++c)
+            EXPECT_LE(larghezzaTitolo(g.griglia->horizontalHeader(), g.titoli[c]), g.griglia->columnWidth(c)) << c;
+    }
+
+    // BIANCHI ANNA, no longer active, then ROSSI MARIO.
+    form->PageC->setCurrentWidget(form->tsLavoratori);
+    const QAbstractItemModel* lavoratori = form->GrigliaLavoratori->model();
+    EXPECT_EQ(lavoratori->index(0, 0).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_EQ(lavoratori->index(1, 0).data(Qt::CheckStateRole), QVariant(Qt::Checked));
+    EXPECT_EQ(lavoratori->index(1, 0).data().toString(), QString()) << "no letter beside the check";
+    auto* attivo = form->tsLavoratori->findChild<QCheckBox*>(QStringLiteral("cbFLAG_ATTIVO"));
+    ASSERT_TRUE(attivo);
+    EXPECT_EQ(attivo->text(), QStringLiteral("Attivo?"));
+    EXPECT_FALSE(attivo->isChecked());
+    EXPECT_FALSE(attivo->isEnabled()) << "the details are only read";
+    form->GrigliaLavoratori->setCurrentIndex(lavoratori->index(1, 1));
+    EXPECT_TRUE(attivo->isChecked());
 }
 
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)

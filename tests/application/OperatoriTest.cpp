@@ -60,9 +60,10 @@ TEST_F(OperatoriTest, ANewOperatorIsActiveWithoutRightsAndItsPasswordIsStoredAsA
     f->Query->post();
     EXPECT_EQ(parolaChiave("VERDI LUCA"), memorizzata);
 
-    // Neither the grid, nor the orderings, nor the search offer it.
+    // Neither the grid, nor the orderings, nor the search offer it; the list is titled as its edit.
     ASSERT_EQ(f->Griglia->datasetModel()->columnCount(), 1);
     EXPECT_EQ(f->Griglia->datasetModel()->fieldAt(0)->name(), "NOMINATIVO");
+    EXPECT_EQ(titoli(f->Griglia), QStringList{"Nominativo"});
     for (const QString& voce : f->Query->orderingItems())
         EXPECT_FALSE(voce.contains(QStringLiteral("PAROLACHIAVE")));
     f->Query->enterSearch();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,20 @@ TEST_F(GridLayoutTest, UnusableFilesKeepTheDesignedColumns)
         GridForm form;
         EXPECT_EQ(form.colonne(), c.columns);
     }
+}
+
+// A width in the file that would cut its title (a file saved before titles were measured, or by
+// a form that gave too little) widens to the title; the rest of the file is taken as it is.
+TEST_F(GridLayoutTest, AWidthInTheFileNarrowerThanItsTitleWidensToIt)
+{
+    scrivi(QStringLiteral("Griglie"), QStringLiteral("Prova.grd"), "CODICE=20\nNOME=150\n");
+    GridForm form;
+    form.ds.fieldByName(QStringLiteral("CODICE"))->displayLabel = QStringLiteral("Codice del lavoratore");
+    form.show();
+    const QHeaderView* header = form.grid->horizontalHeader();
+    const int margine = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_GE(form.grid->columnWidth(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Codice del lavoratore")) + 2 * margine);
+    EXPECT_EQ(form.grid->columnWidth(1), 150);
 }
 
 TEST_F(GridLayoutTest, FolderAndFileAreFoundWithoutRegardToCase)

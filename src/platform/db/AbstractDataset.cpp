@@ -221,6 +221,11 @@ QString Field::editTextOf(const QVariant& v) const
     return plainText(m_type, v);
 }
 
+bool Field::isTicked(const QVariant& value) const
+{
+    return m_type == FieldType::Boolean ? value.toBool() : value.toString().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+}
+
 bool Field::isNumeric() const
 {
     switch (m_type) {

@@ -106,6 +106,10 @@ public:
     QString caption() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
     bool isNumeric() const;
+    // An S/N flag or a Boolean field: a check box in the forms and a check in the grids.
+    bool isFlag() const { return booleanSN || m_type == FieldType::Boolean; }
+    // Whether a value reads as a ticked flag: true for a Boolean, "S" in either case for the rest.
+    bool isTicked(const QVariant& value) const;
     bool isBlob() const { return m_type == FieldType::Memo || m_type == FieldType::Blob || m_type == FieldType::Bytes; }
 
     // Presentation and editing attributes, set by the data set from the schema and by the forms.

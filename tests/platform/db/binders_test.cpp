@@ -200,13 +200,65 @@ TEST_F(BoundForm, ColumnsNobodySizedFitTheirTitleAndTheirFieldsDisplaySize)
     EXPECT_EQ(larghezza("NOMINATIVO"), larghezza("NOME"));
     EXPECT_LT(larghezza("DATANASCITA"), larghezza("NOME"));
 
-    grid->setColumnWidth(model->columnOf(query->fieldByName("COGNOME")), 33);
+    grid->setColumnWidth(model->columnOf(query->fieldByName("COGNOME")), 133);
     query->close();
     query->open();
-    EXPECT_EQ(larghezza("COGNOME"), 33);
+    EXPECT_EQ(larghezza("COGNOME"), 133);
     model->setColumns({QStringLiteral("NOME"), QStringLiteral("COGNOME")});
-    EXPECT_EQ(grid->columnWidth(1), 33);
+    EXPECT_EQ(grid->columnWidth(1), 133);
     EXPECT_GE(grid->columnWidth(0), 40 * carattere);
+}
+
+// A width the form gives that would cut its title widens to the title, for every kind of column,
+// also after a requery; the user may still drag a column narrower. A flag shows as a check, ticked
+// for "S", not as its letter.
+TEST_F(BoundForm, AGivenWidthNarrowerThanItsTitleWidensToItAndAFlagShowsAsACheck)
+{
+    archive->run("UPDATE LAVORATORI SET FLAG_ATTIVO = 'N' WHERE CODICE = 2");
+    query->refresh();
+    query->fieldByName("FLAG_ATTIVO")->booleanSN = true;
+    DatasetModel* model = grid->datasetModel();
+    QHeaderView* header = grid->horizontalHeader();
+    // The title's text and the header's margins either side.
+    const int margine = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    auto titolo = [&](const QString& testo) { return QFontMetrics(header->font()).horizontalAdvance(testo) + 2 * margine; };
+    const struct {
+        const char* campo;
+        const char* titolo;
+        int data;
+    } colonne[] = {{"COGNOME", "Cognome del lavoratore", 20}, {"DATANASCITA", "Data di nascita", 30},
+                   {"IMPORTO", "Importo scontato", 40}, {"FLAG_ATTIVO", "Attivo?", 10}};
+    for (const auto& c : colonne) {
+        SCOPED_TRACE(c.campo);
+        query->fieldByName(c.campo)->displayLabel = QString::fromUtf8(c.titolo);
+        const int colonna = model->columnOf(query->fieldByName(c.campo));
+        grid->setColumnWidth(colonna, c.data);
+        EXPECT_GE(grid->columnWidth(colonna), titolo(QString::fromUtf8(c.titolo)));
+        query->close();
+        query->open();
+        EXPECT_GE(grid->columnWidth(colonna), titolo(QString::fromUtf8(c.titolo))) << "after a requery";
+    }
+
+    const int flag = model->columnOf(query->fieldByName("FLAG_ATTIVO"));
+    EXPECT_EQ(model->data(model->index(0, flag), Qt::CheckStateRole), QVariant(Qt::Checked));
+    EXPECT_EQ(model->data(model->index(1, flag), Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_EQ(model->data(model->index(0, flag)).toString(), QString());
+    const int cognome = model->columnOf(query->fieldByName("COGNOME"));
+    EXPECT_FALSE(model->data(model->index(0, cognome), Qt::CheckStateRole).isValid()) << "a text is no flag";
+
+    // The user drags the surname's right edge to half its title.
+    QWidget* titoli = header->viewport();
+    const int bordo = header->sectionViewportPosition(cognome) + header->sectionSize(cognome) - 1;
+    const int voluta = std::max(titolo(QStringLiteral("Cognome del lavoratore")) / 2, header->minimumSectionSize());
+    const QPoint fine(bordo - header->sectionSize(cognome) + voluta, 5);
+    QTest::mousePress(titoli, Qt::LeftButton, {}, QPoint(bordo, 5));
+    QMouseEvent trascina(QEvent::MouseMove, fine, titoli->mapToGlobal(fine), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(titoli, &trascina);
+    QTest::mouseRelease(titoli, Qt::LeftButton, {}, fine);
+    EXPECT_EQ(grid->columnWidth(cognome), voluta);
+    query->close();
+    query->open();
+    EXPECT_EQ(grid->columnWidth(cognome), voluta) << "the user's width stays";
 }
 
 TEST_F(BoundForm, TitleClicksOrderAndTurnTheOrdering)

@@ -17,9 +17,7 @@ CheckBoxBinder::CheckBoxBinder(QCheckBox* box, DataSource* source, const QString
 
 void CheckBoxBinder::showValue(const Field* field)
 {
-    const QVariant v = field ? field->value() : QVariant();
-    m_box->setChecked(field && field->type() == FieldType::Boolean ? v.toBool()
-                                                                   : v.toString().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+    m_box->setChecked(field && field->isTicked(field->value()));
 }
 
 void CheckBoxBinder::setEditable(bool editable)

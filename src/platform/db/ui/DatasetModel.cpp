@@ -203,7 +203,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const bool typed = isTyped(record);
     switch (role) {
     case Qt::DisplayRole:
+        // A flag shows as a check, as its check box shows it in the forms, not as its letter.
+        if (f->isFlag())
+            return {};
         return typed ? f->displayText() : f->displayTextOf(ds->valueAt(record, f->index()));
+    case Qt::CheckStateRole:
+        if (!f->isFlag())
+            return {};
+        return f->isTicked(typed ? f->value() : ds->valueAt(record, f->index())) ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return typed ? f->value() : ds->valueAt(record, f->index());
     case Qt::TextAlignmentRole:

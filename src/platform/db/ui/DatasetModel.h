@@ -13,7 +13,7 @@ class Field;
 // records fetched so far; a view asks for more through canFetchMore()/fetchMore(), one page at a
 // time, so a large table shows its first screen without being read whole. The record being edited
 // shows its typed values; the record being inserted has a row of its own where it will stand (gone
-// on cancel, the posted record after a post).
+// on cancel, the posted record after a post). A flag's cell has no text but a check state.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -39,18 +39,37 @@ public:
         return m_hint;
     }
 
-    // The width a title needs in the header's font, with the style's margins and room for the
-    // ordering arrow.
-    int titleWidth(const QString& title) const
+    // The width a title needs in the header's font with the style's margins, and with room for the
+    // ordering arrow when asked.
+    int titleWidth(const QString& title, bool arrow) const
     {
         QStyleOptionHeaderV2 option;
         initStyleOption(&option);
         option.text = title;
-        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.sortIndicator = arrow ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
         return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
     }
 
+    // The user is dragging a title's edge or double-clicked it: the width comes from the user.
+    bool userResizing() const { return m_pressed; }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = true;
+        QHeaderView::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        m_pressed = true;
+        QHeaderView::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QHeaderView::mouseReleaseEvent(event);
+        m_pressed = false;
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
@@ -76,6 +95,7 @@ private:
     }
 
     mutable QSize m_hint;
+    bool m_pressed = false;
 };
 
 // The number or date field of a cell of a dataset model, whose typing the cell's editor checks.
@@ -92,8 +112,8 @@ Qt::Alignment alignmentOf(const QModelIndex& index)
     return alignment ? Qt::Alignment::fromInt(alignment) : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// A cell as the list grids show it: its background, then its text on one line in the cell's
-// alignment, cut at the cell's edge. The style's own item painting lays every text out to elide
+// A cell as the list grids show it: its background, then a flag's check centred or its text on one
+// line in the cell's alignment, cut at the cell's edge. The style's own item painting lays every text out to elide
 // it, which made painting a screen of cells many times slower than reading its rows.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
@@ -145,6 +165,17 @@ public:
             painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
         else if (const QVariant background = index.data(Qt::BackgroundRole); background.isValid())
             painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (const QVariant check = index.data(Qt::CheckStateRole); check.isValid()) {
+            QStyleOptionViewItem box(option);
+            const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                             style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+            box.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+            box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
+            box.state |= check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+        }
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
@@ -155,8 +186,7 @@ public:
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
             focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
-            const QWidget* widget = option.widget;
-            (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
         }
     }
 };
@@ -185,13 +215,14 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::orderBy);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this, titles](int column, int, int width) {
         // A width set by the form, a layout file or the user's drag is the field's from then on
-        // (a hidden column's 0 is none).
-        if (m_fitting || width <= 0 || !m_model)
+        // (a hidden column's 0 is none); one the program set is widened to the title at once.
+        const Field* f = m_model && !m_fitting && width > 0 ? m_model->fieldAt(column) : nullptr;
+        if (!f)
             return;
-        if (const Field* f = m_model->fieldAt(column))
-            m_givenWidths.insert(f, width);
+        m_givenWidths.insert(f, {width, titles->userResizing()});
+        fitColumn(column);
     });
 }
 
@@ -221,23 +252,32 @@ void DbGrid::setDataSource(DataSource* source)
 
 void DbGrid::fitColumns()
 {
+    for (int column = 0; m_model && column < m_model->columnCount(); ++column)
+        fitColumn(column);
+}
+
+void DbGrid::fitColumn(int column)
+{
     QHeaderView* header = horizontalHeader();
-    const auto* titles = static_cast<const GridHeader*>(header);
-    const int character = fontMetrics().averageCharWidth();
+    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    // A column the form stretches over the free room has the width it gives.
     const int last = header->count() > 0 ? header->logicalIndex(header->count() - 1) : -1;
-    m_fitting = true;
-    for (int column = 0; m_model && column < m_model->columnCount(); ++column) {
-        const Field* f = m_model->fieldAt(column);
-        // A column the form stretches over the free room has the width it gives.
-        const bool stretched = header->sectionResizeMode(column) == QHeaderView::Stretch
-                               || (header->stretchLastSection() && column == last);
-        if (!f || header->isSectionHidden(column) || stretched)
-            continue;
-        const auto given = m_givenWidths.constFind(f);
+    const bool stretched = header->sectionResizeMode(column) == QHeaderView::Stretch
+                           || (header->stretchLastSection() && column == last);
+    if (!f || header->isSectionHidden(column) || stretched)
+        return;
+    const auto* titles = static_cast<const GridHeader*>(header);
+    const auto given = m_givenWidths.constFind(f);
+    int width = 0;
+    if (given == m_givenWidths.constEnd())
         // The cell's text and its margins, and the grid line.
-        const int cells = f->displayWidth * character + 2 * kCellMargin + 1;
-        header->resizeSection(column, given != m_givenWidths.constEnd() ? *given : std::max(titles->titleWidth(f->caption()), cells));
-    }
+        width = std::max(titles->titleWidth(f->caption(), true), f->displayWidth * fontMetrics().averageCharWidth() + 2 * kCellMargin + 1);
+    else
+        width = given->byUser ? given->width : std::max(titles->titleWidth(f->caption(), false), given->width);
+    if (header->sectionSize(column) == width)
+        return;
+    m_fitting = true;
+    header->resizeSection(column, width);
     m_fitting = false;
 }
 

@@ -19,8 +19,9 @@ class QMimeData;
 // offered to the drop rule; a wheel turn is announced. A column whose width nobody gave (the form,
 // a layout file, the user) is as wide as its title with room for the ordering arrow, or as its
 // field's display size (for a text column its declared length, at most 40 characters) in average
-// characters of the grid's font, whichever is wider; a given width stays with its field. Columns
-// the header stretches are left to it (the last one: stretched before the data source is set).
+// characters of the grid's font, whichever is wider; a given width stays with its field, widened to
+// show the whole title when the form or a layout file gave it (the user's drag may cut a title).
+// Columns the header stretches are left to it (the last one: stretched before the data source is set).
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -64,6 +65,7 @@ private:
     void followDataset();
     void orderBy(int column);
     void fitColumns();
+    void fitColumn(int column);
 
     QPointer<DataSource> m_source;
     DatasetModel* m_model = nullptr;
@@ -73,6 +75,10 @@ private:
     std::function<bool(const QDropEvent*)> m_dropRule;
     bool m_following = false;
     bool m_editable = false;
-    QHash<const Field*, int> m_givenWidths;
+    struct GivenWidth {
+        int width;
+        bool byUser;
+    };
+    QHash<const Field*, GivenWidth> m_givenWidths;
     bool m_fitting = false;
 };
