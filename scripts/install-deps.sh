@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   lld # scripts/test.sh links with it
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n # Qt's own Italian texts: standard buttons, file and input dialogs
   oxygen-icon-theme librsvg2-bin
   firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server # the two-user tests start a private server of their own

@@ -6,6 +6,9 @@
 #include "db/fb/Error.h"
 
 #include <QDebug>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -17,7 +20,23 @@ TApplicazione::GestoreEccezioni& gestore()
 
 } // namespace
 
-TApplicazione::TApplicazione(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplicazione::TApplicazione(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallaTraduzioniQt();
+}
+
+bool TApplicazione::InstallaTraduzioniQt()
+{
+    const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* traduzioni = new QTranslator(QCoreApplication::instance());
+    if (!traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), cartella)) {
+        qWarning("Traduzioni italiane di Qt non trovate in %s", qPrintable(cartella));
+        delete traduzioni;
+        return false;
+    }
+    QCoreApplication::installTranslator(traduzioni);
+    return true;
+}
 
 TApplicazione::~TApplicazione()
 {

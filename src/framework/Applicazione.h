@@ -28,4 +28,9 @@ public:
     static void MostraErrore(const std::exception& e);
     // The user's text of an exception: the server's lines for a database error.
     static QString MessaggioEccezione(const std::exception& e);
+
+    // Qt's own texts (standard buttons, file and input dialogs) in Italian, whatever the machine's
+    // locale, as the whole interface is; the constructor calls it. False, logged, when the
+    // catalogue is missing: those texts then stay English.
+    static bool InstallaTraduzioniQt();
 };

@@ -1,7 +1,9 @@
 #include "ReportPreview.h"
 
+#include "core/Paths.h"
 #include "core/UiServices.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -107,7 +109,10 @@ void ReportPreview::btnStampaClick()
 
 void ReportPreview::btnSalvaPdfClick()
 {
-    QString file = UiServices::instance().saveFileName(QStringLiteral("Salva PDF"), QStringLiteral("Stampa.pdf"),
+    // In the program's documents folder, not wherever the program was started from.
+    const QString cartella = Paths::subfolder(Paths::Subfolder::Documenti);
+    QDir().mkpath(cartella);
+    QString file = UiServices::instance().saveFileName(QStringLiteral("Salva PDF"), QDir(cartella).filePath(QStringLiteral("Stampa.pdf")),
                                                        QStringLiteral("Documenti PDF (*.pdf)"));
     if (file.isEmpty())
         return;
