@@ -82,9 +82,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent, bool Futuro, const QStringList
     cboPeriodo->setObjectName(QStringLiteral("cboPeriodo"));
     cboPeriodo->addItems(Voci + QStringList{QStringLiteral("Data libera")});
     Periodo->setBuddy(cboPeriodo);
-    auto* riga = static_cast<QHBoxLayout*>(pnlFiltriCorpo->layout());
-    riga->addWidget(Periodo);
-    riga->addWidget(cboPeriodo);
+    TfrmStatisticheBASE::AggiungiFiltro(Periodo, cboPeriodo);
     auto data = [this](const char* nome) {
         auto* d = new QDateEdit(pnlFiltriCorpo);
         d->setObjectName(QString::fromLatin1(nome));
@@ -96,13 +94,11 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent, bool Futuro, const QStringList
     dtpDal = data("dtpDal");
     Label1 = new QLabel(QStringLiteral("Dal"), pnlFiltriCorpo);
     Label1->setObjectName(QStringLiteral("Label1"));
-    riga->addWidget(Label1);
-    riga->addWidget(dtpDal);
+    TfrmStatisticheBASE::AggiungiFiltro(Label1, dtpDal);
     dtpAl = data("dtpAl");
     Label2 = new QLabel(QStringLiteral("Al"), pnlFiltriCorpo);
     Label2->setObjectName(QStringLiteral("Label2"));
-    riga->addWidget(Label2);
-    riga->addWidget(dtpAl);
+    TfrmStatisticheBASE::AggiungiFiltro(Label2, dtpAl);
     SceltaAzienda = NuovaScelta("LUAzienda", QStringLiteral("Azienda"), Clienti, QStringLiteral("SIGLAUTENTE"));
     LUAzienda = static_cast<LookupCombo*>(SceltaAzienda->parent());
 
@@ -119,11 +115,9 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent, bool Futuro, const QStringList
 
 QLabel* TfrmStatistiche::AggiungiFiltro(const QString& Etichetta, QWidget* Controllo)
 {
-    auto* riga = static_cast<QHBoxLayout*>(pnlFiltriCorpo->layout());
     auto* etichetta = new QLabel(Etichetta, pnlFiltriCorpo);
     etichetta->setBuddy(Controllo);
-    riga->addWidget(etichetta);
-    riga->addWidget(Controllo);
+    TfrmStatisticheBASE::AggiungiFiltro(etichetta, Controllo);
     return etichetta;
 }
 

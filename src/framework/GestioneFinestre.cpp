@@ -67,6 +67,39 @@ void LasciaSottoFinestra(QWidget* form)
     }
 }
 
+QSize DimensioneNello(const QMdiSubWindow* sub, const QSize& spazio);
+
+// A sub-window opens inside the work area, its caption and buttons in reach: once the area has
+// placed it, it is made no larger than the area (a fixed one keeps its size) and moved back from
+// an edge it passes.
+class ApreNellArea : public QObject {
+public:
+    explicit ApreNellArea(QMdiSubWindow* sub) : QObject(sub) { sub->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* sub = static_cast<QMdiSubWindow*>(watched);
+            QMetaObject::invokeMethod(sub, [sub] { Dentro(sub); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static void Dentro(QMdiSubWindow* sub)
+    {
+        if (!sub->mdiArea() || sub->isMaximized() || sub->isMinimized())
+            return;
+        const QSize spazio = sub->mdiArea()->viewport()->size();
+        QRect r(sub->pos(), DimensioneNello(sub, spazio));
+        r.moveTo(std::clamp(r.x(), 0, std::max(0, spazio.width() - r.width())),
+                 std::clamp(r.y(), 0, std::max(0, spazio.height() - r.height())));
+        sub->setGeometry(r);
+    }
+};
+
 // The form becomes an MDI sub-window of the area, keeping its size. Its lifetime stays the form's
 // own (close action), so the sub-window is not freed on its own when closed.
 void InSottoFinestra(QWidget* form, QMdiArea* mdiArea)
@@ -76,6 +109,7 @@ void InSottoFinestra(QWidget* form, QMdiArea* mdiArea)
     const QSize size = form->size();
     QMdiSubWindow* sub = mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    new ApreNellArea(sub);
     form->resize(size);
 }
 

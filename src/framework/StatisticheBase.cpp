@@ -26,10 +26,19 @@ TKXCaptionPanel* PannelloTitolato(QWidget* parent, const char* nome, const char*
     pannello->SetCaption(QString::fromLatin1(titolo));
     pannello->SetButtonVisible(false);
     corpo = pannello->CreateBody();
-    auto* riga = new QHBoxLayout(corpo);
-    riga->setContentsMargins(4, 2, 4, 2);
     return pannello;
 }
+
+QHBoxLayout* NuovaRiga(QBoxLayout* righe)
+{
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    righe->addLayout(riga);
+    return riga;
+}
+
+// The room of a line of filters: the form's width less its borders and the panel's.
+constexpr int BordiFiltri = 24;
 
 } // namespace
 
@@ -49,17 +58,19 @@ TfrmStatisticheBASE::TfrmStatisticheBASE(QWidget* parent) : TfrmNucleoElenco(par
     Ds->setDataset(Query);
 
     pnlFiltri = PannelloTitolato(this, "pnlFiltri", " Filtri", pnlFiltriCorpo);
-    pnlFiltri->setMinimumHeight(64);
+    auto* righe = new QVBoxLayout(pnlFiltriCorpo);
+    righe->setContentsMargins(4, 2, 4, 2);
+    NuovaRiga(righe);
     QWidget* operazioni = nullptr;
     pnlOperazioni = PannelloTitolato(this, "pnlOperazioni", " Operazioni", operazioni);
-    pnlOperazioni->setMinimumHeight(56);
+    auto* riga = new QHBoxLayout(operazioni);
+    riga->setContentsMargins(4, 2, 4, 2);
     btnVisualizza = new QPushButton(QStringLiteral("Visualizza"), operazioni);
     btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
     btnVisualizza->setToolTip(QStringLiteral("Visualizza le registrazioni richieste"));
     btnStampa = new QPushButton(QStringLiteral("Stampa"), operazioni);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
     btnStampa->setToolTip(QStringLiteral("Stampa le registrazioni richieste"));
-    auto* riga = static_cast<QHBoxLayout*>(operazioni->layout());
     riga->addWidget(btnVisualizza);
     riga->addWidget(btnStampa);
     riga->addStretch();
@@ -84,6 +95,21 @@ TfrmStatisticheBASE::~TfrmStatisticheBASE()
 {
     Scollega();
     Distruggi();
+}
+
+void TfrmStatisticheBASE::AggiungiFiltro(QWidget* Etichetta, QWidget* Controllo)
+{
+    auto* righe = static_cast<QBoxLayout*>(pnlFiltriCorpo->layout());
+    auto* riga = static_cast<QHBoxLayout*>(righe->itemAt(righe->count() - 1)->layout());
+    const int spaziatura = riga->spacing();
+    const int occupato = riga->count() > 1 ? riga->sizeHint().width() + spaziatura : 0;
+    const int filtro = Etichetta->sizeHint().width() + spaziatura
+                       + Controllo->sizeHint().expandedTo(Controllo->minimumSize()).width();
+    if (occupato && occupato + filtro > width() - BordiFiltri)
+        riga = NuovaRiga(righe);
+    // Before the line's closing stretch.
+    riga->insertWidget(riga->count() - 1, Etichetta);
+    riga->insertWidget(riga->count() - 1, Controllo);
 }
 
 void TfrmStatisticheBASE::Distruggi()

@@ -50,6 +50,10 @@ public:
     virtual void SetModalitaSchermate(int Valore) { FModalitaSchermate = Valore; }
     virtual int GetModalitaSchermate() { return FModalitaSchermate; }
 
+    // A filter, its label and its control at their own widths, after the ones before on their
+    // line; one that would pass the form's width starts a new line of pnlFiltri.
+    void AggiungiFiltro(QWidget* Etichetta, QWidget* Controllo);
+
     void RegistraQuery(Dataset* Query, int Tabella) { FQueryRegistrate.Registra(Query, Tabella); }
     void SvuotaQueryRegistrate() { FQueryRegistrate.Svuota(); }
 
@@ -61,7 +65,7 @@ public:
     // ---- Components ---------------------------------------------------------------------------
     Dataset* Query = nullptr;
     TKXCaptionPanel* pnlFiltri = nullptr;
-    // The products' filter controls go into this row of pnlFiltri.
+    // The body of pnlFiltri, parent of the products' filter controls (placed by AggiungiFiltro).
     QWidget* pnlFiltriCorpo = nullptr;
     TKXCaptionPanel* pnlOperazioni = nullptr;
     QPushButton* btnVisualizza = nullptr;

@@ -335,6 +335,8 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
 // explanation of the numbering panel whole, and the folded panel lies over none of them.
 TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
 {
+    // A work area that holds the form's default size, as on a 1400 x 1000 screen.
+    master->setGeometry(0, 0, 1400, 1000);
     QPointer<TfrmFatture> form;
     TVerificaNumerazione* pannello = apriConNumeroMancante(form);
     ASSERT_TRUE(pannello);

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -167,6 +169,46 @@ TEST_F(StatisticheTest, TheMenuCommandsOpenTheInvoicesAndTheSummaries)
     EXPECT_NE(FormAperto<TfrmStatisticheAgenda>(master.get()), nullptr);
     EXPECT_NE(FormAperto<TfrmStatisticheAttivita>(master.get()), nullptr);
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(StatisticheTest, EachSummaryOpensInsideTheWorkAreaWithEveryFilterAtItsSize)
+{
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        TParametriProgramma parametri = master->GetParametri();
+        parametri.ModalitaFinestre = std::uint8_t(modalita);
+        master->SetParametri(parametri);
+        // The invoices first: the area places the summaries beside and below them.
+        for (const char* comando : {"Fatture", "Statistiche fatture", "Riepilogo scadenze", "Statistiche Attività"})
+            master->TrovaVoceMenu(QString::fromUtf8(comando))->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const TfrmStatisticheBASE* forms[] = {FormAperto<TfrmStatisticheFatture>(master.get()),
+                                              FormAperto<TfrmStatisticheAgenda>(master.get()),
+                                              FormAperto<TfrmStatisticheAttivita>(master.get())};
+        for (const TfrmStatisticheBASE* form : forms) {
+            ASSERT_TRUE(form);
+            SCOPED_TRACE(form->windowTitle().toStdString());
+            const QList<QWidget*> filtri = form->pnlFiltriCorpo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* filtro : filtri) {
+                SCOPED_TRACE(filtro->objectName().toStdString());
+                EXPECT_GE(filtro->width(), filtro->sizeHint().expandedTo(filtro->minimumSize()).width());
+                EXPECT_GE(filtro->height(), filtro->sizeHint().height());
+                for (const QWidget* altro : filtri) {
+                    EXPECT_TRUE(altro == filtro || !altro->geometry().intersects(filtro->geometry()))
+                        << "over " << altro->objectName().toStdString();
+                }
+            }
+            if (const auto* sub = qobject_cast<const QMdiSubWindow*>(form->parentWidget())) {
+                EXPECT_TRUE(master->MDIArea->viewport()->rect().contains(sub->geometry()))
+                    << "in the work area " << sub->geometry().bottom();
+            }
+        }
+        for (QWidget* form : master->findChildren<TfrmNucleoElenco*>())
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
