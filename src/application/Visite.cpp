@@ -154,8 +154,8 @@ TfrmVisite::TfrmVisite(QWidget* parent) : TfrmBasePageC(parent)
 {
     setObjectName(QStringLiteral("frmVisite"));
     setWindowTitle(QStringLiteral("Archivio Visite Lavoratori"));
-    // The pages hold many memos side by side: the base form's size would squeeze them.
-    resize(980, 700);
+    // The pages hold many memos and lists side by side: the base form's size would squeeze them.
+    resize(1100, 780);
     TfrmMasterBASE* master = GetMaster();
 
     Query->setSql(QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI_VISITE\nFOR UPDATE"));
@@ -460,8 +460,10 @@ void TfrmVisite::CreaGiudizi()
     esiti->setColumnStretch(2, 1);
     colonne->addLayout(esiti, 1);
     colonna->addWidget(trasmissione);
+    // The lists' details take the height their panels have.
     for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
-        memo->setMaximumHeight(60);
+        if (!pnlDettaglioLimitazione->isAncestorOf(memo) && !pnlDettaglioPrescrizione->isAncestorOf(memo))
+            memo->setMaximumHeight(60);
 }
 
 void TfrmVisite::CreaNote()

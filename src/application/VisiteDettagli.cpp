@@ -148,10 +148,13 @@ QGroupBox* TfrmVisite::PannelloDettaglio(TListaVisita& Lista, QWidget* Parent, c
             connect(b, &QToolButton::clicked, this, [this, b] { btnRicercaLikeClick(b); });
     }
     LookupCombo* combo = NuovoCombo(pannello, NomeLookup);
+    combo->setSizePolicy(QSizePolicy::Expanding, combo->sizePolicy().verticalPolicy());
     Lista.Lookup = new LookupComboBinder(combo, Lista.Sorgente, Lista.Catalogo, QStringLiteral("DESCRIZIONE"),
                                          {QStringLiteral("CODICE=") + Lista.Codice});
     campi->addRow(QString::fromUtf8(Etichetta), combo);
     if (Esiti.isEmpty()) {
+        // Labels above their fields: the lookup and the memo take the panel's whole width.
+        campi->setRowWrapPolicy(QFormLayout::WrapAllRows);
         const QString estesa = Lista.Testi.value(1).section(QLatin1Char('='), 1);
         campi->addRow(QStringLiteral("Descrizione estesa"),
                       NuovoMemo(pannello, Lista.Sorgente, ("Memo" + estesa.toStdString()).c_str(), estesa.toLatin1().constData()));
@@ -247,9 +250,10 @@ QGroupBox* TfrmVisite::PannelloLista(TListaVisita& Lista, QWidget* Parent, const
     Griglia_ = NuovaGriglia(gruppo, NomeGriglia, Lista.Sorgente);
     ColonneGriglia(*Griglia_, {Lista.Testi.value(0).section(QLatin1Char('='), 1)});
     ImpostaGriglie({Griglia_});
-    affiancati->addWidget(Griglia_, 1);
+    // The detail the wider, so that its lookup and memo show their texts.
+    affiancati->addWidget(Griglia_, 2);
     Dettaglio->setParent(gruppo);
-    affiancati->addWidget(Dettaglio, 1);
+    affiancati->addWidget(Dettaglio, 3);
     Lista.Dettaglio = Dettaglio;
     return gruppo;
 }

@@ -697,8 +697,9 @@ TEST_F(VisiteTest, ANewLimitationGoesIntoTheRowBeingInsertedAndOnlyIntoTheLookup
 // with room for a few rows in each list.
 TEST_F(VisiteTest, TheJudgementPageFitsItsListsAndMemosAtTheDefaultSize)
 {
+    // A work area that holds the form's default size, as on a 1400 x 1000 screen.
+    master->setGeometry(0, 0, 1400, 1000);
     ASSERT_TRUE(apriVisite());
-    visite->resize(980, 700);
     visite->PageC->setCurrentWidget(visite->tsGiudizi);
     QCoreApplication::processEvents();
     QWidget* pagina = visite->tsGiudizi;
@@ -719,4 +720,15 @@ TEST_F(VisiteTest, TheJudgementPageFitsItsListsAndMemosAtTheDefaultSize)
         EXPECT_GE(griglia->viewport()->height(), 3 * griglia->verticalHeader()->defaultSectionSize());
     for (QWidget* memo : {parti[2], parti[3]})
         EXPECT_GE(memo->height(), 40);
+    // Each list's detail: the lookup shows a description, the memo a few lines, and the memo takes
+    // the height its panel has left.
+    for (QGroupBox* dettaglio : {visite->pnlDettaglioLimitazione, visite->pnlDettaglioPrescrizione}) {
+        SCOPED_TRACE(dettaglio->objectName().toStdString());
+        const auto* combo = dettaglio->findChild<LookupCombo*>();
+        const auto* memo = dettaglio->findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(combo && memo);
+        EXPECT_GE(combo->width(), 200);
+        EXPECT_GE(memo->viewport()->height() / memo->fontMetrics().lineSpacing(), 4);
+        EXPECT_LE(dettaglio->contentsRect().bottom() - memo->geometry().bottom(), 16) << "nothing empty under the memo";
+    }
 }

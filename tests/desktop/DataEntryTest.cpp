@@ -101,11 +101,12 @@ TEST_F(DataEntry, NewOnTheVisitsListsWhileARowIsBeingInsertedOpensTheQuickInsert
         SCOPED_TRACE(lista.x());
         clic(lista.x(), lista.y());
         tasti(QStringLiteral("F3"));
-        // The new row's long description, alone in lime: the list, not the visit, is inserting.
+        // The new row's long description, alone in lime: the list, not the visit, is inserting (a
+        // visit being inserted colours the page's every memo and edit, well over 100,000 pixels).
         ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() > 1000; }, Attesa)) << Foto("riga");
-        ASSERT_LT(inInserimento(), 20000) << Foto("visita");
-        // "Nuova" is clicked as a user does; it sits two rows above the long description.
-        const QPoint nuova = AngoloInserimento(Desktop::screen()) + QPoint(-67, -66);
+        ASSERT_LT(inInserimento(), 60000) << Foto("visita");
+        // "Nuova" is clicked as a user does; it sits four rows above the long description.
+        const QPoint nuova = AngoloInserimento(Desktop::screen()) + QPoint(75, -89);
         clic(nuova.x(), nuova.y());
         ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Inserimento rapido.*")); }, Attesa))
             << Foto("nuova") << " " << (programma->process().state() == QProcess::Running ? "running" : "ended");

@@ -122,7 +122,8 @@ protected:
                && Desktop::windows(QStringLiteral("^%1$").arg(titolo)).contains(fuoco.trimmed());
     }
 
-    // The centres of the empty lists of the page shown, from the left: white, taller than any memo.
+    // The centres of the empty lists of the page shown, from the left: white, taller than any memo
+    // (the judgement lists' detail memos are some 140 pixels high, the lists beside them 250).
     static QList<QPoint> ListeVuote(const QImage& schermo)
     {
         constexpr int PassoX = 4;
@@ -130,7 +131,7 @@ protected:
         int ultima = -100;
         for (int x = 0; !schermo.isNull() && x < schermo.width(); x += PassoX)
             for (const auto& [primo, ultimo] : Desktop::runsDown(schermo, x, qRgb(255, 255, 255)))
-                if (ultimo - primo > 120) {
+                if (ultimo - primo > 200) {
                     if (x - ultima > 2 * PassoX)
                         liste << QPoint(x + 40, (primo + ultimo) / 2);
                     ultima = x;
