@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -27,6 +29,8 @@ namespace {
 const QString FormatoData = QStringLiteral("dd/mm/yyyy hh:nn:ss");
 const QString Mascherapredefinita = QStringLiteral("*.RTF");
 enum Colonna { colDocumento, colData, colDimensione, colAggiornato };
+// The designed widths, which a longer name, date or title widens.
+const int Larghezze[] = {150, 120, 80, 80};
 
 // The templates of a folder matching the mask, without regard to case, in name order.
 QStringList Modelli(const QString& Cartella, const QString& Maschera)
@@ -227,9 +231,8 @@ QTreeWidget* TfrmGestioneModelliBASE::CreaLista(QWidget* Pannello, const char* N
     if (ConAggiornato)
         colonne << QStringLiteral("Aggiornato?");
     lista->setHeaderLabels(colonne);
-    const int larghezze[] = {150, 120, 80, 80};
     for (int i = 0; i < colonne.size(); ++i) {
-        lista->setColumnWidth(i, larghezze[i]);
+        lista->setColumnWidth(i, Larghezze[i]);
         if (i > colDocumento)
             lista->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     }
@@ -263,6 +266,18 @@ void TfrmGestioneModelliBASE::FormShow()
 {
     CaricaElencoModelli(FCartellaBase, lvDocBase);
     RicaricaUtente();
+    // Wide enough, as far as the screen allows, for both lists to show their columns whole.
+    int manca = 0;
+    for (const QTreeWidget* lista : {lvDocBase, lvDocUtente})
+        manca = std::max(manca, lista->header()->length() - lista->viewport()->width());
+    if (manca > 0) {
+        const QRect schermo = screen()->availableGeometry();
+        QRect r = geometry();
+        const int centro = r.center().x();
+        r.setWidth(std::min(r.width() + 2 * manca, schermo.width() - (frameGeometry().width() - r.width())));
+        r.moveLeft(std::clamp(centro - r.width() / 2, schermo.left(), std::max(schermo.left(), schermo.right() - r.width())));
+        setGeometry(r);
+    }
 }
 
 void TfrmGestioneModelliBASE::RicaricaUtente()
@@ -295,6 +310,8 @@ void TfrmGestioneModelliBASE::CaricaElencoModelli(const QString& Cartella, QTree
             elemento->setTextAlignment(c, Qt::AlignCenter);
     }
     Lista->setSortingEnabled(ordinata);
+    for (int c = 0; c < Lista->columnCount(); ++c)
+        Lista->setColumnWidth(c, std::max({Larghezze[c], static_cast<const QAbstractItemView*>(Lista)->sizeHintForColumn(c), Lista->header()->sectionSizeHint(c)}));
     Stato(QString());
 }
 

@@ -3,7 +3,9 @@
 #include "core/ScriptedUi.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -86,6 +88,23 @@ TEST_F(GestioneModelliTest, ShippedTemplatesNewerThanTheUsersCopyAreMarked)
     EXPECT_EQ(voce->text(1), "10/03/2026 10:00:00");
     EXPECT_EQ(voce->text(2), "0,00");
     EXPECT_EQ(form.lvDocUtente->columnCount(), 3);
+}
+
+TEST_F(GestioneModelliTest, EveryNameAndTimeShowsWhole)
+{
+    scrivi(base + "NonIdoneitaToxoAlcolTemporanea.rtf", "b", Oggi);
+    scrivi(utente + "IdoneitaLavoratoreConLimitazioni.rtf", "u", Ieri);
+    form.show();
+    QCoreApplication::processEvents();
+    for (QTreeWidget* lista : {form.lvDocBase, form.lvDocUtente}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        ASSERT_EQ(lista->topLevelItemCount(), 1);
+        for (int colonna = 0; colonna < lista->columnCount(); ++colonna) {
+            SCOPED_TRACE(colonna);
+            EXPECT_GE(lista->columnWidth(colonna), static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(colonna));
+            EXPECT_GE(lista->columnWidth(colonna), lista->header()->sectionSizeHint(colonna));
+        }
+    }
 }
 
 TEST_F(GestioneModelliTest, CopyAsksBeforeOverwritingAndKeepsTheOriginalsDate)
