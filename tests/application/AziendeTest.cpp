@@ -30,13 +30,15 @@ void clicPagina(QTabWidget* pagine, int indice)
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(indice).center());
 }
 
-// The width a whole title needs: its text and the header's margins either side, and room for the
-// ordering arrow when asked.
+// The width a whole title needs: its text in bold (as it shows while its column holds the selected
+// row) and the header's margins either side, and room for the ordering arrow when asked.
 int larghezzaTitolo(const QHeaderView* titoli, const QString& titolo, bool freccia = false)
 {
     const int margine = titoli->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli);
     const int spazioFreccia = freccia ? titoli->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, titoli) + margine : 0;
-    return QFontMetrics(titoli->font()).horizontalAdvance(titolo) + 2 * margine + spazioFreccia;
+    QFont grassetto = titoli->font();
+    grassetto.setBold(true);
+    return QFontMetrics(grassetto).horizontalAdvance(titolo) + 2 * margine + spazioFreccia;
 }
 
 } // namespace

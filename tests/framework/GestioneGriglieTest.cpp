@@ -148,7 +148,9 @@ TEST_F(GridLayoutTest, AWidthInTheFileNarrowerThanItsTitleWidensToIt)
     form.show();
     const QHeaderView* header = form.grid->horizontalHeader();
     const int margine = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    EXPECT_GE(form.grid->columnWidth(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Codice del lavoratore")) + 2 * margine);
+    QFont grassetto = header->font();
+    grassetto.setBold(true);
+    EXPECT_GE(form.grid->columnWidth(0), QFontMetrics(grassetto).horizontalAdvance(QStringLiteral("Codice del lavoratore")) + 2 * margine);
     EXPECT_EQ(form.grid->columnWidth(1), 150);
 }
 

@@ -219,9 +219,12 @@ TEST_F(BoundForm, AGivenWidthNarrowerThanItsTitleWidensToItAndAFlagShowsAsACheck
     query->fieldByName("FLAG_ATTIVO")->booleanSN = true;
     DatasetModel* model = grid->datasetModel();
     QHeaderView* header = grid->horizontalHeader();
-    // The title's text and the header's margins either side.
+    // The title's text in bold, as it shows while its column holds the selected row, and the
+    // header's margins either side.
     const int margine = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    auto titolo = [&](const QString& testo) { return QFontMetrics(header->font()).horizontalAdvance(testo) + 2 * margine; };
+    QFont grassetto = header->font();
+    grassetto.setBold(true);
+    auto titolo = [&](const QString& testo) { return QFontMetrics(grassetto).horizontalAdvance(testo) + 2 * margine; };
     const struct {
         const char* campo;
         const char* titolo;

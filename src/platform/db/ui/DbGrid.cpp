@@ -40,11 +40,15 @@ public:
     }
 
     // The width a title needs in the header's font with the style's margins, and with room for the
-    // ordering arrow when asked.
+    // ordering arrow when asked. In bold, as Qt measures it: the titles of the columns holding the
+    // selection (every one, as a grid selects whole rows) are drawn bold.
     int titleWidth(const QString& title, bool arrow) const
     {
         QStyleOptionHeaderV2 option;
         initStyleOption(&option);
+        QFont bold = font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
         option.text = title;
         option.sortIndicator = arrow ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
         return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
@@ -113,8 +117,9 @@ Qt::Alignment alignmentOf(const QModelIndex& index)
 }
 
 // A cell as the list grids show it: its background, then a flag's check centred or its text on one
-// line in the cell's alignment, cut at the cell's edge. The style's own item painting lays every text out to elide
-// it, which made painting a screen of cells many times slower than reading its rows.
+// line in the cell's alignment, cut at the cell's edge. The style's own item painting lays every
+// text out to elide it, which made painting a screen of cells many times slower than reading its
+// rows.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
