@@ -1,14 +1,12 @@
 #include "Applicazione.h"
 
 #include "ErroriArchivio.h"
+#include "core/DesktopUi.h"
 #include "core/UiServices.h"
 #include "db/AbstractDataset.h"
 #include "db/fb/Error.h"
 
 #include <QDebug>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -22,20 +20,7 @@ TApplicazione::GestoreEccezioni& gestore()
 
 TApplicazione::TApplicazione(int& argc, char** argv) : QApplication(argc, argv)
 {
-    InstallaTraduzioniQt();
-}
-
-bool TApplicazione::InstallaTraduzioniQt()
-{
-    const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* traduzioni = new QTranslator(QCoreApplication::instance());
-    if (!traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), cartella)) {
-        qWarning("Traduzioni italiane di Qt non trovate in %s", qPrintable(cartella));
-        delete traduzioni;
-        return false;
-    }
-    QCoreApplication::installTranslator(traduzioni);
-    return true;
+    DesktopUi::installItalianQtTexts();
 }
 
 TApplicazione::~TApplicazione()

@@ -5,9 +5,9 @@
 #include <exception>
 #include <functional>
 
-// The program's application object. No exception crosses the event loop: whatever a handler throws
-// is caught in notify() and handed to the exception handler the main window installs
-// (TfrmMasterBASE::AppException); without one the standard message is shown.
+// The program's application object, with Qt's own texts in Italian. No exception crosses the event
+// loop: whatever a handler throws is caught in notify() and handed to the exception handler the
+// main window installs (TfrmMasterBASE::AppException); without one the standard message is shown.
 class TApplicazione : public QApplication {
     Q_OBJECT
 public:
@@ -28,9 +28,4 @@ public:
     static void MostraErrore(const std::exception& e);
     // The user's text of an exception: the server's lines for a database error.
     static QString MessaggioEccezione(const std::exception& e);
-
-    // Qt's own texts (standard buttons, file and input dialogs) in Italian, whatever the machine's
-    // locale, as the whole interface is; the constructor calls it. False, logged, when the
-    // catalogue is missing: those texts then stay English.
-    static bool InstallaTraduzioniQt();
 };

@@ -1,16 +1,24 @@
 #include "DesktopUi.h"
 
+#include "Formats.h"
 #include "OnScreen.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QTranslator>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 
@@ -128,7 +136,52 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
     dialog.move(keptOnScreen(r).topLeft());
 }
 
+bool DesktopUi::installItalianQtTexts()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* texts = new QTranslator(QCoreApplication::instance());
+    if (!texts->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qWarning("Traduzioni italiane di Qt non trovate in %s", qPrintable(folder));
+        delete texts;
+        return false;
+    }
+    QCoreApplication::installTranslator(texts);
+    return true;
+}
+
 namespace {
+
+// The file list's size, kind and date as an Italian reads them: Qt writes them in the machine's
+// locale (English month names in the C locale) and its Italian catalogue has no kinds.
+class ColonneFileItaliane : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1: return info.isDir() ? QString() : QLocale(QLocale::Italian, QLocale::Italy).formattedDataSize(info.size());
+        case 2: return info.isDir() ? QStringLiteral("Cartella") : QStringLiteral("File %1").arg(info.suffix().toUpper()).trimmed();
+        case 3: return Formats::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), files->lastModified(source));
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+void prepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new ColonneFileItaliane(&dialog));
+    // Qt gives the list's columns the room of its English titles ("Size"): "Dimensione" needs more.
+    if (const auto* elenco = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (QHeaderView* titoli = elenco->header(); int c : {0, 1, 2, 3})
+            titoli->resizeSection(c, std::max(titoli->sectionSize(c), titoli->sectionSizeHint(c)));
+    DesktopUi::prepare(dialog, dialog.parentWidget());
+}
 
 QString fileDialog(const QString& caption, const QString& start, const QString& filter, QFileDialog::FileMode mode,
                    QFileDialog::AcceptMode accept)
@@ -138,7 +191,7 @@ QString fileDialog(const QString& caption, const QString& start, const QString& 
     dialog.setAcceptMode(accept);
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
-    DesktopUi::prepare(dialog, dialog.parentWidget());
+    prepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -198,7 +251,7 @@ QString DesktopUi::saveFileName(const QString& caption, const QString& fileName,
     QFileDialog dialog(dialogParent(), caption, fileName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    prepare(dialog, dialog.parentWidget());
+    prepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
                                                                                    : QString();
 }

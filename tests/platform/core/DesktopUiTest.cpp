@@ -1,17 +1,39 @@
 #include "core/DesktopUi.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QInputDialog>
-#include <QMainWindow>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Qt's Italian texts, as the program loads them at start, for one test: the other tests of the
+// process keep Qt's own.
+struct TestiItaliani {
+    const bool installati = DesktopUi::installItalianQtTexts();
+    ~TestiItaliani() { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)); }
+};
 
 // The main window and a tool window over it that stays on top, like the records clipboard.
 struct ConStrumento : ::testing::Test {
@@ -81,6 +103,97 @@ TEST_F(ConStrumento, AnInputBoxShowsItsWholeCaption)
     QFont grassetto = QApplication::font();
     grassetto.setBold(true);
     EXPECT_GE(larghezza, QFontMetrics(grassetto).horizontalAdvance(titolo) + 100);
+}
+
+// Qt's standard buttons, the file dialog's labels and the input box's buttons are Italian, also in
+// the C locale the tests (and CI) run in.
+TEST(TestiQt, StandardButtonsAndFileDialogsSpeakItalian)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::C) << "the catalogue must not depend on the machine's locale";
+    TestiItaliani italiano;
+    ASSERT_TRUE(italiano.installati);
+    const struct {
+        QDialogButtonBox::StandardButton pulsante;
+        const char* testo;
+    } pulsanti[] = {{QDialogButtonBox::Cancel, "Annulla"}, {QDialogButtonBox::Yes, "&Sì"}, {QDialogButtonBox::Save, "Salva"},
+                    {QDialogButtonBox::Close, "Chiudi"}, {QDialogButtonBox::Open, "Apri"}};
+    for (const auto& p : pulsanti) {
+        QDialogButtonBox riga(p.pulsante);
+        EXPECT_EQ(riga.button(p.pulsante)->text(), QString::fromUtf8(p.testo));
+    }
+
+    QFileDialog dialogo;
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    auto testo = [&](const char* nome) {
+        const auto* etichetta = dialogo.findChild<QLabel*>(QLatin1String(nome));
+        return etichetta ? etichetta->text() : QStringLiteral("(manca %1)").arg(QLatin1String(nome));
+    };
+    EXPECT_EQ(testo("lookInLabel"), QStringLiteral("Cerca in:"));
+    EXPECT_EQ(testo("fileNameLabel"), QStringLiteral("&Nome del file:"));
+    EXPECT_EQ(testo("fileTypeLabel"), QStringLiteral("File di tipo:"));
+    QStringList testiPulsanti;
+    for (const QPushButton* p : dialogo.findChildren<QPushButton*>())
+        testiPulsanti << p->text();
+    EXPECT_TRUE(testiPulsanti.contains(QStringLiteral("&Salva"))) << testiPulsanti.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(testiPulsanti.contains(QStringLiteral("Annulla"))) << testiPulsanti.join(QLatin1Char('|')).toStdString();
+
+    QInputDialog richiesta;
+    richiesta.setLabelText(QStringLiteral("Indicare la nuova data"));
+    richiesta.show(); // its buttons are made when it first shows
+    QStringList testiRichiesta;
+    for (const QPushButton* p : richiesta.findChildren<QPushButton*>())
+        testiRichiesta << p->text();
+    EXPECT_EQ(testiRichiesta, (QStringList{"OK", "Annulla"}));
+}
+
+// The file list shows its dates as dd/mm/yyyy hh:nn and its kinds in Italian, not in the
+// machine's locale (the tests' C locale gives English month names), under whole Italian titles.
+TEST_F(ConStrumento, TheFileListShowsDatesAndKindsInItalian)
+{
+    TestiItaliani italiano;
+    ASSERT_TRUE(italiano.installati);
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    // Qt's own column widths, not those a dialog of the machine's user saved.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartella.filePath(QStringLiteral("impostazioni")));
+    ASSERT_TRUE(QDir(cartella.path()).mkdir(QStringLiteral("BAK")));
+    QFile copia(cartella.filePath(QStringLiteral("copia.gbk")));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(QByteArray(1536, 'x'));
+    copia.close();
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(copia.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(9, 7)), QFileDevice::FileModificationTime));
+    copia.close();
+
+    QStringList righe;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* elenco = dialogo ? dialogo->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (elenco && QTest::qWaitFor([&] { return elenco->model()->rowCount(elenco->rootIndex()) == 2; })) {
+            QStringList titoli;
+            for (int c = 0; c < 4; ++c) {
+                titoli << elenco->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(elenco->header()->sectionSize(c), elenco->header()->sectionSizeHint(c)) << "title " << c << " cut";
+            }
+            EXPECT_EQ(titoli, (QStringList{"Nome", "Dimensione", "Tipo", "Data di modifica"}));
+            const QAbstractItemModel* m = elenco->model();
+            for (int r = 0; r < 2; ++r) {
+                QStringList celle;
+                for (int c = 0; c < 4; ++c)
+                    celle << m->index(r, c, elenco->rootIndex()).data().toString();
+                righe << celle.join(QLatin1Char('|'));
+            }
+        }
+        if (dialogo)
+            dialogo->reject();
+    });
+    DesktopUi ui;
+    ui.openFileName(QStringLiteral("Selezionare la copia di sicurezza"), cartella.path(), QStringLiteral("Tutti i file (*)"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith(QStringLiteral("BAK||Cartella|"))) << righe[0].toStdString();
+    EXPECT_EQ(righe[1], QStringLiteral("copia.gbk|1,50 KiB|File GBK|05/03/2024 09:07"));
 }
 
 } // namespace
