@@ -44,6 +44,9 @@ constexpr TArchivioGenerico Archivi[] = {
 TfrmArchivioGenerico::TfrmArchivioGenerico(QWidget* parent) : TfrmArchivioGenericoBASE(parent)
 {
     setObjectName(QStringLiteral("frmArchivioGenerico"));
+    // Sized before the window mode fixes it, for the sheets with a memo; a one-line sheet leaves
+    // the list the rest.
+    resize(width(), AltezzaConNote);
     tsEstesa = new QWidget(PageC);
     tsEstesa->setObjectName(QStringLiteral("tsEstesa"));
     auto* layout = new QGridLayout(tsEstesa);

@@ -15,6 +15,7 @@ TfrmCondizioniPagamento::TfrmCondizioniPagamento(QWidget* parent) : TfrmBase(par
 {
     setObjectName(QStringLiteral("frmCondizioniPagamento"));
     setWindowTitle(QStringLiteral("Archivio Condizioni Pagamento"));
+    resize(width(), AltezzaConNote);
     ImpostaQueryCatalogo(*Query, QStringLiteral("CONDIZIONI_PAGAMENTO"), QStringLiteral("GEN_CONDIZIONI_PAGAMENTO"),
                          QStringLiteral("DESCRIZIONE"), {QStringLiteral("DESCRIZIONE")});
 

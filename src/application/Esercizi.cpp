@@ -12,7 +12,7 @@ TfrmEsercizi::TfrmEsercizi(QWidget* parent) : TfrmBase(parent)
 {
     setObjectName(QStringLiteral("frmEsercizi"));
     setWindowTitle(QStringLiteral("Archivio Esercizi"));
-    resize(631, height());
+    resize(631, AltezzaConNote);
     ImpostaQueryCatalogo(*Query, QStringLiteral("ANNI"), {}, QStringLiteral("ANNO"),
                          {QStringLiteral("ANNO"), QStringLiteral("NOTEBREVI")});
 

@@ -44,6 +44,10 @@ struct TTitoloCampo {
 };
 void TitoliCampi(AbstractDataset& Query, std::initializer_list<TTitoloCampo> Titoli);
 
+// The height of a single-page catalogue whose details hold a memo: its list still shows several
+// rows below them.
+constexpr int AltezzaConNote = 580;
+
 // A label and an edit (or memo) bound to a field on a row of the panel's grid layout.
 QLineEdit* EditCatalogo(QGridLayout& Layout, int Riga, const QString& Etichetta, const QString& Nome,
                         DataSource* Ds, const QString& Campo);

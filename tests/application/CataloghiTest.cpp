@@ -10,8 +10,10 @@
 #include "Rischi.h"
 
 #include "db/DataSource.h"
+#include "db/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest/QTest>
 
@@ -153,6 +155,31 @@ TEST_F(CataloghiTest, EachCatalogueCommandOpensItsFormAndTheGenericArchiveWithIt
         EXPECT_EQ(generico ? generico->Archivio() : 0, c.archivio);
         EXPECT_TRUE(forms[0]->Ds->dataset() && forms[0]->Ds->dataset()->isOpen());
         delete forms[0];
+    }
+}
+
+// At their default size on a 1400 x 1000 screen, in each window mode, the single-page catalogues
+// whose details hold a memo still list several rows.
+TEST_F(CataloghiTest, TheCataloguesWithAMemoListSeveralRowsAtTheirDefaultSize)
+{
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        TParametriProgramma parametri = master->GetParametri();
+        parametri.ModalitaFinestre = std::uint8_t(modalita);
+        master->SetParametri(parametri);
+        for (const char* voce : {"Condizioni pagamento", "Esercizi", "Attività", "Descrizioni", "Esami specialistici", "DPI",
+                                 "Limitazioni", "Malattie", "Prescrizioni", "Sostanze Chimiche"}) {
+            SCOPED_TRACE(voce);
+            master->TrovaVoceMenu(QString::fromUtf8(voce))->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QList<TfrmBase*> forms = master->findChildren<TfrmBase*>();
+            ASSERT_EQ(forms.size(), 1);
+            const DbGrid* griglia = forms[0]->Griglia;
+            EXPECT_GE(griglia->viewport()->height() / griglia->verticalHeader()->defaultSectionSize(), 5);
+            delete forms[0];
+        }
     }
 }
 
