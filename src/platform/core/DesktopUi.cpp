@@ -138,6 +138,8 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
 
 bool DesktopUi::installItalianQtTexts()
 {
+    // Only widgets take the default locale: values are read and written by Formats' own rules.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* texts = new QTranslator(QCoreApplication::instance());
     if (!texts->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -32,7 +34,11 @@ namespace {
 // process keep Qt's own.
 struct TestiItaliani {
     const bool installati = DesktopUi::installItalianQtTexts();
-    ~TestiItaliani() { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)); }
+    ~TestiItaliani()
+    {
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+        QLocale::setDefault(QLocale::c());
+    }
 };
 
 // The main window and a tool window over it that stays on top, like the records clipboard.
@@ -105,8 +111,8 @@ TEST_F(ConStrumento, AnInputBoxShowsItsWholeCaption)
     EXPECT_GE(larghezza, QFontMetrics(grassetto).horizontalAdvance(titolo) + 100);
 }
 
-// Qt's standard buttons, the file dialog's labels and the input box's buttons are Italian, also in
-// the C locale the tests (and CI) run in.
+// Qt's standard buttons, the file dialog's labels, the input box's buttons and the calendars'
+// months are Italian, also in the C locale the tests (and CI) run in.
 TEST(TestiQt, StandardButtonsAndFileDialogsSpeakItalian)
 {
     ASSERT_EQ(QLocale::system().language(), QLocale::C) << "the catalogue must not depend on the machine's locale";
@@ -145,6 +151,14 @@ TEST(TestiQt, StandardButtonsAndFileDialogsSpeakItalian)
     for (const QPushButton* p : richiesta.findChildren<QPushButton*>())
         testiRichiesta << p->text();
     EXPECT_EQ(testiRichiesta, (QStringList{"OK", "Annulla"}));
+
+    // A date edit's calendar names its months and days in Italian and starts the week on Monday.
+    QCalendarWidget calendario;
+    calendario.setCurrentPage(2026, 12);
+    const auto* mese = calendario.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_TRUE(mese);
+    EXPECT_EQ(mese->text(), QStringLiteral("dicembre"));
+    EXPECT_EQ(calendario.firstDayOfWeek(), Qt::Monday);
 }
 
 // The file list shows its dates as dd/mm/yyyy hh:nn and its kinds in Italian, not in the
