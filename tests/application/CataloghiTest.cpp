@@ -165,9 +165,7 @@ TEST_F(CataloghiTest, TheCataloguesWithAMemoListSeveralRowsAtTheirDefaultSize)
     master->setGeometry(0, 0, 1400, 1000);
     for (int modalita : {3, 4, 5}) {
         SCOPED_TRACE(modalita);
-        TParametriProgramma parametri = master->GetParametri();
-        parametri.ModalitaFinestre = std::uint8_t(modalita);
-        master->SetParametri(parametri);
+        ImpostaModalita(modalita);
         for (const char* voce : {"Condizioni pagamento", "Esercizi", "Attività", "Descrizioni", "Esami specialistici", "DPI",
                                  "Limitazioni", "Malattie", "Prescrizioni", "Sostanze Chimiche"}) {
             SCOPED_TRACE(voce);

@@ -176,9 +176,7 @@ TEST_F(StatisticheTest, EachSummaryOpensInsideTheWorkAreaWithEveryFilterAtItsSiz
     master->setGeometry(0, 0, 1400, 1000);
     for (int modalita : {3, 4, 5}) {
         SCOPED_TRACE(modalita);
-        TParametriProgramma parametri = master->GetParametri();
-        parametri.ModalitaFinestre = std::uint8_t(modalita);
-        master->SetParametri(parametri);
+        ImpostaModalita(modalita);
         // The invoices first: the area places the summaries beside and below them.
         for (const char* comando : {"Fatture", "Statistiche fatture", "Riepilogo scadenze", "Statistiche Attività"})
             master->TrovaVoceMenu(QString::fromUtf8(comando))->trigger();

@@ -56,6 +56,14 @@ protected:
         return *master;
     }
 
+    // The window mode the forms opened from now on take, as the user options set it.
+    void ImpostaModalita(int modalita)
+    {
+        auto parametri = master->GetParametri();
+        parametri.ModalitaFinestre = std::uint8_t(modalita);
+        master->SetParametri(parametri);
+    }
+
     TBalloonControl& balloon(const char* nome) { return *master->template findChild<TBalloonControl*>(QString::fromLatin1(nome)); }
     QString testo(const char* balloonControl) { return balloon(balloonControl).Text().join(QLatin1Char('\n')); }
     // The balloons shown so far with this title.
