@@ -354,6 +354,84 @@ TEST_F(Agenda, TheArchiveUpdateGivesTheAgendaItsProcedures)
               (QStringList{"VISITA MEDICA", "TETANO"}));
 }
 
+// The agenda and its statistics read the names from the events themselves: whatever changes the
+// companies and workers go through, the rows, the totals and the inactive workers left out are
+// those read through the companies and workers at once.
+TEST_F(Agenda, TheEventsFollowTheirCompanysAndWorkersNames)
+{
+    const auto letti = [this](const QString& sorgente) {
+        return texts(QStringLiteral("SELECT SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, FLAG_TIPO, DES_LAVORATORE, "
+                                    "DATANASCITA, DATA FROM %1 ORDER BY SIGLAAZIENDA, DATA, C_EVENTO")
+                         .arg(sorgente));
+    };
+    const QStringList sorgenti = {QStringLiteral("EVENTI_VISUALIZZA (NULL, 'I', NULL, 'S')"),
+                                  QStringLiteral("VIS_EVENTI (NULL, NULL, NULL, 'S')"),
+                                  QStringLiteral("VIS_EVENTI ('A1', DATE '2026-01-01', DATE '2030-12-31', 'S')")};
+    // The rows through the companies and the workers, as each source selects them.
+    const QString attraverso = QStringLiteral(
+        "(SELECT E.CODICE AS C_EVENTO, E.SIGLAAZIENDA, COALESCE(A.RAGIONESOCIALE, A.SIGLAUTENTE) AS DES_RAGIONESOCIALE, "
+        "E.DES_EVENTO, DECODE(E.FLAG_TIPO, 'V', 'Visita medica', 'E', 'Esame', 'C', 'Vaccinazione', 'Azienda') "
+        "AS FLAG_TIPO, L.NOMINATIVO AS DES_LAVORATORE, L.DATANASCITA, E.DATA FROM EVENTI E "
+        "JOIN AZIENDE A ON A.SIGLA = E.SIGLAAZIENDA "
+        "LEFT JOIN AZIENDE_LAVORATORI L ON L.SIGLAAZIENDA = E.SIGLAAZIENDA AND L.CODICE = E.C_LAVORATORE "
+        "WHERE E.FLAG_ELIMINATO = 'N' AND (E.C_LAVORATORE IS NULL OR L.FLAG_ATTIVO = 'S') %1)");
+    const QStringList riferimenti = {attraverso.arg(QString()), attraverso.arg(QString()),
+                                     attraverso.arg(QStringLiteral("AND E.SIGLAAZIENDA = 'A1' AND E.DATA "
+                                                                   "BETWEEN DATE '2026-01-01' AND DATE '2030-12-31'"))};
+    // Each case after the ones before it, so that it changes what the list shows.
+    const struct {
+        const char* caso;
+        QStringList istruzioni;
+    } casi[] = {
+        {"a worker renamed", {"UPDATE AZIENDE_LAVORATORI SET COGNOME = 'ROSSINI' WHERE CODICE = 50"}},
+        {"a birth date given", {"UPDATE AZIENDE_LAVORATORI SET DATANASCITA = DATE '1975-04-05' WHERE CODICE = 50"}},
+        {"a worker no longer active", {"UPDATE AZIENDE_LAVORATORI SET FLAG_ATTIVO = 'N' WHERE CODICE = 52"}},
+        {"a worker active again", {"UPDATE AZIENDE_LAVORATORI SET FLAG_ATTIVO = 'S' WHERE CODICE = 52"}},
+        {"a company renamed", {"UPDATE AZIENDE SET RAGIONESOCIALE = 'ACME SRL' WHERE SIGLA = 'A1'"}},
+        {"a company without a name", {"UPDATE AZIENDE SET RAGIONESOCIALE = NULL, SIGLAUTENTE = 'bx' WHERE SIGLA = 'B2'"}},
+        {"a company's code changed", {"UPDATE AZIENDE SET SIGLA = 'C3', RAGIONESOCIALE = 'GAMMA' WHERE SIGLA = 'B2'"}},
+        {"a new worker's visit",
+         {"INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME, DATANASCITA) "
+          "VALUES ('A1', 53, 'NERI', 'ADA', DATE '1990-01-02')",
+          "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+          "VALUES ('A1', 63, 53, DATE '2026-03-01', DATE '2027-03-01')"}},
+        {"a worker moved", {"UPDATE AZIENDE_LAVORATORI SET SIGLAAZIENDA = 'C3' WHERE SIGLAAZIENDA = 'A1' AND CODICE = 53"}},
+        {"a worker renumbered and renamed",
+         {"UPDATE AZIENDE_LAVORATORI SET CODICE = 70, NOME = 'ANNA' WHERE SIGLAAZIENDA = 'C3' AND CODICE = 53"}},
+        {"a company's own deadline",
+         {"INSERT INTO EVENTI (SIGLAAZIENDA, FLAG_TIPO, DES_EVENTO, DATA) VALUES ('A1', 'A', 'DVR', DATE '2027-02-01')"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QStringList prima = letti(riferimenti[0] + QStringLiteral(" R"));
+        archive->run(c.istruzioni);
+        ASSERT_NE(letti(riferimenti[0] + QStringLiteral(" R")), prima);
+        for (qsizetype i = 0; i < sorgenti.size(); ++i) {
+            EXPECT_EQ(letti(sorgenti[i]), letti(riferimenti[i] + QStringLiteral(" R"))) << qPrintable(sorgenti[i]);
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ") + sorgenti[i]),
+                      value(QStringLiteral("SELECT COUNT(*) FROM ") + riferimenti[i] + QStringLiteral(" R")));
+        }
+    }
+}
+
+// An archive whose events lack their names gets them by the update.
+TEST_F(Agenda, TheArchiveUpdateGivesTheEventsTheirNames)
+{
+    const QString elenco = QStringLiteral("SELECT SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, DES_LAVORATORE, DATANASCITA "
+                                          "FROM EVENTI_VISUALIZZA (NULL, 'I', NULL, 'S')");
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET DATANASCITA = DATE '1975-04-05' WHERE CODICE = 50"));
+    const QStringList prima = texts(elenco);
+    archive->run(QStringList{
+        "UPDATE EVENTI SET DES_RAGIONESOCIALE = NULL, DES_LAVORATORE = NULL, DATANASCITA = NULL, LAVORATORE_ATTIVO = NULL",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0005-EVENTI-NOMI'",
+    });
+    ASSERT_TRUE(texts(elenco).isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0005-EVENTI-NOMI"});
+    archive->transaction().commit();
+    EXPECT_EQ(texts(elenco), prima);
+    EXPECT_EQ(prima.size(), 5);
+}
+
 TEST_F(Agenda, DeletingDismissesUntilTheSourceMovesTheDate)
 {
     const QDate tutti(2173, 10, 14);
