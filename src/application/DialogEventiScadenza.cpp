@@ -86,6 +86,24 @@ QString TestoData(const QVariant& Data)
     return Data.isNull() ? QString() : Formats::dateToStr(Data.toDate());
 }
 
+// The dates of a walk over the list, each written once: they repeat (a worker's birth date, a busy day).
+class TTestiDate {
+public:
+    QString operator()(const QVariant& Data)
+    {
+        if (Data.isNull())
+            return {};
+        const QDate giorno = Data.toDate();
+        auto testo = FTesti.constFind(giorno);
+        if (testo == FTesti.constEnd())
+            testo = FTesti.insert(giorno, Formats::dateToStr(giorno));
+        return *testo;
+    }
+
+private:
+    QHash<QDate, QString> FTesti;
+};
+
 // A date typed as dd/mm/yyyy, with its four-digit year, within the years the archive keeps.
 bool LeggiData(const QString& Testo, QDate& Data)
 {
@@ -403,15 +421,16 @@ void TdlgEventiScadenza::AvviaAvanzamento(int Righe)
     ProgrBar->setRange(0, Righe);
     ProgrBar->setValue(0);
     ProgrBar->show();
+    FUltimoPasso.start();
 }
 
 void TdlgEventiScadenza::Avanza(int Riga)
 {
-    // Painted a hundred times over the walk, not at every row.
-    const int passo = qMax(1, ProgrBar->maximum() / 100);
-    if ((Riga + 1) % passo == 0 || Riga + 1 == ProgrBar->maximum()) {
+    // Painted every tenth of a second at most: each paint flushes the whole window.
+    if (FUltimoPasso.hasExpired(100)) {
         ProgrBar->setValue(Riga + 1);
         ProgrBar->repaint();
+        FUltimoPasso.start();
     }
 }
 
@@ -442,10 +461,11 @@ void TdlgEventiScadenza::CostruisciAlbero()
     int campi[std::size(Colonne)];
     for (size_t c = 0; c < std::size(Colonne); ++c)
         campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
+    TTestiDate testoData;
     for (int r = 0; r < righe; ++r) {
         const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
         QTreeWidgetItem* azienda = TrovaOAggiungiNodo(radice.get(), valore(fAzienda).toString(), icoAzienda);
-        const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + TestoData(valore(fData));
+        const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + testoData(valore(fData));
         const QString lavoratore = valore(fLavoratore).toString();
         if (lavoratore.isEmpty()) {
             TrovaOAggiungiNodo(azienda, evento, icoEventoAzienda);
@@ -469,15 +489,21 @@ void TdlgEventiScadenza::CostruisciAlbero()
     ProgrBar->hide();
 }
 
+namespace {
+
+// The titles the matrix starts with: the key's column, then company, worker, birth date, visit.
+QStringList TitoliIniziali()
+{
+    return {QString(), QStringLiteral("Azienda"), QStringLiteral("Lavoratore"), QStringLiteral("Data Nascita"),
+            QStringLiteral("VISITA MEDICA")};
+}
+
+} // namespace
+
 void TdlgEventiScadenza::PreparaGrigliaEsami()
 {
-    GrigliaEsami->Svuota();
-    GrigliaEsami->SetColCount(5);
-    GrigliaEsami->SetRowCount(2);
+    GrigliaEsami->Carica(TitoliIniziali(), {});
     GrigliaEsami->setColumnWidth(colChiave, 20);
-    const char* const titoli[] = {"", "Azienda", "Lavoratore", "Data Nascita", "VISITA MEDICA"};
-    for (int c = colChiave; c <= colVisita; ++c)
-        GrigliaEsami->ImpostaCella(c, 0, QString::fromUtf8(titoli[c]));
 }
 
 void TdlgEventiScadenza::CostruisciGrigliaEsami()
@@ -486,49 +512,49 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
     qryEventiVisualizza->fetchAll();
     const int righe = qryEventiVisualizza->fetchedCount();
     AvviaAvanzamento(righe);
-    GrigliaEsami->setUpdatesEnabled(false);
+    // The cells are gathered apart and handed to the grid whole: it makes its rows once.
+    QStringList titoli = TitoliIniziali();
+    QList<QStringList> celle;
     // Rows by key and columns by title, both without regard to case.
     QHash<QString, int> righeChiave;
     QHash<QString, int> colonne;
-    for (int c = colVisita; c < GrigliaEsami->ColCount(); ++c)
-        colonne.insert(GrigliaEsami->Cella(c, 0).toUpper(), c);
+    for (int c = colVisita; c < titoli.size(); ++c)
+        colonne.insert(titoli[c].toUpper(), c);
     int campi[std::size(Colonne)];
     for (size_t c = 0; c < std::size(Colonne); ++c)
         campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
     const QSet<QString> tipi = {Esame.toUpper(), VisitaMedica.toUpper(), Vaccinazione.toUpper()};
+    TTestiDate testoData;
     for (int r = 0; r < righe; ++r) {
         const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
         if (tipi.contains(valore(fTipo).toString().toUpper())) {
             const QString azienda = valore(fAzienda).toString();
             const QString lavoratore = valore(fLavoratore).toString();
-            const QString nascita = TestoData(valore(fNascita));
+            const QString nascita = testoData(valore(fNascita));
             const QString chiave = azienda + QLatin1Char('\r') + lavoratore + QLatin1Char('\r') + nascita;
-            int riga = righeChiave.value(chiave.toUpper(), -1);
-            if (riga < 0) {
-                // The empty row that the matrix starts with is taken before any is added.
-                riga = GrigliaEsami->RowCount() - 1;
-                if (!GrigliaEsami->Cella(colChiave, riga).isEmpty())
-                    GrigliaEsami->SetRowCount(++riga + 1);
+            const auto nuova = righeChiave.constFind(chiave.toUpper());
+            const int riga = nuova != righeChiave.constEnd() ? *nuova : int(celle.size());
+            if (riga == celle.size()) {
                 righeChiave.insert(chiave.toUpper(), riga);
-                GrigliaEsami->ImpostaCella(colChiave, riga, chiave);
-                GrigliaEsami->ImpostaCella(colAzienda, riga, azienda);
-                GrigliaEsami->ImpostaCella(colLavoratore, riga, lavoratore);
-                GrigliaEsami->ImpostaCella(colDataNascita, riga, nascita);
+                celle.append({chiave, azienda, lavoratore, nascita});
             }
             const QString descrizione = valore(fDescrizione).toString();
             int colonna = colonne.value(descrizione.toUpper(), -1);
             if (colonna < 0) {
-                colonna = GrigliaEsami->ColCount();
-                GrigliaEsami->SetColCount(colonna + 1);
-                GrigliaEsami->ImpostaCella(colonna, 0, descrizione);
+                colonna = int(titoli.size());
+                titoli.append(descrizione);
                 colonne.insert(descrizione.toUpper(), colonna);
             }
-            GrigliaEsami->ImpostaCella(colonna, riga, TestoData(valore(fData)));
+            QStringList& cella = celle[riga];
+            if (cella.size() <= colonna)
+                cella.resize(colonna + 1);
+            cella[colonna] = testoData(valore(fData));
         }
         Avanza(r);
     }
+    GrigliaEsami->Carica(titoli, celle);
+    GrigliaEsami->setColumnWidth(colChiave, 20);
     GrigliaEsami->AdattaColonne(colAzienda);
-    GrigliaEsami->setUpdatesEnabled(true);
     ProgrBar->hide();
 }
 

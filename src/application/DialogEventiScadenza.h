@@ -3,6 +3,7 @@
 #include "ModalAndMDIForm.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -95,6 +96,7 @@ private:
     // The bar runs from 0 to the list's rows while a view is built.
     void AvviaAvanzamento(int Righe);
     void Avanza(int Riga);
+    QElapsedTimer FUltimoPasso;
 
     // The children of each tree node by text, so that a node is found again without a walk.
     QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> FNodi;

@@ -44,25 +44,16 @@ QString TGrigliaFoglio::Cella(int Colonna, int Riga) const
     return cella ? cella->text() : QString();
 }
 
-void TGrigliaFoglio::ImpostaCella(int Colonna, int Riga, const QString& Testo)
+void TGrigliaFoglio::Carica(const QStringList& Titoli, const QList<QStringList>& Righe)
 {
-    if (Riga == 0) {
-        if (QTableWidgetItem* titolo = horizontalHeaderItem(Colonna))
-            titolo->setText(Testo);
-        else
-            setHorizontalHeaderItem(Colonna, new QTableWidgetItem(Testo));
-    } else if (QTableWidgetItem* cella = item(Riga - 1, Colonna)) {
-        cella->setText(Testo);
-    } else {
-        setItem(Riga - 1, Colonna, new QTableWidgetItem(Testo));
-    }
-}
-
-void TGrigliaFoglio::Svuota()
-{
-    clearContents();
-    for (int c = 0; c < columnCount(); ++c)
-        ImpostaCella(c, 0, QString());
+    clear();
+    setColumnCount(int(Titoli.size()));
+    setRowCount(qMax(1, int(Righe.size())));
+    setHorizontalHeaderLabels(Titoli);
+    for (int r = 0; r < Righe.size(); ++r)
+        for (int c = 0; c < Righe[r].size(); ++c)
+            if (!Righe[r][c].isEmpty())
+                setItem(r, c, new QTableWidgetItem(Righe[r][c]));
 }
 
 void TGrigliaFoglio::AdattaColonne(int Prima)

@@ -12,14 +12,12 @@ public:
 
     // Counts include the title row.
     int ColCount() const { return columnCount(); }
-    void SetColCount(int Colonne) { setColumnCount(Colonne); }
     int RowCount() const { return rowCount() + 1; }
-    void SetRowCount(int Righe) { setRowCount(qMax(Righe, 1) - 1); }
 
     QString Cella(int Colonna, int Riga) const;
-    void ImpostaCella(int Colonna, int Riga, const QString& Testo);
-    // Every cell empty, the titles included; the sizes stay.
-    void Svuota();
+    // The titles and, under them, the rows of cells (one empty row when there are none); a row
+    // shorter than the titles leaves the rest of its cells empty.
+    void Carica(const QStringList& Titoli, const QList<QStringList>& Righe);
     // Each column from the first on as wide as its widest text.
     void AdattaColonne(int Prima);
 };
