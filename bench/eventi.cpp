@@ -10,7 +10,7 @@
 // - Statistiche: the agenda summary on "Prossimi 3 mesi" over every company and over the current
 //   one, from "Visualizza" until the grid holds its first screen and the total is counted;
 // each against the bare indexed read of the same first 50 rows straight from EVENTI with its joins
-// (fb::Statement, in the list's order);
+// (fb::Statement, in the list's order), the summary's with the count of all of them;
 // - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
 //   10,000 (then 40,000) events are read and built, against reading all of them the same way.
 // With QV_BENCH_CARTELLA, on that generated archive instead, the current company is its first
@@ -82,32 +82,45 @@ void riempi(fb::Database& db, const char* prefisso, int aziende, int lavoratori)
 // The agenda's rows read straight from EVENTI with the company and the worker, by the index of the
 // order the list shows: the events of a company (of every company when Sigla is null) due from Dal
 // to Al, the dismissed ones and the inactive workers' left out; Righe rows (all when negative).
-double nudo(fb::Database& db, const QVariant& sigla, const QDate& dal, const QDate& al, bool perData, int righe)
+// Conta counts them too, as the summary's total does.
+double nudo(fb::Database& db, const QVariant& sigla, const QDate& dal, const QDate& al, bool perData, int righe,
+            bool conta = false)
 {
-    const QString sql = QStringLiteral(
-        "SELECT E.CODICE, E.SIGLAAZIENDA, COALESCE(A.RAGIONESOCIALE, A.SIGLAUTENTE), E.DES_EVENTO, E.FLAG_TIPO, "
-        "L.NOMINATIVO, L.DATANASCITA, E.DATA, E.DATAORA, E.NOTEBREVI, E.NOTE FROM EVENTI E "
-        "LEFT JOIN AZIENDE A ON A.SIGLA = E.SIGLAAZIENDA "
+    const QString da = QStringLiteral(
+        "FROM EVENTI E LEFT JOIN AZIENDE A ON A.SIGLA = E.SIGLAAZIENDA "
         "LEFT JOIN AZIENDE_LAVORATORI L ON L.SIGLAAZIENDA = E.SIGLAAZIENDA AND L.CODICE = E.C_LAVORATORE "
-        "WHERE %1 %2 BETWEEN :DAL AND :AL AND E.FLAG_ELIMINATO = 'N' "
-        "AND (E.C_LAVORATORE IS NULL OR L.FLAG_ATTIVO = 'S') ORDER BY %3");
-    // By the date index only for every company in date order; else the company index serves.
+        "WHERE %1 %2 BETWEEN :DAL AND :AL AND E.FLAG_ELIMINATO = 'N' AND (E.C_LAVORATORE IS NULL OR L.FLAG_ATTIVO = 'S') ");
+    const QString elenco = QStringLiteral(
+        "SELECT E.CODICE, E.SIGLAAZIENDA, COALESCE(A.RAGIONESOCIALE, A.SIGLAUTENTE), E.DES_EVENTO, E.FLAG_TIPO, "
+        "L.NOMINATIVO, L.DATANASCITA, E.DATA, E.DATAORA, E.NOTEBREVI, E.NOTE %1 %2 ORDER BY %3");
+    // The date index for every company; a company's own events by the company index, between its
+    // dates when the list is in date order, else read whole (DATA + 0) as the agenda reads them.
     const bool tutte = sigla.isNull();
-    const bool indiceData = tutte && perData;
-    const QString testo = sql.arg(tutte ? QString() : QStringLiteral("E.SIGLAAZIENDA = :S AND"),
-                                  indiceData ? QStringLiteral("E.DATA") : QStringLiteral("E.DATA + 0"),
-                                  indiceData ? QStringLiteral("E.DATA") : QStringLiteral("E.SIGLAAZIENDA, E.DATA"));
+    const QString azienda = tutte ? QString() : QStringLiteral("E.SIGLAAZIENDA = :S AND");
+    const QString data = perData ? QStringLiteral("E.DATA") : QStringLiteral("E.DATA + 0");
+    const QString piano = !tutte && perData ? QStringLiteral("PLAN JOIN (JOIN (E ORDER IX_EVENTI_AZIENDA_DATA, A INDEX "
+                                                             "(PK_AZIENDE)), L INDEX (PK_AZIENDE_LAVORATORI))")
+                                            : QString();
+    const QString testo = elenco.arg(da.arg(azienda, data), piano,
+                                     tutte && perData ? QStringLiteral("E.DATA") : QStringLiteral("E.SIGLAAZIENDA, E.DATA"));
+    const QString conteggio = QStringLiteral("SELECT COUNT(*) ") + da.arg(azienda, data)
+                              + (tutte ? QString()
+                                       : QStringLiteral("PLAN JOIN (JOIN (E INDEX (IX_EVENTI_AZIENDA_DATA), A INDEX "
+                                                        "(PK_AZIENDE)), L INDEX (PK_AZIENDE_LAVORATORI))"));
+    const auto esegui = [&](fb::Transaction& t, const QString& sql, int quante) {
+        fb::Statement st(t, sql);
+        if (!tutte)
+            st.setParam(QStringLiteral("S"), sigla);
+        st.setParam(QStringLiteral("DAL"), dal);
+        st.setParam(QStringLiteral("AL"), al);
+        st.execute();
+        leggiRighe(st, quante);
+    };
     return bestMs(Giri(5), [&] {
         fb::Transaction t(db);
-        {
-            fb::Statement st(t, testo);
-            if (!tutte)
-                st.setParam(QStringLiteral("S"), sigla);
-            st.setParam(QStringLiteral("DAL"), dal);
-            st.setParam(QStringLiteral("AL"), al);
-            st.execute();
-            leggiRighe(st, righe);
-        }
+        esegui(t, testo, righe);
+        if (conta)
+            esegui(t, conteggio, 1);
         t.commit();
     });
 }
@@ -146,8 +159,9 @@ void statistiche(TfrmMasterBASE& master, const QString& sigla)
             form->Griglia->datasetModel()->rowCount();
             QCoreApplication::processEvents();
         });
-        report(azienda.isNull() ? "Statistiche (first screen, every company)" : "Statistiche (first screen, one company)",
-               nostro, nudo(db, azienda, dal, al, true, kScreen), 2.0);
+        report(azienda.isNull() ? "Statistiche (first screen and total, every company)"
+                                : "Statistiche (first screen and total, one company)",
+               nostro, nudo(db, azienda, dal, al, true, kScreen, true), 2.0);
     }
     delete form.data();
 }
