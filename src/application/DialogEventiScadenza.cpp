@@ -532,9 +532,9 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
             const QString lavoratore = valore(fLavoratore).toString();
             const QString nascita = testoData(valore(fNascita));
             const QString chiave = azienda + QLatin1Char('\r') + lavoratore + QLatin1Char('\r') + nascita;
-            const auto nuova = righeChiave.constFind(chiave.toUpper());
-            const int riga = nuova != righeChiave.constEnd() ? *nuova : int(celle.size());
-            if (riga == celle.size()) {
+            int riga = righeChiave.value(chiave.toUpper(), -1);
+            if (riga < 0) {
+                riga = int(celle.size());
                 righeChiave.insert(chiave.toUpper(), riga);
                 celle.append({chiave, azienda, lavoratore, nascita});
             }
@@ -553,7 +553,6 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
         Avanza(r);
     }
     GrigliaEsami->Carica(titoli, celle);
-    GrigliaEsami->setColumnWidth(colChiave, 20);
     GrigliaEsami->AdattaColonne(colAzienda);
     ProgrBar->hide();
 }

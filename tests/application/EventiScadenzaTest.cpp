@@ -5,6 +5,7 @@
 #include "GrigliaFoglio.h"
 #include "Menu.h"
 #include "StampaAnagraficaBase.h"
+#include "StatisticheAgenda.h"
 #include "core/WallClock.h"
 #include "db/ui/DbGrid.h"
 #include "print/ReportPreview.h"
@@ -279,6 +280,64 @@ TEST_F(EventiScadenzaTest, TheMatrixHasARowPerWorkerAndAColumnPerDescription)
     archive->transaction().commitRetaining();
     form->chkAziendaCorrente->click();
     EXPECT_EQ(matrice(), (QStringList{"|Azienda|Lavoratore|Data Nascita|VISITA MEDICA", "||||"}));
+}
+
+// The matrix and the summary's total show the workers and companies as they are now: renamed,
+// left inactive, the company renamed.
+TEST_F(EventiScadenzaTest, TheMatrixAndTheSummaryFollowTheWorkersAndCompanies)
+{
+    evento(1, "A1", 50, 'E', QStringLiteral("AUDIOMETRIA"), Oggi.addDays(2));
+    evento(2, "A1", 51, 'V', QStringLiteral("VISITA MEDICA"), Oggi.addDays(3));
+    evento(3, "A1", 51, 'C', QStringLiteral("TETANO"), Oggi.addDays(4));
+    evento(4, "A1", std::nullopt, 'A', QStringLiteral("RINNOVO DVR"), Oggi.addDays(5));
+    ASSERT_TRUE(agenda());
+    form->qryEventiVisualizza->setOrderingItemNo(8);
+    vista(2);
+    QPointer<TfrmStatisticheAgenda> riepilogo;
+    master->ApriForm(riepilogo, [](QWidget* owner) -> QWidget* { return new TfrmStatisticheAgenda(owner); }, {},
+                     &TfrmNucleoElenco::Inizializza);
+    ASSERT_TRUE(riepilogo);
+    const auto totale = [&] {
+        riepilogo->btnVisualizzaClick();
+        QStringList lavoratori;
+        for (riepilogo->Query->first(); !riepilogo->Query->eof(); riepilogo->Query->next())
+            lavoratori << riepilogo->Query->fieldByName("DES_LAVORATORE")->asString();
+        return riepilogo->stNumRighe->text() + QLatin1Char('|') + riepilogo->eEventi->text() + QLatin1Char('|')
+               + lavoratori.join(QLatin1Char(','));
+    };
+    const struct {
+        const char* caso;
+        const char* istruzione;
+        QStringList matrice;
+        QString riepilogo;
+    } casi[] = {
+        {"as written", nullptr,
+         {"|Azienda|Lavoratore|Data Nascita|VISITA MEDICA|AUDIOMETRIA|TETANO",
+          "ACME SPA/ROSSI MARIO/|ACME SPA|ROSSI MARIO|||17/01/2024|",
+          "ACME SPA/BIANCHI ANNA/|ACME SPA|BIANCHI ANNA||18/01/2024||19/01/2024"},
+         "4|4|ROSSI MARIO,BIANCHI ANNA,BIANCHI ANNA,"},
+        {"a worker renamed", "UPDATE AZIENDE_LAVORATORI SET COGNOME = 'VERDI' WHERE CODICE = 50",
+         {"|Azienda|Lavoratore|Data Nascita|VISITA MEDICA|AUDIOMETRIA|TETANO",
+          "ACME SPA/VERDI MARIO/|ACME SPA|VERDI MARIO|||17/01/2024|",
+          "ACME SPA/BIANCHI ANNA/|ACME SPA|BIANCHI ANNA||18/01/2024||19/01/2024"},
+         "4|4|VERDI MARIO,BIANCHI ANNA,BIANCHI ANNA,"},
+        {"a worker no longer active", "UPDATE AZIENDE_LAVORATORI SET FLAG_ATTIVO = 'N' WHERE CODICE = 51",
+         {"|Azienda|Lavoratore|Data Nascita|VISITA MEDICA|AUDIOMETRIA", "ACME SPA/VERDI MARIO/|ACME SPA|VERDI MARIO|||17/01/2024"},
+         "2|2|VERDI MARIO,"},
+        {"the company renamed", "UPDATE AZIENDE SET RAGIONESOCIALE = 'ACME SRL' WHERE SIGLA = 'A1'",
+         {"|Azienda|Lavoratore|Data Nascita|VISITA MEDICA|AUDIOMETRIA", "ACME SRL/VERDI MARIO/|ACME SRL|VERDI MARIO|||17/01/2024"},
+         "2|2|VERDI MARIO,"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        if (c.istruzione) {
+            archive->run(QString::fromLatin1(c.istruzione));
+            archive->transaction().commitRetaining();
+        }
+        form->cboPeriodoChange();
+        EXPECT_EQ(matrice(), c.matrice);
+        EXPECT_EQ(totale(), c.riepilogo);
+    }
 }
 
 TEST_F(EventiScadenzaTest, DeleteAsksAndReportsAFailure)
