@@ -414,22 +414,42 @@ TEST_F(Agenda, TheEventsFollowTheirCompanysAndWorkersNames)
     }
 }
 
-// An archive whose events lack their names gets them by the update.
+// An archive of an earlier build, whose events have no names, and one whose names were lost get
+// them by the update, and follow the workers from then on.
 TEST_F(Agenda, TheArchiveUpdateGivesTheEventsTheirNames)
 {
     const QString elenco = QStringLiteral("SELECT SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO, DES_LAVORATORE, DATANASCITA "
                                           "FROM EVENTI_VISUALIZZA (NULL, 'I', NULL, 'S')");
     exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET DATANASCITA = DATE '1975-04-05' WHERE CODICE = 50"));
     const QStringList prima = texts(elenco);
-    archive->run(QStringList{
-        "UPDATE EVENTI SET DES_RAGIONESOCIALE = NULL, DES_LAVORATORE = NULL, DATANASCITA = NULL, LAVORATORE_ATTIVO = NULL",
-        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0005-EVENTI-NOMI'",
-    });
-    ASSERT_TRUE(texts(elenco).isEmpty());
-    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0005-EVENTI-NOMI"});
-    archive->transaction().commit();
-    EXPECT_EQ(texts(elenco), prima);
-    EXPECT_EQ(prima.size(), 5);
+    ASSERT_EQ(prima.size(), 5);
+    const struct {
+        const char* caso;
+        QStringList istruzioni;
+    } casi[] = {
+        {"an earlier build's archive",
+         {"CREATE OR ALTER PROCEDURE EVENTI_VISUALIZZA (SIGLAAZIENDA_IN D_SIGLA, FLAG_TUTTI CHAR(1), DATAMAX DATE, "
+          "FLAG_ATTIVI CHAR(1)) RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+          "CREATE OR ALTER PROCEDURE VIS_EVENTI (SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1)) "
+          "RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+          "DROP VIEW EVENTI_ELENCO", "DROP TRIGGER EVENTI_BIU", "DROP TRIGGER AZIENDE_EVT_AU",
+          "DROP TRIGGER AZIENDE_LAVORATORI_EVT_AU",
+          "ALTER TABLE EVENTI DROP DES_RAGIONESOCIALE, DROP DES_LAVORATORE, DROP DATANASCITA, DROP LAVORATORE_ATTIVO",
+          "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0005-EVENTI-NOMI'"}},
+        {"names lost",
+         {"UPDATE EVENTI SET DES_RAGIONESOCIALE = NULL, DES_LAVORATORE = NULL, DATANASCITA = NULL, LAVORATORE_ATTIVO = NULL",
+          "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0005-EVENTI-NOMI'"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const QString& istruzione : c.istruzioni)
+            exec(istruzione);
+        EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0005-EVENTI-NOMI"});
+        archive->transaction().commit();
+        EXPECT_EQ(texts(elenco), prima);
+    }
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET COGNOME = 'ROSSINI' WHERE CODICE = 50"));
+    EXPECT_EQ(texts(elenco).filter(QStringLiteral("ROSSINI MARIO|1975-04-05")).size(), 3);
 }
 
 TEST_F(Agenda, DeletingDismissesUntilTheSourceMovesTheDate)
