@@ -355,14 +355,29 @@ QWidget* PaginaVuota(TfrmBasePageC* Form, const char* Nome, const char* Titolo)
 
 QVBoxLayout* ColonnaPagina(TfrmBasePageC* Form, QWidget* Pagina, const QStringList& Intestazione)
 {
-    auto* colonna = new QVBoxLayout(Pagina);
+    auto* pagina = new QVBoxLayout(Pagina);
     auto* intestazione = new QWidget(Pagina);
+    intestazione->setObjectName(QStringLiteral("pnlIntestazione"));
     auto* riga = new QHBoxLayout(intestazione);
     riga->setContentsMargins(0, 0, 0, 0);
     for (const QString& campo : Intestazione)
         riga->addWidget(new FieldPanel(Form->Ds, campo, intestazione), 1);
-    colonna->addWidget(intestazione);
-    return colonna;
+    pagina->addWidget(intestazione);
+    intestazione->setVisible(!Intestazione.isEmpty());
+    // The heading stays in sight; what is below scrolls when the form is smaller than the page.
+    auto* pannello = new TScrollPanel(Pagina);
+    pannello->setObjectName(QStringLiteral("ScrollPanel") + Pagina->objectName());
+    pannello->SetBevelOuter(Vcl::bvNone);
+    pagina->addWidget(pannello, 1);
+    QWidget* colonna = nullptr;
+    QVBoxLayout* gruppi = ColonnaDettagli(pannello, colonna);
+    gruppi->setContentsMargins(0, 0, 0, 0);
+    return gruppi;
+}
+
+QWidget* IntestazionePagina(const QWidget* Pagina)
+{
+    return Pagina->findChild<QWidget*>(QStringLiteral("pnlIntestazione"), Qt::FindDirectChildrenOnly);
 }
 
 bool GrigliaZoom(const QObject* Sorgente, int Tipo)

@@ -106,13 +106,16 @@ DbGrid* NuovaGriglia(QWidget* Parent, const char* Nome, DataSource* Sorgente);
 QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi);
 // The column of groups of the details page: it fills the scroll panel and scrolls when taller.
 QVBoxLayout* ColonnaDettagli(TScrollPanel* Pannello, QWidget*& Colonna);
-// A further page of the form, headed by the given fields of Ds read-only.
+// A further page of the form, headed by the given fields of Ds read-only; below the heading the
+// page scrolls when the form is smaller than its groups, which are never squeezed.
 QVBoxLayout* NuovaPagina(TfrmBasePageC* Form, QWidget*& Pagina, const char* Nome, const char* Titolo,
                          const QStringList& Intestazione);
 // The same in two steps, for a page whose controls are made when first shown: the empty page,
 // then its column with the heading.
 QWidget* PaginaVuota(TfrmBasePageC* Form, const char* Nome, const char* Titolo);
 QVBoxLayout* ColonnaPagina(TfrmBasePageC* Form, QWidget* Pagina, const QStringList& Intestazione);
+// The heading of a page ColonnaPagina made.
+QWidget* IntestazionePagina(const QWidget* Pagina);
 
 // A grid of a lookup window of the kind Tipo (the object a drop comes from).
 bool GrigliaZoom(const QObject* Sorgente, int Tipo);

@@ -59,9 +59,9 @@ QVBoxLayout* GrigliaEGruppi(QWidget* pagina, QVBoxLayout* colonna, DbGrid* grigl
 }
 
 // A read-only field of another data source beside the page's heading.
-void Intestazione(QVBoxLayout* colonna, DataSource* sorgente, const char* campo)
+void Intestazione(const QWidget* pagina, DataSource* sorgente, const char* campo)
 {
-    QWidget* intestazione = colonna->itemAt(0)->widget();
+    QWidget* intestazione = IntestazionePagina(pagina);
     intestazione->layout()->addWidget(new FieldPanel(sorgente, QLatin1String(campo), intestazione));
 }
 
@@ -169,7 +169,7 @@ void TfrmMansioniBase::CreaRischi(const TTabelle& Tabelle)
 void TfrmMansioniBase::CreaEsami()
 {
     QVBoxLayout* colonna = NuovaPagina(this, tsEsami, "tsEsami", "E&sami", {FCampoMansione});
-    Intestazione(colonna, DsDett, "DES_RISCHIO");
+    Intestazione(tsEsami, DsDett, "DES_RISCHIO");
     GrigliaEsami = NuovaGriglia(tsEsami, "GrigliaEsami", DsDettDett);
     QVBoxLayout* destra = GrigliaEGruppi(tsEsami, colonna, GrigliaEsami);
     QGroupBox* esame = NuovoGruppo(tsEsami, " Dettagli esame", CampiEsame);
@@ -191,7 +191,7 @@ void TfrmMansioniBase::CreaEsami()
 void TfrmMansioniBase::CreaEsamiMansione()
 {
     QVBoxLayout* colonna = NuovaPagina(this, tsEsamiMansione, "tsEsamiMansione", "Esami mansione", {FCampoMansione});
-    Intestazione(colonna, DsEsamiMansione, "DES_RISCHIO");
+    Intestazione(tsEsamiMansione, DsEsamiMansione, "DES_RISCHIO");
     GrigliaEsamiMansione = NuovaGriglia(tsEsamiMansione, "GrigliaEsamiMansione", DsEsamiMansione);
     QVBoxLayout* destra = GrigliaEGruppi(tsEsamiMansione, colonna, GrigliaEsamiMansione);
     QFormLayout* campi = nullptr;

@@ -82,10 +82,7 @@ TfrmRischi::TfrmRischi(QWidget* parent) : TfrmBasePageC(parent)
     dettagli->addStretch();
 
     // Page 2: the exams of the risk.
-    tsEsami = new QWidget(PageC);
-    tsEsami->setObjectName(QStringLiteral("tsEsami"));
-    PageC->addTab(tsEsami, QStringLiteral("Esami"));
-    auto* esami = new QVBoxLayout(tsEsami);
+    QVBoxLayout* esami = NuovaPagina(this, tsEsami, "tsEsami", "Esami", {});
     auto* testata = new QGridLayout;
     esami->addLayout(testata);
     eRischio = EditCatalogo(*testata, 0, QStringLiteral("Rischio"), QStringLiteral("eRischio"), Ds, QStringLiteral("DESCRIZIONE"));

@@ -404,7 +404,7 @@ void TfrmVisite::CreaAccertamenti()
         nascosto->hide();
         nascosto->setEnabled(false);
     }
-    FPannelliVisita = {colonna->itemAt(0)->widget(), pnlProgrammaSorveglianza, pnlEsamiLaboratorio,
+    FPannelliVisita = {IntestazionePagina(tsAccertamenti), pnlProgrammaSorveglianza, pnlEsamiLaboratorio,
                        pnlEsamiLaboratorioSpecialistici};
 }
 
