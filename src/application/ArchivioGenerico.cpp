@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 enum class Pagina { Generico, Note, Estesa };
@@ -88,8 +90,9 @@ void TfrmArchivioGenerico::ImpostaArchivio(int Archivio)
         break;
     }
     TfrmArchivioGenericoBASE::ImpostaArchivio(Archivio);
+    // Compact, but not lower than the page control the base gave the sheet.
     if (scelto->Scheda == Pagina::Generico)
-        pnlDati->setFixedHeight(70);
+        pnlDati->setFixedHeight(std::max(70, PageC->minimumHeight()));
 
     QStringList colonne{QStringLiteral("DESCRIZIONE")};
     if (scelto->Seconda)

@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -146,6 +147,13 @@ void Piatto(QPlainTextEdit* memo, bool piatto)
 {
     memo->setFrameShape(piatto ? QFrame::NoFrame : QFrame::StyledPanel);
     memo->setFrameShadow(piatto ? QFrame::Plain : QFrame::Sunken);
+}
+
+// A panel of the visit type: open, 112 pixels high or what its controls need; else collapsed to a
+// line.
+void Apri(QWidget* pannello, bool aperto)
+{
+    pannello->setFixedHeight(aperto ? std::max(112, pannello->minimumSizeHint().height()) : 1);
 }
 
 } // namespace
@@ -696,11 +704,11 @@ void TfrmVisite::DsDataChange()
     if (MemoAnamnesiPersonale) {
         MemoAnamnesiPersonale->setReadOnly(!scrittura || (!preventiva && !ricerca));
         Piatto(MemoAnamnesiPersonale, !preventiva);
-        pnlAnamnesiLavorativa->setFixedHeight(preventiva ? 112 : 1);
-        pnlAnamnesiIntercorrente->setFixedHeight(preventiva ? 1 : 112);
+        Apri(pnlAnamnesiLavorativa, preventiva);
+        Apri(pnlAnamnesiIntercorrente, !preventiva);
     }
     if (pnlProgrammaSorveglianza)
-        pnlProgrammaSorveglianza->setFixedHeight(preventiva ? 112 : 1);
+        Apri(pnlProgrammaSorveglianza, preventiva);
 }
 
 void TfrmVisite::cboMotivazioneChange()

@@ -3,9 +3,17 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const int kButtonHeight = 20;
+
+// The designed height, or what the bold caption needs where the font is larger.
+int ButtonHeight(const TFormButton& button)
+{
+    return std::max(kButtonHeight, button.sizeHint().height());
+}
 
 } // namespace
 
@@ -83,10 +91,10 @@ void TFormSlider::AddForm(QWidget* form)
 
     button->setText(form->windowTitle());
     connect(button, &QToolButton::clicked, this, [this, button] { ButtonClick(button); });
-    button->setGeometry(1, runningTop_, width() - 6, kButtonHeight);
     SetGlyph(button);
+    button->setGeometry(1, runningTop_, width() - 6, ButtonHeight(*button));
     button->show();
-    runningTop_ += kButtonHeight;
+    runningTop_ += button->height();
     widget()->resize(viewport()->width(), runningTop_);
 }
 
@@ -99,7 +107,8 @@ void TFormSlider::ButtonClick(TFormButton* sender)
 
     runningTop_ = 1;
     for (TFormButton* button : Buttons()) {
-        button->move(button->x(), runningTop_);
+        SetGlyph(button);
+        button->setGeometry(button->x(), runningTop_, button->width(), ButtonHeight(*button));
         runningTop_ += button->height();
         if (button->Open() && button->Form()) {
             if (button == sender)
@@ -108,7 +117,6 @@ void TFormSlider::ButtonClick(TFormButton* sender)
             form->setGeometry(form->x(), runningTop_, button->width(), form->height());
             runningTop_ += form->height();
         }
-        SetGlyph(button);
     }
     widget()->resize(viewport()->width(), runningTop_);
     verticalScrollBar()->setValue(target != 0 ? target : 1);

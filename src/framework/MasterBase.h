@@ -474,6 +474,7 @@ private:
 
     // ---- Services for child forms -------------------------------------------------------------
     void CreaServizi();
+    void AdattaBarre();
     void CreaBarraLaterale();
     void ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza, const TClasseForm& Classe,
                     const QVariantList& Valori, const TInizializzaForm& Inizializza, QObject* Sender);

@@ -46,6 +46,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -130,6 +132,7 @@ void TfrmMasterBASE::CreaServizi()
     barre->insertWidget(info, btnAvvisi);
     barre->insertWidget(info + 1, stAvvisi);
     pnlBars->installEventFilter(this);
+    AdattaBarre();
 
     actBars = new DatasetActions(this);
     actBars->setObjectName(QStringLiteral("actBars"));
@@ -778,9 +781,16 @@ void TfrmMasterBASE::pnlBarsDblClick()
     const bool didascalie = !NavBar->showCaptions();
     for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar})
         bar->setShowCaptions(didascalie);
-    pnlBars->setFixedHeight(didascalie ? 48 : 32);
+    AdattaBarre();
     btnAvvisi->setVisible(didascalie);
     stAvvisi->setVisible(didascalie);
+}
+
+void TfrmMasterBASE::AdattaBarre()
+{
+    // The designed height, or what the buttons need where the font is larger: captions never cut.
+    const int disegnata = NavBar->showCaptions() ? 48 : 32;
+    pnlBars->setFixedHeight(std::max(disegnata, pnlBars->minimumSizeHint().height()));
 }
 
 void TfrmMasterBASE::pnlHelpDblClick()

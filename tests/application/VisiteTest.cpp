@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 namespace {
 
 // On top of the small practice: ROSSI had two visits (70 on 2026-03-01, counted in report 5 of
@@ -72,6 +74,12 @@ protected:
 
     using ArchiviAziendaliFixture::apri;
     TfrmVisite* apri(QPointer<TfrmVisite>& variabile) { return apriConPagine(variabile); }
+
+    // A panel of the visit type: open, 112 high or what its controls need; else a line.
+    static int altezza(const QWidget* pannello, bool aperto)
+    {
+        return aperto ? std::max(112, pannello->minimumSizeHint().height()) : 1;
+    }
 
     TfrmVisite* apriVisite()
     {
@@ -158,7 +166,8 @@ TEST_F(VisiteTest, EachPageIsMadeAndReadWhenFirstShown)
     EXPECT_EQ(visite->lblMansione->text(), "Nuova mansione") << "the layout rules apply as the page is made";
 
     visite->PageC->setCurrentWidget(visite->tsAnamnesi);
-    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), 112) << "visit 70 is preventive";
+    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), altezza(visite->pnlAnamnesiLavorativa, true))
+        << "visit 70 is preventive";
     visite->PageC->setCurrentWidget(visite->tsGiudizi);
     EXPECT_TRUE(visite->VisiteLimitazioni->isOpen() && visite->VisitePrescrizioni->isOpen());
     EXPECT_TRUE(visite->GrigliaLimitazioni->isVisible());
@@ -243,23 +252,24 @@ TEST_F(VisiteTest, TheLayoutFollowsTheVisitType)
     const struct {
         const char* tipo;
         const char* motivo;
-        int lavorativa, intercorrente;
+        bool lavorativa, intercorrente;
         bool richiestaScrivibile, noteDpiScrivibile, personaleScrivibile, tipologiaAbilitata;
         const char* etichetta;
     } casi[] = {
-        {"P", "S", 112, 1, false, false, true, false, "Nuova mansione"},
-        {"E", "D", 1, 112, false, true, false, false, "Mansione"},
-        {"A", "S", 1, 112, true, true, false, false, "Mansione"},
-        {"A", "D", 1, 112, true, true, false, true, "Mansione"},
+        {"P", "S", true, false, false, false, true, false, "Nuova mansione"},
+        {"E", "D", false, true, false, true, false, false, "Mansione"},
+        {"A", "S", false, true, true, true, false, false, "Mansione"},
+        {"A", "D", false, true, true, true, false, true, "Mansione"},
     };
     visite->Query->edit();
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.tipo) + c.motivo);
         visite->Query->fieldByName("FLAG_MOTIVAZIONE")->setValue(QString::fromLatin1(c.motivo));
         visite->Query->fieldByName("FLAG_PREVENTIVA")->setValue(QString::fromLatin1(c.tipo));
-        EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), c.lavorativa);
-        EXPECT_EQ(visite->pnlProgrammaSorveglianza->height(), c.lavorativa);
-        EXPECT_EQ(visite->pnlAnamnesiIntercorrente->height(), c.intercorrente);
+        // An open panel is never lower than its memo and check box need.
+        EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), altezza(visite->pnlAnamnesiLavorativa, c.lavorativa));
+        EXPECT_EQ(visite->pnlProgrammaSorveglianza->height(), altezza(visite->pnlProgrammaSorveglianza, c.lavorativa));
+        EXPECT_EQ(visite->pnlAnamnesiIntercorrente->height(), altezza(visite->pnlAnamnesiIntercorrente, c.intercorrente));
         EXPECT_EQ(!visite->eRichiesta->isReadOnly(), c.richiestaScrivibile);
         EXPECT_EQ(visite->cboMotivazione->isEnabled(), c.richiestaScrivibile);
         EXPECT_EQ(!visite->NoteDPI->isReadOnly(), c.noteDpiScrivibile);
@@ -272,7 +282,8 @@ TEST_F(VisiteTest, TheLayoutFollowsTheVisitType)
     // Browsing, nothing is written: the rules keep every control read-only.
     EXPECT_TRUE(visite->eRichiesta->isReadOnly());
     EXPECT_FALSE(visite->cboTipologiaUtente->isEnabled());
-    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), 112) << "visit 70 is preventive";
+    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), altezza(visite->pnlAnamnesiLavorativa, true))
+        << "visit 70 is preventive";
 }
 
 TEST_F(VisiteTest, UnlinkingFromTheReportClearsItsTwoColumnsOnlyAfterOk)

@@ -1,9 +1,12 @@
 #include <QScrollBar>
+#include <QWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "FormSlider.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +27,8 @@ struct SliderFixture : ::testing::Test {
         FormSliderBase.show();
     }
     TFormButton* button(int i) const { return FormSliderBase.Buttons().at(i); }
+    // The buttons' height: 20, or what the caption needs.
+    int altezza() const { return button(0)->height(); }
     int scroll() const { return FormSliderBase.verticalScrollBar()->value(); }
 };
 
@@ -33,8 +38,8 @@ TEST_F(FormSliderTest, FormsStartClosedBelowTheirButtons)
 {
     ASSERT_EQ(FormSliderBase.Buttons().size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(button(i)->y(), 1 + 20 * i);
-        EXPECT_EQ(button(i)->height(), 20);
+        EXPECT_EQ(button(i)->y(), 1 + altezza() * i);
+        EXPECT_EQ(button(i)->height(), std::max(20, button(i)->sizeHint().height()));
         EXPECT_TRUE(button(i)->font().bold());
         EXPECT_FALSE(button(i)->Open());
         EXPECT_TRUE(forms[i]->isHidden());
@@ -48,14 +53,14 @@ TEST_F(FormSliderTest, OpeningTheSecondPushesTheThirdBelowItsForm)
     QTest::mouseClick(button(1), Qt::LeftButton);
     EXPECT_TRUE(button(1)->Open());
     EXPECT_TRUE(forms[1]->isVisible());
-    EXPECT_EQ(forms[1]->y(), 41);
+    EXPECT_EQ(forms[1]->y(), 1 + 2 * altezza());
     EXPECT_EQ(forms[1]->width(), button(1)->width());
-    EXPECT_EQ(button(2)->y(), 241);
-    EXPECT_EQ(scroll(), 21); // the opened form's button
+    EXPECT_EQ(button(2)->y(), 1 + 2 * altezza() + 200);
+    EXPECT_EQ(scroll(), 1 + altezza()); // the opened form's button
 
     QTest::mouseClick(button(1), Qt::LeftButton);
     EXPECT_TRUE(forms[1]->isHidden());
-    EXPECT_EQ(button(2)->y(), 41);
+    EXPECT_EQ(button(2)->y(), 1 + 2 * altezza());
     EXPECT_LE(scroll(), 1); // back to the top
 }
 
@@ -81,6 +86,23 @@ TEST_F(FormSliderTest, CaptionChangesWaitForUpdateButtonCaption)
     EXPECT_EQ(button(2)->text(), QStringLiteral("Rischi"));
     FormSliderBase.UpdateButtonCaption(forms[2]);
     EXPECT_EQ(button(2)->text(), QStringLiteral("Rischi e accertamenti"));
+}
+
+// The caption of a larger font is never cut: the buttons grow, with their glyphs too.
+TEST(FormSlider, AButtonIsAsHighAsItsCaptionNeeds)
+{
+    TFormSlider slider;
+    QFont grande = slider.font();
+    grande.setPixelSize(24);
+    slider.setFont(grande);
+    slider.resize(200, 120);
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Mansioni"));
+    slider.AddForm(&form);
+    slider.SetShowGlyphs(true);
+    const TFormButton* b = slider.Buttons().at(0);
+    EXPECT_GT(b->sizeHint().height(), 20);
+    EXPECT_EQ(b->height(), b->sizeHint().height());
 }
 
 TEST(FormSlider, EmptySliderRestacksToNothing)
