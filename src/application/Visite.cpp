@@ -468,10 +468,11 @@ void TfrmVisite::CreaGiudizi()
     esiti->setColumnStretch(2, 1);
     colonne->addLayout(esiti, 1);
     colonna->addWidget(trasmissione);
-    // The lists' details take the height their panels have.
+    // The lists' details take the height their panels have; the other memos stay low, though not
+    // below what shows their scroll bar whole.
     for (QPlainTextEdit* memo : tsGiudizi->findChildren<QPlainTextEdit*>())
         if (!pnlDettaglioLimitazione->isAncestorOf(memo) && !pnlDettaglioPrescrizione->isAncestorOf(memo))
-            memo->setMaximumHeight(60);
+            memo->setMaximumHeight(std::max(60, memo->minimumSizeHint().height()));
 }
 
 void TfrmVisite::CreaNote()

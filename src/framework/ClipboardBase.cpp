@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 // A list item that owns its clipboard record: it goes when the item is deleted.
@@ -72,7 +74,8 @@ void TfrmClipboardBASE::layoutControls()
     Vcl::SetAlign(pnlBottom, Vcl::alBottom);
     btnElimina->setText(QStringLiteral("Elimina"));
     btnElimina->setAutoDefault(false);
-    btnElimina->resize(75, 25);
+    // The designed width, or what the caption needs in the desktop's style.
+    btnElimina->resize(std::max(75, btnElimina->minimumSizeHint().width()), 25);
     Vcl::SetAlign(btnElimina, Vcl::alRight);
 }
 
