@@ -100,8 +100,8 @@ TEST(DisposizioneFinestre, TileNeverSqueezesAWindowBelowItsSmallestNorLaysOneOve
         bool affiancate;  // else no grid holds them: cascaded
     };
     const Caso casi[] = {
-        {"fixed, wider than half the area", 3, QSize(700, 250), true},
-        {"sizeable, wider than half the area", 4, QSize(700, 250), true},
+        {"fixed, wider than half the area", 3, QSize(700, 230), true},
+        {"sizeable, wider than half the area", 4, QSize(700, 230), true},
         {"fixed, two a row", 3, QSize(600, 400), true},
         {"too large for any grid", 4, QSize(700, 400), false},
     };

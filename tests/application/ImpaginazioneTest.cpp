@@ -1,0 +1,164 @@
+#include "ArchiviAziendaliFixture.h"
+
+#include "Impaginazione.h"
+#include "ModalAndMDIForm.h"
+#include "core/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The menu commands that open no window of their own: archive maintenance (file dialogs and long
+// work), the window arrangement, the shell opens and the user's tools.
+const QStringList SenzaFinestra{
+    "mnuSelezionaArchivio", "mnuCreaCopia",        "mnuCreaCopiaRemota",      "mnuApriCartellaBAK",
+    "mnuRipristinaCopia",   "mnuCompattaArchivio", "mnuNuovoArchivio",        "mnuConvertiArchivio",
+    "mnuControlloCoerenza", "mnuSistemaFinestre",  "mnuInCascataFinestre",    "mnuSistemaIconeFinestre",
+    "mnuChiudiTutteFinestre", "mnuMinimizzaTutteFinestre", "mnuHelp",        "mnuSitoWeb",
+    "mnuStrumento1",        "mnuStrumento2",       "mnuStrumento3",           "mnuStrumento4",
+    "mnuStrumento5"};
+
+// Every visible command of the main menu, in menu order.
+QList<QAction*> Comandi(const QMenuBar& menu)
+{
+    QList<QAction*> comandi;
+    const std::function<void(const QMenu&)> visita = [&](const QMenu& sotto) {
+        for (QAction* voce : sotto.actions()) {
+            if (voce->isSeparator() || !voce->isVisible())
+                continue;
+            if (voce->menu())
+                visita(*voce->menu());
+            else if (!SenzaFinestra.contains(voce->objectName()))
+                comandi << voce;
+        }
+    };
+    for (const QAction* principale : menu.actions())
+        if (principale->menu())
+            visita(*principale->menu());
+    return comandi;
+}
+
+// The dialogs and lists shown modally are looked at while they show, then closed.
+class UiImpaginazione : public ScriptedUi {
+public:
+    explicit UiImpaginazione(std::function<void(QWidget&)> controlla) : m_controlla(std::move(controlla)) {}
+    int execDialog(QDialog& dialog) override
+    {
+        dialog.show();
+        QCoreApplication::processEvents();
+        m_controlla(dialog);
+        return QDialog::Rejected;
+    }
+    void prepareModal(QWidget& finestra) override
+    {
+        QTimer::singleShot(0, &finestra, [this, &finestra] {
+            m_controlla(finestra);
+            finestra.close();
+        });
+    }
+
+private:
+    std::function<void(QWidget&)> m_controlla;
+};
+
+struct Modo {
+    const char* nome;
+    int modalita;
+};
+void PrintTo(const Modo& modo, std::ostream* os) { *os << modo.nome; }
+
+class Impaginazione : public ArchiviAziendaliFixture, public ::testing::WithParamInterface<Modo> {
+protected:
+    void SetUp() override
+    {
+        ArchiviAziendaliFixture::SetUp();
+        if (IsSkipped())
+            return;
+        master->setWindowState(Qt::WindowNoState);
+        master->setGeometry(0, 0, 1400, 1000);
+        ImpostaModalita(GetParam().modalita);
+        QCoreApplication::processEvents();
+    }
+
+    // The faults of a window, each page of its page controls in turn.
+    void controlla(QWidget& finestra)
+    {
+        ++controllate;
+        const auto giro = [&] {
+            for (const QString& d : ControlliSchiacciati(finestra) + TitoliTagliati(finestra) + TitoliGrezzi(finestra))
+                if (!difetti.contains(d))
+                    difetti << d;
+        };
+        giro();
+        for (QTabWidget* pagine : finestra.findChildren<QTabWidget*>()) {
+            if (!pagine->isVisible())
+                continue;
+            const int prima = pagine->currentIndex();
+            for (int i = 0; i < pagine->count(); ++i)
+                if (pagine->isTabVisible(i) && pagine->isTabEnabled(i)) {
+                    pagine->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    giro();
+                }
+            pagine->setCurrentIndex(prima);
+        }
+    }
+
+    // The archive forms open in the main window, MDI children or embedded.
+    QList<QWidget*> forms() const
+    {
+        QList<QWidget*> aperte;
+        for (QWidget* f : master->findChildren<TModalAndMDIForm*>())
+            if (f->isVisible())
+                aperte << f;
+        return aperte;
+    }
+
+    QStringList difetti;
+    int controllate = 0;
+};
+
+} // namespace
+
+// What the menus open, at its default size in the window mode chosen, page by page: no control
+// below its minimum size hint, no grid title cut or showing a column's name.
+TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
+{
+    UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });
+    const QList<QAction*> comandi = Comandi(*master->MainMenu);
+    ASSERT_GT(comandi.size(), 30);
+    for (QAction* voce : comandi) {
+        SCOPED_TRACE(voce->objectName().toStdString());
+        QWidgetList prima;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                prima << w;
+        const int giaControllate = controllate;
+        voce->trigger();
+        QCoreApplication::processEvents();
+        if (!forms().isEmpty())
+            controlla(*master);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!prima.contains(w) && w->isVisible()) {
+                controlla(*w);
+                w->close();
+            }
+        EXPECT_GT(controllate, giaControllate) << "the command showed no window";
+        master->TrovaVoceMenu(QStringLiteral("Chiudi tutte"))->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(forms().isEmpty());
+    }
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, Impaginazione,
+                         ::testing::Values(Modo{"Fisse", 3}, Modo{"Espandibili", 4}, Modo{"SchermoIntero", 5}),
+                         [](const ::testing::TestParamInfo<Modo>& info) { return std::string(info.param.nome); });

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// What a user sees wrong at once in a shown window, one line a fault, each naming the widget by the
+// object names down from the window. Widgets of the window only: its pop-ups and tool windows are
+// windows of their own.
+
+// Controls placed smaller than their minimum size hint: text cut, edits too low to read. Left out:
+// what is not on the screen (hidden, or in a widget fixed to a line or to nothing on purpose), the
+// parts a Qt control arranges inside itself (a combo's edit, a scroll area's bars), page controls
+// themselves (they need the room of their largest page, shown or not; the page shown is checked)
+// and a direction the control's size policy ignores.
+QStringList ControlliSchiacciati(const QWidget& Finestra);
+
+// Grid columns narrower than their titles (with the ordering arrow where it shows).
+QStringList TitoliTagliati(const QWidget& Finestra);
+
+// Grid titles that are column names: a field shown without a caption, or a title written like a
+// name (upper-case words joined by underscores).
+QStringList TitoliGrezzi(const QWidget& Finestra);
