@@ -1,5 +1,6 @@
 #include "ScPanel.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -21,6 +22,11 @@ TCustomScrollPanel::TCustomScrollPanel(QWidget* parent)
     resize(185, 41);
     SetColor(color_);
     Realign();
+    // A control that takes the focus (Enter moves it from field to field) comes into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
+        if (ora && widget()->isAncestorOf(ora))
+            ensureWidgetVisible(ora);
+    });
 }
 
 int TCustomScrollPanel::TotalBorder() const

@@ -7,7 +7,8 @@
 
 // A scrolling container that looks like a plain panel: bevels, border and colour of a panel, with
 // scroll bars when its children do not fit. Children go into Contents(); docked children (Align)
-// fill the area inside the border, the others set the scroll range.
+// fill the area inside the border, the others set the scroll range. A child that takes the focus
+// is scrolled into sight.
 class TCustomScrollPanel : public QScrollArea {
     Q_OBJECT
 public:

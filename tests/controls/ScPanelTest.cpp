@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +68,37 @@ TEST(ScPanel, AFillingColumnScrollsOnceTallerThanThePanel)
     EXPECT_TRUE(panel.verticalScrollBar()->isVisible());
     EXPECT_GE(colonna->height(), 300);
     EXPECT_GT(alta->y(), prima->y() + prima->height() - 1) << "the rows do not overlap";
+}
+
+// Enter moves the focus from field to field: the field it reaches below the panel's edge scrolls
+// into sight, and so does the first one again.
+TEST(ScPanel, AFieldTakingTheFocusComesIntoSight)
+{
+    TScrollPanel panel;
+    panel.resize(200, 100);
+    panel.SetBevelOuter(bvNone);
+    auto* colonna = new QWidget(panel.Contents());
+    Vcl::SetAlign(colonna, alClient);
+    auto* righe = new QVBoxLayout(colonna);
+    QList<QLineEdit*> campi;
+    for (int i = 0; i < 10; ++i) {
+        campi << new QLineEdit(colonna);
+        righe->addWidget(campi.last());
+    }
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    const auto inVista = [&](const QWidget* campo) {
+        const QRect dove(campo->mapTo(panel.viewport(), QPoint(0, 0)), campo->size());
+        return panel.viewport()->rect().contains(dove);
+    };
+    ASSERT_FALSE(inVista(campi.last()));
+    campi.last()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(inVista(campi.last()));
+    campi.first()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(inVista(campi.first()));
 }
 
 TEST(ScPanel, ResizeInvalidation)
