@@ -23,10 +23,16 @@ TCustomScrollPanel::TCustomScrollPanel(QWidget* parent)
     SetColor(color_);
     Realign();
     // A control that takes the focus (Enter moves it from field to field) comes into sight.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
+    focusFollower_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ora) {
         if (ora && widget()->isAncestorOf(ora))
             ensureWidgetVisible(ora);
     });
+}
+
+TCustomScrollPanel::~TCustomScrollPanel()
+{
+    // The bases' destructors move the focus away from the children: the panel is no longer whole.
+    disconnect(focusFollower_);
 }
 
 int TCustomScrollPanel::TotalBorder() const

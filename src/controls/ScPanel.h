@@ -13,6 +13,7 @@ class TCustomScrollPanel : public QScrollArea {
     Q_OBJECT
 public:
     explicit TCustomScrollPanel(QWidget* parent = nullptr);
+    ~TCustomScrollPanel() override;
 
     // What a size change has to repaint: everything with FullRepaint or a caption, otherwise the
     // border strips at the right and bottom edges that moved (old and new places).
@@ -68,6 +69,7 @@ private:
     Vcl::TBorderStyle borderStyle_ = Vcl::bsNone;
     bool fullRepaint_ = true;
     bool locked_ = false;
+    QMetaObject::Connection focusFollower_;
 };
 
 // The class the forms place.
