@@ -14,6 +14,8 @@ TfrmCatalogoPeriodico::TfrmCatalogoPeriodico(QWidget* parent, const TNomi& Nomi)
     : TfrmBase(parent), FTabella(QString::fromLatin1(Nomi.Tabella)), FTitoloDescrizione(Nomi.Descrizione)
 {
     setWindowTitle(QString::fromUtf8(Nomi.Titolo));
+    // Its details hold a memo: the list still shows several rows below them.
+    resize(width(), AltezzaConNote);
     ImpostaQueryCatalogo(*Query, FTabella, QStringLiteral("GEN_") + FTabella, QStringLiteral("DESCRIZIONE"),
                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("TIPOPERIODICITA"), QStringLiteral("FREQUENZAPERIODICITA"),
                           QStringLiteral("NOTEBREVI")});

@@ -167,7 +167,7 @@ TEST_F(CataloghiTest, TheCataloguesWithAMemoListSeveralRowsAtTheirDefaultSize)
         SCOPED_TRACE(modalita);
         ImpostaModalita(modalita);
         for (const char* voce : {"Condizioni pagamento", "Esercizi", "Attività", "Descrizioni", "Esami specialistici", "DPI",
-                                 "Limitazioni", "Malattie", "Prescrizioni", "Sostanze Chimiche"}) {
+                                 "Limitazioni", "Malattie", "Prescrizioni", "Sostanze Chimiche", "Esami", "Vaccini"}) {
             SCOPED_TRACE(voce);
             master->TrovaVoceMenu(QString::fromUtf8(voce))->trigger();
             QCoreApplication::processEvents();
