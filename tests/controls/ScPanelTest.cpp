@@ -43,16 +43,23 @@ TEST(ScPanel, ChildrenThatDoNotFitScroll)
     EXPECT_GE(panel.verticalScrollBar()->maximum(), 220);
 }
 
+// A flat panel 200 x 100 filled by a laid-out column.
+QVBoxLayout* Colonna(TScrollPanel& panel, QWidget*& colonna)
+{
+    panel.resize(200, 100);
+    panel.SetBevelOuter(bvNone);
+    colonna = new QWidget(panel.Contents());
+    Vcl::SetAlign(colonna, alClient);
+    return new QVBoxLayout(colonna);
+}
+
 // A laid-out column that fills the panel keeps its minimum height and scrolls, also when it
 // grows after being shown.
 TEST(ScPanel, AFillingColumnScrollsOnceTallerThanThePanel)
 {
     TScrollPanel panel;
-    panel.resize(200, 100);
-    panel.SetBevelOuter(bvNone);
-    auto* colonna = new QWidget(panel.Contents());
-    Vcl::SetAlign(colonna, alClient);
-    auto* righe = new QVBoxLayout(colonna);
+    QWidget* colonna = nullptr;
+    QVBoxLayout* righe = Colonna(panel, colonna);
     auto* prima = new QLabel(QStringLiteral("Prima"), colonna);
     righe->addWidget(prima);
     panel.show();
@@ -75,11 +82,8 @@ TEST(ScPanel, AFillingColumnScrollsOnceTallerThanThePanel)
 TEST(ScPanel, AFieldTakingTheFocusComesIntoSight)
 {
     TScrollPanel panel;
-    panel.resize(200, 100);
-    panel.SetBevelOuter(bvNone);
-    auto* colonna = new QWidget(panel.Contents());
-    Vcl::SetAlign(colonna, alClient);
-    auto* righe = new QVBoxLayout(colonna);
+    QWidget* colonna = nullptr;
+    QVBoxLayout* righe = Colonna(panel, colonna);
     QList<QLineEdit*> campi;
     for (int i = 0; i < 10; ++i) {
         campi << new QLineEdit(colonna);
