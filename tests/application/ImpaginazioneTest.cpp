@@ -1,5 +1,6 @@
 #include "ArchiviAziendaliFixture.h"
 
+#include "FunzioniArchivi.h"
 #include "Impaginazione.h"
 #include "ModalAndMDIForm.h"
 #include "core/ScriptedUi.h"
@@ -162,3 +163,28 @@ TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 INSTANTIATE_TEST_SUITE_P(Modi, Impaginazione,
                          ::testing::Values(Modo{"Fisse", 3}, Modo{"Espandibili", 4}, Modo{"SchermoIntero", 5}),
                          [](const ::testing::TestParamInfo<Modo>& info) { return std::string(info.param.nome); });
+
+namespace {
+
+class InserimentoRapidoImpaginazione : public ArchiviAziendaliFixture {};
+
+} // namespace
+
+// The quick insert the "Nuovo" buttons open, of every kind it inserts.
+TEST_F(InserimentoRapidoImpaginazione, EachKindShowsItsControlsWhole)
+{
+    QStringList difetti;
+    int mostrati = 0;
+    UiImpaginazione dialoghi([&](QWidget& d) {
+        ++mostrati;
+        difetti << ControlliSchiacciati(d);
+    });
+    const TTabella::Numero tipi[] = {TTabella::Mansioni, TTabella::Reparti, TTabella::Comuni, TTabella::Descrizioni,
+                                      TTabella::Rischi, TTabella::Attivita, TTabella::Esami, TTabella::VisitePrescrizioni,
+                                      TTabella::VisiteLimitazioni, TTabella::EsamiSpecialistici, TTabella::SostanzeChimiche,
+                                      TTabella::Vaccini, TTabella::CondizioniPagamento, TTabella::CodiciIVA};
+    for (const TTabella::Numero tipo : tipi)
+        EXPECT_EQ(InserimentoRapido(tipo), 0);
+    EXPECT_EQ(mostrati, int(std::size(tipi)));
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+}

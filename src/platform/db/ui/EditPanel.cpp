@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 EditPanel::EditPanel(QWidget* parent) : QWidget(parent), m_layout(new QFormLayout(this))
 {
 }
@@ -30,7 +32,8 @@ void EditPanel::setColumns(const QStringList& columns)
         QWidget* editor;
         if (field->type() == FieldType::Memo) {
             auto* memo = new QPlainTextEdit(this);
-            memo->setFixedHeight(60);
+            // Low, but with room for its whole scroll bar.
+            memo->setFixedHeight(std::max(60, memo->minimumSizeHint().height()));
             new MemoBinder(memo, m_source, field->name());
             editor = memo;
         } else {
