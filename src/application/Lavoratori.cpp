@@ -71,14 +71,6 @@ bool Scrittura(const DataSource* ds)
     return ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert;
 }
 
-QPlainTextEdit* Memo(QWidget* parent, DataSource* sorgente, const char* nome, const char* campo)
-{
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(nome));
-    new MemoBinder(m, sorgente, QLatin1String(campo));
-    return m;
-}
-
 } // namespace
 
 TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
@@ -209,7 +201,7 @@ void TfrmLavoratori::CreaDettagli()
 
     QGroupBox* note = NuovoGruppo(pagina, " Note", campi);
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, Ds, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(note, Ds, "mNOTE", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(note, Ds, "mNOTE", "NOTE"));
     colonna->addWidget(note);
     colonna->addStretch();
 }
@@ -308,7 +300,7 @@ void TfrmLavoratori::CreaRischiEsami()
     btnSalva->setToolTip(QStringLiteral("Salva mansione in archivio"));
     campi->addRow(QStringLiteral("Rischio"), Affiancati(rischio, {LURischio, btnNuovoRischio, btnSalva}));
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(rischio, DsLavRischi, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(rischio, DsLavRischi, "mNoteRischio", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(rischio, DsLavRischi, "mNoteRischio", "NOTE"));
     auto* importa = new QCheckBox(QStringLiteral("Esami?"), rischio);
     importa->setObjectName(QStringLiteral("cbFLAG_IMPORTAESAMI"));
     importa->setEnabled(false);
@@ -335,7 +327,7 @@ void TfrmLavoratori::CreaRischiEsami()
     campi->addRow(QStringLiteral("Frequenza"), NuovoEdit(esame, DsLavRischiEsami, "FREQUENZAPERIODICITA"));
     campi->addRow(QString::fromUtf8("Periodicità"), NuovaPeriodicita(esame, DsLavRischiEsami, "TIPOPERIODICITA"));
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(esame, DsLavRischiEsami, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(esame, DsLavRischiEsami, "mNoteEsame", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(esame, DsLavRischiEsami, "mNoteEsame", "NOTE"));
     esami->addWidget(esame, 1);
     destra->addWidget(pnlEsami, 1);
 }
@@ -362,7 +354,7 @@ void TfrmLavoratori::CreaVaccini()
     campi->addRow(QStringLiteral("Frequenza"), NuovoEdit(vaccino, DsLavVaccini, "FREQUENZAPERIODICITA"));
     campi->addRow(QString::fromUtf8("Periodicità"), NuovaPeriodicita(vaccino, DsLavVaccini, "TIPOPERIODICITA"));
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(vaccino, DsLavVaccini, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(vaccino, DsLavVaccini, "mNoteVaccino", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(vaccino, DsLavVaccini, "mNoteVaccino", "NOTE"));
     affiancati->addWidget(vaccino, 1);
     colonna->addWidget(pnlVaccini, 1);
 }
@@ -396,7 +388,7 @@ void TfrmLavoratori::CreaCartelle()
     destra->addWidget(cartella);
     QGroupBox* note = NuovoGruppo(corpo, " Note", campi);
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, DsCartelle, "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(note, DsCartelle, "mNoteCartella", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(note, DsCartelle, "mNoteCartella", "NOTE"));
     destra->addWidget(note, 1);
     colonna->addWidget(corpo, 1);
 

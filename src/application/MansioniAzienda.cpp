@@ -20,7 +20,7 @@
 
 namespace {
 
-TfrmMansioniBase::TTabelle Tabelle()
+TfrmMansioniBase::TTabelle TabelleAziendali()
 {
     return {QStringLiteral("AZIENDE_MANSIONI_RISCHI"),
             QStringLiteral("AZIENDE_MANSIONI_RISCHI_ESAMI"),
@@ -33,7 +33,7 @@ TfrmMansioniBase::TTabelle Tabelle()
 
 } // namespace
 
-TfrmMansioniAzienda::TfrmMansioniAzienda(QWidget* parent) : TfrmMansioniBase(Tabelle(), parent)
+TfrmMansioniAzienda::TfrmMansioniAzienda(QWidget* parent) : TfrmMansioniBase(TabelleAziendali(), parent)
 {
     setObjectName(QStringLiteral("frmMansioniAzienda"));
     setWindowTitle(QStringLiteral("Mansioni / Rischi / Esami Azienda"));

@@ -36,14 +36,6 @@ QLineEdit* Edit(QWidget* parent, DataSource* sorgente, const char* nome, const c
     return e;
 }
 
-QPlainTextEdit* Memo(QWidget* parent, DataSource* sorgente, const char* nome, const char* campo)
-{
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(nome));
-    new MemoBinder(m, sorgente, QLatin1String(campo));
-    return m;
-}
-
 // The grid of a page on the left, the page's groups in a column on the right.
 QVBoxLayout* GrigliaEGruppi(QWidget* pagina, QVBoxLayout* colonna, DbGrid* griglia)
 {
@@ -122,7 +114,7 @@ TfrmMansioniBase::TfrmMansioniBase(const TTabelle& Tabelle, QWidget* parent)
     QGroupBox* note = NuovoGruppo(pagina, " Note", campi);
     eNoteBrevi = Edit(note, Ds, "eNoteBrevi", "NOTEBREVI");
     campi->addRow(QStringLiteral("Note brevi"), eNoteBrevi);
-    eNote = Memo(note, Ds, "eNote", "NOTE");
+    eNote = NuovoMemo(note, Ds, "eNote", "NOTE");
     campi->addRow(QStringLiteral("Note estese"), eNote);
     colonna->addWidget(note);
     colonna->addStretch();
@@ -161,7 +153,7 @@ void TfrmMansioniBase::CreaRischi(const TTabelle& Tabelle)
     QGroupBox* note = NuovoGruppo(tsRischi, " Note", campi);
     eNoteBreviRischio = Edit(note, DsDett, "eNoteBreviRischio", "NOTEBREVI");
     campi->addRow(QStringLiteral("Note brevi"), eNoteBreviRischio);
-    eNoteRischio = Memo(note, DsDett, "eNoteRischio", "NOTE");
+    eNoteRischio = NuovoMemo(note, DsDett, "eNoteRischio", "NOTE");
     campi->addRow(QStringLiteral("Note estese"), eNoteRischio);
     destra->addWidget(note, 1);
 }
@@ -184,7 +176,7 @@ void TfrmMansioniBase::CreaEsami()
     CampiEsame->addRow(QStringLiteral("Frequenza"), Edit(esame, DsDettDett, "eFrequenza", "FREQUENZAPERIODICITA"));
     CampiEsame->addRow(QString::fromUtf8("Periodicità"), NuovaPeriodicita(esame, DsDettDett, "TIPOPERIODICITA"));
     CampiEsame->addRow(QStringLiteral("Note brevi"), Edit(esame, DsDettDett, "eNoteBreviEsame", "NOTEBREVI"));
-    CampiEsame->addRow(QStringLiteral("Note estese"), Memo(esame, DsDettDett, "eNoteEsame", "NOTE"));
+    CampiEsame->addRow(QStringLiteral("Note estese"), NuovoMemo(esame, DsDettDett, "eNoteEsame", "NOTE"));
     destra->addWidget(esame, 1);
 }
 
@@ -206,7 +198,7 @@ void TfrmMansioniBase::CreaEsamiMansione()
     periodicita->setObjectName(QStringLiteral("cbTIPOPERIODICITAMansione"));
     campi->addRow(QString::fromUtf8("Periodicità"), periodicita);
     campi->addRow(QStringLiteral("Note brevi"), Edit(esame, DsEsamiMansione, "eNoteBreviEsameMansione", "NOTEBREVI"));
-    campi->addRow(QStringLiteral("Note estese"), Memo(esame, DsEsamiMansione, "eNoteEsameMansione", "NOTE"));
+    campi->addRow(QStringLiteral("Note estese"), NuovoMemo(esame, DsEsamiMansione, "eNoteEsameMansione", "NOTE"));
     destra->addWidget(esame, 1);
 }
 

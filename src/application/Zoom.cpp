@@ -19,7 +19,7 @@ struct TCatalogoZoom {
     QList<int> Registrazioni;      // the tables whose changes it follows
 };
 
-const TCatalogoZoom Cataloghi[] = {
+const TCatalogoZoom CataloghiZoom[] = {
     {TTabella::Mansioni, "Selezione mansione...", "Mansioni", "DESCRIZIONE", "Mansione", false,
      {TTabella::Mansioni}},
     {TTabella::Reparti, "Selezione reparti...", "Reparti", "DESCRIZIONE", "Reparto", false, {TTabella::Reparti}},
@@ -75,7 +75,7 @@ void TfrmZoom::ApriArchivio(int Tipo)
 {
     SetQuale(Tipo);
     const TCatalogoZoom* catalogo = nullptr;
-    for (const TCatalogoZoom& c : Cataloghi)
+    for (const TCatalogoZoom& c : CataloghiZoom)
         if (c.Tipo == Tipo)
             catalogo = &c;
     if (!catalogo)

@@ -28,7 +28,7 @@ namespace {
 
 const QString FormatoData = QStringLiteral("dd/mm/yyyy hh:nn:ss");
 const QString Mascherapredefinita = QStringLiteral("*.RTF");
-enum Colonna { colDocumento, colData, colDimensione, colAggiornato };
+enum ColonnaModelli { colDocumento, colData, colDimensione, colAggiornato };
 // The designed widths, which a longer name, date or title widens.
 const int Larghezze[] = {150, 120, 80, 80};
 

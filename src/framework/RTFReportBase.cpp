@@ -15,7 +15,7 @@
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
-const QString MessaggioErrore = QStringLiteral("ERRORE durante la creazione del documento.\r\n");
+const QString ErroreCreazione = QStringLiteral("ERRORE durante la creazione del documento.\r\n");
 const QString MessaggioFileNonCreato =
     QStringLiteral("Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto.");
 
@@ -255,7 +255,7 @@ bool TfrmRTFReportBASE::CreaDocumento(const TListaDataset& Datasets, const QStri
     if (!FDatasetDelChiamante)
         ChiudiDataset(Datasets);
     if (!creato) {
-        ui.error(MessaggioErrore + errore);
+        ui.error(ErroreCreazione + errore);
         return false;
     }
     if (ui.question(QStringLiteral("Creazione documento completata con successo. Vuoi aprirlo?")) == UiButton::Yes)
@@ -357,7 +357,7 @@ bool TfrmRTFReportBASE::StampaElencoRTF(const QString& ProgramName, const QStrin
     } catch (const std::exception& e) {
         if (!eraAperto)
             Dataset.close();
-        UiServices::instance().error(MessaggioErrore + QString::fromUtf8(e.what()));
+        UiServices::instance().error(ErroreCreazione + QString::fromUtf8(e.what()));
         return false;
     }
 

@@ -162,7 +162,7 @@ TEST_F(MenuTest, TheProductsMenusStandLeftOfTheFrameworksEverywhere)
 TEST_F(MenuTest, EveryCommandShowsAPictureOfItsOwnInTheMenusTheSideBarTheTreeAndTheToolbars)
 {
     avviaPronto();
-    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {{"mnuVaccini", "mnuVaccinazioni"}, StrumentiUtente});
+    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {{"mnuVaccini", "mnuVaccinazioni"}, ComandiStrumentiUtente});
 
     // The side bar, the tree and the toolbar rows show the picture of the command they run.
     const auto comeIlComando = [this](const QString& caption, const QIcon& icona) {

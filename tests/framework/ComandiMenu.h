@@ -28,5 +28,5 @@ inline QList<std::pair<QString, QIcon>> ComandiConImmagine(const QMenuBar& menu)
 }
 
 // The five user tools: one meaning, one picture.
-inline const QStringList StrumentiUtente{"mnuStrumento1", "mnuStrumento2", "mnuStrumento3", "mnuStrumento4",
+inline const QStringList ComandiStrumentiUtente{"mnuStrumento1", "mnuStrumento2", "mnuStrumento3", "mnuStrumento4",
                                          "mnuStrumento5"};

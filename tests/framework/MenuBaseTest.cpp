@@ -394,7 +394,7 @@ TEST_F(MenuBaseTest, EveryCommandHasAPictureOfItsOwn)
 {
     scriviOpzioni();
     avviaPronto();
-    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {StrumentiUtente});
+    ExpectPicturesOfTheirOwn(ComandiConImmagine(*master->MainMenu), {ComandiStrumentiUtente});
 }
 
 TEST_F(MenuBaseTest, TheUserToolsShowTheirNamesAndOpenOnlyAConfiguredFile)

@@ -29,7 +29,7 @@ T get(const char* p)
 }
 
 // The types held as UTF-8 text (encode's last case).
-bool isText(FieldType type)
+bool encodedAsText(FieldType type)
 {
     return type == FieldType::String || type == FieldType::Memo || type == FieldType::Unknown;
 }
@@ -183,7 +183,7 @@ void RowCache::append(const fb::Statement& row)
         if (row.isNull(i))
             return false;
         QByteArrayView text;
-        if (isText(m_types[size_t(i)]) && row.utf8Text(i, &text))
+        if (encodedAsText(m_types[size_t(i)]) && row.utf8Text(i, &text))
             out.append(text);
         else
             encode(out, m_types[size_t(i)], row.value(i));

@@ -15,13 +15,6 @@ namespace fb {
 
 namespace {
 
-constexpr unsigned kCharsetNone = 0;
-constexpr unsigned kCharsetOctets = 1;
-constexpr unsigned kCharsetUnicodeFss = 3;
-constexpr unsigned kCharsetUtf8 = 4;
-// ISC_DATE counts days from 1858-11-17, Julian day 2400001.
-constexpr qint64 kIscDateEpoch = 2400001;
-
 template <typename T>
 T read(const unsigned char* p)
 {

@@ -14,6 +14,14 @@ namespace fb {
 
 class Transaction;
 
+// The character sets and the date origin of the wire format.
+constexpr unsigned kCharsetNone = 0;
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
+// ISC_DATE counts days from 1858-11-17, Julian day 2400001.
+constexpr qint64 kIscDateEpoch = 2400001;
+
 // Where and how one field sits in a message buffer.
 struct FieldLayout {
     unsigned type = 0;     // SQL_* without the null flag

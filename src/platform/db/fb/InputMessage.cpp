@@ -14,9 +14,6 @@ namespace fb {
 
 namespace {
 
-constexpr unsigned kCharsetOctets = 1;
-constexpr unsigned kCharsetUtf8 = 4;
-constexpr qint64 kIscDateEpoch = 2400001;
 // A VARCHAR message field holds at most this many bytes.
 constexpr qsizetype kMaxVarying = 32765;
 
