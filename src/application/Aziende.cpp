@@ -41,15 +41,15 @@
 
 namespace {
 
-const QStringList Intestazione = {QStringLiteral("SIGLAUTENTE"), QStringLiteral("RAGIONESOCIALE")};
+const QStringList IntestazioneAzienda = {QStringLiteral("SIGLAUTENTE"), QStringLiteral("RAGIONESOCIALE")};
 
 // The documents of the "Modelli" menu: name, caption, template.
-struct TModello {
+struct TModelloAzienda {
     const char* nome;
     const char* voce;
     const char* modello;
 };
-const TModello Modelli[] = {
+const TModelloAzienda ModelliAzienda[] = {
     {"mnuStampaDelegaInfermiere", "Delega infermiere", "DelegaInfermiere.rtf"},
     {"mnuStampaInvitoVaccinazioneTetano", "Invito vaccinazione tetano", "InvitoVaccinazioneTetano.rtf"},
     {"mnuStampaNominaMC", "Nomina M.C.", "NominaMC.rtf"},
@@ -59,11 +59,6 @@ const TModello Modelli[] = {
 };
 
 QString Testo(const char* t) { return QString::fromUtf8(t); }
-
-bool Modifica(const DataSource* ds)
-{
-    return ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert;
-}
 
 } // namespace
 
@@ -186,7 +181,7 @@ void TfrmAziende::CreaDettagli()
 
 void TfrmAziende::CreaAltro()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsAltro, "tsAltro", "&Altro", Intestazione);
+    QVBoxLayout* colonna = NuovaPagina(this, tsAltro, "tsAltro", "&Altro", IntestazioneAzienda);
     QFormLayout* campi = nullptr;
     auto edit = [this](QWidget* parent, const char* campo) { return NuovoEdit(parent, Ds, campo); };
 
@@ -245,7 +240,7 @@ void TfrmAziende::CreaAltro()
 
 void TfrmAziende::CreaContabilita()
 {
-    QVBoxLayout* colonna = NuovaPagina(this, tsContabilita, "tsContabilita", "&Contabilità", Intestazione);
+    QVBoxLayout* colonna = NuovaPagina(this, tsContabilita, "tsContabilita", "&Contabilità", IntestazioneAzienda);
     QFormLayout* campi = nullptr;
     QGroupBox* informazioni = NuovoGruppo(tsContabilita, " Informazioni", campi);
     LUCondPagamento = NuovoCombo(informazioni, "LUCondPagamento");
@@ -300,14 +295,14 @@ void TfrmAziende::CreaPagineDettaglio()
         return g;
     };
 
-    QVBoxLayout* reparti = NuovaPagina(this, tsReparti, "tsReparti", "Reparti", Intestazione);
+    QVBoxLayout* reparti = NuovaPagina(this, tsReparti, "tsReparti", "Reparti", IntestazioneAzienda);
     reparti->addWidget(pannello(tsReparti, " Reparti", btnApriReparto, "btnApriReparto", DsDettReparti,
                                 {{"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"}}));
     reparti->addWidget(ricerca(tsReparti, DsDettReparti));
     GrigliaReparti = NuovaGriglia(tsReparti, "GrigliaReparti", DsDettReparti);
     reparti->addWidget(GrigliaReparti, 1);
 
-    QVBoxLayout* lavoratori = NuovaPagina(this, tsLavoratori, "tsLavoratori", "&Lavoratori", Intestazione);
+    QVBoxLayout* lavoratori = NuovaPagina(this, tsLavoratori, "tsLavoratori", "&Lavoratori", IntestazioneAzienda);
     lavoratori->addWidget(pannello(tsLavoratori, " Lavoratori", btnApriLavoratore, "btnApriLavoratore", DsDettLavoratori,
                                    {{"Nominativo", "NOMINATIVO"}, {"Sesso", "SESSO"}, {"Attivo?", "FLAG_ATTIVO", true},
                                     {"Mansione", "DES_MANSIONE"}, {"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"}}));
@@ -315,7 +310,7 @@ void TfrmAziende::CreaPagineDettaglio()
     GrigliaLavoratori = NuovaGriglia(tsLavoratori, "GrigliaLavoratori", DsDettLavoratori);
     lavoratori->addWidget(GrigliaLavoratori, 1);
 
-    QVBoxLayout* sopralluoghi = NuovaPagina(this, tsSopralluoghi, "tsSopralluoghi", "&Sopralluoghi", Intestazione);
+    QVBoxLayout* sopralluoghi = NuovaPagina(this, tsSopralluoghi, "tsSopralluoghi", "&Sopralluoghi", IntestazioneAzienda);
     sopralluoghi->addWidget(pannello(tsSopralluoghi, " Sopralluoghi", btnApriSopralluogo, "btnApriSopralluogo",
                                      DsDettSopralluoghi, {{"N°", "CODICE"}, {"Data", "DATA"}, {"Note brevi", "NOTEBREVI"}}));
     GrigliaSopralluoghi = NuovaGriglia(tsSopralluoghi, "GrigliaSopralluoghi", DsDettSopralluoghi);
@@ -338,7 +333,7 @@ void TfrmAziende::CreaMenuStampa()
     mnuModelli = pupStampa->addMenu(QStringLiteral("Modelli"));
     mnuModelli->setObjectName(QStringLiteral("mnuModelli"));
     int n = 0;
-    for (const TModello& m : Modelli) {
+    for (const TModelloAzienda& m : ModelliAzienda) {
         QAction* voce = mnuModelli->addAction(Testo(m.voce));
         voce->setObjectName(QString::fromLatin1(m.nome));
         connect(voce, &QAction::triggered, this, [this, modello = Testo(m.modello)] {
@@ -542,7 +537,7 @@ void TfrmAziende::CaricaLogo()
 
 void TfrmAziende::IB_Edit24ButtonClick()
 {
-    if (!Modifica(Ds))
+    if (!InScrittura(Ds))
         return;
     ScegliImmagine(*Ds, QStringLiteral("PERCORSOLOGO"), QStringLiteral("Annullo il logo associato?"));
     CaricaLogo();
@@ -567,7 +562,7 @@ void TfrmAziende::btnRicercaLikeClick(QObject* Sender)
         if (righe)
             ui.openWebAddress(testo("SITOWEB"));
     } else if (Sender == btnSettaPercorso) {
-        if (righe && Modifica(Ds)) {
+        if (righe && InScrittura(Ds)) {
             const QString cartella = ui.folderName(QStringLiteral("Indicare il percorso di memorizzazione"), testo("PERCORSODOCUMENTI"));
             if (!cartella.isEmpty())
                 Query->fieldByName(QStringLiteral("PERCORSODOCUMENTI"))->setValue(cartella);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double Riga = 18;
+constexpr double AltezzaRiga = 18;
 constexpr double Sinistra = 36;
 constexpr double LarghezzaPiena = 685;
 const ReportFont Normale{QStringLiteral("Arial"), 10, false};
@@ -49,8 +49,8 @@ public:
     void Voce(const QString& Titolo, const QString& Valore, int Righe = 1)
     {
         Titolo_(Titolo, Righe);
-        Aggiungi(Cella(Nome(), 176, m_y, 545, Riga * Righe, Valore));
-        m_y += Riga * Righe;
+        Aggiungi(Cella(Nome(), 176, m_y, 545, AltezzaRiga * Righe, Valore));
+        m_y += AltezzaRiga * Righe;
     }
     // A caption over sub-captions, each with its value.
     void Gruppo(const QString& Titolo, const QList<QPair<QString, QString>>& Voci, int RigheUltima = 1)
@@ -59,24 +59,24 @@ public:
         Titolo_(Titolo, righe);
         for (qsizetype i = 0; i < Voci.size(); ++i) {
             const int n = i + 1 == Voci.size() ? RigheUltima : 1;
-            Aggiungi(Cella(Nome(), 176, m_y, 92, Riga * n, Voci[i].first, Grassetto));
-            Aggiungi(Cella(Nome(), 268, m_y, 453, Riga * n, Voci[i].second));
-            m_y += Riga * n;
+            Aggiungi(Cella(Nome(), 176, m_y, 92, AltezzaRiga * n, Voci[i].first, Grassetto));
+            Aggiungi(Cella(Nome(), 268, m_y, 453, AltezzaRiga * n, Voci[i].second));
+            m_y += AltezzaRiga * n;
         }
     }
     void Intestazione(const QString& Testo)
     {
         m_y += 6;
-        TextBox t = Cella(Nome(), Sinistra, m_y, LarghezzaPiena, Riga, Testo, Grassetto);
+        TextBox t = Cella(Nome(), Sinistra, m_y, LarghezzaPiena, AltezzaRiga, Testo, Grassetto);
         t.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         Aggiungi(t);
-        m_y += Riga;
+        m_y += AltezzaRiga;
     }
     TextBox& Ultima() { return m_banda.texts.back(); }
     void Fine() { m_banda.height = m_y + 10; }
 
 private:
-    void Titolo_(const QString& Titolo, int Righe) { Aggiungi(Cella(Nome(), Sinistra, m_y, 140, Riga * Righe, Titolo, Grassetto)); }
+    void Titolo_(const QString& Titolo, int Righe) { Aggiungi(Cella(Nome(), Sinistra, m_y, 140, AltezzaRiga * Righe, Titolo, Grassetto)); }
     void Aggiungi(TextBox t) { m_banda.texts.push_back(std::move(t)); }
     QString Nome() const { return QStringLiteral("Memo%1").arg(m_banda.texts.size() + 1); }
 
@@ -94,18 +94,18 @@ struct ColonnaSezione {
 void Sezione(Report& r, const QString& Nome, const QString& Titolo, AbstractDataset& Dati, const QList<ColonnaSezione>& Colonne)
 {
     Band testata{QStringLiteral("Intestazione") + Nome, BandKind::DetailHeader, 43};
-    TextBox titolo = Cella(QStringLiteral("Titolo") + Nome, Sinistra, 4, LarghezzaPiena, Riga, Titolo, Grassetto);
+    TextBox titolo = Cella(QStringLiteral("Titolo") + Nome, Sinistra, 4, LarghezzaPiena, AltezzaRiga, Titolo, Grassetto);
     titolo.frame = FrameSide::None;
     testata.texts.push_back(titolo);
-    Band dati{QStringLiteral("Dati") + Nome, BandKind::DetailData, Riga};
+    Band dati{QStringLiteral("Dati") + Nome, BandKind::DetailData, AltezzaRiga};
     dati.dataset = &Dati;
     double x = Sinistra;
     int n = 0;
     for (const ColonnaSezione& c : Colonne) {
         ++n;
-        testata.texts.push_back(Cella(QStringLiteral("Colonna%1%2").arg(Nome).arg(n), x, 23, c.larghezza, Riga,
+        testata.texts.push_back(Cella(QStringLiteral("Colonna%1%2").arg(Nome).arg(n), x, 23, c.larghezza, AltezzaRiga,
                                       QLatin1String(c.titolo), Grassetto));
-        dati.texts.push_back(Cella(QStringLiteral("Dato%1%2").arg(Nome).arg(n), x, 0, c.larghezza, Riga, c.testo, Normale, true));
+        dati.texts.push_back(Cella(QStringLiteral("Dato%1%2").arg(Nome).arg(n), x, 0, c.larghezza, AltezzaRiga, c.testo, Normale, true));
         x += c.larghezza;
     }
     r.bands.push_back(std::move(testata));
@@ -139,7 +139,7 @@ Report Scheda(const QString& Nome, const QString& Intestazione, AbstractDataset&
     r.bands.push_back(std::move(titolo));
 
     Band testata{QStringLiteral("Intestaz.Master1"), BandKind::MasterHeader, 22};
-    TextBox intestazione = Cella(QStringLiteral("TitoloScheda"), Sinistra, 2, LarghezzaPiena, Riga, Intestazione,
+    TextBox intestazione = Cella(QStringLiteral("TitoloScheda"), Sinistra, 2, LarghezzaPiena, AltezzaRiga, Intestazione,
                                  {QStringLiteral("Arial"), 12, true});
     intestazione.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     testata.texts.push_back(intestazione);
@@ -242,8 +242,8 @@ Report TfrmFastReport::CreaSchedaLavoratore(AbstractDataset& Lavoratore, Abstrac
     // Sex at the right of the name, in the same row.
     TextBox& nome = f.Ultima();
     nome.rect.setWidth(465);
-    TextBox sesso = Cella(QStringLiteral("TitoloSesso"), 641, nome.rect.y(), 44, Riga, QStringLiteral("Sesso"), Grassetto);
-    TextBox valore = Cella(QStringLiteral("Sesso"), 685, nome.rect.y(), 36, Riga, Campo(Q, QStringLiteral("SESSO")));
+    TextBox sesso = Cella(QStringLiteral("TitoloSesso"), 641, nome.rect.y(), 44, AltezzaRiga, QStringLiteral("Sesso"), Grassetto);
+    TextBox valore = Cella(QStringLiteral("Sesso"), 685, nome.rect.y(), 36, AltezzaRiga, Campo(Q, QStringLiteral("SESSO")));
     dati.texts.push_back(sesso);
     dati.texts.push_back(valore);
     f.Voce(QStringLiteral("Indirizzo"), Campi(Q, {"CAP_DOMICILIO", "INDIRIZZO", "DES_COMUNE_DOMICILIO"}) + QStringLiteral(" (") +

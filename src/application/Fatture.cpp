@@ -54,11 +54,6 @@ const QStringList DescrizioniDescrizione = {QStringLiteral("DESCRIZIONE=DES_DESC
 const QStringList ChiaveCodiceIVA = {QStringLiteral("CODICE=C_CODICE_IVA")};
 const QStringList DescrizioniCodiceIVA = {QStringLiteral("DESCRIZIONE=DES_CODICE_IVA"), QStringLiteral("VALORE=ALIQUOTAIVA")};
 
-bool Scrittura(const DataSource* ds)
-{
-    return ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert;
-}
-
 // A read-only view of a field, named "p" + the field.
 FieldPanel* Valore(QWidget* Parent, DataSource* Sorgente, const char* Campo)
 {
@@ -673,7 +668,7 @@ void TfrmFatture::AggiornaTotaliFatture()
 
 void TfrmFatture::chkPagatoClick()
 {
-    if (!Scrittura(Ds))
+    if (!InScrittura(Ds))
         return;
     Query->fieldByName(QStringLiteral("PAGAMENTI"))
         ->setValue(chkPagato->isChecked() ? Query->fieldByName(QStringLiteral("SALDO"))->value() : QVariant(0));

@@ -60,17 +60,6 @@ const TModello Modelli[] = {
     {"mnuStampaAuditCQuestionario", "Audit C - Questionario", "AuditCQuestionario"},
 };
 
-bool Modifica(const DataSource* ds)
-{
-    const DatasetState s = ds ? ds->state() : DatasetState::Inactive;
-    return s == DatasetState::Edit || s == DatasetState::Insert || s == DatasetState::Delete;
-}
-
-bool Scrittura(const DataSource* ds)
-{
-    return ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert;
-}
-
 } // namespace
 
 TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
@@ -498,10 +487,10 @@ void TfrmLavoratori::showEvent(QShowEvent* event)
 DataSource* TfrmLavoratori::DataSourceAttivo()
 {
     switch (PageC->currentIndex()) {
-    case 3: return Modifica(DsLavRischiEsami) ? DsLavRischiEsami : DsLavRischi;
+    case 3: return InModifica(DsLavRischiEsami) ? DsLavRischiEsami : DsLavRischi;
     case 4: return DsLavVaccini;
     // The health folders wait while the worker itself is being changed.
-    case 5: return Modifica(Ds) ? nullptr : DsCartelle;
+    case 5: return InModifica(Ds) ? nullptr : DsCartelle;
     default: return Ds;
     }
 }
@@ -561,10 +550,10 @@ void TfrmLavoratori::DopoRefreshQuery(Dataset* Query_, int Stato)
 
 bool TfrmLavoratori::PageCChanging()
 {
-    if (Modifica(Ds))
+    if (InModifica(Ds))
         return true;
     for (DataSource* ds : {DsCartelle, DsLavRischi, DsLavRischiEsami, DsLavVaccini})
-        if (Modifica(ds))
+        if (InModifica(ds))
             return false;
     return true;
 }
@@ -586,7 +575,7 @@ void TfrmLavoratori::pnlEsamiEnter(QWidget* Pannello)
 {
     UiServices& ui = UiServices::instance();
     if (Pannello == pnlEsami) {
-        if (Modifica(DsLavRischi)) {
+        if (InModifica(DsLavRischi)) {
             AttivaDataSource(DsLavRischi);
             pnlDettaglioRischio->setFocus();
             ui.beep();
@@ -594,7 +583,7 @@ void TfrmLavoratori::pnlEsamiEnter(QWidget* Pannello)
             AttivaDataSource(DsLavRischiEsami);
         }
     } else if (Pannello == GrigliaRischi || Pannello == pnlDettaglioRischio) {
-        if (Modifica(DsLavRischiEsami)) {
+        if (InModifica(DsLavRischiEsami)) {
             AttivaDataSource(DsLavRischiEsami);
             pnlDettaglioEsame->setFocus();
             ui.beep();
@@ -689,7 +678,7 @@ void TfrmLavoratori::CaricaFoto()
 
 void TfrmLavoratori::IB_Edit24ButtonClick()
 {
-    if (!Scrittura(Ds))
+    if (!InScrittura(Ds))
         return;
     ScegliImmagine(*Ds, QStringLiteral("PERCORSOFOTO"), QStringLiteral("Annullo la foto associata?"));
     CaricaFoto();

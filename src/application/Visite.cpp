@@ -318,12 +318,12 @@ void TfrmVisite::CreaDettagli()
 }
 
 namespace {
-const QStringList Intestazione = {QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("DES_LAVORATORE")};
+const QStringList IntestazioneVisita = {QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("DES_LAVORATORE")};
 }
 
 void TfrmVisite::CreaAnamnesi()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsAnamnesi, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsAnamnesi, IntestazioneVisita);
     pnlAnamnesiLavorativa = GruppoMemo(tsAnamnesi, " Anamnesi lavorativa", Ds, "MemoAnamnesiLavorativa", "ANAMNESI_LAVORATIVA");
     pnlAnamnesiLavorativa->setObjectName(QStringLiteral("pnlAnamnesiLavorativa"));
     pnlAnamnesiIntercorrente =
@@ -343,7 +343,7 @@ void TfrmVisite::CreaAnamnesi()
 
 void TfrmVisite::CreaDatiFisici()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsDatiFisici, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsDatiFisici, IntestazioneVisita);
     colonna->addWidget(GruppoMemo(tsDatiFisici, " Infortuni - Traumi (lavorativi / extralavorativi)", Ds, "MemoInfortuni",
                                   "INFORTUNI_TRAUMI"));
     QGroupBox* invalidita = GruppoMemo(tsDatiFisici, " Invalidità", Ds, "MemoInvalidita", "INVALIDITA");
@@ -365,7 +365,7 @@ void TfrmVisite::CreaDatiFisici()
 
 void TfrmVisite::CreaAccertamenti()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsAccertamenti, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsAccertamenti, IntestazioneVisita);
     pnlProgrammaSorveglianza =
         GruppoMemo(tsAccertamenti, " Programma sorveglianza", Ds, "MemoProgrammaSorveglianza", "PROGRAMMA_SORVEGLIANZA");
     pnlProgrammaSorveglianza->setObjectName(QStringLiteral("pnlProgrammaSorveglianza"));
@@ -418,7 +418,7 @@ void TfrmVisite::CreaAccertamenti()
 
 void TfrmVisite::CreaGiudizi()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsGiudizi, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsGiudizi, IntestazioneVisita);
     // The limitation and prescription lists take the height the memos leave; the transmission
     // data sit in two columns, so that all of it fits the form's default size.
     auto* giudizio = new QGroupBox(QString::fromUtf8(" Giudizio di idoneità"), tsGiudizi);
@@ -477,7 +477,7 @@ void TfrmVisite::CreaGiudizi()
 
 void TfrmVisite::CreaNote()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsNote, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsNote, IntestazioneVisita);
     QFormLayout* campi = nullptr;
     QGroupBox* note = NuovoGruppo(tsNote, " Note", campi);
     campi->addRow(QStringLiteral("Note brevi"), NuovoEdit(note, Ds, "NOTEBREVI"));
@@ -487,7 +487,7 @@ void TfrmVisite::CreaNote()
 
 void TfrmVisite::CreaEsami()
 {
-    QVBoxLayout* colonna = ColonnaPagina(this, tsEsami, Intestazione);
+    QVBoxLayout* colonna = ColonnaPagina(this, tsEsami, IntestazioneVisita);
     btnTrovaEsami = NuovoPulsante(tsEsami, "btnTrovaEsami", "Trova esami necessari");
     colonna->addWidget(btnTrovaEsami, 0, Qt::AlignLeft);
     auto* corpo = new QWidget(tsEsami);

@@ -1,6 +1,7 @@
 #include "FastReportBase.h"
 
 #include "ErroriArchivio.h"
+#include "FunzioniBase.h"
 #include "HeaderBase.h"
 #include "OpzioniProgramma.h"
 #include "core/IniFile.h"
@@ -23,7 +24,7 @@ constexpr int MassimoTotali = 4;
 constexpr double AltezzaRiga = 18; // a caption's height in the detail and card lists
 const QString Segnaposto = QStringLiteral("##NOMEPROGRAMMA##");
 
-struct Colonna {
+struct ColonnaStampa {
     QString Titolo;
     QString Campo;
     QString Allineamento;
@@ -31,21 +32,10 @@ struct Colonna {
     QString Formato;
 };
 
-QStringList Righe(const QString& Specifica)
+std::vector<ColonnaStampa> LeggiColonne(const QString& Specifica)
 {
-    QStringList righe;
-    for (QString riga : Specifica.split(QLatin1Char('\n'))) {
-        riga.remove(QLatin1Char('\r'));
-        if (!riga.trimmed().isEmpty())
-            righe << riga;
-    }
-    return righe;
-}
-
-std::vector<Colonna> LeggiColonne(const QString& Specifica)
-{
-    std::vector<Colonna> colonne;
-    for (const QString& riga : Righe(Specifica).mid(0, MassimoColonne)) {
+    std::vector<ColonnaStampa> colonne;
+    for (const QString& riga : RigheNonVuote(Specifica).mid(0, MassimoColonne)) {
         const QStringList parti = riga.split(QLatin1Char('|'));
         bool ok = false;
         const int larghezza = parti.value(3).trimmed().toInt(&ok);
@@ -78,7 +68,7 @@ Qt::Alignment Allineamento(const QString& Codice, Qt::Alignment Disegno)
     return Disegno;
 }
 
-QString Valore(const Colonna& c, bool ConFormato)
+QString Valore(const ColonnaStampa& c, bool ConFormato)
 {
     const QString campo = QStringLiteral("qryStampa.\"%1\"").arg(c.Campo);
     return ConFormato ? QStringLiteral("[FORMATFLOAT('#0.00', %1)]").arg(campo) : QLatin1Char('[') + campo + QLatin1Char(']');
@@ -132,7 +122,7 @@ Band PiedePagina()
     return piede;
 }
 
-Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::vector<Colonna>& Colonne)
+Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::vector<ColonnaStampa>& Colonne)
 {
     Report r = Disegno(QStringLiteral("frStampa"), QStringLiteral("##NOMEPROGRAMMA## - Stampa"), P, 36, 176, 686);
     Band testata{QStringLiteral("Intestaz.Master1"), BandKind::MasterHeader, 22};
@@ -143,9 +133,9 @@ Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::ve
     const double sinistra = r.margins.left();
     double x = sinistra;
     for (size_t i = 0; i < Colonne.size(); ++i) {
-        const Colonna& c = Colonne[i];
+        const ColonnaStampa& c = Colonne[i];
         const QString n = QString::number(i + 1);
-        testata.texts.push_back(Casella(QStringLiteral("Colonna") + n, QRectF(x, 4, c.Larghezza, 18), c.Titolo, Arial10,
+        testata.texts.push_back(Casella(QStringLiteral("ColonnaStampa") + n, QRectF(x, 4, c.Larghezza, 18), c.Titolo, Arial10,
                                         Qt::AlignHCenter | Qt::AlignVCenter, FrameSide::All));
         testata.texts.back().wordWrap = false;
         FrameSides cornice = FrameSide::All;
@@ -164,7 +154,7 @@ Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::ve
     }
     Band piede{QStringLiteral("PiedeMaster1"), BandKind::MasterFooter, 34};
     piede.lines.push_back({QStringLiteral("LineaFinale"), QLineF(sinistra, 0, x, 0), !P.RigheOrizzontali});
-    const QStringList totali = Righe(P.Totali).mid(0, MassimoTotali);
+    const QStringList totali = RigheNonVuote(P.Totali).mid(0, MassimoTotali);
     for (int j = 0; j < totali.size(); ++j) {
         const QString& riga = totali[j];
         const qsizetype barra = riga.indexOf(QLatin1Char('|'));
@@ -186,16 +176,16 @@ Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::ve
     return r;
 }
 
-Report Giustificato(AbstractDataset& Dati, const TParametriElenco& P, const std::vector<Colonna>& Colonne)
+Report Giustificato(AbstractDataset& Dati, const TParametriElenco& P, const std::vector<ColonnaStampa>& Colonne)
 {
     Report r = Disegno(QStringLiteral("frStampaGiustificata"), QStringLiteral("##NOMEPROGRAMMA## - Stampa giustificata"), P, 36, 168, 684);
     const bool scheda = P.Modo == QLatin1String("S");
     Band dati{QStringLiteral("DatiMaster"), BandKind::MasterData, 58};
     dati.dataset = &Dati;
     dati.datasetName = QStringLiteral("qryStampa");
-    auto larghezzaTitolo = [](const Colonna& c) { return std::trunc(c.Titolo.size() * 8 * 1.2); };
+    auto larghezzaTitolo = [](const ColonnaStampa& c) { return std::trunc(c.Titolo.size() * 8 * 1.2); };
     double titoloScheda = 0;
-    for (const Colonna& c : Colonne)
+    for (const ColonnaStampa& c : Colonne)
         titoloScheda = std::max(titoloScheda, larghezzaTitolo(c));
     const double pagina = r.pageSizeUnits().width();
     const double sinistra = r.margins.left();
@@ -208,7 +198,7 @@ Report Giustificato(AbstractDataset& Dati, const TParametriElenco& P, const std:
     // Every caption starts a new line in a card; in a detail list they flow on while they fit.
     dati.texts.reserve(Colonne.size() * 2);
     for (size_t i = 0; i < Colonne.size(); ++i) {
-        const Colonna& c = Colonne[i];
+        const ColonnaStampa& c = Colonne[i];
         const QString n = QString::number(i + 1);
         const double titolo = scheda ? titoloScheda : larghezzaTitolo(c);
         const double valore = scheda ? utile - titolo : c.Larghezza;
@@ -221,7 +211,7 @@ Report Giustificato(AbstractDataset& Dati, const TParametriElenco& P, const std:
             y += AltezzaRiga;
             ++righe;
         }
-        dati.texts.push_back(Casella(QStringLiteral("Colonna") + n, QRectF(x, y, titolo, AltezzaRiga), c.Titolo, Arial10,
+        dati.texts.push_back(Casella(QStringLiteral("ColonnaStampa") + n, QRectF(x, y, titolo, AltezzaRiga), c.Titolo, Arial10,
                                      Qt::AlignHCenter | Qt::AlignVCenter, FrameSide::All));
         TextBox dato = Casella(QStringLiteral("Dato") + n, QRectF(x + titolo, y, valore, AltezzaRiga), Valore(c, c.Formato == QLatin1String("P")),
                                {QStringLiteral("Arial"), 10, true}, Allineamento(c.Allineamento, Qt::AlignLeft) | Qt::AlignVCenter,

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -36,3 +37,15 @@ struct TAvviso {
     std::function<std::uint8_t()> Verifica;
     std::uint8_t Stato = 0;
 };
+
+// The lines of a print layout's section that are not blank, without their carriage returns.
+inline QStringList RigheNonVuote(const QString& Testo)
+{
+    QStringList righe;
+    for (QString riga : Testo.split(QLatin1Char('\n'))) {
+        riga.remove(QLatin1Char('\r'));
+        if (!riga.trimmed().isEmpty())
+            righe << riga;
+    }
+    return righe;
+}

@@ -40,7 +40,7 @@ QString TestoLike(const QString& testo)
 
 const char* const ParametroLike = "QV_RICERCALIKE";
 
-QWidget* Pannello(QWidget* parent, const char* nome)
+QWidget* Contenitore(QWidget* parent, const char* nome)
 {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(nome));
@@ -109,7 +109,7 @@ TfrmNucleoElenco::TfrmNucleoElenco(QWidget* parent) : TModalAndMDIForm(parent)
     Ds->setObjectName(QStringLiteral("Ds"));
     connect(Ds, &DataSource::recordsReset, this, &TfrmNucleoElenco::RigheReimpostate);
 
-    pnlMaster = Pannello(this, "pnlMaster");
+    pnlMaster = Contenitore(this, "pnlMaster");
     auto* barre = new QHBoxLayout(pnlMaster);
     barre->setContentsMargins(0, 0, 0, 0);
     NavBar = Componente(new NavigationBar(pnlMaster), "NavBar");
@@ -121,7 +121,7 @@ TfrmNucleoElenco::TfrmNucleoElenco(QWidget* parent) : TModalAndMDIForm(parent)
     }
     barre->addStretch();
 
-    pnlFiltro = Pannello(this, "pnlFiltro");
+    pnlFiltro = Contenitore(this, "pnlFiltro");
     auto* filtro = new QHBoxLayout(pnlFiltro);
     filtro->setContentsMargins(0, 0, 0, 0);
     lblFiltroN = Componente(new QLabel(QStringLiteral(" DATI FILTRATI"), pnlFiltro), "lblFiltroN");
@@ -132,7 +132,7 @@ TfrmNucleoElenco::TfrmNucleoElenco(QWidget* parent) : TModalAndMDIForm(parent)
     filtro->addWidget(btnAnnullaFiltro);
     pnlFiltro->hide();
 
-    pnlRicerca = Pannello(this, "pnlRicerca");
+    pnlRicerca = Contenitore(this, "pnlRicerca");
     auto* ricerca = new QHBoxLayout(pnlRicerca);
     ricerca->setContentsMargins(4, 2, 4, 2);
     ricerca->addWidget(Componente(new QLabel(QStringLiteral("Ricerca"), pnlRicerca), "lblRicerca"));
@@ -144,7 +144,7 @@ TfrmNucleoElenco::TfrmNucleoElenco(QWidget* parent) : TModalAndMDIForm(parent)
 
     FriendlyStatusBar1 = Componente(new QStatusBar(this), "FriendlyStatusBar1");
     FriendlyStatusBar1->setSizeGripEnabled(false);
-    auto* pnlNumRighe = Pannello(FriendlyStatusBar1, "pnlNumRighe");
+    auto* pnlNumRighe = Contenitore(FriendlyStatusBar1, "pnlNumRighe");
     auto* numRighe = new QHBoxLayout(pnlNumRighe);
     numRighe->setContentsMargins(2, 0, 2, 0);
     lblNumRighe = Componente(new QLabel(QStringLiteral("Numero righe"), pnlNumRighe), "lblNumRighe");
@@ -189,8 +189,8 @@ void TfrmNucleoElenco::ImpostaCorpo(QWidget* Corpo)
 void TfrmNucleoElenco::CreaPagine()
 {
     PageC = Componente(new QTabWidget(this), "PageC");
-    tsElenco = Pannello(PageC, "tsElenco");
-    tsDettagli = Pannello(PageC, "tsDettagli");
+    tsElenco = Contenitore(PageC, "tsElenco");
+    tsDettagli = Contenitore(PageC, "tsDettagli");
     PageC->addTab(tsElenco, QStringLiteral("&Elenco"));
     PageC->addTab(tsDettagli, QStringLiteral("&Dettagli"));
 

@@ -1,5 +1,6 @@
 #include "RTFReportBase.h"
 
+#include "FunzioniBase.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
 #include "core/UiServices.h"
@@ -109,22 +110,11 @@ QString ScriviLarghezza(double Larghezza)
     return QString::number(Larghezza, 'f', 2);
 }
 
-QStringList Righe(const QString& Testo)
-{
-    QStringList righe;
-    for (QString riga : Testo.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        riga.remove(QLatin1Char('\r'));
-        if (!riga.trimmed().isEmpty())
-            righe << riga;
-    }
-    return righe;
-}
-
 // The first N lines of a column text as cells: text|width[|alignment].
 QList<TCellaRTF> Celle(const QString& Colonne, int N)
 {
     QList<TCellaRTF> celle;
-    for (const QString& riga : Righe(Colonne).mid(0, qMax(N, 0))) {
+    for (const QString& riga : RigheNonVuote(Colonne).mid(0, qMax(N, 0))) {
         const QStringList parti = riga.split(QLatin1Char('|'));
         celle.append({parti.value(0), LeggiLarghezza(parti.value(1)), parti.value(2)});
     }
@@ -320,7 +310,7 @@ bool TfrmRTFReportBASE::StampaElencoRTF(const QString& ProgramName, const QStrin
     };
     QList<Colonna> colonne;
     double totale = 0;
-    for (const QString& riga : Righe(Columns)) {
+    for (const QString& riga : RigheNonVuote(Columns)) {
         const QStringList parti = riga.split(QLatin1Char('|'));
         bool ok = false;
         const double larghezza = parti.size() >= 4 ? LeggiLarghezza(parti.at(3), &ok) : 0;

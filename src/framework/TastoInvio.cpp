@@ -7,7 +7,7 @@
 
 namespace {
 
-QWidget* FormDi(QObject* o)
+QWidget* FormDelTasto(QObject* o)
 {
     for (; o; o = o->parent())
         if (o->isWidgetType() && o->findChild<TTastoInvio*>(QString(), Qt::FindDirectChildrenOnly))
@@ -48,7 +48,7 @@ bool TTastoInvio::eventFilter(QObject* watched, QEvent* event)
         return false;
     // A key travels up the parents: it is taken once, where it was typed.
     auto* controllo = qobject_cast<QWidget*>(watched);
-    if (!controllo || controllo != controllo->window()->focusWidget() || FormDi(controllo) != FForm)
+    if (!controllo || controllo != controllo->window()->focusWidget() || FormDelTasto(controllo) != FForm)
         return false;
     if (FSenzaInvio)
         for (QWidget* c : FSenzaInvio())

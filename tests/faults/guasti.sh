@@ -18,9 +18,8 @@ fallimenti=$?
 mkdir -p "$lavoro/lock"
 FIREBIRD_LOCK="$lavoro/lock" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$programma" --dir "$lavoro/prova" >"$lavoro/avvio.txt" 2>&1 &
 avvio=$!
-for ((i = 0; i < 600; i++)); do
-  grep -q "Versione archivio: " "$lavoro/avvio.txt" && break
-  kill -0 "$avvio" 2>/dev/null || break
+# Bounded by the program's own timeout, however slow a loaded machine makes its start.
+until grep -q "Versione archivio: " "$lavoro/avvio.txt" || ! kill -0 "$avvio" 2>/dev/null; do
   sleep 0.1
 done
 if grep -q "Versione archivio: " "$lavoro/avvio.txt"; then
