@@ -135,7 +135,7 @@ Report Tabellare(AbstractDataset& Dati, const TParametriElenco& P, const std::ve
     for (size_t i = 0; i < Colonne.size(); ++i) {
         const ColonnaStampa& c = Colonne[i];
         const QString n = QString::number(i + 1);
-        testata.texts.push_back(Casella(QStringLiteral("ColonnaStampa") + n, QRectF(x, 4, c.Larghezza, 18), c.Titolo, Arial10,
+        testata.texts.push_back(Casella(QStringLiteral("Colonna") + n, QRectF(x, 4, c.Larghezza, 18), c.Titolo, Arial10,
                                         Qt::AlignHCenter | Qt::AlignVCenter, FrameSide::All));
         testata.texts.back().wordWrap = false;
         FrameSides cornice = FrameSide::All;
@@ -211,7 +211,7 @@ Report Giustificato(AbstractDataset& Dati, const TParametriElenco& P, const std:
             y += AltezzaRiga;
             ++righe;
         }
-        dati.texts.push_back(Casella(QStringLiteral("ColonnaStampa") + n, QRectF(x, y, titolo, AltezzaRiga), c.Titolo, Arial10,
+        dati.texts.push_back(Casella(QStringLiteral("Colonna") + n, QRectF(x, y, titolo, AltezzaRiga), c.Titolo, Arial10,
                                      Qt::AlignHCenter | Qt::AlignVCenter, FrameSide::All));
         TextBox dato = Casella(QStringLiteral("Dato") + n, QRectF(x + titolo, y, valore, AltezzaRiga), Valore(c, c.Formato == QLatin1String("P")),
                                {QStringLiteral("Arial"), 10, true}, Allineamento(c.Allineamento, Qt::AlignLeft) | Qt::AlignVCenter,
