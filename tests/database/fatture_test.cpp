@@ -1,5 +1,6 @@
 // The invoices' amounts computed by the archive, to the cent, and the year's numbering.
 #include "ArchiveTest.h"
+#include "VersioniPrecedenti.h"
 
 #include <QDate>
 
@@ -145,15 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Fatture, FattureIva, ::testing::ValuesIn(CasiIva),
 // computes every stored invoice again, once.
 TEST_F(Fatture, AnOlderArchiveComputesItsStoredInvoicesAgain)
 {
-    archive->run({QStringLiteral(
-        "ALTER PROCEDURE FATTURE_IVA_CALCOLA (ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER, "
-        "ALTRO D_IMPORTO, ALIQUOTA_TESTATA D_PERCENTUALE) "
-        "RETURNS (ALIQUOTA D_PERCENTUALE, IMPONIBILE D_IMPORTO, IMPOSTA D_IMPORTO) AS "
-        "BEGIN "
-        "  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE), SUM(IMPOSTA) FROM FATTURE_DETT "
-        "      WHERE (ANNO = :ANNO_A AND NUMERO = :NUMERO_A) OR (ANNO = :ANNO_B AND NUMERO = :NUMERO_B) GROUP BY 1 "
-        "      INTO :ALIQUOTA, :IMPONIBILE, :IMPOSTA DO SUSPEND; "
-        "END")});
+    archive->run({QString::fromLatin1(IvaSommaDelleRighe)});
     exec(QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, PERC_RITENUTA) VALUES (2024, 1, DATE '2024-03-01', 1, 0)"));
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)"));

@@ -1,4 +1,5 @@
 #include "ManutenzioneFixture.h"
+#include "VersioniPrecedenti.h"
 
 #include "core/UiServices.h"
 
@@ -216,14 +217,7 @@ TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
 {
     TestArchive vecchio(TestArchive::Source::NewGbk);
     vecchio.run({
-        "ALTER PROCEDURE FATTURE_IVA_CALCOLA (ANNO_A INTEGER, NUMERO_A INTEGER, ANNO_B INTEGER, NUMERO_B INTEGER, "
-        "ALTRO D_IMPORTO, ALIQUOTA_TESTATA D_PERCENTUALE) "
-        "RETURNS (ALIQUOTA D_PERCENTUALE, IMPONIBILE D_IMPORTO, IMPOSTA D_IMPORTO) AS "
-        "BEGIN "
-        "  FOR SELECT COALESCE(ALIQUOTAIVA, 0), SUM(IMPONIBILE), SUM(IMPOSTA) FROM FATTURE_DETT "
-        "      WHERE (ANNO = :ANNO_A AND NUMERO = :NUMERO_A) OR (ANNO = :ANNO_B AND NUMERO = :NUMERO_B) GROUP BY 1 "
-        "      INTO :ALIQUOTA, :IMPONIBILE, :IMPOSTA DO SUSPEND; "
-        "END",
+        IvaSommaDelleRighe,
         "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_EVT",
         "DROP PROCEDURE EVENTO_VISITA_LAVORATORE",
         "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_TIPO",
