@@ -64,6 +64,37 @@ void EliminaDatabase(const TCredenziali& credenziali, const QString& archivio)
     }
 }
 
+// Whether someone other than this program is attached to the archive: the program's own
+// attachments come from this process on this computer (the server names it by its address, and
+// the port each attachment uses).
+bool AltriUtentiCollegati(const TCredenziali& credenziali, const TArchivio& archivio)
+{
+    struct TCollegato {
+        QString Processo;
+        bool Questo = false;
+    };
+    QList<TCollegato> collegati;
+    fb::Database database;
+    database.attach(Parametri(credenziali, archivio.Nome()));
+    {
+        fb::Transaction transazione(database, {fb::TransactionOptions::Isolation::Snapshot, true, 0});
+        // System attachments (garbage collector, cache writer) are no users.
+        fb::Statement elenco(transazione, QStringLiteral(
+            "SELECT MON$REMOTE_PID, MON$REMOTE_ADDRESS, IIF(MON$ATTACHMENT_ID = CURRENT_CONNECTION, TRUE, FALSE) "
+            "FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        elenco.execute();
+        while (elenco.fetch())
+            collegati.append({elenco.value(0).toString() + QLatin1Char('@') + elenco.value(1).toString().section(QLatin1Char('/'), 0, 0),
+                              elenco.value(2).toBool()});
+        transazione.commit();
+    }
+    database.detach();
+    const auto questo = std::find_if(collegati.begin(), collegati.end(), [](const TCollegato& c) { return c.Questo; });
+    return std::any_of(collegati.begin(), collegati.end(), [&](const TCollegato& c) {
+        return questo == collegati.end() || c.Processo != questo->Processo;
+    });
+}
+
 } // namespace
 
 bool Sposta(const QString& da, const QString& a)
@@ -228,19 +259,23 @@ void TGBak::Ripristina(const QString& fileCopia, const TArchivio& archivio) cons
 void TGBak::RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio,
                                const std::function<void()>& libera) const
 {
+    if (AltriUtentiCollegati(FCredenziali, archivio))
+        throw TUtentiCollegati();
     const TArchivio prova{archivio.Server, archivio.Path + QStringLiteral(".ripristino")};
     try {
         EseguiInAttesa([&] {
             Ripristina(fileCopia, prova);
             Verifica(FCredenziali, prova.Nome());
         });
+        libera();
+        // Someone may have attached during the first restore.
+        if (AltriUtentiCollegati(FCredenziali, archivio))
+            throw TUtentiCollegati();
+        EseguiInAttesa([&] { Ripristina(fileCopia, archivio); });
     } catch (...) {
         EliminaDatabase(FCredenziali, prova.Nome());
         throw;
     }
-    libera();
-    // Should the replace fail, the scratch stays: it holds what the backup holds.
-    EseguiInAttesa([&] { Ripristina(fileCopia, archivio); });
     EliminaDatabase(FCredenziali, prova.Nome());
 }
 
@@ -267,6 +302,8 @@ void TGBak::EseguiGBak(const QStringList& argomenti) const
     if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
         throw std::runtime_error(("gbak: " + QString::fromLocal8Bit(processo.readAll()).trimmed()).toStdString());
 }
+
+TUtentiCollegati::TUtentiCollegati() : std::runtime_error("Esistono utenti collegati all'archivio. Impossibile procedere.") {}
 
 void EseguiInAttesa(const std::function<void()>& lavoro)
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 // The pieces of archive maintenance that do not depend on the main window: backup names and
 // their pruning, the tool that backs up and restores (the engine's Services API for a local
@@ -76,13 +77,21 @@ public:
     // into a scratch database beside the archive on the same server, proved by attaching to it; only
     // then is `libera` called (the program lets the archive go), the archive replaced and the
     // scratch dropped. The restores run on a worker thread (EseguiInAttesa). Throws when a step
-    // fails; a backup that does not restore leaves the archive as it was and `libera` uncalled.
+    // fails, TUtentiCollegati when another user is attached to the archive, before the first
+    // restore or once the program has let it go; a backup that does not restore leaves the archive
+    // as it was and `libera` uncalled. The scratch is dropped whatever happens.
     void RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio, const std::function<void()>& libera) const;
 
 private:
     void EseguiGBak(const QStringList& argomenti) const;
 
     TCredenziali FCredenziali;
+};
+
+// Another user is attached to the archive an operation must have to itself.
+class TUtentiCollegati : public std::runtime_error {
+public:
+    TUtentiCollegati();
 };
 
 // Runs the work on a worker thread and keeps the event loop running (without user input) until it

@@ -208,16 +208,18 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
         if (!archivio.Locale()) {
             // The server replaces its file itself, once the backup has restored beside it; only
             // then does the program let the archive go.
+            bool ripristinato = false;
             try {
                 gbak.RipristinaSuServer(file, archivio, [this] { ChiudiDataSets(); });
+                ripristinato = true;
+            } catch (const TUtentiCollegati& e) {
+                UiServices::instance().error(QString::fromUtf8(e.what()));
             } catch (const std::exception& e) {
                 qWarning("Ripristino: %s", e.what());
-                if (!Conn->isConnected())
-                    Connetti();
-                return false;
             }
-            Connetti();
-            return Conn->isConnected();
+            if (ripristinato || !Conn->isConnected())
+                Connetti();
+            return ripristinato && Conn->isConnected();
         }
         // Restored and proved beside the archive first: a backup that does not restore leaves
         // the archive as it was, still open. What restores cut short left there goes first.

@@ -4,13 +4,15 @@
 //   serie OP LAVORO UCCISIONI SEME   the whole series for one operation in the folder LAVORO (below)
 // and the commands the series runs, each in a process of its own, several joined by "+":
 //   prepara DIR                      a small practice in DIR/ARCHIVIO.GDB, a backup of an earlier
-//                                    state of it (copia.GBK), a template and an earlier document
+//                                    state of it (copia.GBK) and the same cut short (troncata.GBK),
+//                                    a template and an earlier document
 //   esegui OP DIR [MICROSECONDI]     one operation; DIR/uscita.txt gets "confermata TABELLA" after
 //                                    each row it committed and "durata MICROSECONDI" at its end
 //   stato OP DIR FILE                what OP leaves in DIR, written to FILE
 //   controlla OP DIR RIF             exit 0 when DIR is as OP may leave it after a kill
 //   avvia DIR                        the main window started on DIR, connected
-// OP: visite, incolla, backup, ripristino, compattazione, pompa, documento.
+// OP: visite, incolla, backup, ripristino, troncata (a restore of a backup cut short, refused),
+// compattazione, pompa, documento.
 #include "ClipboardBase.h"
 #include "Lavoratori.h"
 #include "ManutenzioneArchivio.h"
@@ -263,6 +265,9 @@ void Prepara(const QString& cartella)
     // The backup holds the practice before a third company came: after a restore the archive is
     // told from the one it replaced.
     fb::Service({}).backup(Archivio(cartella), cartella + QStringLiteral("/copia.GBK"));
+    if (!QFile::copy(cartella + QStringLiteral("/copia.GBK"), cartella + QStringLiteral("/troncata.GBK"))
+        || !QFile(cartella + QStringLiteral("/troncata.GBK")).resize(QFileInfo(cartella + QStringLiteral("/copia.GBK")).size() * 6 / 10))
+        throw std::runtime_error("the cut backup cannot be made");
     db.attach(p);
     Esegui(db, {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('C3', 'GAMMA', 'GAMMA SNC')"});
     db.detach();
@@ -339,6 +344,10 @@ bool Operazione(const QString& operazione, const QString& cartella, const std::f
     if (operazione == QLatin1String("ripristino")) {
         ui.answerFile(cartella + QStringLiteral("/copia.GBK"));
         return master.CopiaSicurezza(QStringLiteral("R"), 0);
+    }
+    if (operazione == QLatin1String("troncata")) {
+        ui.answerFile(cartella + QStringLiteral("/troncata.GBK"));
+        return !master.CopiaSicurezza(QStringLiteral("R"), 0);
     }
     if (operazione == QLatin1String("compattazione"))
         return master.CompattaArchivio();
@@ -587,8 +596,11 @@ int Serie(const QString& operazione, const QString& lavoro, int uccisioni, quint
         throw std::runtime_error("the operation failed unkilled");
     const QString uscita = Leggi(intera + QStringLiteral("/uscita.txt"));
     const qint64 durata = uscita.mid(uscita.lastIndexOf(QLatin1String("durata ")) + 7).trimmed().toLongLong();
-    if (durata <= 0 || (operazione != QLatin1String("compattazione")
-                        && Leggi(rif + QStringLiteral("/prima")) == Leggi(rif + QStringLiteral("/dopo"))))
+    // A compaction may change nothing the states show; a refused restore must not change anything.
+    const bool invariato = Leggi(rif + QStringLiteral("/prima")) == Leggi(rif + QStringLiteral("/dopo"));
+    if (operazione == QLatin1String("troncata") && !invariato)
+        throw std::runtime_error("the refused restore changed the archive");
+    if (durata <= 0 || (operazione != QLatin1String("compattazione") && operazione != QLatin1String("troncata") && invariato))
         throw std::runtime_error("the unkilled run changed nothing or gave no duration");
     std::printf("%s: seed %u, unkilled run %lld us\n", qPrintable(operazione), seme, durata);
 

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,113 @@ TEST_F(DueUtenti, BackupAndRestoreGoThroughTheServerAndABadBackupLeavesTheArchiv
     p.user = Credenziali().Utente;
     p.password = Credenziali().Password;
     EXPECT_THROW(prova.attach(p), fb::Error) << "the scratch database is dropped";
+}
+
+namespace {
+
+QString Ripristino() { return Archivio().Path + QStringLiteral(".ripristino"); }
+
+// A backup of the server's archive as it is now.
+QString CopiaDelServer(const Manutenzione::TGBak& gbak)
+{
+    const QString copia = QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("intera.GBK"));
+    QFile::remove(copia);
+    gbak.Backup(Archivio(), copia);
+    return copia;
+}
+
+QString Scrivi(const char* nome, const QByteArray& contenuto)
+{
+    const QString file = QDir(ambiente("QV_CARTELLA")).filePath(QLatin1String(nome));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenuto) != contenuto.size())
+        throw std::runtime_error("cannot write " + file.toStdString());
+    return file;
+}
+
+// Another user of the archive: isql in a process of its own, attached until it is destroyed. The
+// password reaches it in the environment (ISC_PASSWORD), never on its command line.
+class AltroUtente {
+public:
+    AltroUtente()
+    {
+        m_isql.setProcessChannelMode(QProcess::MergedChannels);
+        m_isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), Credenziali().Utente, Archivio().Nome()});
+        m_isql.write("SELECT 'COLLEGATO' FROM RDB$DATABASE;\n");
+        QElapsedTimer tempo;
+        tempo.start();
+        while (!m_uscita.contains("COLLEGATO") && tempo.elapsed() < 60000 && m_isql.waitForReadyRead(1000))
+            m_uscita += m_isql.readAll();
+        if (!m_uscita.contains("COLLEGATO"))
+            throw std::runtime_error("isql did not attach: " + m_uscita.toStdString());
+    }
+    ~AltroUtente()
+    {
+        m_isql.write("QUIT;\n");
+        m_isql.closeWriteChannel();
+        if (!m_isql.waitForFinished(30000))
+            m_isql.kill();
+        m_isql.waitForFinished();
+    }
+
+private:
+    QProcess m_isql;
+    QByteArray m_uscita;
+};
+
+} // namespace
+
+// gbak on the server asks for a next volume where a backup ends early: wherever it is cut, the
+// archive stays as it was, the program keeps it, and no scratch database stays on the server.
+TEST_F(DueUtenti, ABackupCutShortNeverReplacesTheServersArchiveWhereverItIsCut)
+{
+    Paths::setProgramDir(ambiente("QV_CARTELLA"));
+    const Manutenzione::TGBak gbak(Credenziali());
+    QFile copia(CopiaDelServer(gbak));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    const QByteArray intera = copia.readAll();
+    Utente utente(QLatin1String(Tabelle[0].sql));
+    utente.query->edit();
+    utente.scrivi("TELEFONO1", QStringLiteral("DOPO LA COPIA"));
+    utente.query->post();
+    for (const double parte : {0.1, 0.4, 0.6, 0.9, 0.999}) {
+        SCOPED_TRACE(parte);
+        const QString tagliata = Scrivi("tagliata.GBK", intera.left(qsizetype(intera.size() * parte)));
+        bool liberato = false;
+        EXPECT_ANY_THROW(gbak.RipristinaSuServer(tagliata, Archivio(), [&] { liberato = true; }));
+        EXPECT_FALSE(liberato);
+        EXPECT_FALSE(QFileInfo::exists(Ripristino())) << "the scratch database is dropped";
+        utente.query->refresh();
+        EXPECT_EQ(utente.valore("TELEFONO1"), QStringLiteral("DOPO LA COPIA"));
+    }
+}
+
+// A restore replaces the server's archive, which nobody else may hold: one attached before is
+// refused at once, one attached while the backup restored beside the archive is refused before the
+// archive is touched. Neither leaves a scratch database; the program's own attachments do not count.
+TEST_F(DueUtenti, AServerRestoreWithAnotherUserAttachedIsRefusedAndLeavesNoScratch)
+{
+    Paths::setProgramDir(ambiente("QV_CARTELLA"));
+    const Manutenzione::TGBak gbak(Credenziali());
+    const QString copia = CopiaDelServer(gbak);
+    Utente utente(QLatin1String(Tabelle[0].sql));
+    utente.query->edit();
+    utente.scrivi("TELEFONO1", QStringLiteral("NON RIPRISTINATA"));
+    utente.query->post();
+
+    bool liberato = false;
+    {
+        AltroUtente altro;
+        EXPECT_THROW(gbak.RipristinaSuServer(copia, Archivio(), [&] { liberato = true; }), Manutenzione::TUtentiCollegati);
+        EXPECT_FALSE(liberato);
+        EXPECT_FALSE(QFileInfo::exists(Ripristino()));
+    }
+    std::unique_ptr<AltroUtente> arrivato;
+    EXPECT_THROW(gbak.RipristinaSuServer(copia, Archivio(), [&] { arrivato = std::make_unique<AltroUtente>(); }),
+                 Manutenzione::TUtentiCollegati);
+    EXPECT_TRUE(arrivato);
+    EXPECT_FALSE(QFileInfo::exists(Ripristino())) << "the scratch database is dropped";
+    arrivato.reset();
+    utente.query->refresh();
+    EXPECT_EQ(utente.valore("TELEFONO1"), QStringLiteral("NON RIPRISTINATA")) << "the archive as it was";
 }

@@ -1,11 +1,14 @@
 #include "ManutenzioneFixture.h"
 
 #include "Info.h"
+#include "MenuBase.h"
+#include "VoceMenu.h"
 #include "core/UiServices.h"
 #include "db/Dataset.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 
 namespace {
 
@@ -68,7 +71,14 @@ TEST_F(CopiaSicurezza, ABackupKeepsOnlyTheNumberOfCopiesSet)
 
 TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
 {
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('RESTA')");
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    ASSERT_TRUE(backup());
+    QFile copia(cartella("BAK").filePath(copie().value(0)));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    const QByteArray intera = copia.readAll();
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    // A backup cut short asks the restore for its next volume, wherever it is cut.
+    const auto tagliata = [&](double parte) { return intera.left(qsizetype(intera.size() * parte)); };
     const struct {
         const char* nome;
         QByteArray contenuto;
@@ -76,6 +86,11 @@ TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
         {"non una copia.GBK", "questo non è un backup"},
         {"vuota.GBK", {}},
         {"mancante.GBK", {}},
+        {"tagliata al 10.GBK", tagliata(0.1)},
+        {"tagliata al 40.GBK", tagliata(0.4)},
+        {"tagliata al 60.GBK", tagliata(0.6)},
+        {"tagliata al 90.GBK", tagliata(0.9)},
+        {"tagliata al 99,9.GBK", tagliata(0.999)},
     };
     for (const auto& caso : casi) {
         const QString file = programma.filePath(QString::fromUtf8(caso.nome));
@@ -86,10 +101,10 @@ TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
         }
         EXPECT_FALSE(ripristino(file)) << caso.nome;
         ASSERT_TRUE(master->Conn->isConnected()) << caso.nome;
-        EXPECT_EQ(righe(Comuni), QStringList{"RESTA"});
+        EXPECT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"})) << caso.nome;
         EXPECT_FALSE(master->OperazioneInCorso());
+        EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"}) << caso.nome;
     }
-    EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
 }
 
 TEST_F(CopiaSicurezza, ABackupThatCannotBeWrittenFailsAndLeavesNoFile)
@@ -149,6 +164,51 @@ TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
     EXPECT_FALSE(master->CopiaSicurezza("X", 0));
     EXPECT_TRUE(copie().isEmpty());
     EXPECT_TRUE(master->Conn->isConnected());
+}
+
+// The main window with the framework's menu form, its commands let through.
+class TMasterConMenu : public TMasterProva {
+public:
+    TClasseForm ClasseMenu() override
+    {
+        return [](QWidget* owner) { return new TfrmMenuBASE(owner); };
+    }
+    void comanda(const char* nome)
+    {
+        FPronto = true;
+        MainMenu->findChild<TVoceMenu*>(QString::fromLatin1(nome))->trigger();
+    }
+};
+
+class MenuCopiaSicurezza : public ManutenzioneDi<TMasterConMenu> {};
+
+// Strumenti, "Crea copia sicurezza", the backup cut short, "Ripristina copia sicurezza" of it.
+TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows)
+{
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    ui.answer(UiButton::Yes);
+    master->comanda("mnuCreaCopia");
+    ASSERT_EQ(ui.messageTexts().last(), "Copia di sicurezza effettuata correttamente");
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    const QString intera = cartella("BAK").filePath("Bk20240131_01.GBK");
+    const QString tagliata = cartella("BAK").filePath("Bk20240131_02.GBK");
+    ASSERT_TRUE(QFile::copy(intera, tagliata));
+    ASSERT_TRUE(QFile(tagliata).resize(QFileInfo(intera).size() * 4 / 10));
+
+    ui.answer(UiButton::Yes);
+    ui.answerFile(tagliata);
+    master->comanda("mnuRipristinaCopia");
+    EXPECT_EQ(ui.messageTexts().last(), "IMPOSSIBILE ripristinare la copia di sicurezza");
+    ASSERT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"}));
+    EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
+
+    ui.answer(UiButton::Yes);
+    ui.answerFile(intera);
+    master->comanda("mnuRipristinaCopia");
+    EXPECT_EQ(ui.messageTexts().last(), "Ripristino della copia di sicurezza effettuato correttamente");
+    ASSERT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(righe(Comuni), QStringList{"PRIMA"});
 }
 
 // ---- The reminder -----------------------------------------------------------------------------

@@ -11,23 +11,24 @@
 
 // A main window connected to a throw-away archive, which only the window holds open (so the
 // operations may replace it), with a fixed today.
-class ManutenzioneFixture : public MasterFixture<TMasterProva> {
+template <class TMaster>
+class ManutenzioneDi : public MasterFixture<TMaster> {
 protected:
     static inline const QDate Oggi{2024, 1, 31};
 
     void SetUp() override
     {
-        MasterFixture::SetUp();
-        if (IsSkipped())
+        MasterFixture<TMaster>::SetUp();
+        if (this->IsSkipped())
             return;
-        archive->detach();
-        scriviOpzioni();
-        avvia();
-        master->Oggi = [] { return Oggi; };
-        ASSERT_TRUE(master->Conn->isConnected());
+        this->archive->detach();
+        this->scriviOpzioni();
+        this->avvia();
+        this->master->Oggi = [] { return Oggi; };
+        ASSERT_TRUE(this->master->Conn->isConnected());
     }
 
-    fb::Database& db() { return master->Conn->database(); }
+    fb::Database& db() { return this->master->Conn->database(); }
     QStringList righe(const QString& sql, const QVariantList& valori = {})
     {
         fb::Transaction t(db());
@@ -39,6 +40,8 @@ protected:
         t.execute(sql);
         t.commit();
     }
-    QDir cartella(const char* nome) const { return QDir(programma.filePath(QString::fromLatin1(nome))); }
+    QDir cartella(const char* nome) const { return QDir(this->programma.filePath(QString::fromLatin1(nome))); }
     QStringList copie() const { return cartella("BAK").entryList({"*.GBK"}, QDir::Files, QDir::Name); }
 };
+
+using ManutenzioneFixture = ManutenzioneDi<TMasterProva>;

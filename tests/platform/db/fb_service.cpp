@@ -103,6 +103,33 @@ TEST_F(FbService, FailureIsWhatTheServiceReportsNotAFile)
     EXPECT_THROW(service.backup(file("NO_SUCH.GDB"), file("NO_SUCH.GBK")), fb::Error);
 }
 
+// gbak asks for a next volume where a backup file ends early and, with no answer, stops without an
+// error: the half-made database must not pass for a restore. (The last bytes of a backup this small
+// may be padding, so none of the cuts is that close to its end.)
+TEST_F(FbService, ABackupCutShortNeverRestoresWhereverItIsCut)
+{
+    service.backup(archive.path(), file("WHOLE.GBK"));
+    QFile whole(file("WHOLE.GBK"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const double share : {0.1, 0.4, 0.6, 0.9}) {
+        SCOPED_TRACE(share);
+        QFile cut(file("CUT.GBK"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(bytes.left(qsizetype(bytes.size() * share)));
+        cut.close();
+        QFile::remove(file("FROM_CUT.GDB"));
+        EXPECT_THROW(service.restore(file("CUT.GBK"), file("FROM_CUT.GDB")), fb::Error);
+    }
+    service.restore(file("WHOLE.GBK"), file("FROM_WHOLE.GDB"));
+}
+
+TEST_F(FbService, ATaskThatAsksForInputIsStoppedAndFails)
+{
+    // "stdin" as the backup: the task waits for the backup on its standard input.
+    EXPECT_THROW(service.restore(QStringLiteral("stdin"), file("FROM_STDIN.GDB")), fb::Error);
+}
+
 TEST(FbNewGbk, RestoresTheInitialArchive)
 {
     if (!TestArchive::newGbkAvailable())

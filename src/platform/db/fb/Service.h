@@ -30,7 +30,8 @@ struct ServiceParams {
 // engine holds the file exclusively, so a separate gbak could not open it) or on a server.
 // Each call attaches to the service manager, runs the task to its end and detaches. Success is what
 // the service reports: a failure throws fb::Error with the service's message even when an output
-// file was left behind. Blocking: callers run it on a worker thread.
+// file was left behind; so does a task that asks for input, and a restore that does not bring its
+// database online (a backup cut short). Blocking: callers run it on a worker thread.
 class Service {
 public:
     using Progress = std::function<void(const QString& line)>;
