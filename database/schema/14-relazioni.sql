@@ -74,8 +74,8 @@ CREATE TABLE AZIENDE_RELAZIONI (
 CREATE INDEX IX_AZIENDE_LAV_VISITE_RELAZ
   ON AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, ANNORELAZIONE, C_RELAZIONE);
 
-/* The kinds of visit a report is summarised by; AZIENDE_RELAZ_VISITE says which visits each
-   kind takes. */
+/* The kinds of visit a report is summarised by; TIPO_VISITA_RELAZIONE gives each visit its one
+   kind. */
 CREATE TABLE TIPI_VISITE (
   TIPO         VARCHAR(20) NOT NULL,
   DESCRIZIONE  D_DESCRIZIONE,
@@ -90,6 +90,11 @@ INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE)
 INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE)
   VALUES ('PSICOTROPE', 'Visite per sostanze stupefacenti e psicotrope');
 INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE) VALUES ('PREASS', 'Visite preassuntive');
+INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE) VALUES ('RICHIESTA', 'Visite su richiesta del lavoratore');
+INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE)
+  VALUES ('CESSAZIONE', 'Visite alla cessazione del rapporto di lavoro');
+INSERT INTO TIPI_VISITE (TIPO, DESCRIZIONE)
+  VALUES ('IDONEITA', 'Visite per idoneità a mansione specifica');
 
 CREATE SEQUENCE GEN_AZIENDE_PIANISORVEGLIANZA;
 CREATE SEQUENCE GEN_AZIENDE_PIANISORVEGL_DETT;
@@ -135,9 +140,22 @@ BEGIN
       AND C_RELAZIONE = OLD.CODICE;
 END^
 
-/* The counted visits of a report, of one kind and one department when given (NULL: all). A
-   kind takes the visits by their type (PREVENTIVE, PERIODICHE) or by their reason (MANSIONE
-   change of duty, ASSENZA sick leave over 60 days, PSICOTROPE drugs, PREASS before hiring). */
+/* The one kind of TIPI_VISITE a visit is counted in: a preventive or periodic visit by its type
+   (a reason left over from another type does not count), any other by its reason. A type or
+   reason not given is taken as its column's default. */
+CREATE FUNCTION TIPO_VISITA_RELAZIONE (FLAG_PREVENTIVA CHAR(1), FLAG_MOTIVAZIONE CHAR(1))
+RETURNS VARCHAR(20)
+AS
+BEGIN
+  IF (FLAG_PREVENTIVA = 'P') THEN
+    RETURN 'PREVENTIVE';
+  IF (FLAG_PREVENTIVA IS DISTINCT FROM 'A') THEN
+    RETURN 'PERIODICHE';
+  RETURN DECODE(FLAG_MOTIVAZIONE, 'I', 'IDONEITA', 'C', 'MANSIONE', 'F', 'CESSAZIONE', 'A', 'ASSENZA',
+                'D', 'PSICOTROPE', 'V', 'PREASS', 'RICHIESTA');
+END^
+
+/* The counted visits of a report, of one kind and one department when given (NULL: all). */
 CREATE PROCEDURE AZIENDE_RELAZ_VISITE (
   SIGLAAZIENDA D_SIGLA, ANNO INTEGER, C_RELAZIONE INTEGER, TIPO VARCHAR(20), C_REPARTO INTEGER)
 RETURNS (
@@ -150,13 +168,7 @@ BEGIN
       WHERE V.SIGLAAZIENDA = :SIGLAAZIENDA AND V.ANNORELAZIONE = :ANNO
         AND V.C_RELAZIONE = :C_RELAZIONE AND V.FLAG_CONTEGGIA_RELAZIONE = 'S'
         AND (:C_REPARTO IS NULL OR V.C_REPARTO = :C_REPARTO)
-        AND (:TIPO IS NULL
-             OR (:TIPO = 'PREVENTIVE' AND V.FLAG_PREVENTIVA = 'P')
-             OR (:TIPO = 'PERIODICHE' AND V.FLAG_PREVENTIVA = 'E')
-             OR (:TIPO = 'MANSIONE' AND V.FLAG_MOTIVAZIONE = 'C')
-             OR (:TIPO = 'ASSENZA' AND V.FLAG_MOTIVAZIONE = 'A')
-             OR (:TIPO = 'PSICOTROPE' AND V.FLAG_MOTIVAZIONE = 'D')
-             OR (:TIPO = 'PREASS' AND V.FLAG_MOTIVAZIONE = 'V'))
+        AND (:TIPO IS NULL OR TIPO_VISITA_RELAZIONE(V.FLAG_PREVENTIVA, V.FLAG_MOTIVAZIONE) = :TIPO)
       INTO :C_LAVORATORE, :C_VISITA, :FLAG_IDONEITA, :CLASSE_AUDIOMETRIA, :CLASSE_SPIROMETRIA
   DO SUSPEND;
 END^

@@ -146,6 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ROSSI MARIO|SALDATORE|40|OFFICINA"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A visit moved to another worker takes the new worker's department, whatever department the
+// writer sends back with it (the old one, as a form that read the row does); its own department
+// changed alone stays.
+TEST_F(Anagrafiche, AVisitsDepartmentFollowsItsWorker)
+{
+    archive->run(QStringList{
+        "INSERT INTO REPARTI (CODICE, DESCRIZIONE) VALUES (41, 'UFFICIO')",
+        "INSERT INTO AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO) VALUES ('A1', 41)",
+        "UPDATE AZIENDE_LAVORATORI SET C_REPARTO = 41 WHERE CODICE = 51",
+        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME) VALUES ('A1', 53, 'NERI')",
+    });
+    const struct {
+        const char* passo;
+        const char* sql;
+        const char* atteso;
+    } passi[] = {
+        {"moved to another worker", "UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 51 WHERE CODICE = 61",
+         "BIANCHI ANNA|41|UFFICIO"},
+        {"moved back with the department it had",
+         "UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 50, C_REPARTO = 41, DES_REPARTO = 'UFFICIO' "
+         "WHERE CODICE = 61",
+         "ROSSI MARIO|40|OFFICINA"},
+        {"its department changed alone", "UPDATE AZIENDE_LAVORATORI_VISITE SET C_REPARTO = 41 WHERE CODICE = 61",
+         "ROSSI MARIO|41|UFFICIO"},
+        {"another change keeps it", "UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = 'X' WHERE CODICE = 61",
+         "ROSSI MARIO|41|UFFICIO"},
+        {"moved to a worker of no department", "UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 53 WHERE CODICE = 61",
+         "NERI||"},
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        exec(QString::fromLatin1(p.sql));
+        EXPECT_EQ(texts(QStringLiteral("SELECT DES_LAVORATORE, C_REPARTO, DES_REPARTO FROM AZIENDE_LAVORATORI_VISITE "
+                                       "WHERE CODICE = 61")),
+                  QStringList{QString::fromLatin1(p.atteso)});
+    }
+}
+
 TEST_F(Anagrafiche, WorkersVaccineCopiesTheNames)
 {
     exec(QStringLiteral("INSERT INTO VACCINI (CODICE, DESCRIZIONE) VALUES (70, 'TETANO')"));

@@ -468,6 +468,29 @@ TEST_F(Agenda, DeletingDismissesUntilTheSourceMovesTheDate)
     EXPECT_THROW(exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (999)")), fb::Error);
 }
 
+// An exam two of a worker's risks call for is due once a day in the agenda, and its commands move
+// and dismiss it whole; due on another day, each risk's is its own.
+TEST_F(Agenda, AnExamTwoRisksCallForIsDueOnce)
+{
+    archive->run(QStringList{
+        "INSERT INTO AZIENDE_LAVORATORI_RISCHI (SIGLAAZIENDA, C_LAVORATORE, C_RISCHIO, FLAG_IMPORTAESAMI) "
+        "VALUES ('A1', 50, 11, 'N')",
+        "INSERT INTO AZIENDE_LAVOR_RISCHI_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_RISCHIO, C_ESAME, TIPOPERIODICITA, "
+        "FREQUENZAPERIODICITA) VALUES ('A1', 50, 11, 20, 'MM', 6)",
+    });
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EVENTI WHERE DES_EVENTO = 'AUDIOMETRIA'")).toInt(), 2);
+    const QString esami = QStringLiteral("SELECT DATA FROM EVENTI_VISUALIZZA ('A1', 'E', NULL, 'S')");
+    EXPECT_EQ(texts(esami), QStringList{"2026-11-02"});
+    const QVariant mostrato = value(QStringLiteral("SELECT C_EVENTO FROM EVENTI_VISUALIZZA ('A1', 'E', NULL, 'S')"));
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (?, DATE '2026-12-15')"), {mostrato});
+    EXPECT_EQ(texts(esami), QStringList{"2026-12-15"});
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (?)"), {mostrato});
+    EXPECT_EQ(texts(esami), QStringList{});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 12 WHERE C_RISCHIO = 11"));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 3 WHERE C_RISCHIO = 10"));
+    EXPECT_EQ(texts(esami), (QStringList{"2026-08-02", "2027-05-02"}));
+}
+
 TEST_F(Agenda, ADateMovedByHandStaysUntilTheSourceMovesIt)
 {
     const QString move = QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (?, ?)");

@@ -9,12 +9,18 @@ namespace {
 
 // Company R1, departments PRODUZIONE (70: workers 100-104) and UFFICI (71: workers 105-109).
 // Report 500 of 2025 covers the whole of 2025; report 501 holds one visit of its own.
-// Visits (number, worker, type P/E, reason, judgement, audiometry, spirometry, flags):
-//  1001 w100 P V  I  00 NO  8AB negative         1006 w105 E S  I  02 NO  alcohol negative
-//  1002 w101 E S  L  01 DR                        1007 w106 E A  S  -- DM  notification
-//  1003 w102 E S  P  03 NO  medical report        1008 w107 P S  I  07 NA
-//  1004 w103 E C  U  -  DO                        1009 w108 E S  I  00 NO  not counted, 8AB
-//  1005 w104 P D  T  00 --  8AB pos., alcohol pos. 1010 w109 E S  L  of report 501, report
+// Visits (number, worker, type P/E/A, reason, judgement, audiometry, spirometry, flags), each of
+// one kind (a reason counts only for type A):
+//  1001 w100 P V  I  00 NO  8AB negative          preventive
+//  1002 w101 E S  L  01 DR                         periodic
+//  1003 w102 A S  P  03 NO  medical report         on request
+//  1004 w103 A C  U  -  DO                         change of duty
+//  1005 w104 A D  T  00 --  8AB pos., alcohol pos. drugs
+//  1006 w105 A F  I  02 NO  alcohol negative       end of employment
+//  1007 w106 A I  S  -- DM  notification           specific duty
+//  1008 w107 P S  I  07 NA                         preventive
+//  1009 w108 E S  I  00 NO  not counted, 8AB
+//  1010 w109 E S  L  of report 501, report
 //  1011 w100 E S  I, dated 2024: outside the period.
 // Limitations: 1002 NO CARICHI; 1004 NO CARICHI, NO TURNI; 1009 NO CARICHI; 1010 NO TURNI.
 // Prescriptions: 1003 CUFFIE; 1004 OCCHIALI. Exams: 1001 AUDIOMETRIA N, SPIROMETRIA N;
@@ -61,13 +67,13 @@ protected:
         const Visita visite[] = {
             {1001, 100, "P", "V", "I", "'00'", "'NO'", ", FLAG_ALLEGATO8AB = 'S'"},
             {1002, 101, "E", "S", "L", "'01'", "'DR'", ""},
-            {1003, 102, "E", "S", "P", "'03'", "'NO'", ", FLAG_REFERTO = 'S'"},
-            {1004, 103, "E", "C", "U", "'-'", "'DO'", ""},
-            {1005, 104, "P", "D", "T", "'00'", "NULL",
+            {1003, 102, "A", "S", "P", "'03'", "'NO'", ", FLAG_REFERTO = 'S'"},
+            {1004, 103, "A", "C", "U", "'-'", "'DO'", ""},
+            {1005, 104, "A", "D", "T", "'00'", "NULL",
              ", FLAG_ALLEGATO8AB = 'S', FLAG_ALLEGATO8AB_POSITIVO = 'P', FLAG_ALCOOL = 'S', "
              "FLAG_ESITO_ALCOOL = 'P'"},
-            {1006, 105, "E", "S", "I", "'02'", "'NO'", ", FLAG_ALCOOL = 'S', FLAG_ESITO_ALCOOL = 'N'"},
-            {1007, 106, "E", "A", "S", "NULL", "'DM'", ", FLAG_DENUNCIA = 'S'"},
+            {1006, 105, "A", "F", "I", "'02'", "'NO'", ", FLAG_ALCOOL = 'S', FLAG_ESITO_ALCOOL = 'N'"},
+            {1007, 106, "A", "I", "S", "NULL", "'DM'", ", FLAG_DENUNCIA = 'S'"},
             {1008, 107, "P", "S", "I", "'07'", "'NA'", ""},
             {1009, 108, "E", "S", "I", "'00'", "'NO'",
              ", FLAG_CONTEGGIA_RELAZIONE = 'N', FLAG_ALLEGATO8AB = 'S'"},
@@ -147,18 +153,20 @@ struct Riepilogo {
 
 const Riepilogo kRiepiloghi[] = {
     {"AZIENDE_RELAZ_RIEP_TIPO ('R1', 2025, 500, NULL)",
-     {"Visite dopo assenza per malattia superiore a 60 giorni|1", "Visite per cambio mansione|1",
-      "Visite per sostanze stupefacenti e psicotrope|1", "Visite periodiche|5",
-      "Visite preassuntive|1", "Visite preventive|3"}},
-    {"AZIENDE_RELAZ_RIEP_TIPO ('R1', 2025, 500, 'PERIODICHE')", {"Visite periodiche|5"}},
+     {"Visite alla cessazione del rapporto di lavoro|1",
+      "Visite dopo assenza per malattia superiore a 60 giorni|0", "Visite per cambio mansione|1",
+      "Visite per idoneità a mansione specifica|1", "Visite per sostanze stupefacenti e psicotrope|1",
+      "Visite periodiche|1", "Visite preassuntive|0", "Visite preventive|2",
+      "Visite su richiesta del lavoratore|1"}},
+    {"AZIENDE_RELAZ_RIEP_TIPO ('R1', 2025, 500, 'PREVENTIVE')", {"Visite preventive|2"}},
     {"AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, NULL, NULL)",
      {"Idonei|3", "Idonei con limitazioni|1", "Idonei con limitazioni e prescrizioni|1",
       "Idonei con prescrizioni|1", "Non idonei permanentemente|1", "Non idonei temporaneamente|1"}},
     {"AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, NULL, 70)",
      {"Idonei|1", "Idonei con limitazioni|1", "Idonei con limitazioni e prescrizioni|1",
       "Idonei con prescrizioni|1", "Non idonei temporaneamente|1"}},
-    {"AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, 'PERIODICHE', 71)",
-     {"Idonei|1", "Non idonei permanentemente|1"}},
+    {"AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, 'IDONEITA', 71)", {"Non idonei permanentemente|1"}},
+    {"AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, 'CESSAZIONE', NULL)", {"Idonei|1"}},
     {"AZIENDE_RELAZ_RIEP_LIMIT_PRESCR ('R1', 2025, 500, NULL, NULL, 'L')",
      {"NO CARICHI|2", "NO TURNI|1"}},
     {"AZIENDE_RELAZ_RIEP_LIMIT_PRESCR ('R1', 2025, 500, NULL, 71, 'L')", {}},
@@ -166,11 +174,14 @@ const Riepilogo kRiepiloghi[] = {
      {"NO CARICHI|1", "NO TURNI|1"}},
     {"AZIENDE_RELAZ_RIEP_LIMIT_PRESCR ('R1', 2025, 500, NULL, NULL, 'P')",
      {"CUFFIE|1", "OCCHIALI|1"}},
+    {"AZIENDE_RELAZ_RIEP_LIMIT_PRESCR ('R1', 2025, 500, 'RICHIESTA', NULL, 'P')", {"CUFFIE|1"}},
     {"AZIENDE_RELAZ_RIEP_ESAMI ('R1', 2025, 500, NULL, NULL)",
      {"AUDIOMETRIA|3|1|1|1|0|0", "ECG|2|0|0|0|1|1", "SPIROMETRIA|1|0|1|0|0|0"}},
     {"AZIENDE_RELAZ_RIEP_ESAMI ('R1', 2025, 500, NULL, 71)", {"ECG|1|0|0|0|0|1"}},
     {"AZIENDE_RELAZ_RIEP_ESAMI ('R1', 2025, 500, 'PREVENTIVE', NULL)",
      {"AUDIOMETRIA|1|0|1|0|0|0", "SPIROMETRIA|1|0|1|0|0|0"}},
+    {"AZIENDE_RELAZ_RIEP_ESAMI ('R1', 2025, 500, 'RICHIESTA', NULL)",
+     {"AUDIOMETRIA|1|0|0|1|0|0", "ECG|1|0|0|0|1|0"}},
     {"AZIENDE_RELAZ_RIEP_ESAMI_SPSOST ('R1', 2025, 500, NULL, NULL, 'S')",
      {"BENZENE|1|1|0", "PIOMBO|2|1|1"}},
     {"AZIENDE_RELAZ_RIEP_ESAMI_SPSOST ('R1', 2025, 500, 'PERIODICHE', 70, 'S')", {"PIOMBO|1|1|0"}},
@@ -190,6 +201,87 @@ TEST_F(Relazioni, SummariesMatchTheHandCount)
 {
     for (const Riepilogo& r : kRiepiloghi)
         EXPECT_EQ(texts(QStringLiteral("SELECT * FROM ") + QLatin1String(r.sql)), r.atteso) << r.sql;
+}
+
+// Whatever its type and reason, given or not, a counted visit is of exactly one kind, so the kinds'
+// totals are the counted visits.
+TEST_F(Relazioni, EveryCountedVisitIsOfExactlyOneKind)
+{
+    const QString kinds = QStringLiteral("SELECT T.TIPO FROM TIPI_VISITE T WHERE EXISTS (SELECT 1 FROM "
+                                         "AZIENDE_RELAZ_VISITE ('R1', 2025, 500, T.TIPO, NULL) V WHERE V.C_VISITA = 1002)");
+    const QString totale = QStringLiteral("SELECT SUM(VALORE) FROM AZIENDE_RELAZ_RIEP_TIPO ('R1', 2025, 500, NULL)");
+    QStringList seen;
+    for (const char* tipo : {"P", "E", "A", ""}) {
+        for (const char* motivo : {"I", "C", "S", "F", "A", "D", "V", ""}) {
+            SCOPED_TRACE(std::string(tipo) + "/" + motivo);
+            exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_PREVENTIVA = NULLIF(CAST(? AS CHAR(1)), ''), "
+                                "FLAG_MOTIVAZIONE = NULLIF(CAST(? AS CHAR(1)), '') WHERE CODICE = 1002"),
+                 {QString::fromLatin1(tipo), QString::fromLatin1(motivo)});
+            const QStringList of = column(kinds);
+            ASSERT_EQ(of.size(), 1);
+            seen << of;
+            EXPECT_EQ(value(totale).toInt(), 8);
+        }
+    }
+    seen.removeDuplicates();
+    seen.sort();
+    EXPECT_EQ(seen, column(QStringLiteral("SELECT TIPO FROM TIPI_VISITE ORDER BY TIPO")));
+}
+
+// A visit moved to a worker of another department is counted in the new worker's.
+TEST_F(Relazioni, AMovedVisitIsCountedInItsNewWorkersDepartment)
+{
+    const QString esiti = QStringLiteral("SELECT * FROM AZIENDE_RELAZ_RIEP_ESITI ('R1', 2025, 500, NULL, %1)");
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 101 WHERE CODICE = 1007"));
+    EXPECT_EQ(texts(esiti.arg(70)),
+              (QStringList{"Idonei|1", "Idonei con limitazioni|1", "Idonei con limitazioni e prescrizioni|1",
+                           "Idonei con prescrizioni|1", "Non idonei permanentemente|1", "Non idonei temporaneamente|1"}));
+    EXPECT_EQ(texts(esiti.arg(71)), (QStringList{"Idonei|2"}));
+}
+
+// An archive of an earlier build, whose kinds left visits out, whose moved visits kept their
+// department, whose agenda listed an exam once per risk and whose VAT rates took any number, is
+// mended by the archive update.
+TEST_F(Relazioni, TheArchiveUpdateBringsTheKindsDepartmentsAgendaAndRates)
+{
+    archive->run(QStringList{
+        "CREATE OR ALTER TRIGGER AZIENDE_LAVORATORI_VISITE_BIU FOR AZIENDE_LAVORATORI_VISITE "
+        "ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS BEGIN "
+        "IF (NEW.C_REPARTO IS NULL AND (INSERTING OR NEW.C_LAVORATORE IS DISTINCT FROM OLD.C_LAVORATORE)) THEN "
+        "NEW.C_REPARTO = (SELECT C_REPARTO FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA "
+        "AND CODICE = NEW.C_LAVORATORE); END",
+        "ALTER PROCEDURE AZIENDE_RELAZ_VISITE (SIGLAAZIENDA D_SIGLA, ANNO INTEGER, C_RELAZIONE INTEGER, "
+        "TIPO VARCHAR(20), C_REPARTO INTEGER) RETURNS (C_LAVORATORE INTEGER, C_VISITA INTEGER, "
+        "FLAG_IDONEITA CHAR(1), CLASSE_AUDIOMETRIA VARCHAR(2), CLASSE_SPIROMETRIA VARCHAR(2)) AS BEGIN END",
+        "DROP FUNCTION TIPO_VISITA_RELAZIONE",
+        "DELETE FROM TIPI_VISITE WHERE TIPO IN ('RICHIESTA', 'CESSAZIONE', 'IDONEITA')",
+        "CREATE OR ALTER PROCEDURE EVENTI_ELIMINA (C_EVENTO INTEGER) AS BEGIN END",
+        "CREATE OR ALTER PROCEDURE EVENTI_MODIFICA_DATA (C_EVENTO INTEGER, DATA DATE) AS BEGIN END",
+        "DROP PROCEDURE EVENTI_GEMELLI",
+        "CREATE OR ALTER PROCEDURE EVENTI_VISUALIZZA (SIGLAAZIENDA_IN D_SIGLA, FLAG_TUTTI CHAR(1), DATAMAX DATE, "
+        "FLAG_ATTIVI CHAR(1)) RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+        "CREATE OR ALTER PROCEDURE VIS_EVENTI (SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1)) "
+        "RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+        "DROP INDEX IX_EVENTI_AZIENDA_DATA",
+        "CREATE INDEX IX_EVENTI_AZIENDA_DATA ON EVENTI (SIGLAAZIENDA, DATA)",
+        "ALTER TABLE CODICI_IVA DROP CONSTRAINT CK_CODICI_IVA_VALORE",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0006-VISITE-REPARTO-TIPI-EVENTI-IVA'",
+    });
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")),
+              QStringList{"0006-VISITE-REPARTO-TIPI-EVENTI-IVA"});
+    archive->transaction().commit();
+    for (const Riepilogo& r : kRiepiloghi)
+        EXPECT_EQ(texts(QStringLiteral("SELECT * FROM ") + QLatin1String(r.sql)), r.atteso) << r.sql;
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET C_LAVORATORE = 101 WHERE CODICE = 1007"));
+    EXPECT_EQ(value(QStringLiteral("SELECT C_REPARTO FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE = 1007")).toInt(), 70);
+    for (int i = 0; i < 2; ++i)
+        exec(QStringLiteral("INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) "
+                            "VALUES ('R1', 100, 'E', 'ECG', DATE '2026-03-01')"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM VIS_EVENTI ('R1', NULL, NULL, 'N')")).toInt(), 2);
+    const QVariant evento = value(QStringLiteral("SELECT C_EVENTO FROM EVENTI_VISUALIZZA ('R1', 'E', NULL, 'N')"));
+    exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_ELIMINA (?)"), {evento});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EVENTI WHERE FLAG_ELIMINATO = 'S'")).toInt(), 2);
+    EXPECT_THROW(exec(QStringLiteral("INSERT INTO CODICI_IVA (DESCRIZIONE, VALORE) VALUES ('IVA', 12345)")), fb::Error);
 }
 
 // The update links the period's free visits, leaves another report's and stores the counters.

@@ -227,10 +227,10 @@ TEST_F(Documenti, LaFatturaMostraLoScontoPrimaDellImponibileEIlContributoSoloSeC
     EXPECT_TRUE(con.contains(QStringLiteral("100,00 -10,00 90,00 0,00 3,60 20,59"))) << con.toStdString();
 }
 
-// The health report's kind-per-department conditions, sick leave named either way.
+// The health report's kind-per-department conditions, sick leave named either way; a visit of
+// type "Altro" is of its reason's kind alone, an unfit worker on request among them.
 TEST_F(Documenti, RiepiloghiPerRepartoETipo)
 {
-    archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_MOTIVAZIONE = 'A' WHERE CODICE = 61"));
     const QString m = modello(
         QStringLiteral("Relazione.rtf"),
         "{\\rtf1 \\{for Aziende_Reparti\\}\\{if RiepilogoPeriodicheReparto\\}E\\{endif\\}\\{if RiepilogoPreventiveReparto\\}P"
@@ -238,10 +238,25 @@ TEST_F(Documenti, RiepiloghiPerRepartoETipo)
         "\\{for TipiVisite\\}\\{func SETRIEPILOGO x\\}\\{if Riepilogo\\}\\{TipiVisite.TIPO\\}=\\{Riepilogo.VALORE\\}"
         "\\{for Aziende_Reparti\\}\\{if RiepilogoReparto\\}\\{func SETREPARTO x\\}(\\{for RiepilogoEsiti\\}"
         "\\{RiepilogoEsiti.DESCRIZIONE\\}\\{end\\})\\{endif\\}\\{end\\} \\{endif\\}\\{end\\}}");
-    const QString file = salvaCome(QStringLiteral("relazione.rtf"));
-    rtf().StampaRelazioneSanitaria(QStringLiteral("A1"), 2024, 90, m, QStringLiteral("RelazioneSanitariaAnnuale2024"));
-    EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 EPA|PREVENTIVE=1(Idonei) PERIODICHE=1(Idonei con limitazioni e prescrizioni) "
-                                      "ASSENZA=1(Idonei) }"));
+    const struct {
+        const char* tipo;
+        const char* motivo;
+        const char* idoneita;
+        const char* atteso;
+    } casi[] = {
+        {"P", "A", "I", "EP|PREVENTIVE=1(Idonei) PERIODICHE=1(Idonei con limitazioni e prescrizioni) "},
+        {"A", "A", "I", "EA|PERIODICHE=1(Idonei con limitazioni e prescrizioni) ASSENZA=1(Idonei) "},
+        {"A", "S", "T", "E|PERIODICHE=1(Idonei con limitazioni e prescrizioni) RICHIESTA=1(Non idonei temporaneamente) "},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + c.motivo);
+        archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_PREVENTIVA = '%1', FLAG_MOTIVAZIONE = '%2', "
+                                    "FLAG_IDONEITA = '%3' WHERE CODICE = 61")
+                         .arg(QLatin1String(c.tipo), QLatin1String(c.motivo), QLatin1String(c.idoneita)));
+        const QString file = salvaCome(QStringLiteral("relazione.rtf"));
+        rtf().StampaRelazioneSanitaria(QStringLiteral("A1"), 2024, 90, m, QStringLiteral("RelazioneSanitariaAnnuale2024"));
+        EXPECT_EQ(leggi(file).toStdString(), std::string("{\\rtf1 ") + c.atteso + "}");
+    }
 }
 
 // The name each document suggests, from its form's command.

@@ -259,5 +259,5 @@ TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
               (QStringList{"preventiva", "periodica"}));
     // The new structure's own rows stay.
     EXPECT_EQ(righe("SELECT MAJOR, MINOR FROM VERSIONE"), QStringList{"1|0"});
-    EXPECT_EQ(righe("SELECT COUNT(*) FROM TIPI_VISITE"), QStringList{"6"});
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM TIPI_VISITE"), QStringList{"9"});
 }
