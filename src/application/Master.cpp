@@ -11,6 +11,7 @@
 #include "SelezioneUtenteBase.h"
 #include "StampaAnagrafica.h"
 #include "TipiDatabase.h"
+#include "VincoliArchivio.h"
 #include "Zoom.h"
 #include "core/Paths.h"
 #include "db/Dataset.h"
@@ -23,6 +24,7 @@
 TfrmMaster::TfrmMaster(QWidget* parent) : TfrmMasterBASE(parent)
 {
     setObjectName(QStringLiteral("frmMaster"));
+    ImpostaVincoliArchivio(VincoliArchivio());
 }
 
 int TfrmMaster::UltimoNumeroDocumento(int anno, std::uint8_t tipo)

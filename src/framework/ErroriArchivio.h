@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <span>
 
 class DataSource;
 class Dataset;
@@ -26,3 +27,17 @@ QString MessaggioErrore(const std::exception& Errore);
 std::function<bool(const fb::Error&)> GestoreErroriArchivio(Dataset* Query);
 // The database query that Sorgente shows, now and whenever it is given another, reports so.
 void SegnalaErroriArchivio(DataSource* Sorgente);
+
+// A rule of the archive a user can break, in the words of the forms: the label of the column and,
+// for a CHECK constraint, what it asks, as the message goes on after 'Il campo "label" '.
+struct TVincoloArchivio {
+    const char* Tabella;
+    const char* Colonna;
+    const char* Etichetta;
+    const char* Vincolo = nullptr; // the CHECK constraint's name; none for a column to be filled
+    const char* Regola = nullptr;
+};
+// The program's one table of its archive's rules, installed before any form opens: the messages
+// above name the field of a broken rule by it, and the data sets' fields take its labels as their
+// captions.
+void ImpostaVincoliArchivio(std::span<const TVincoloArchivio> Vincoli);

@@ -6,8 +6,10 @@
 #include "CondizioniPagamento.h"
 #include "Esami.h"
 #include "Esercizi.h"
+#include "MansioniAzienda.h"
 #include "Menu.h"
 #include "Rischi.h"
+#include "VincoliArchivio.h"
 
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
@@ -63,6 +65,82 @@ TEST_F(CataloghiTest, NewRowsTakeTheirDefaultsAndDescriptionsAreStoredUpperCaseO
         form->Query->post();
         EXPECT_EQ(righe(QString::fromLatin1(c.sql)), QStringList{QString::fromUtf8(c.riga)});
     }
+}
+
+// A rule of the archive broken in a form, on the data layer's side or the engine's, is refused in
+// Italian, naming the field by its label, and nothing is stored.
+TEST_F(CataloghiTest, ABrokenRuleOfTheArchiveIsRefusedNamingTheFieldByItsLabel)
+{
+    QPointer<TfrmCodiciIVA> iva;
+    QPointer<TfrmEsercizi> esercizi;
+    QPointer<TfrmMansioniAzienda> mansioni;
+    struct Caso {
+        const char* nome;
+        std::function<TfrmArchivioCore*()> apri;
+        const char* campo; // set to valore; nullptr: left empty
+        int valore;
+        const char* conta;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"a VAT rate over 100", [&] { return apri(iva); }, "VALORE", 12345, "SELECT COUNT(*) FROM CODICI_IVA",
+         "Il campo \"Valore (%)\" deve essere compreso tra 0 e 100."},
+        {"a VAT rate below 0", [&] { return apri(iva); }, "VALORE", -1, "SELECT COUNT(*) FROM CODICI_IVA",
+         "Il campo \"Valore (%)\" deve essere compreso tra 0 e 100."},
+        {"a year's invoice counter of 0",
+         [&] {
+             TfrmEsercizi* form = apri(esercizi);
+             form->Oggi = [] { return QDate(2031, 5, 1); };
+             return form;
+         },
+         "INCREMENTALEFATTURE", 0, "SELECT COUNT(*) FROM ANNI WHERE ANNO = 2031",
+         "Il campo \"Progressivo fatture\" deve essere almeno 1."},
+        {"a company duty without its duty", [&] { return apri(mansioni); }, nullptr, 0,
+         "SELECT COUNT(*) FROM AZIENDE_MANSIONI WHERE C_MANSIONE <> 30",
+         "Il campo \"Mansione\" è obbligatorio: inserire un valore."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TfrmArchivioCore* form = c.apri();
+        ASSERT_TRUE(form);
+        const QStringList prima = righe(QString::fromLatin1(c.conta));
+        form->Query->append();
+        if (c.campo)
+            form->Query->fieldByName(QLatin1String(c.campo))->setValue(c.valore);
+        const qsizetype mostrati = ui.messages().size();
+        QString messaggio;
+        try {
+            form->Query->post();
+        } catch (const DatasetError& e) {
+            messaggio = e.message();
+        } catch (const SilentAbort&) {
+        }
+        if (ui.messages().size() > mostrati)
+            messaggio = ui.messages().last().text;
+        EXPECT_EQ(messaggio, QString::fromUtf8(c.messaggio));
+        form->Query->cancel();
+        EXPECT_EQ(righe(QString::fromLatin1(c.conta)), prima);
+    }
+}
+
+// Every CHECK constraint of the archive has its message, on a column of its table.
+TEST_F(CataloghiTest, EveryCheckOfTheArchiveHasItsMessage)
+{
+    QStringList vincoli;
+    for (const TVincoloArchivio& v : VincoliArchivio())
+        if (v.Vincolo)
+            vincoli << QStringLiteral("%1|%2").arg(QLatin1String(v.Tabella), QLatin1String(v.Vincolo));
+    QStringList archivio = righe(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$CONSTRAINT_NAME) "
+                                                "FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'CHECK'"));
+    vincoli.sort();
+    archivio.sort();
+    EXPECT_EQ(vincoli, archivio);
+    for (const TVincoloArchivio& v : VincoliArchivio())
+        EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
+                                       "AND RDB$FIELD_NAME = '%2'")
+                            .arg(QLatin1String(v.Tabella), QLatin1String(v.Colonna))),
+                  QStringList{"1"})
+            << v.Tabella << "." << v.Colonna;
 }
 
 TEST_F(CataloghiTest, TheYearsFormStartsOnTheCurrentYearAndANewYearIsSelectableAtOnce)

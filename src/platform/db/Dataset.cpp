@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "ColumnLabels.h"
 #include "DataSource.h"
 #include "DbTransaction.h"
 #include "fb/Identifier.h"
@@ -423,6 +424,8 @@ void Dataset::makeFields()
         f->computed = c.computed || c.name.isEmpty();
         f->readOnly = !own;
         f->required = own && !filled.contains(c.name) && m_schema->isRequired(c.name);
+        if (own)
+            f->displayLabel = ColumnLabels::of(table, c.name);
         f->displayWidth = c.charLength > 0 ? std::min(c.charLength, 40) : 10;
         if (isAmount(c))
             f->displayFormat = QStringLiteral("#,##0.00");
