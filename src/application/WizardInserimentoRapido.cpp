@@ -89,9 +89,13 @@ void TfrmWizardInserimentoRapido::ImpostaTipo(int Tipo)
         return;
     Dataset* query = FQuery.value(Tipo);
     query->prepare();
+    // A row without its name would reach the form as an empty choice: OK refuses it, naming the
+    // field as the window labels it.
+    Field* descrizione = query->fieldByName(QStringLiteral("DESCRIZIONE"));
+    descrizione->required = true;
+    descrizione->displayLabel = catalogo->Colonne.constFirst().section(QLatin1Char('='), 1);
     // Names are kept upper case, a blank one as NULL; risks keep what is typed.
     if (Tipo != TTabella::Rischi) {
-        Field* descrizione = query->fieldByName(QStringLiteral("DESCRIZIONE"));
         descrizione->upperCase = true;
         descrizione->blankAsNull = true;
     }

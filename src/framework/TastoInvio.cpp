@@ -7,11 +7,16 @@
 
 namespace {
 
-QWidget* FormDelTasto(QObject* o)
+// The form around the control within its window: a dialog or message box a form opened keeps
+// its own Enter, which presses its default button.
+QWidget* FormDelTasto(QWidget* w)
 {
-    for (; o; o = o->parent())
-        if (o->isWidgetType() && o->findChild<TTastoInvio*>(QString(), Qt::FindDirectChildrenOnly))
-            return static_cast<QWidget*>(o);
+    for (; w; w = w->parentWidget()) {
+        if (w->findChild<TTastoInvio*>(QString(), Qt::FindDirectChildrenOnly))
+            return w;
+        if (w->isWindow())
+            break;
+    }
     return nullptr;
 }
 
@@ -69,6 +74,8 @@ bool TTastoInvio::Sposta(QWidget* controllo, bool avanti)
         if (!w || w == controllo)
             return true;
         if (Accettabile(w, FForm)) {
+            // Moved as Tab moves it, so the style draws the focus on buttons and check boxes too.
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             w->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -168,6 +168,44 @@ TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpe
     EXPECT_EQ(riga(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE CODICE = ?"), codice), QStringList{"MONZA"});
 }
 
+// OK on an empty or blank name says which field is missing and keeps the dialog; Annulla then
+// stores nothing.
+TEST_F(WizardInserimentoRapidoTest, ARowWithoutItsNameIsRefusedAndNothingIsStored)
+{
+    const struct {
+        TTabella::Numero tipo;
+        const char* tabella;
+        const char* testo;
+        const char* messaggio;
+    } casi[] = {
+        {TTabella::Comuni, "COMUNI", "", "Il campo \"Comune\" è obbligatorio: inserire un valore."},
+        {TTabella::Rischi, "RISCHI", "   ", "Il campo \"Rischio\" è obbligatorio: inserire un valore."},
+        {TTabella::CodiciIVA, "CODICI_IVA", " ", "Il campo \"Descrizione\" è obbligatorio: inserire un valore."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.tabella);
+        const qsizetype prima = ui.messages().size();
+        const int righePrima = righe(caso.tabella);
+        TfrmWizardInserimentoRapido wizard;
+        bool aperto = false;
+        ui.answerDialog([&](QDialog& d) {
+            auto& w = static_cast<TfrmWizardInserimentoRapido&>(d);
+            w.show();
+            QTest::keyClicks(w.SearchPanel->editor(QStringLiteral("DESCRIZIONE")), QString::fromLatin1(caso.testo));
+            w.BitBtn1->click();
+            aperto = w.isVisible();
+            w.BitBtn2->click();
+            return w.result();
+        });
+        QString codice;
+        EXPECT_FALSE(wizard.Inserisci(caso.tipo, codice));
+        EXPECT_TRUE(aperto);
+        ASSERT_EQ(ui.messages().size(), prima + 1);
+        EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(righe(caso.tabella), righePrima);
+    }
+}
+
 TEST_F(WizardInserimentoRapidoTest, EachCatalogueHasItsCaptionColumnsAndDefaults)
 {
     struct Caso {

@@ -4,7 +4,10 @@
 #include "db/ui/DbGrid.h"
 #include "db/ui/IncSearch.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -44,13 +47,39 @@ TEST_F(BaseTest, EnterAndShiftEnterMoveBetweenControlsAlsoOutOfMemosAndTheGrid)
         ASSERT_TRUE(da);
         da->setFocus();
         ASSERT_EQ(fuoco(form), da);
+        form->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
         QTest::keyClick(da, Qt::Key_Return, c.modificatori);
         ASSERT_TRUE(fuoco(form));
         EXPECT_EQ(fuoco(form)->objectName(), QLatin1String(c.a));
+        // Moved as by the keyboard: the style draws the focus of any control, a check box too.
+        EXPECT_TRUE(form->window()->testAttribute(Qt::WA_KeyboardFocusChange));
     }
     // The memo took no new line.
     EXPECT_FALSE(form->mNote->toPlainText().contains(QLatin1Char('\n')));
     form->Query->cancel();
+}
+
+// A dialog or message box the form opens keeps its own Enter: its default button takes it.
+TEST_F(BaseTest, EnterInADialogOfTheFormPressesItsDefaultButton)
+{
+    QPointer<TfrmCatalogo> form;
+    apri(form);
+    ASSERT_TRUE(form);
+    QDialog dialogo(form);
+    auto* riga = new QLineEdit(&dialogo);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialogo);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    auto* colonna = new QVBoxLayout(&dialogo);
+    colonna->addWidget(riga);
+    colonna->addWidget(ok);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    riga->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), riga);
+    QTest::keyClick(riga, Qt::Key_Return);
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialogo.isVisible());
 }
 
 // Enter leaves a memo; Ctrl+Enter and Shift+Enter break its line while it is written, and

@@ -3,7 +3,9 @@
 #include "Formats.h"
 #include "OnScreen.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QTranslator>
@@ -15,9 +17,12 @@
 #include <QInputDialog>
 #include <QLayout>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
@@ -97,6 +102,58 @@ void fitCaption(QWidget& dialog)
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
 }
 
+// A control the user types into.
+bool isField(const QWidget* w)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    return qobject_cast<const QComboBox*>(w);
+}
+
+// The cursor in the first field in tab order, unless the dialog chose its control itself: left to
+// the window system, the first control of the chain (often a button) would take the keys.
+void focusFirstField(QWidget& dialog)
+{
+    if (dialog.focusWidget())
+        return;
+    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
+        if (dialog.isAncestorOf(w) && w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && isField(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+// Each time the dialog shows it asks for the keys: a window manager may leave a new window
+// behind the active one, and what the user types would go nowhere.
+class ActivateOnShow : public QObject {
+public:
+    static constexpr const char* Name = "ActivateOnShow";
+
+    explicit ActivateOnShow(QWidget& dialog) : QObject(&dialog)
+    {
+        setObjectName(QLatin1String(Name));
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            dialog->raise();
+            dialog->activateWindow();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QWidget* DesktopUi::dialogParent()
@@ -124,6 +181,9 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
         }))
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     fitCaption(dialog);
+    focusFirstField(dialog);
+    if (!dialog.findChild<QObject*>(QLatin1String(ActivateOnShow::Name), Qt::FindDirectChildrenOnly))
+        new ActivateOnShow(dialog);
     // Qt centres a dialog on its parent widget; one made without a parent is centred on the window
     // it belongs to here, instead of on the screen.
     if (dialog.parentWidget() || !parent)

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,37 @@ TEST_F(ConStrumento, AnInputBoxShowsItsWholeCaption)
     QFont grassetto = QApplication::font();
     grassetto.setBold(true);
     EXPECT_GE(larghezza, QFontMetrics(grassetto).horizontalAdvance(titolo) + 100);
+}
+
+// A dialog shows with the cursor in its first field, also when its buttons were made before its
+// edits, unless it chose its control itself.
+TEST_F(ConStrumento, ADialogOpensWithTheCursorInItsFirstField)
+{
+    for (const bool sceltoDalDialogo : {false, true}) {
+        SCOPED_TRACE(sceltoDalDialogo);
+        QDialog dialogo;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialogo);
+        auto* etichetta = new QLabel(QStringLiteral("Comune"), &dialogo);
+        auto* sola = new QLineEdit(&dialogo);
+        sola->setReadOnly(true);
+        auto* campo = new QLineEdit(&dialogo);
+        auto* colonna = new QVBoxLayout(&dialogo);
+        for (QWidget* w : std::initializer_list<QWidget*>{etichetta, sola, campo, ok})
+            colonna->addWidget(w);
+        if (sceltoDalDialogo)
+            ok->setFocus();
+        QPointer<QWidget> fuoco;
+        bool attivo = false;
+        QTimer::singleShot(0, [&] {
+            attivo = QTest::qWaitFor([&] { return dialogo.isActiveWindow(); }, 5000);
+            fuoco = dialogo.focusWidget();
+            dialogo.reject();
+        });
+        DesktopUi ui;
+        ui.execDialog(dialogo);
+        EXPECT_EQ(fuoco, sceltoDalDialogo ? static_cast<QWidget*>(ok) : campo);
+        EXPECT_TRUE(attivo);
+    }
 }
 
 // Qt's standard buttons, the file dialog's labels, the input box's buttons and the calendars'

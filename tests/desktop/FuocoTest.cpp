@@ -1,0 +1,102 @@
+#include "ProgrammaDesktop.h"
+
+namespace {
+
+using Fuoco = ProgrammaDesktop;
+
+// The box of the first check box in sight while a record is being inserted: a small lime square,
+// where the edits are long lime bands. Empty when none shows.
+QRect CasellaInserimento(const QImage& schermo)
+{
+    QRect casella;
+    for (int y = 0; y < schermo.height(); ++y) {
+        int inizio = -1;
+        for (int x = 0; x <= schermo.width(); ++x) {
+            const bool lime = x < schermo.width() && (schermo.pixel(x, y) & RGB_MASK) == (Inserimento & RGB_MASK);
+            if (lime && inizio < 0)
+                inizio = x;
+            if (!lime && inizio >= 0) {
+                if (x - inizio >= 6 && x - inizio <= 20 && (casella.isNull() || qAbs(inizio - casella.left()) < 3))
+                    casella |= QRect(inizio, y, x - inizio, 1);
+                inizio = -1;
+            }
+        }
+        if (!casella.isNull() && y > casella.bottom() + 2)
+            break;
+    }
+    return casella;
+}
+
+} // namespace
+
+// The quick insert opened from the keyboard takes what is typed; OK on an empty name is refused
+// with the reason, Esc stores nothing, and the new municipality is the company's.
+TEST_F(Fuoco, TheQuickInsertTakesTheKeysAndNeverStoresAnEmptyRow)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    scrivi(QStringLiteral("dsk"));
+    tasti(QStringLiteral("Tab"));
+    scrivi(QStringLiteral("Prova"));
+    // Indirizzo, Comune, then its "Nuovo".
+    for (int i = 0; i < 3; ++i)
+        tasti(QStringLiteral("Tab"));
+    tasti(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Inserimento rapido Comune")); }, Attesa))
+        << Foto("aperto");
+
+    tasti(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Errore")); }, Attesa)) << Foto("vuoto");
+    tasti(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Inserimento rapido Comune")); }, Attesa))
+        << Foto("ancora aperto");
+    scrivi(QStringLiteral("Roccabarsi"));
+    tasti(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Inserimento rapido")).isEmpty(); }, Attesa))
+        << Foto("confermato");
+
+    // Again from the button, which kept the focus, and left with Esc.
+    tasti(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Inserimento rapido Comune")); }, Attesa))
+        << Foto("riaperto");
+    scrivi(QStringLiteral("Scartato"));
+    tasti(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Inserimento rapido")).isEmpty(); }, Attesa))
+        << Foto("annullato");
+    ASSERT_NO_FATAL_FAILURE(conferma());
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT COALESCE(DESCRIZIONE, '<vuoto>') FROM COMUNI "
+                                   "WHERE DESCRIZIONE IS NULL OR DESCRIZIONE IN ('ROCCABARSI', 'SCARTATO')")),
+              QStringList{QStringLiteral("ROCCABARSI")});
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE, DES_COMUNE FROM AZIENDE")), QStringList{QStringLiteral("DSK|ROCCABARSI")});
+}
+
+// Enter moving from field to field onto the check box "Attivo?" draws the focus there, as Tab does.
+TEST_F(Fuoco, EnterDrawsTheFocusOnTheCheckBoxItReaches)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    ASSERT_TRUE(Desktop::xdotool({"mousemove", "0", "0"}));
+    const QRect casella = CasellaInserimento(Desktop::screen());
+    ASSERT_FALSE(casella.isNull()) << Foto("casella");
+    // The box with its caption and the frame around them.
+    const QRect zona = casella.adjusted(-4, -4, 80, 4);
+    // Sigla, Ragione sociale, Indirizzo, Comune, "Nuovo", CAP, Partita IVA.
+    for (int i = 0; i < 6; ++i)
+        tasti(QStringLiteral("Return"));
+    QImage senza;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage ora = Desktop::screen().copy(zona);
+            const bool ferma = ora == senza;
+            senza = ora;
+            return ferma;
+        },
+        Attesa));
+    tasti(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Desktop::screen().copy(zona) != senza; }, 5000)) << Foto("attivo");
+    tasti(QStringLiteral("F6"));
+    ASSERT_NO_FATAL_FAILURE(esci());
+}
