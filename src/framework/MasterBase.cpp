@@ -9,6 +9,7 @@
 #include "Info.h"
 #include "InterfacciaDLLs.h"
 #include "MenuBase.h"
+#include "MenuPrincipale.h"
 #include "Messaggi.h"
 #include "Utilita.h"
 #include "dialogErroreConnessione.h"
@@ -177,6 +178,7 @@ void TfrmMasterBASE::CreaLayout()
     carattere.setPixelSize(13);
     setFont(carattere);
 
+    setMenuBar(new TMenuPrincipale(this));
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 

@@ -9,6 +9,7 @@
 #include "HeaderBase.h"
 #include "InfoDBBase.h"
 #include "MasterBase.h"
+#include "MenuPrincipale.h"
 #include "Messaggi.h"
 #include "OpzioniBase.h"
 #include "OpzioniProgramma.h"
@@ -301,7 +302,7 @@ TVoceMenu* TfrmMenuBASE::CopiaVoce(const TVoceMenu* Voce, const TImageList& Imma
     if (immagine >= 0)
         copia->setIcon(Immagini.value(immagine));
     if (const QMenu* sotto = Voce->menu()) {
-        auto* menu = new QMenu;
+        auto* menu = new TMenuComandi;
         copia->setMenu(menu);
         for (const QAction* figlio : sotto->actions())
             if (const auto* voce = qobject_cast<const TVoceMenu*>(figlio)) {

@@ -27,6 +27,18 @@ QRect CasellaInserimento(const QImage& schermo)
     return casella;
 }
 
+// A menu of the program shows: a window of the program's beside the main window.
+void attendiMenu()
+{
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            QString finestre;
+            Desktop::xdotool({"search", "--onlyvisible", "--classname", "^quorvata$"}, &finestre);
+            return finestre.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > 1;
+        },
+        Attesa));
+}
+
 } // namespace
 
 // The quick insert opened from the keyboard takes what is typed; OK on an empty name is refused
@@ -99,4 +111,39 @@ TEST_F(Fuoco, EnterDrawsTheFocusOnTheCheckBoxItReaches)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Desktop::screen().copy(zona) != senza; }, 5000)) << Foto("attivo");
     tasti(QStringLiteral("F6"));
     ASSERT_NO_FATAL_FAILURE(esci());
+}
+
+// Alt with a menu's letter, F10 and Alt alone reach the main menu, whose letters open the forms.
+TEST_F(Fuoco, TheMainMenuOpensTheFormsFromTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    const auto inserisci = [this](const QString& testo) {
+        ASSERT_NO_FATAL_FAILURE(nuovo());
+        scrivi(testo);
+        ASSERT_NO_FATAL_FAILURE(conferma());
+    };
+    // Archivi, Comuni.
+    tasti(QStringLiteral("alt+a"));
+    ASSERT_NO_FATAL_FAILURE(attendiMenu()) << Foto("alt+a");
+    tasti(QStringLiteral("c"));
+    ASSERT_NO_FATAL_FAILURE(inserisci(QStringLiteral("Borgo")));
+    // The first menu, its first command lit: Aziende.
+    tasti(QStringLiteral("F10"));
+    ASSERT_NO_FATAL_FAILURE(attendiMenu()) << Foto("F10");
+    tasti(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(nuovo());
+    scrivi(QStringLiteral("dsk"));
+    tasti(QStringLiteral("Tab"));
+    scrivi(QStringLiteral("Prova"));
+    ASSERT_NO_FATAL_FAILURE(conferma());
+    // Alt alone enters the menu bar: Archivi, Comuni again.
+    tasti(QStringLiteral("alt"));
+    tasti(QStringLiteral("a"));
+    ASSERT_NO_FATAL_FAILURE(attendiMenu()) << Foto("alt");
+    tasti(QStringLiteral("c"));
+    ASSERT_NO_FATAL_FAILURE(inserisci(QStringLiteral("Ceva")));
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE IN ('BORGO', 'CEVA') ORDER BY 1")),
+              (QStringList{QStringLiteral("BORGO"), QStringLiteral("CEVA")}));
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE FROM AZIENDE")), QStringList{QStringLiteral("DSK")});
 }
