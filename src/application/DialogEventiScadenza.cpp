@@ -30,7 +30,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -104,11 +103,11 @@ private:
     QHash<QDate, QString> FTesti;
 };
 
-// A date typed as dd/mm/yyyy, with its four-digit year, within the years the archive keeps.
+// A date typed as the date edits take it (day, month and year, a two-digit year in 1950-2049),
+// within the years the archive keeps.
 bool LeggiData(const QString& Testo, QDate& Data)
 {
-    static const QRegularExpression forma(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
-    return forma.match(Testo).hasMatch() && Formats::strToDate(Testo, Data) && Data.year() >= 1900 && Data.year() <= 2100;
+    return Formats::strToDate(Testo, Data) && Data.year() >= 1900 && Data.year() <= 2100;
 }
 
 } // namespace

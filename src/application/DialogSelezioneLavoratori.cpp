@@ -1,6 +1,7 @@
 #include "DialogSelezioneLavoratori.h"
 
 #include "HeaderBase.h"
+#include "core/DatePicker.h"
 #include "core/Vcl.h"
 #include "db/Dataset.h"
 #include "db/DbTransaction.h"
@@ -46,11 +47,11 @@ void TdlgSelezioneLavoratori::createControls()
     pnlPeriodo->setObjectName(QStringLiteral("pnlPeriodo"));
     lblDal = new QLabel(pnlPeriodo);
     lblDal->setObjectName(QStringLiteral("lblDal"));
-    dtpDal = new QDateEdit(pnlPeriodo);
+    dtpDal = new DatePicker(pnlPeriodo);
     dtpDal->setObjectName(QStringLiteral("dtpDal"));
     lblAl = new QLabel(pnlPeriodo);
     lblAl->setObjectName(QStringLiteral("lblAl"));
-    dtpAl = new QDateEdit(pnlPeriodo);
+    dtpAl = new DatePicker(pnlPeriodo);
     dtpAl->setObjectName(QStringLiteral("dtpAl"));
     btnTrovaTutteVisite = new QToolButton(pnlPeriodo);
     btnTrovaTutteVisite->setObjectName(QStringLiteral("btnTrovaTutteVisite"));
@@ -76,10 +77,6 @@ void TdlgSelezioneLavoratori::layoutControls()
 
     lblDal->setText(QStringLiteral("dal"));
     lblAl->setText(QStringLiteral("al"));
-    for (QDateEdit* data : {dtpDal, dtpAl}) {
-        data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        data->setCalendarPopup(true);
-    }
     btnTrovaTutteVisite->setText(QStringLiteral("Cerca"));
     auto* riga = new QHBoxLayout(pnlPeriodo);
     riga->setContentsMargins(0, 0, 0, 0);

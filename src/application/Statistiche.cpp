@@ -4,6 +4,7 @@
 #include "FunzioniCataloghi.h"
 #include "MasterBase.h"
 #include "Utilita.h"
+#include "core/DatePicker.h"
 #include "core/Formats.h"
 #include "core/WallClock.h"
 #include "db/DataSource.h"
@@ -84,10 +85,8 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent, bool Futuro, const QStringList
     Periodo->setBuddy(cboPeriodo);
     TfrmStatisticheBASE::AggiungiFiltro(Periodo, cboPeriodo);
     auto data = [this](const char* nome) {
-        auto* d = new QDateEdit(pnlFiltriCorpo);
+        auto* d = new DatePicker(pnlFiltriCorpo);
         d->setObjectName(QString::fromLatin1(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
         connect(d, &QDateEdit::dateChanged, this, &TfrmStatistiche::LUAziendaChange);
         return d;
     };

@@ -46,11 +46,26 @@ bool TEditExt::Accepts(QChar c) const
     return accepted_.isEmpty() || accepted_.contains(c);
 }
 
+namespace {
+
+// The editing commands that type nothing (select all, copy, cut, undo) keep their meaning in any
+// edit; a paste, which would bring in what the filter refuses, does not.
+bool EditingCommand(const QKeyEvent* event)
+{
+    for (const QKeySequence::StandardKey command :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+        if (event->matches(command))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TEditExt::keyPressEvent(QKeyEvent* event)
 {
     // Characters only: arrows, Delete and the like type nothing and pass.
     const QString text = event->text();
-    if (!text.isEmpty() && event->key() != Qt::Key_Delete && !Accepts(text.front())) {
+    if (!text.isEmpty() && event->key() != Qt::Key_Delete && !EditingCommand(event) && !Accepts(text.front())) {
         UiServices::instance().beep();
         event->accept();
         return;

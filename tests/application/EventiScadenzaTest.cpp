@@ -371,7 +371,7 @@ TEST_F(EventiScadenzaTest, DeleteAsksAndReportsAFailure)
     EXPECT_EQ(ui.messageTexts().size(), 4);
 }
 
-TEST_F(EventiScadenzaTest, ANewDateIsADayMonthAndFourDigitYearWithinTheArchivesYears)
+TEST_F(EventiScadenzaTest, ANewDateIsTypedAsInTheDateEditsWithinTheArchivesYears)
 {
     evento(1, "A1", std::nullopt, 'A', QStringLiteral("RINNOVO DVR"), Oggi.addDays(5));
     ASSERT_TRUE(agenda());
@@ -386,7 +386,7 @@ TEST_F(EventiScadenzaTest, ANewDateIsADayMonthAndFourDigitYearWithinTheArchivesY
     EXPECT_EQ(elenco(), QStringList{"RINNOVO DVR|03/02/2024"});
     EXPECT_TRUE(ui.messageTexts().isEmpty());
 
-    const char* const errate[] = {"31/02/2024", "03/02/24", "2024-02-03", "31/12/1899", "01/01/2101", "domani", ""};
+    const char* const errate[] = {"31/02/2024", "3/2", "2024-02-03", "31/12/1899", "01/01/2101", "domani", ""};
     int nuovi = 1;
     for (const char* testo : errate) {
         // Each refusal reads the list again: an event added meanwhile shows.
@@ -399,13 +399,15 @@ TEST_F(EventiScadenzaTest, ANewDateIsADayMonthAndFourDigitYearWithinTheArchivesY
         EXPECT_EQ(form->qryEventiVisualizza->recordCount(), nuovi) << testo;
     }
     EXPECT_EQ(righe("SELECT DATA FROM EVENTI WHERE CODICE = 1"), QStringList{"2024-02-03"});
-    // Both ends of the years kept are accepted; a cancelled box changes nothing.
-    for (const char* testo : {"01/01/1900", "31/12/2100"}) {
+    // Short forms as the date edits take them, both ends of the years kept; a cancelled box changes
+    // nothing.
+    const std::pair<const char*, const char*> accettate[] = {
+        {"1/2/27", "2027-02-01"}, {"03/02/24", "2024-02-03"}, {"01/01/1900", "1900-01-01"}, {"31/12/2100", "2100-12-31"}};
+    for (const auto& [testo, data] : accettate) {
         form->qryEventiVisualizza->locate(QStringLiteral("C_EVENTO"), {1});
         ui.answerInput(QString::fromLatin1(testo));
         form->btnModificaData->click();
-        EXPECT_EQ(righe("SELECT DATA FROM EVENTI WHERE CODICE = 1"),
-                  QStringList{QDate::fromString(QString::fromLatin1(testo), QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)});
+        EXPECT_EQ(righe("SELECT DATA FROM EVENTI WHERE CODICE = 1"), QStringList{QString::fromLatin1(data)}) << testo;
     }
     ui.answerInput(std::nullopt);
     form->btnModificaData->click();

@@ -43,7 +43,9 @@ TEST(EditExt, KeyFilterByDataType)
     }
 }
 
-TEST(EditExt, ControlCharactersBeepInNumericEdits)
+// Enter and a paste, typed as characters, beep in a number edit; the editing commands that type
+// nothing keep their meaning.
+TEST(EditExt, ControlCharactersBeepInNumericEditsButSelectAllSelects)
 {
     ScriptedUi ui;
     TEditExt edit;
@@ -53,7 +55,10 @@ TEST(EditExt, ControlCharactersBeepInNumericEdits)
     EXPECT_EQ(edit.text(), QStringLiteral("12"));
     EXPECT_EQ(ui.beeps(), 0);
     QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui.beeps(), 2);
     QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("12"));
     EXPECT_EQ(ui.beeps(), 2);
     QTest::keyClick(&edit, Qt::Key_Left);
     QTest::keyClick(&edit, Qt::Key_Delete);
