@@ -48,10 +48,13 @@ bool TEditExt::Accepts(QChar c) const
 
 namespace {
 
-// The editing commands that type nothing (select all, copy, cut, undo) keep their meaning in any
-// edit; a paste, which would bring in what the filter refuses, does not.
+// Keys that type nothing keep their meaning in any edit: Enter and Esc, which press the dialog's
+// buttons, and the editing commands select all, copy, cut and undo. A paste, which would bring in
+// what the filter refuses, does not.
 bool EditingCommand(const QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)
+        return true;
     for (const QKeySequence::StandardKey command :
          {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
         if (event->matches(command))

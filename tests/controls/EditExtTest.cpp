@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,27 +44,32 @@ TEST(EditExt, KeyFilterByDataType)
     }
 }
 
-// Enter and a paste, typed as characters, beep in a number edit; the editing commands that type
-// nothing keep their meaning.
-TEST(EditExt, ControlCharactersBeepInNumericEditsButSelectAllSelects)
+// A paste, typed as a character, beeps in a number edit; the keys that type nothing keep their
+// meaning: select all selects, Enter and Esc reach the dialog's buttons.
+TEST(EditExt, ControlCharactersBeepInNumericEditsButSelectAllAndTheDialogKeysPass)
 {
     ScriptedUi ui;
-    TEditExt edit;
-    edit.SetDataType(dtInteger);
-    QTest::keyClicks(&edit, QStringLiteral("123"));
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    QDialog dialogo;
+    auto* edit = new TEditExt(&dialogo);
+    edit->SetDataType(dtInteger);
+    QTest::keyClicks(edit, QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
     EXPECT_EQ(ui.beeps(), 0);
-    QTest::keyClick(&edit, Qt::Key_Return);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(ui.beeps(), 2);
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(edit.selectedText(), QStringLiteral("12"));
-    EXPECT_EQ(ui.beeps(), 2);
-    QTest::keyClick(&edit, Qt::Key_Left);
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    EXPECT_EQ(edit.text(), QStringLiteral("1"));
-    EXPECT_EQ(ui.beeps(), 2);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui.beeps(), 1);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui.beeps(), 1);
+
+    dialogo.show();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(ui.beeps(), 1);
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialogo.result(), QDialog::Rejected);
 }
 
 TEST(EditExt, ChangingTheDataTypeClearsSilently)
