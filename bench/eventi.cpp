@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QPointer>
 
 #include <cstdio>
@@ -123,6 +124,30 @@ double nudo(fb::Database& db, const QVariant& sigla, const QDate& dal, const QDa
             esegui(t, conteggio, 1);
         t.commit();
     });
+}
+
+// Choosing a view of the agenda, the list read again for it: the choice's cost from the database up.
+double costruisci(TdlgEventiScadenza& form, int vista, int giri)
+{
+    return bestMs(giri, [&] {
+        form.cboVisualizzazione->setCurrentIndex(0);
+        form.btnEliminaEventoClick(form.cboVisualizzazione);
+        form.cboVisualizzazione->setCurrentIndex(vista);
+        form.cboPeriodoChange();
+        QCoreApplication::processEvents();
+    });
+}
+
+// The process's resident memory, in MB.
+long residenteMb()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (!stato.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& riga : stato.readAll().split('\n'))
+        if (riga.startsWith("VmRSS:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
 }
 
 // The code the user sees of company Sigla.
@@ -216,6 +241,21 @@ int main(int argc, char** argv)
                nudo(db, sigla, inizio, anno, false, kScreen), 2.0);
     }
 
+    // Every company's events on "Prossimo anno", built as the tree and as the matrix, against reading
+    // all of them bare; the memory the process then holds.
+    form->chkAziendaCorrente->setChecked(false);
+    form->cboPeriodo->setCurrentIndex(3);
+    const double annoTutti = nudo(db, QVariant(), inizio, anno, false, -1);
+    std::printf("resident memory before the views: %ld MB\n", residenteMb());
+    for (const int vista : {1, 2}) {
+        const double nostro = costruisci(*form, vista, Giri(3));
+        const int righeAnno = form->qryEventiVisualizza->countRows();
+        char nome[80];
+        std::snprintf(nome, sizeof nome, "%s every company (%d rows)", vista == 1 ? "Albero" : "Griglia", righeAnno);
+        report(nome, nostro, annoTutti, 2.0);
+        std::printf("resident memory after it: %ld MB\n", residenteMb());
+    }
+
     // The current company's events on "Tutti", built as the tree and as the matrix.
     form->cboPeriodo->setCurrentIndex(4);
     const QDate tutti = TdlgEventiScadenza::DataMassima(4, WallClock::today());
@@ -225,15 +265,8 @@ int main(int argc, char** argv)
         const double tuttiNudo = nudo(db, sigla, inizio, tutti, false, -1);
         const double limite = sigla == QLatin1String("Q1") ? 4.4 : 3.0;
         for (const int vista : {1, 2}) {
-            const double nostro = bestMs(Giri(5), [&] {
-                form->cboVisualizzazione->setCurrentIndex(0);
-                form->btnEliminaEventoClick(form->cboVisualizzazione);
-                form->cboVisualizzazione->setCurrentIndex(vista);
-                // The list is read again for the view: the choice's cost from the database up.
-                form->cboPeriodoChange();
-                QCoreApplication::processEvents();
-            });
-            const int righe = form->qryEventiVisualizza->fetchedCount();
+            const double nostro = costruisci(*form, vista, Giri(5));
+            const int righe = form->qryEventiVisualizza->countRows();
             char nome[64];
             std::snprintf(nome, sizeof nome, "%s (%d rows)", vista == 1 ? "Albero" : "Griglia", righe);
             report(nome, nostro, tuttiNudo, limite);

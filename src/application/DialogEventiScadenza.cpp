@@ -14,6 +14,7 @@
 #include "core/CommandIcons.h"
 #include "core/Formats.h"
 #include "core/IniFile.h"
+#include "core/SqlText.h"
 #include "core/UiServices.h"
 #include "core/WallClock.h"
 #include "db/DataSource.h"
@@ -26,6 +27,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -113,6 +117,8 @@ bool LeggiData(const QString& Testo, QDate& Data)
 } // namespace
 
 const char* const TdlgEventiScadenza::NomeFileGriglia = "EventiScadenza.grd";
+// A paint every twentieth of a second at most: each one flushes the whole window.
+int TdlgEventiScadenza::PausaPitturaMs = 50;
 
 TdlgEventiScadenza::TdlgEventiScadenza(QWidget* parent) : TModalAndMDIForm(parent)
 {
@@ -415,22 +421,52 @@ void TdlgEventiScadenza::ModificaData()
     qryEventiVisualizza->refresh();
 }
 
-void TdlgEventiScadenza::AvviaAvanzamento(int Righe)
+bool TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga)
 {
-    ProgrBar->setRange(0, Righe);
-    ProgrBar->setValue(0);
-    ProgrBar->show();
-    FUltimoPasso.start();
-}
-
-void TdlgEventiScadenza::Avanza(int Riga)
-{
-    // Painted every tenth of a second at most: each paint flushes the whole window.
-    if (FUltimoPasso.hasExpired(100)) {
-        ProgrBar->setValue(Riga + 1);
-        ProgrBar->repaint();
-        FUltimoPasso.start();
+    if (FInCostruzione) {
+        FDaRicostruire = true;
+        return false;
     }
+    FInCostruzione = true;
+    const TfrmMasterBASE::TOperazioneInCorso occupato(FormMaster());
+    struct Fine {
+        TdlgEventiScadenza* form;
+        ~Fine()
+        {
+            form->FInCostruzione = false;
+            form->ProgrBar->hide();
+            if (std::exchange(form->FDaRicostruire, false))
+                QMetaObject::invokeMethod(
+                    form, [f = form] { f->btnEliminaEventoClick(f->cboVisualizzazione); }, Qt::QueuedConnection);
+        }
+    } fine{this};
+    ProgrBar->setRange(0, 0);
+    ProgrBar->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const DatasetSnapshot elenco = qryEventiVisualizza->snapshot();
+    SqlText testo(elenco.sql);
+    QStringList colonne;
+    for (const char* colonna : Colonne)
+        colonne << QLatin1String(colonna);
+    testo.setSelectList(colonne.join(QStringLiteral(", ")));
+    fb::Statement righe(Tran->handle(), testo.text());
+    for (qsizetype i = 0; i < elenco.paramNames.size(); ++i)
+        righe.setParam(elenco.paramNames[i], elenco.paramValues[i]);
+    righe.execute();
+    QVariant valori[std::size(Colonne)];
+    QElapsedTimer passo;
+    passo.start();
+    for (int r = 1; righe.fetch(); ++r) {
+        for (size_t c = 0; c < std::size(Colonne); ++c)
+            valori[c] = righe.value(int(c));
+        Riga(valori);
+        if (r % 256 == 0 && passo.elapsed() >= PausaPitturaMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            passo.start();
+        }
+    }
+    return true;
 }
 
 QTreeWidgetItem* TdlgEventiScadenza::TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona)
@@ -447,22 +483,14 @@ QTreeWidgetItem* TdlgEventiScadenza::TrovaOAggiungiNodo(QTreeWidgetItem* Padre, 
 
 void TdlgEventiScadenza::CostruisciAlbero()
 {
-    qryEventiVisualizza->fetchAll();
-    const int righe = qryEventiVisualizza->fetchedCount();
-    AvviaAvanzamento(righe);
-    tvGruppi->setUpdatesEnabled(false);
-    tvGruppi->clear();
-    FNodi.clear();
     // Built apart and then handed to the tree whole: the view lays it out once.
     auto radice = std::make_unique<QTreeWidgetItem>(QStringList{QStringLiteral("Aziende")});
     radice->setData(0, Qt::UserRole, int(icoAziende));
     radice->setIcon(0, ImgListGruppi.value(icoAziende));
-    int campi[std::size(Colonne)];
-    for (size_t c = 0; c < std::size(Colonne); ++c)
-        campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
+    FNodi.clear();
     TTestiDate testoData;
-    for (int r = 0; r < righe; ++r) {
-        const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
+    const bool percorsi = PercorriEventi([&](const QVariant* valori) {
+        const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
         QTreeWidgetItem* azienda = TrovaOAggiungiNodo(radice.get(), valore(fAzienda).toString(), icoAzienda);
         const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + testoData(valore(fData));
         const QString lavoratore = valore(fLavoratore).toString();
@@ -479,13 +507,15 @@ void TdlgEventiScadenza::CostruisciAlbero()
             else if (tipo == Vaccinazione)
                 TrovaOAggiungiNodo(nodo, evento, icoVaccinazione);
         }
-        Avanza(r);
-    }
+    });
     FNodi.clear();
+    if (!percorsi)
+        return;
+    tvGruppi->setUpdatesEnabled(false);
+    tvGruppi->clear();
     tvGruppi->addTopLevelItem(radice.release());
     tvGruppi->expandAll();
     tvGruppi->setUpdatesEnabled(true);
-    ProgrBar->hide();
 }
 
 namespace {
@@ -499,18 +529,8 @@ QStringList TitoliIniziali()
 
 } // namespace
 
-void TdlgEventiScadenza::PreparaGrigliaEsami()
-{
-    GrigliaEsami->Carica(TitoliIniziali(), {});
-    GrigliaEsami->setColumnWidth(colChiave, 20);
-}
-
 void TdlgEventiScadenza::CostruisciGrigliaEsami()
 {
-    PreparaGrigliaEsami();
-    qryEventiVisualizza->fetchAll();
-    const int righe = qryEventiVisualizza->fetchedCount();
-    AvviaAvanzamento(righe);
     // The cells are gathered apart and handed to the grid whole: it makes its rows once.
     QStringList titoli = TitoliIniziali();
     QList<QStringList> celle;
@@ -519,13 +539,10 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
     QHash<QString, int> colonne;
     for (int c = colVisita; c < titoli.size(); ++c)
         colonne.insert(titoli[c].toUpper(), c);
-    int campi[std::size(Colonne)];
-    for (size_t c = 0; c < std::size(Colonne); ++c)
-        campi[c] = qryEventiVisualizza->fieldByName(QLatin1String(Colonne[c]))->index();
     const QSet<QString> tipi = {Esame.toUpper(), VisitaMedica.toUpper(), Vaccinazione.toUpper()};
     TTestiDate testoData;
-    for (int r = 0; r < righe; ++r) {
-        const auto valore = [&](int campo) { return qryEventiVisualizza->valueAt(r, campi[campo]); };
+    const bool percorsi = PercorriEventi([&](const QVariant* valori) {
+        const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
         if (tipi.contains(valore(fTipo).toString().toUpper())) {
             const QString azienda = valore(fAzienda).toString();
             const QString lavoratore = valore(fLavoratore).toString();
@@ -549,11 +566,12 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
                 cella.resize(colonna + 1);
             cella[colonna] = testoData(valore(fData));
         }
-        Avanza(r);
-    }
+    });
+    if (!percorsi)
+        return;
     GrigliaEsami->Carica(titoli, celle);
+    GrigliaEsami->setColumnWidth(colChiave, 20);
     GrigliaEsami->AdattaColonne(colAzienda);
-    ProgrBar->hide();
 }
 
 void TdlgEventiScadenza::PreparaQueryStampa()
@@ -590,6 +608,11 @@ void TdlgEventiScadenza::btnStampaClick()
     p.RigheOrizzontali = impostazioni.readBool(generali, QStringLiteral("RIGHE_ORIZZ"), true);
     p.Margini = impostazioni.readString(generali, QStringLiteral("MARGINI"));
     elenco->StampaElenco(qryStampa->snapshot(), p);
+}
+
+bool TdlgEventiScadenza::FormCloseQuery()
+{
+    return !FInCostruzione;
 }
 
 void TdlgEventiScadenza::FormClose(TCloseAction& Action)

@@ -3,11 +3,12 @@
 #include "ModalAndMDIForm.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QVariantList>
+
+#include <functional>
 
 class DataSource;
 class Dataset;
@@ -47,7 +48,6 @@ public:
     void btnStampaClick();
 
     void CostruisciAlbero();
-    void PreparaGrigliaEsami();
     void CostruisciGrigliaEsami();
     // The child of Padre with exactly this text; a new one, with the icon, when there is none.
     QTreeWidgetItem* TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona);
@@ -55,6 +55,8 @@ public:
     void PreparaQueryStampa();
 
     static const char* const NomeFileGriglia;
+    // How long a view's build goes between paints of the window, in milliseconds.
+    static int PausaPitturaMs;
 
     TKXCaptionPanel* KXCaptionPanel2 = nullptr;
     TKXCaptionPanel* KXCaptionPanel3 = nullptr;
@@ -83,6 +85,8 @@ public:
     QList<QIcon> ImgListGruppi;
 
 protected:
+    // Not while a view is being built.
+    bool FormCloseQuery() override;
     void FormClose(TCloseAction& Action) override;
 
 private:
@@ -93,10 +97,13 @@ private:
     bool EseguiProcedura(const QString& Sql, const QVariant& Data);
     void EliminaEvento();
     void ModificaData();
-    // The bar runs from 0 to the list's rows while a view is built.
-    void AvviaAvanzamento(int Righe);
-    void Avanza(int Riga);
-    QElapsedTimer FUltimoPasso;
+    // Walks the rows the list shows, with only the columns the views use and none of them kept, so
+    // that the window paints and its bar moves while every company's events are read; the user's
+    // input waits. Valori holds a row in the order of the columns' enumeration. False, and nothing
+    // walked, while a view is already being built: the view on screen is built again after it.
+    bool PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga);
+    bool FInCostruzione = false;
+    bool FDaRicostruire = false;
 
     // The children of each tree node by text, so that a node is found again without a walk.
     QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> FNodi;

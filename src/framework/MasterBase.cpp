@@ -687,6 +687,18 @@ void TfrmMasterBASE::AppException(const std::exception& e)
     TApplicazione::MostraErrore(e);
 }
 
+TfrmMasterBASE::TOperazioneInCorso::TOperazioneInCorso(TfrmMasterBASE* master) : FMaster(master)
+{
+    if (FMaster)
+        FPrima = std::exchange(FMaster->FOperazioneInCorso, true);
+}
+
+TfrmMasterBASE::TOperazioneInCorso::~TOperazioneInCorso()
+{
+    if (FMaster)
+        FMaster->FOperazioneInCorso = FPrima;
+}
+
 bool TfrmMasterBASE::FormCloseQuery()
 {
     if (FChiusuraSenzaConferma)

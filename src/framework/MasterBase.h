@@ -111,6 +111,19 @@ public:
     bool AziendaAnnoMancanti() const;
     bool Pronto() const { return FPronto; }
     bool OperazioneInCorso() const { return FOperazioneInCorso; }
+    // While it lives the program is busy, as in an archive operation: commands wait and the program
+    // does not close. For work that lets the windows paint meanwhile.
+    class TOperazioneInCorso {
+    public:
+        explicit TOperazioneInCorso(TfrmMasterBASE* master);
+        ~TOperazioneInCorso();
+        TOperazioneInCorso(const TOperazioneInCorso&) = delete;
+        TOperazioneInCorso& operator=(const TOperazioneInCorso&) = delete;
+
+    private:
+        QPointer<TfrmMasterBASE> FMaster;
+        bool FPrima = false;
+    };
 
     // The hooks, in the order of the original's virtual table.
     virtual void Riservato1() {}

@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -245,6 +247,55 @@ TEST_F(EventiScadenzaTest, TheTreeGroupsByCompanyAndWorker)
     vista(0);
     EXPECT_EQ(form->PageC->currentWidget(), form->tsElenco);
     EXPECT_TRUE(form->btnEliminaEvento->isEnabled());
+}
+
+// A view of many events is built with the window painting and its bar busy meanwhile; the program
+// and the window do not close then, and a change of filter asked for meanwhile builds it again after.
+TEST_F(EventiScadenzaTest, AViewBeingBuiltKeepsPaintingAndTakesAChangeAskedMeanwhile)
+{
+    archive->run(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('B2', 60, 'VERDI', 'LUCA')"));
+    archive->run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600) DO BEGIN "
+                                "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) "
+                                "VALUES (IIF(MOD(:I, 2) = 0, 'A1', 'B2'), IIF(MOD(:I, 2) = 0, 50, 60), 'E', "
+                                "'ESAME ' || :I, DATEADD(:I DAY TO DATE '2024-02-01')); I = I + 1; END END"));
+    archive->transaction().commitRetaining();
+    ASSERT_TRUE(agenda());
+    form->cboPeriodo->setCurrentIndex(4);
+    const int pausa = std::exchange(TdlgEventiScadenza::PausaPitturaMs, 0);
+    int passiVisibili = 0;
+    bool chiusa = false;
+    bool programmaOccupato = false;
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        if (!form->ProgrBar->isVisible() || passiVisibili++ > 0)
+            return;
+        chiusa = form->close();
+        programmaOccupato = master->OperazioneInCorso();
+        form->chkAziendaCorrente->click();
+    });
+    passo.start(0);
+    for (const int v : {1, 2}) {
+        passiVisibili = 0;
+        form->chkAziendaCorrente->setChecked(false);
+        form->cboVisualizzazione->setCurrentIndex(v);
+        form->cboPeriodoChange();
+        QCoreApplication::processEvents();
+        EXPECT_GE(passiVisibili, 3) << v;
+        EXPECT_FALSE(chiusa) << v;
+        EXPECT_TRUE(programmaOccupato) << v;
+        ASSERT_TRUE(form) << v;
+        EXPECT_TRUE(form->ProgrBar->isHidden()) << v;
+        EXPECT_FALSE(master->OperazioneInCorso()) << v;
+    }
+    passo.stop();
+    TdlgEventiScadenza::PausaPitturaMs = pausa;
+    // Built again for the current company only, as the filter asked meanwhile.
+    EXPECT_EQ(form->GrigliaEsami->RowCount(), 2);
+    EXPECT_EQ(form->GrigliaEsami->Cella(1, 1), QStringLiteral("ACME SPA"));
+    vista(1);
+    const QStringList nodi = albero();
+    EXPECT_EQ(nodi.filter(QStringLiteral("BETA SRL")).size(), 0);
+    EXPECT_EQ(nodi.filter(QStringLiteral("ESAME ")).size(), 300);
 }
 
 // One row per worker by key, the first in the empty row the matrix starts with; one column per

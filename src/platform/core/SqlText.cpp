@@ -226,6 +226,13 @@ void SqlText::removeForUpdate()
     removeSection(Section::ForUpdate);
 }
 
+void SqlText::setSelectList(const QString& selectList)
+{
+    const Range& list = range(Section::Select);
+    if (list.keyword >= 0)
+        replace(list.start, list.end, selectList);
+}
+
 QString SqlText::aggregateSql(const QString& selectList) const
 {
     SqlText copy(*this);
@@ -238,8 +245,7 @@ QString SqlText::aggregateSql(const QString& selectList) const
     if (!derived) {
         // An aggregate has no ordering of its rows.
         copy.setOrderBy(QString());
-        const Range& list = copy.range(Section::Select);
-        copy.replace(list.start, list.end, selectList);
+        copy.setSelectList(selectList);
         return copy.text();
     }
     const QString prefix = copy.m_sql.left(select.keyword);
@@ -291,8 +297,7 @@ QString SqlText::countSql() const
     if (!qualified && !copy.has(Section::Rows))
         copy.setOrderBy(QString());
     if (!derived) {
-        const Range& list = copy.range(Section::Select);
-        copy.replace(list.start, list.end, QStringLiteral("COUNT(*)"));
+        copy.setSelectList(QStringLiteral("COUNT(*)"));
         return copy.text();
     }
 

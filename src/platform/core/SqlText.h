@@ -30,6 +30,8 @@ public:
     // Replaces the ordering (without the ORDER BY words); empty removes it.
     void setOrderBy(const QString& orderBy);
     void removeForUpdate();
+    // Replaces the select list (without the SELECT word).
+    void setSelectList(const QString& selectList);
     // A statement that counts the rows this one returns: the select list swapped for COUNT(*), or a
     // derived table where GROUP BY, HAVING, DISTINCT, FIRST / SKIP, ROWS or UNION would change the count.
     QString countSql() const;
