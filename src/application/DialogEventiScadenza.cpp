@@ -469,16 +469,28 @@ bool TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant*
     return true;
 }
 
+QTreeWidgetItem* TdlgEventiScadenza::NuovoNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona)
+{
+    auto* nodo = new QTreeWidgetItem(Padre, {Testo});
+    nodo->setData(0, Qt::UserRole, Icona);
+    nodo->setIcon(0, ImgListGruppi.value(Icona));
+    return nodo;
+}
+
 QTreeWidgetItem* TdlgEventiScadenza::TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona)
 {
-    QHash<QString, QTreeWidgetItem*>& figli = FNodi[Padre];
-    QTreeWidgetItem*& nodo = figli[Testo];
-    if (!nodo) {
-        nodo = new QTreeWidgetItem(Padre, {Testo});
-        nodo->setData(0, Qt::UserRole, Icona);
-        nodo->setIcon(0, ImgListGruppi.value(Icona));
-    }
+    QTreeWidgetItem*& nodo = FNodi[Padre][Testo];
+    if (!nodo)
+        nodo = NuovoNodo(Padre, Testo, Icona);
     return nodo;
+}
+
+void TdlgEventiScadenza::TrovaOAggiungiEvento(QTreeWidgetItem* Lavoratore, const QString& Testo, int Icona)
+{
+    for (int i = Lavoratore->childCount() - 1; i >= 0; --i)
+        if (Lavoratore->child(i)->text(0) == Testo)
+            return;
+    NuovoNodo(Lavoratore, Testo, Icona);
 }
 
 void TdlgEventiScadenza::CostruisciAlbero()
@@ -501,11 +513,11 @@ void TdlgEventiScadenza::CostruisciAlbero()
             QTreeWidgetItem* nodo = TrovaOAggiungiNodo(gruppo, lavoratore, icoLavoratore);
             const QString tipo = valore(fTipo).toString();
             if (tipo == VisitaMedica)
-                TrovaOAggiungiNodo(nodo, evento, icoVisita);
+                TrovaOAggiungiEvento(nodo, evento, icoVisita);
             else if (tipo == Esame)
-                TrovaOAggiungiNodo(nodo, evento, icoEsame);
+                TrovaOAggiungiEvento(nodo, evento, icoEsame);
             else if (tipo == Vaccinazione)
-                TrovaOAggiungiNodo(nodo, evento, icoVaccinazione);
+                TrovaOAggiungiEvento(nodo, evento, icoVaccinazione);
         }
     });
     FNodi.clear();

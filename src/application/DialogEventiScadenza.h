@@ -51,6 +51,9 @@ public:
     void CostruisciGrigliaEsami();
     // The child of Padre with exactly this text; a new one, with the icon, when there is none.
     QTreeWidgetItem* TrovaOAggiungiNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona);
+    // The same for a worker's event: a worker has few, found again among its children, so the
+    // hundreds of thousands of workers of a large archive need no table of children each.
+    void TrovaOAggiungiEvento(QTreeWidgetItem* Lavoratore, const QString& Testo, int Icona);
     // qryStampa on the list's statement and parameter values, in its own order.
     void PreparaQueryStampa();
 
@@ -105,7 +108,9 @@ private:
     bool FInCostruzione = false;
     bool FDaRicostruire = false;
 
-    // The children of each tree node by text, so that a node is found again without a walk.
+    QTreeWidgetItem* NuovoNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona);
+    // The children of the companies' and groups' nodes by text, so that a node is found again
+    // without a walk.
     QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> FNodi;
     bool FDistrutto = false;
 };
