@@ -27,7 +27,7 @@ TfrmArchivioSupportoBASE::TfrmArchivioSupportoBASE(QWidget* parent) : QWidget(pa
     TfrmMasterBASE* master = GetMaster();
     if (!master)
         throw std::logic_error("Un archivio di supporto si apre solo nella finestra principale");
-    Tran = new DbTransaction(master->Conn->database(), this);
+    Tran = new DbTransaction(*master->Conn, this);
     Tran->setObjectName(QStringLiteral("Tran"));
     Query = new Dataset(QStringLiteral("Query"), Tran, QString(), this);
     Ds = new DataSource(nullptr, this);

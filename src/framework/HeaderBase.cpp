@@ -25,7 +25,7 @@ DbTransaction* NuovaTransazione(QObject* Owner)
     TfrmMasterBASE* master = FormMaster();
     if (!master || !master->Conn)
         return nullptr;
-    auto* tran = new DbTransaction(master->Conn->database(), Owner);
+    auto* tran = new DbTransaction(*master->Conn, Owner);
     tran->setObjectName(QStringLiteral("Tran"));
     return tran;
 }

@@ -140,7 +140,7 @@ void TfrmMasterBASE::CreaComponenti()
 {
     Conn = new DbConnection(this);
     Conn->setObjectName(QStringLiteral("Conn"));
-    Tran = new DbTransaction(Conn->database(), this);
+    Tran = new DbTransaction(*Conn, this);
     Tran->setObjectName(QStringLiteral("Tran"));
     auto query = [this](const char* nome, const char* sql) {
         return new Dataset(QString::fromLatin1(nome), Tran, QString::fromLatin1(sql), this);

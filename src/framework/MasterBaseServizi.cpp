@@ -371,7 +371,8 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
 void TfrmMasterBASE::ApriDataSets(QObject* Sender, const QList<DataSource*>& DataSources)
 {
     Q_UNUSED(Sender);
-    if (!Conn->isConnected())
+    // A lost attachment is attached again by the data sets' open, which says so while it fails.
+    if (!Conn->isConnected() && !Conn->isLost())
         Connetti();
     for (DataSource* ds : DataSources)
         if (ds && ds->dataset())

@@ -61,7 +61,7 @@ struct Utente {
         p.user = c.Utente;
         p.password = c.Password;
         conn.attach(p);
-        tran = std::make_unique<DbTransaction>(conn.database());
+        tran = std::make_unique<DbTransaction>(conn);
         query = std::make_unique<Dataset>(QStringLiteral("Query"), tran.get(), sql, nullptr);
         query->setErrorHandler(GestoreErroriArchivio(query.get()));
         query->open();
@@ -105,13 +105,30 @@ const Tabella Tabelle[] = {
 
 const QString MessaggioInUso = QStringLiteral("La registrazione è in uso da un altro utente: riprovare più tardi.");
 
+// What a save says when another user saved the same field after this user read the row.
+void AttendiRifiuto(Dataset& query)
+{
+    try {
+        query.post();
+        ADD_FAILURE() << "the save overwrote the other user's";
+    } catch (const DatasetError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La registrazione è stata modificata da un altro utente"))) << e.what();
+    }
+}
+
+// Stops or starts the test's server (due-utenti.sh).
+void Server(const char* azione)
+{
+    ASSERT_EQ(QProcess::execute(ambiente("QV_SERVER_CTL"), {QLatin1String(azione)}), 0) << azione;
+}
+
 struct DueUtenti : ::testing::Test {
     static void SetUpTestSuite() { Semina(); }
 };
 
 } // namespace
 
-TEST_F(DueUtenti, TheSecondSaveOfARowInUseSaysSoWithinTheLockTimeoutAndKeepsWhatBothTyped)
+TEST_F(DueUtenti, TheSecondSaveOfARowInUseSaysSoWithinTheLockTimeoutAndNeverOverwritesTheFirst)
 {
     const int attesa = fb::TransactionOptions().lockTimeout;
     for (const Tabella& t : Tabelle) {
@@ -139,14 +156,95 @@ TEST_F(DueUtenti, TheSecondSaveOfARowInUseSaysSoWithinTheLockTimeoutAndKeepsWhat
         EXPECT_EQ(secondo.valore(t.campoConteso), QStringLiteral("SECONDO L'HA CAMBIATO"));
         EXPECT_EQ(secondo.valore(t.campoSecondo), QStringLiteral("secondo@studio.it"));
 
-        // Once the first commits, the second saves what it typed over the first's row.
+        // Once the first commits, the second's save would overwrite the first's: it is refused, and
+        // after a refresh the second sees the first's change and saves its own field.
         primo.tran->commit();
+        AttendiRifiuto(*secondo.query);
+        EXPECT_EQ(secondo.query->state(), DatasetState::Edit);
+        EXPECT_EQ(secondo.valore(t.campoConteso), QStringLiteral("SECONDO L'HA CAMBIATO"));
+        secondo.query->cancel();
+        secondo.query->refresh();
+        EXPECT_EQ(secondo.valore(t.campoConteso), QStringLiteral("PRIMO È QUI"));
+        secondo.query->edit();
+        secondo.scrivi(t.campoSecondo, QStringLiteral("secondo@studio.it"));
         secondo.query->post();
         primo.query->refresh();
-        EXPECT_EQ(primo.valore(t.campoConteso), QStringLiteral("SECONDO L'HA CAMBIATO"));
+        EXPECT_EQ(primo.valore(t.campoConteso), QStringLiteral("PRIMO È QUI"));
         EXPECT_EQ(primo.valore(t.campoPrimo), QStringLiteral("011 1234")) << "the first user's other change stays";
         EXPECT_EQ(primo.valore(t.campoSecondo), QStringLiteral("secondo@studio.it"));
     }
+}
+
+// Both users edit the same row; the second saves first. The first's save of the same field is
+// refused with its typed values kept, and a refresh shows the second's; a field only one of them
+// changed is saved by each without a refresh.
+TEST_F(DueUtenti, ASaveOverAnotherUsersLaterSaveIsRefusedAndOtherFieldsBothStay)
+{
+    for (const Tabella& t : Tabelle) {
+        SCOPED_TRACE(t.sql);
+        Utente primo(QLatin1String(t.sql));
+        Utente secondo(QLatin1String(t.sql));
+        primo.query->edit();
+        primo.scrivi(t.campoConteso, QStringLiteral("VIA UNO 1"));
+        secondo.query->edit();
+        secondo.scrivi(t.campoConteso, QStringLiteral("VIA DUE 2"));
+        secondo.query->post();
+        AttendiRifiuto(*primo.query);
+        EXPECT_EQ(primo.query->state(), DatasetState::Edit);
+        EXPECT_EQ(primo.valore(t.campoConteso), QStringLiteral("VIA UNO 1")) << "the typed value stays";
+        primo.query->cancel();
+        primo.query->refresh();
+        EXPECT_EQ(primo.valore(t.campoConteso), QStringLiteral("VIA DUE 2"));
+
+        primo.query->edit();
+        primo.scrivi(t.campoPrimo, QStringLiteral("011 2222"));
+        secondo.query->edit();
+        secondo.scrivi(t.campoSecondo, QStringLiteral("due@studio.it"));
+        secondo.query->post();
+        primo.query->post();
+        Utente terzo(QLatin1String(t.sql));
+        EXPECT_EQ(terzo.valore(t.campoConteso), QStringLiteral("VIA DUE 2"));
+        EXPECT_EQ(terzo.valore(t.campoPrimo), QStringLiteral("011 2222"));
+        EXPECT_EQ(terzo.valore(t.campoSecondo), QStringLiteral("due@studio.it"));
+    }
+}
+
+// The server stops while a user is editing: each save says the connection was lost, without ending
+// anything, and keeps the edit; once the server answers again the next save attaches again and
+// saves it, and the other data sets of the connection run again.
+TEST_F(DueUtenti, AnEditOutlivesALostServerAndIsSavedOnceItAnswersAgain)
+{
+    const Tabella& t = Tabelle[1];
+    Utente utente(QLatin1String(t.sql));
+    Dataset aziende(QStringLiteral("Aziende"), utente.tran.get(), QLatin1String(Tabelle[0].sql), nullptr);
+    aziende.setErrorHandler(GestoreErroriArchivio(&aziende));
+    aziende.open();
+    utente.query->edit();
+    utente.scrivi(t.campoPrimo, QStringLiteral("0341 999"));
+
+    Server("stop");
+    for (int tentativo = 0; tentativo < 2; ++tentativo) {
+        ScriptedUi ui;
+        EXPECT_THROW(utente.query->post(), SilentAbort);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Connessione all'archivio interrotta.")});
+        EXPECT_EQ(utente.query->state(), DatasetState::Edit);
+        EXPECT_EQ(utente.valore(t.campoPrimo), QStringLiteral("0341 999"));
+    }
+
+    Server("start");
+    ScriptedUi ui;
+    utente.query->post();
+    EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(utente.query->state(), DatasetState::Browse);
+    EXPECT_EQ(utente.valore(t.campoPrimo), QStringLiteral("0341 999"));
+    Utente altro(QLatin1String(t.sql));
+    EXPECT_EQ(altro.valore(t.campoPrimo), QStringLiteral("0341 999")) << "saved on the server";
+
+    aziende.edit();
+    aziende.fieldByName(QStringLiteral("TELEFONO1"))->setValue(QStringLiteral("0341 888"));
+    aziende.post();
+    aziende.refresh();
+    EXPECT_EQ(aziende.fieldByName(QStringLiteral("TELEFONO1"))->asString(), QStringLiteral("0341 888"));
 }
 
 TEST_F(DueUtenti, ACommittedChangeReachesTheOtherUserOnRefresh)

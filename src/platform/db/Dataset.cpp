@@ -2,6 +2,7 @@
 
 #include "ColumnLabels.h"
 #include "DataSource.h"
+#include "DbConnection.h"
 #include "DbTransaction.h"
 #include "fb/Identifier.h"
 #include "core/SqlText.h"
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtDebug>
 
 #include <algorithm>
@@ -76,6 +78,16 @@ bool sameValue(const QVariant& stored, const QVariant& wanted, bool partial)
     return QVariant::compare(stored, wanted) == QPartialOrdering::Equivalent;
 }
 
+// Two values of one column as read from the archive: NULL only equals NULL.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+const QString RowChangedByAnother = QStringLiteral(
+    "La registrazione è stata modificata da un altro utente: i dati digitati non sono stati salvati.\n"
+    "Annullare la modifica e aggiornare i dati per vedere quelli salvati dall'altro utente.");
+
 bool sameKey(const QVariantList& key, const QVariantList& wanted)
 {
     if (key.size() != wanted.size())
@@ -117,13 +129,16 @@ void Dataset::setTransaction(DbTransaction* transaction)
 {
     if (transaction == m_transaction)
         return;
+    // The statements leave the old transaction even when a handler of the close fails.
+    const auto move = qScopeGuard([&] {
+        dropStatements();
+        if (m_transaction)
+            m_transaction->detach(this);
+        m_transaction = transaction;
+        if (transaction)
+            transaction->attach(this);
+    });
     close();
-    dropStatements();
-    if (m_transaction)
-        m_transaction->detach(this);
-    m_transaction = transaction;
-    if (transaction)
-        transaction->attach(this);
 }
 
 DbTransaction& Dataset::dbTransaction() const
@@ -153,10 +168,45 @@ void Dataset::dropStatements()
 
 void Dataset::fail(const fb::Error& error)
 {
+    if (error.isConnectionLost() && m_transaction && m_transaction->connection())
+        m_transaction->connection()->setLost();
     emit errorOccurred(error);
     if (m_errorHandler && m_errorHandler(error))
         throw SilentAbort();
     throw error;
+}
+
+void Dataset::ensureConnected()
+{
+    DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
+    if (!connection || !connection->isLost())
+        return;
+    try {
+        connection->restore();
+    } catch (const fb::Error& e) {
+        fail(e);
+    }
+}
+
+void Dataset::resume()
+{
+    if (!m_open)
+        return;
+    m_requeryPending = true;
+    requeryIfPending();
+}
+
+void Dataset::requeryIfPending()
+{
+    if (!m_requeryPending || isModifying() || state() == DatasetState::Search)
+        return;
+    m_requeryPending = false;
+    try {
+        requery(true, true);
+    } catch (const std::exception& e) {
+        // Its rows stay as they were: the next refresh runs it again.
+        qWarning("%s: re-opening on the new connection failed: %s", qPrintable(objectName()), e.what());
+    }
 }
 
 void Dataset::setSql(const QString& sql)
@@ -444,6 +494,7 @@ void Dataset::prepare()
 {
     if (isPrepared())
         return;
+    ensureConnected();
     const Built b = build(appliedCriteria());
     if (!m_cursor || m_preparedSql != b.sql) {
         m_cursor.reset();
@@ -477,6 +528,7 @@ void Dataset::execute()
     m_cursorOpen = true;
     m_masterValues = masterValues();
     m_masterPending = false;
+    m_requeryPending = false;
     m_rows.clear();
     m_insertedKeys.clear();
     fetchMore(1);
@@ -494,6 +546,7 @@ void Dataset::open()
 {
     if (m_open)
         return;
+    ensureConnected();
     if (m_master && m_master->dataset() && !m_master->dataset()->isOpen())
         m_master->dataset()->open();
     emit beforeOpen();
@@ -545,6 +598,7 @@ void Dataset::requery(bool keepPosition, bool keepWindow)
 
 void Dataset::refresh()
 {
+    ensureConnected();
     if (!m_open) {
         open();
         return;
@@ -1144,16 +1198,23 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             return;
         }
         case DatasetState::Edit: {
+            // The changed columns only, each while it still holds what the edit began from: the
+            // old values come back from the locked row, so another user's save meanwhile (or a
+            // delete) refuses the post, while changes to other columns of the row both stay.
             QStringList assignments;
+            QStringList previous;
             QVariantList values;
+            std::vector<int> written;
             for (int i = 0; i < fieldCount(); ++i) {
                 if (m_columnRelations[size_t(i)] != table || field(i)->computed)
                     continue;
-                const QVariant old = m_rows.value(current, i);
-                if (old == buffer[i] && old.isNull() == buffer[i].isNull())
+                if (sameStored(m_editedRow.value(i), buffer[i]))
                     continue;
-                assignments << fb::quoteIdentifier(m_columnNames[size_t(i)]) + QStringLiteral(" = ?");
+                const QString column = fb::quoteIdentifier(m_columnNames[size_t(i)]);
+                assignments << column + QStringLiteral(" = ?");
+                previous << QStringLiteral("OLD.") + column;
                 values << buffer[i];
+                written.push_back(i);
             }
             if (assignments.isEmpty())
                 return;
@@ -1163,7 +1224,15 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
                 key << buffer[k];
             QVariantList row;
             dbTransaction().post([&] {
-                run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where), values);
+                const fb::Statement& st = run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                                                  .arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where,
+                                                       previous.join(QStringLiteral(", "))),
+                                              values);
+                bool unchanged = st.rowsAffected() == 1;
+                for (size_t n = 0; unchanged && n < written.size(); ++n)
+                    unchanged = sameStored(st.value(int(n)), m_editedRow.value(written[n]));
+                if (!unchanged)
+                    throw DatasetError(RowChangedByAnother);
                 row = reread(key);
             });
             m_rows.replace(current, row);
@@ -1187,9 +1256,19 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
     }
 }
 
+void Dataset::edit()
+{
+    if (state() == DatasetState::Edit)
+        return;
+    AbstractDataset::edit();
+    m_editedRow = m_rows.row(recNo());
+}
+
 void Dataset::post()
 {
+    ensureConnected();
     AbstractDataset::post();
+    requeryIfPending();
     if (m_masterPending)
         onMasterMoved();
 }
@@ -1197,6 +1276,7 @@ void Dataset::post()
 void Dataset::cancel()
 {
     AbstractDataset::cancel();
+    requeryIfPending();
     if (m_masterPending)
         onMasterMoved();
 }

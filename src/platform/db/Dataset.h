@@ -143,6 +143,9 @@ public:
     void prior() override;
     int recordCount() override;
 
+    // The row as read when the edit begins is what a post may overwrite: a column the user changed
+    // that another user saved meanwhile refuses the post (DatasetError), the typed values kept.
+    void edit() override;
     void post() override;
     void cancel() override;
 
@@ -224,6 +227,12 @@ private:
     void ensureSchema() const;
     void onMasterMoved();
     void dropStatements();
+    // A lost attachment is attached again before the data set asks the server anything.
+    void ensureConnected();
+    // On the new attachment after a lost one: runs again where it was, or after the change being
+    // typed is posted or cancelled.
+    void resume();
+    void requeryIfPending();
     [[noreturn]] void fail(const fb::Error& error);
     QString insertSql(const QVariantList& buffer, QVariantList& values, std::vector<int>& returned) const;
 
@@ -236,10 +245,12 @@ private:
     QList<MasterLink> m_masterLinks;
     QVariantList m_masterValues;
     bool m_masterPending = false;
+    bool m_requeryPending = false;
     QStringList m_keyLinks;
     QList<QPair<QString, QString>> m_generators;
     QString m_updateTable;
     Window m_window;
+    QVariantList m_editedRow; // the current row when the edit began
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;

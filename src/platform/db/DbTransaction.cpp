@@ -1,8 +1,12 @@
 #include "DbTransaction.h"
 
 #include "Dataset.h"
+#include "DbConnection.h"
 #include "fb/Error.h"
 #include "fb/Transaction.h"
+
+#include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -11,10 +15,45 @@ DbTransaction::DbTransaction(fb::Database& database, QObject* parent)
 {
 }
 
+DbTransaction::DbTransaction(DbConnection& connection, QObject* parent) : DbTransaction(connection.database(), parent)
+{
+    m_connection = &connection;
+    connection.m_transactions.push_back(this);
+}
+
 DbTransaction::~DbTransaction()
 {
-    for (Dataset* ds : std::vector<Dataset*>(m_datasets))
-        ds->setTransaction(nullptr);
+    // A data set's close runs the handlers of its state change (a detail's re-query, a bar), whose
+    // failure must not leave a destructor: it is logged, already reported to the user when it was
+    // a database error.
+    for (Dataset* ds : std::vector<Dataset*>(m_datasets)) {
+        try {
+            ds->setTransaction(nullptr);
+        } catch (const std::exception& e) {
+            qWarning("%s: closing with its transaction: %s", qPrintable(ds->objectName()), e.what());
+        }
+    }
+    if (m_connection)
+        std::erase(m_connection->m_transactions, this);
+}
+
+void DbTransaction::abandon()
+{
+    for (Dataset* ds : m_datasets)
+        ds->dropStatements();
+    m_explicit = false;
+    try {
+        m_transaction->rollback();
+    } catch (const fb::Error& e) {
+        qWarning("Transazione sulla connessione interrotta: %s", qPrintable(e.message()));
+    }
+}
+
+void DbTransaction::resume()
+{
+    for (const QPointer<Dataset>& ds : QList<QPointer<Dataset>>(m_datasets.begin(), m_datasets.end()))
+        if (ds)
+            ds->resume();
 }
 
 void DbTransaction::startTransaction()

@@ -8,6 +8,7 @@
 
 namespace fb { class Database; class Transaction; }
 class Dataset;
+class DbConnection;
 
 // A form's transaction on the shared attachment. Each post of its data sets is committed at once
 // (commit retaining, so open cursors stay usable) unless the form started the transaction
@@ -18,6 +19,8 @@ class DbTransaction : public QObject {
     Q_OBJECT
 public:
     explicit DbTransaction(fb::Database& database, QObject* parent = nullptr);
+    // On the program's connection: its data sets carry on across a lost attachment.
+    explicit DbTransaction(DbConnection& connection, QObject* parent = nullptr);
     ~DbTransaction() override; // the data sets on it lose their statements first
 
     fb::Transaction& handle() const { return *m_transaction; }
@@ -42,13 +45,21 @@ public:
     void post(const std::function<void()>& write);
 
     const std::vector<Dataset*>& datasets() const { return m_datasets; }
+    DbConnection* connection() const { return m_connection; }
 
 private:
     friend class Dataset;
+    friend class DbConnection;
     void attach(Dataset* dataset);
     void detach(Dataset* dataset);
+    // The attachment was lost: the data sets give up their statements and the transaction its
+    // handle, with the work not yet committed.
+    void abandon();
+    // On the new attachment: the open data sets run again.
+    void resume();
 
     std::unique_ptr<fb::Transaction> m_transaction;
     std::vector<Dataset*> m_datasets;
+    DbConnection* m_connection = nullptr;
     bool m_explicit = false;
 };

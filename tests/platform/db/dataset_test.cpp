@@ -599,3 +599,115 @@ TEST_F(DatasetTest, DatabaseErrorsOfTheStatementReachTheCaller)
 }
 
 } // namespace
+
+// Another user saves the row (a transaction of its own, committed) between this user's edit and
+// post: a column both changed refuses the post, whatever its type, NULL included; a column only
+// the other changed, or one the other saved again unchanged, lets it through.
+struct ConcurrentSaveCase {
+    const char* label;
+    const char* before;  // run before the row is read, or nullptr
+    const char* other;   // the other user's save of row 1
+    const char* column;  // what this user changes on row 1
+    QVariant typed;
+    bool refused;
+    const char* archive; // "COGNOME|NOME|IMPORTO|DATANASCITA|NOTE" of row 1 afterwards (absent: deleted)
+};
+
+void PrintTo(const ConcurrentSaveCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class ConcurrentSave : public DatasetFixture, public ::testing::WithParamInterface<ConcurrentSaveCase> {};
+
+TEST_P(ConcurrentSave, RefusesOnlyWhatWouldOverwriteTheOtherUsersSave)
+{
+    const ConcurrentSaveCase& c = GetParam();
+    if (c.before)
+        archive->run(QString::fromUtf8(c.before));
+    auto ds = workers();
+    ds->open();
+    ds->edit();
+    set(*ds, c.column, c.typed);
+    archive->run(QString::fromUtf8(c.other));
+    if (c.refused) {
+        try {
+            ds->post();
+            ADD_FAILURE() << "the post overwrote the other user's save";
+        } catch (const DatasetError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("La registrazione è stata modificata da un altro utente"))) << e.what();
+        }
+        EXPECT_EQ(ds->state(), DatasetState::Edit);
+        EXPECT_EQ(ds->fieldByName(QString::fromLatin1(c.column))->value(), c.typed) << "the typed value stays";
+    } else {
+        ds->post();
+        EXPECT_EQ(ds->state(), DatasetState::Browse);
+    }
+    EXPECT_EQ(archiveRows("SELECT COGNOME, NOME, IMPORTO, DATANASCITA, NOTE FROM LAVORATORI WHERE CODICE = 1").join(';'),
+              QString::fromUtf8(c.archive));
+}
+
+const ConcurrentSaveCase kConcurrentSaves[] = {
+    {"same_text", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "COGNOME", "VERDI", true,
+     "NERI|MARIO|10.5|<null>|<null>"},
+    {"other_column", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "NOME", "LUIGI", false,
+     "NERI|LUIGI|10.5|<null>|<null>"},
+    {"from_null", nullptr, "UPDATE LAVORATORI SET DATANASCITA = '1970-01-01' WHERE CODICE = 1", "DATANASCITA",
+     QDate(1980, 5, 6), true, "ROSSI|MARIO|10.5|1970-01-01|<null>"},
+    {"to_null", nullptr, "UPDATE LAVORATORI SET IMPORTO = NULL WHERE CODICE = 1", "IMPORTO", 11, true,
+     "ROSSI|MARIO|<null>|<null>|<null>"},
+    {"number_saved_again_unchanged", nullptr, "UPDATE LAVORATORI SET IMPORTO = 10.5 WHERE CODICE = 1", "IMPORTO", 12,
+     false, "ROSSI|MARIO|12|<null>|<null>"},
+    {"blob", "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1",
+     "UPDATE LAVORATORI SET NOTE = 'altra' WHERE CODICE = 1", "NOTE", "mia", true, "ROSSI|MARIO|10.5|<null>|altra"},
+    {"blob_saved_again_unchanged", "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1",
+     "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1", "NOTE", "mia", false, "ROSSI|MARIO|10.5|<null>|mia"},
+    {"deleted", nullptr, "DELETE FROM LAVORATORI WHERE CODICE = 1", "NOME", "LUIGI", true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(OtherUser, ConcurrentSave, ::testing::ValuesIn(kConcurrentSaves),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// After a refusal the other user's save shows once the edit is given up and the row read again, and
+// the next edit saves; a column the archive rewrites on every save (NOMINATIVO, by trigger) is
+// compared with what the post read back, not with what was typed.
+TEST_F(DatasetTest, AfterARefusedSaveTheRowReadAgainSavesAndOwnSavesNeverConflict)
+{
+    auto ds = workers();
+    ds->open();
+    ds->edit();
+    set(*ds, "COGNOME", "VERDI");
+    archive->run(QStringLiteral("UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1"));
+    EXPECT_THROW(ds->post(), DatasetError);
+    ds->cancel();
+    ds->refresh();
+    EXPECT_EQ(ds->fieldByName("COGNOME")->asString(), QStringLiteral("NERI"));
+    ds->edit();
+    set(*ds, "COGNOME", "VERDI");
+    ds->post();
+
+    for (const char* typed : {"SCRITTO", "RISCRITTO"}) {
+        ds->edit();
+        set(*ds, "NOMINATIVO", typed);
+        set(*ds, "NOME", QString::fromLatin1(typed).toLower());
+        ds->post();
+    }
+    EXPECT_EQ(archiveRows("SELECT COGNOME, NOME, NOMINATIVO FROM LAVORATORI WHERE CODICE = 1"),
+              QStringList{"VERDI|riscritto|VERDI riscritto"});
+}
+
+// A form going while its archive is unreachable: the close of its data sets runs their handlers,
+// which may fail; the transaction still ends whole, the failure never leaving its destructor, and
+// the data sets keep nothing of it.
+TEST_F(DatasetTest, ATransactionEndsItsDataSetsEvenWhenAHandlerOfTheirCloseFails)
+{
+    auto propria = std::make_unique<DbTransaction>(archive->database());
+    auto ds = workers();
+    ds->setTransaction(propria.get());
+    ds->open();
+    ds->edit();
+    QObject::connect(ds.get(), &AbstractDataset::stateChanged, [](DatasetState) { throw SilentAbort(); });
+    propria.reset();
+    EXPECT_EQ(ds->transaction(), nullptr);
+    ds.reset();
+}

@@ -105,6 +105,20 @@ TEST_F(FbTransaction, CommitAndRollbackDoNothingWhenInactive)
     EXPECT_THROW(t.start(), fb::Error);
 }
 
+// What an attachment lost and not made again leaves: the data sets tell the user the connection is
+// interrupted, in Italian, and attach again at their next command.
+TEST_F(FbTransaction, AStartWithoutAnAttachmentIsALostConnection)
+{
+    fb::Database detached;
+    fb::Transaction t(detached);
+    try {
+        t.start();
+        ADD_FAILURE() << "started without an attachment";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.what();
+    }
+}
+
 // The engine closes a transaction's cursors when it ends: a statement left open past the end is
 // released without asking the engine to close it again (which fails and is logged), and runs again.
 TEST_F(FbTransaction, ACursorOpenAtItsTransactionsEndIsReleasedQuietly)

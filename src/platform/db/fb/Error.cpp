@@ -42,7 +42,7 @@ bool Error::isConnectionLost() const
         335544721, // unable to complete network request to host
         335544726, // error reading data from the connection
         335544727, // error writing data to the connection
-        335544741, // connection lost to database
+        ConnectionLost,
         335544856, // connection shutdown
     });
 }

@@ -21,6 +21,7 @@ public:
     static constexpr long ForeignKeyViolation = 335544466; // violation of FOREIGN KEY constraint
     static constexpr long ForeignKeyTargetMissing = 335544838; // the referenced record does not exist
     static constexpr long RaisedException = 335544517;     // exception raised by a trigger or procedure
+    static constexpr long ConnectionLost = 335544741;      // connection lost to database
 
     // message: the whole text (what()); lines: the same text as lines. exceptionText: for a raised
     // PSQL exception, the exception's own message.

@@ -28,8 +28,9 @@ void Transaction::start()
 {
     if (m_transaction)
         throw Error(QStringLiteral("The transaction is already active"));
+    // After a lost attachment that could not be made again: the caller hears of it as a loss.
     if (!m_database.isAttached())
-        throw Error(QStringLiteral("The database is not attached"));
+        throw Error(QStringLiteral("The database is not attached"), {Error::ConnectionLost}, -902);
 
     api::ParameterBlock tpb(Firebird::IXpbBuilder::TPB); // the builder writes the version itself
     tpb.tag(m_options.readOnly ? isc_tpb_read : isc_tpb_write);
@@ -87,9 +88,13 @@ void Transaction::rollback()
         return;
     api::Status status;
     m_transaction->rollback(&status);
-    status.check();
+    // A refused rollback (the attachment is lost) leaves nothing to end: the handle goes in every
+    // case, so that a new attachment starts a new transaction.
+    if (status.failed())
+        m_transaction->release();
     m_transaction = nullptr;
     ++m_ends;
+    status.check();
 }
 
 void Transaction::rollbackRetaining()

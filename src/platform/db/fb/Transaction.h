@@ -45,6 +45,8 @@ public:
     void commit();
     // Commits and keeps the transaction (and its open cursors) active with a new snapshot.
     void commitRetaining();
+    // Ended in every case: a rollback the server refuses (a lost attachment) still gives the
+    // handle up before the error is thrown.
     void rollback();
     void rollbackRetaining();
 
