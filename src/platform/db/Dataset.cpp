@@ -277,8 +277,10 @@ void Dataset::onMasterMoved()
 {
     if (!m_open || m_masterLinks.isEmpty() || masterValues() == m_masterValues)
         return;
-    // A change being typed is never thrown away: the re-query waits for its post or cancel.
-    if (isModifying() || state() == DatasetState::Search) {
+    // A change being typed is never thrown away: the re-query waits for its post or cancel. On a
+    // lost connection it waits for the next attach, which runs every open data set again.
+    const DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
+    if (isModifying() || state() == DatasetState::Search || (connection && connection->isLost())) {
         m_masterPending = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "DatasetFixture.h"
 
+#include "db/DbConnection.h"
 #include "db/fb/Error.h"
 
 #include <QCoreApplication>
@@ -710,4 +711,37 @@ TEST_F(DatasetTest, ATransactionEndsItsDataSetsEvenWhenAHandlerOfTheirCloseFails
     propria.reset();
     EXPECT_EQ(ds->transaction(), nullptr);
     ds.reset();
+}
+
+// A connection marked lost: a detail whose master moves waits instead of asking the server, and the
+// next command of a data set attaches again, which runs the open data sets again where they are; a
+// change being typed is kept and saved on the new attachment.
+TEST_F(DatasetTest, OnALostConnectionTheDataSetsWaitAndTheNextCommandAttachesAgain)
+{
+    DbConnection connessione;
+    connessione.attach(archive->params());
+    DbTransaction propria(connessione);
+    Dataset departments;
+    departments.setTransaction(&propria);
+    departments.setSql(QStringLiteral("SELECT * FROM REPARTI ORDER BY CODICE"));
+    DataSource master(&departments);
+    auto ds = workers();
+    ds->setTransaction(&propria);
+    ds->setMasterSource(&master);
+    ds->setMasterLinks({QStringLiteral("C_REPARTO=REPARTI.CODICE")});
+    ds->open();
+    auto editing = workers();
+    editing->setTransaction(&propria);
+    editing->open();
+    editing->edit();
+    set(*editing, "NOME", "LUIGI");
+
+    QSignalSpy resets(ds.get(), &AbstractDataset::recordsReset);
+    connessione.setLost();
+    departments.next();
+    EXPECT_EQ(resets.count(), 0) << "no re-query on a lost connection";
+    editing->post();
+    EXPECT_FALSE(connessione.isLost());
+    EXPECT_EQ(column(*ds, "CODICE"), (QStringList{"4", "5"})) << "the detail ran again for its master's row";
+    EXPECT_EQ(archiveRows("SELECT NOME FROM LAVORATORI WHERE CODICE = 1"), QStringList{"LUIGI"});
 }
