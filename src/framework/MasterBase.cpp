@@ -471,6 +471,9 @@ void TfrmMasterBASE::ConnAfterConnect()
                                                      qryVersione->fieldByName(QStringLiteral("MINOR"))->value().toInt(),
                                                      qryVersione->fieldByName(QStringLiteral("DATA"))->value().toDate()));
         qInfo("Versione archivio: %s", qPrintable(pnlDBVersioneBar->text()));
+    } else {
+        // Never the version of the archive opened before.
+        pnlDBVersioneBar->clear();
     }
     pnlPathDBBar->setText(FConnessione.Path);
     qryVersione->close();

@@ -5,6 +5,7 @@
 #include "AniThread.h"
 #include "DataModulePumperBase.h"
 #include "Info.h"
+#include "Utilita.h"
 #include "ManutenzioneArchivio.h"
 #include "core/AdminCredentials.h"
 #include "core/Formats.h"
@@ -370,8 +371,10 @@ bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttur
         // The new archive never takes the place of the one it is made from.
         if (archivio.Locale() && StessoFile(nomeFile, archivio.Path))
             return false;
-        const QString struttura = FileDiLavoro(QStringLiteral("CBK"));
-        if (struttura.isEmpty())
+        // The schema's own archive, with the rows the schema makes (its version, the kinds of
+        // visit): a structure-only copy of the current archive would leave them out.
+        const QString schema = TDecompattaArchivio::FileIniziale();
+        if (!QFileInfo(schema).isFile())
             return false;
         const QString provvisorio = ArchivioProvvisorio(nomeFile);
         const bool conDati = soloStruttura == 0;
@@ -388,11 +391,9 @@ bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttur
         const TGBak gbak(Credenziali());
         bool creato = false;
         EseguiLavoro("Nuovo archivio", [&] {
-            gbak.Backup(archivio, struttura, true);
-            gbak.Ripristina(struttura, TArchivio{QString(), provvisorio});
+            gbak.Ripristina(schema, TArchivio{QString(), provvisorio});
             creato = !pump || pump->Esegui(true);
         }, pump.get());
-        QFile::remove(struttura);
         creato = creato && Sposta(provvisorio, nomeFile);
         if (!creato)
             QFile::remove(provvisorio);

@@ -666,6 +666,16 @@ void TfrmMenuBASE::mnuNuovoArchivioClick(QObject* Sender)
         UiServices::instance().error(QStringLiteral("Impossibile creare il nuovo archivio"));
 }
 
+QString TfrmMenuBASE::ArchivioRiferimento()
+{
+    for (const char* nome : {"NEW.GBK", "Aggiornamento/NEW.GBK", "Aggiornamento/NEW.GDB"}) {
+        const QString file = Paths::resolve(Paths::programDir(), QString::fromLatin1(nome));
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
 void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
 {
     Q_UNUSED(Sender);
@@ -673,12 +683,7 @@ void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
     const TComando comando(master, mnuConvertiArchivio);
     if (!comando)
         return;
-    QString riferimento;
-    for (const char* nome : {"NEW.GBK", "Aggiornamento/NEW.GBK", "Aggiornamento/NEW.GDB"}) {
-        const QString file = Paths::resolve(Paths::programDir(), QString::fromLatin1(nome));
-        if (riferimento.isEmpty() && QFileInfo(file).isFile())
-            riferimento = file;
-    }
+    const QString riferimento = ArchivioRiferimento();
     if (riferimento.isEmpty()) {
         UiServices::instance().error(QStringLiteral("Impossibile trovare l'archivio di riferimento"));
         return;

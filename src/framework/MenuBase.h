@@ -37,6 +37,9 @@ public:
     // The picture of the command that opened the form goes into the form's "Icona".
     void ImpostaIconaForm(QWidget* Form, QObject* Sender) const;
     static QString PulisciCaption(const QString& caption);
+    // The archive a conversion brings an older one to, first found: the program folder's NEW.GBK,
+    // then Aggiornamento's NEW.GBK and NEW.GDB; empty when there is none.
+    static QString ArchivioRiferimento();
 
     QMenu* pupMasterAmministrazione;
     QMenu* pupMasterStrumenti;

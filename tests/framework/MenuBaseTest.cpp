@@ -483,3 +483,20 @@ TEST_F(MenuBaseTest, TheWindowCommandsArrangeTheMdiWindowsEvenWhileBusy)
     master->voce("mnuSistemaIconeFinestre")->trigger();
     EXPECT_EQ(sub->geometry().bottom(), master->MDIArea->viewport()->rect().bottom());
 }
+
+// The program folder as the build makes it holds the reference a conversion brings an older
+// archive to, where the conversion looks for it: the shipped initial archive.
+TEST(ProgrammaCostruito, TheConversionFindsItsReferenceInTheProgramFolder)
+{
+    const QFileInfo iniziale(qEnvironmentVariable("QV_NEW_GBK"));
+    if (!iniziale.isFile())
+        GTEST_SKIP() << "files/NEW.GBK has not been built";
+    const QString prima = Paths::programDir();
+    Paths::setProgramDir(QFileInfo(iniziale.absolutePath()).absolutePath());
+    const QString riferimento = TfrmMenuBASE::ArchivioRiferimento();
+    Paths::setProgramDir(prima);
+    ASSERT_FALSE(riferimento.isEmpty());
+    QFile a(riferimento), b(iniziale.filePath());
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+}

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,6 +30,21 @@ QByteArray impronta(const QString& file)
 
 class Archivi : public ManutenzioneFixture {
 protected:
+    void SetUp() override
+    {
+        ManutenzioneFixture::SetUp();
+        if (IsSkipped())
+            return;
+        // The program's own files/NEW.GBK, which new archives are made from.
+        ASSERT_TRUE(QDir(programma.path()).mkpath("files"));
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QV_NEW_GBK"), programma.filePath("files/NEW.GBK")));
+    }
+    // The rows of every table of an archive fresh from files/NEW.GBK: those the schema makes.
+    static QStringList conteggiSchema()
+    {
+        TestArchive schema(TestArchive::Source::NewGbk);
+        return conteggi(schema.database());
+    }
     void datiDiProva()
     {
         esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'PRIMA AZIENDA')");
@@ -82,7 +98,9 @@ TEST_F(Archivi, CompactionRefusesWhileAFormerSwapFileIsThere)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
-TEST_F(Archivi, ANewArchiveHasTheStructureAndOptionallyTheRows)
+// A new archive holds every row the schema makes (its version, the kinds of visit) and, with the
+// data, the current archive's rows besides.
+TEST_F(Archivi, ANewArchiveHasTheStructureWithTheSchemasRowsAndOptionallyTheData)
 {
     datiDiProva();
     const QStringList prima = conteggi(db());
@@ -98,11 +116,7 @@ TEST_F(Archivi, ANewArchiveHasTheStructureAndOptionallyTheRows)
         fb::ConnectionParams p;
         p.database = file;
         nuovo.attach(p);
-        QStringList attesi = prima;
-        if (file == soloStruttura)
-            for (QString& riga : attesi)
-                riga = riga.section('=', 0, 0) + "=0";
-        EXPECT_EQ(conteggi(nuovo), attesi) << qPrintable(file);
+        EXPECT_EQ(conteggi(nuovo), file == soloStruttura ? conteggiSchema() : prima) << qPrintable(file);
     }
 }
 
@@ -143,8 +157,9 @@ TEST_F(Archivi, ANewArchiveWithDataTakesOnlyTheListedTables)
     fb::ConnectionParams p;
     p.database = file;
     nuovo.attach(p);
-    for (const QString& riga : conteggi(nuovo))
-        EXPECT_EQ(riga.section('=', 1), riga.startsWith("COMUNI=") ? "2" : "0") << qPrintable(riga);
+    QStringList attesi = conteggiSchema();
+    attesi.replaceInStrings(QRegularExpression("^COMUNI=.*"), "COMUNI=2");
+    EXPECT_EQ(conteggi(nuovo), attesi);
 }
 
 TEST_F(Archivi, OpeningAFileThatIsNoArchiveLeavesTheConnection)
@@ -166,6 +181,33 @@ TEST_F(Archivi, OpeningAFileThatIsNoArchiveLeavesTheConnection)
     EXPECT_EQ(QFileInfo(master->Conn->database().fileName()).fileName(), "Altro archivio.GDB");
 }
 
+// The status bar shows the version of the archive opened, never that of the one before.
+TEST_F(Archivi, AnOpenedArchiveShowsItsOwnVersionOrNone)
+{
+    const QString attuale = pannello("pnlDBVersioneBar");
+    ASSERT_FALSE(attuale.isEmpty());
+    const struct {
+        const char* nome;
+        QStringList righe;
+        QString versione;
+    } casi[] = {
+        {"Versione 3.7.GDB", {"DELETE FROM VERSIONE", "INSERT INTO VERSIONE (MAJOR, MINOR, DATA) VALUES (3, 7, DATE '2025-06-01')"},
+         master->FormattaVersioneDB(3, 7, QDate(2025, 6, 1))},
+        {"Senza versione.GDB", {"DELETE FROM VERSIONE"}, QString()},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TestArchive altro(TestArchive::Source::NewGbk);
+        altro.run(caso.righe);
+        altro.detach();
+        const QString file = programma.filePath(caso.nome);
+        ASSERT_TRUE(QFile::copy(altro.path(), file));
+        ASSERT_TRUE(master->ApriArchivio(file));
+        EXPECT_EQ(pannello("pnlDBVersioneBar"), caso.versione);
+    }
+    EXPECT_NE(master->FormattaVersioneDB(3, 7, QDate(2025, 6, 1)), attuale);
+}
+
 TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
 {
     // An older archive: a table that lacks a NOT NULL column of today's structure.
@@ -175,9 +217,11 @@ TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
     vecchio.detach();
     const QByteArray originale = impronta(vecchio.path());
     // The reference: the current structure with a new NOT NULL column.
-    esegui("ALTER TABLE COMUNI ADD CODICEISTAT VARCHAR(6) NOT NULL");
+    TestArchive nuovaStruttura(TestArchive::Source::NewGbk);
+    nuovaStruttura.run(QStringLiteral("ALTER TABLE COMUNI ADD CODICEISTAT VARCHAR(6) NOT NULL"));
+    nuovaStruttura.detach();
     const QString riferimento = programma.filePath("NEW.GDB");
-    ASSERT_TRUE(nuovoArchivio(riferimento, 1));
+    ASSERT_TRUE(QFile::copy(nuovaStruttura.path(), riferimento));
 
     const QString nuovo = programma.filePath("Convertito.GDB");
     ui.answer(UiButton::Yes);
