@@ -63,7 +63,7 @@ public:
     QString folderName(const QString& caption, const QString& folder) override { return m_ui.folderName(caption, folder); }
     int execDialog(QDialog& dialog) override { return m_ui.execDialog(dialog); }
     void printPreview(QDialog& preview) override { m_ui.printPreview(preview); }
-    bool openUrl(const QUrl& url) override { return m_ui.openUrl(url); }
+    bool openUrl(const QUrl& url, const QString& failure) override { return m_ui.openUrl(url, failure); }
     bool startProgram(const QString& program, const QStringList& arguments) override
     {
         return m_ui.startProgram(program, arguments);

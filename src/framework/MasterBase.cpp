@@ -410,12 +410,16 @@ void TfrmMasterBASE::ConnError(const QStringList& righe)
         ImpostaBalloon(*blInizializzazione, blnError, 0, QStringLiteral("ERRORE DURANTE LA CONNESSIONE"),
                        QStringList{QStringLiteral("Impossibile connettersi all'archivio del programma!!!")} + righe);
     FErroreConnessione = true;
-    blInizializzazione->ShowBalloon();
+    TBalloon* balloon = blInizializzazione->ShowBalloon();
+    if (!Conn->isConnected())
+        FBalloonConnessione = balloon;
 }
 
 void TfrmMasterBASE::ConnAfterConnect()
 {
     FErroreConnessione = false;
+    if (FBalloonConnessione)
+        FBalloonConnessione->close();
     // A reconnection inside an archive operation keeps that operation's busy flag.
     const bool inCorso = FOperazioneInCorso;
     FOperazioneInCorso = true;

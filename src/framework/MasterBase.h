@@ -42,6 +42,7 @@ class QStatusBar;
 class QTabBar;
 class QTimer;
 class QToolBar;
+class TBalloon;
 class TBalloonControl;
 class TDwnExpandPanel;
 class TQZScrollingText;
@@ -435,6 +436,7 @@ protected:
     bool FOperazioneInCorso = false;
     bool FChiusuraSenzaConferma = false;
     bool FErroreConnessione = false;
+    QPointer<TBalloon> FBalloonConnessione; // the failed connection's, until a connection succeeds
     bool FInComando = false;
     bool FNonSalvarePercorso = false;
     bool FDebug = false;

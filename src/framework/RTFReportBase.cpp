@@ -223,13 +223,15 @@ bool TfrmRTFReportBASE::CreaDocumento(const TListaDataset& Datasets, const QStri
         if (TfrmMasterBASE* master = FormMaster())
             FCartellaIniziale = master->GetCartellaDocumenti();
     QDir().mkpath(FCartellaIniziale);
-    QString scelto = ui.saveFileName(QStringLiteral("Salva documento"),
-                                     QDir(FCartellaIniziale).filePath(NomeSenzaPercorso(NomeFile)),
-                                     QStringLiteral("Documenti RTF (*.RTF *.rtf)"));
+    // The name proposed is the file's whole name, so the dialog asks before it replaces a
+    // document of that name (maybe corrected by hand).
+    QString proposto = NomeSenzaPercorso(NomeFile);
+    if (!proposto.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
+        proposto += QStringLiteral(".RTF");
+    const QString scelto = ui.saveFileName(QStringLiteral("Salva documento"), QDir(FCartellaIniziale).filePath(proposto),
+                                           QStringLiteral("Documenti RTF (*.RTF *.rtf)"), QStringLiteral("RTF"));
     if (scelto.isEmpty())
         return false;
-    if (QFileInfo(scelto).suffix().isEmpty())
-        scelto += QStringLiteral(".RTF");
 
     QString errore;
     bool creato = false;

@@ -9,14 +9,20 @@
 #include "core/Paths.h"
 #include "core/Vcl.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
 // The link label's text as stored; %1 to %3 are the links, %4 the dynamic places.
+constexpr int AltezzaAvvisi = 300;
+
 const char* const TestoAvvisi =
     "<b>Non è stato possibile connettersi all'archivio del programma.</b><br><br>"
     "Il problema potrebbe derivare da diverse cause."
@@ -120,13 +126,15 @@ void TdlgErroreConnessione::layoutControls()
     JvLinkLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     JvLinkLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     JvLinkLabel1->setContentsMargins(6, 6, 6, 6);
-    JvLinkLabel1->resize(JvLinkLabel1->width(), 300);
+    JvLinkLabel1->resize(JvLinkLabel1->width(), AltezzaAvvisi);
     Vcl::SetAlign(JvLinkLabel1, Vcl::alTop);
     Vcl::SetAlign(pnlControlli, Vcl::alClient);
 }
 
 void TdlgErroreConnessione::connectSignals()
 {
+    // The checks' results lengthen the text, whose last lines would be cut at the stored height.
+    JvLinkLabel1->installEventFilter(this);
     connect(btnEsci, &QToolButton::clicked, this, &TdlgErroreConnessione::btnEsciClick);
     connect(JvLinkLabel1, &QLabel::linkActivated, this,
             [this](const QString& link) { JvLinkLabel1LinkClick(link.toInt()); });
@@ -196,4 +204,23 @@ void TdlgErroreConnessione::AggiornaTesto()
                               .arg(Collegamento(LinkSeleziona, QStringLiteral("selezionare")),
                                    Collegamento(LinkVerifiche, QStringLiteral("avviare")),
                                    Collegamento(LinkRipristino, QStringLiteral("ripristino")), posti));
+    AdattaAvvisi();
+}
+
+void TdlgErroreConnessione::AdattaAvvisi()
+{
+    const int altezza = std::max(AltezzaAvvisi, JvLinkLabel1->heightForWidth(JvLinkLabel1->width()));
+    if (altezza == JvLinkLabel1->height())
+        return;
+    JvLinkLabel1->resize(JvLinkLabel1->width(), altezza);
+    // What lies under it moves down.
+    if (QLayout* docking = pnlAvvisi->layout())
+        docking->setGeometry(docking->geometry());
+}
+
+bool TdlgErroreConnessione::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == JvLinkLabel1 && event->type() == QEvent::Resize)
+        AdattaAvvisi();
+    return QDialog::eventFilter(watched, event);
 }

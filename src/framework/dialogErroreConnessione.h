@@ -44,6 +44,9 @@ private:
     void Verifiche();
     // The explanation with the current texts of the dynamic places.
     void AggiornaTesto();
+    // The explanation as tall as its text at its width, never less than its own height.
+    void AdattaAvvisi();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QStringList Posti; // the dynamic places, empty at the start
 };

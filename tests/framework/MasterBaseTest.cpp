@@ -177,6 +177,12 @@ TEST_F(MasterBaseTest, TheConnectionErrorDialogSelectsAnotherArchive)
     avvia();
     EXPECT_TRUE(connessoNelDialogo);
     EXPECT_TRUE(master->Conn->isConnected());
+    // The failed connection's balloon goes once a connection succeeds (so after a restore too).
+    int errori = 0;
+    for (const TBalloon* b : master->findChildren<TBalloon*>())
+        for (const QLabel* l : b->findChildren<QLabel*>())
+            errori += b->isVisible() && l->text() == QStringLiteral("ERRORE DURANTE LA CONNESSIONE");
+    EXPECT_EQ(errori, 0);
 }
 
 // The company and year written are those in use, which the settings did not name: never chosen

@@ -2,6 +2,7 @@
 #include "core/Paths.h"
 #include "core/ScriptedUi.h"
 #include "dialogErroreConnessione.h"
+#include "KxCapPnl.h"
 
 #include <QFile>
 #include <QLabel>
@@ -73,6 +74,7 @@ TEST_F(ErroreConnessioneTest, ChecksOnALocalInstallation)
          {}},
     };
     write(QStringLiteral("Opzioni.INI"), "[DATABASE]\nSERVER=127.0.0.1\n");
+    dialog.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(dir.filePath(QStringLiteral("ARCHIVIO.GDB")));
@@ -87,6 +89,10 @@ TEST_F(ErroreConnessioneTest, ChecksOnALocalInstallation)
         // Each run replaces the places' texts.
         EXPECT_EQ(text().count(QStringLiteral("Gestore archivi")), 1);
         EXPECT_TRUE(dialog.JvLinkLabel1->isVisibleTo(&dialog));
+        // The whole text shows, its last line included, inside its panel.
+        const QLabel* avvisi = dialog.JvLinkLabel1;
+        EXPECT_GE(avvisi->height(), avvisi->heightForWidth(avvisi->width()));
+        EXPECT_LE(avvisi->geometry().bottom(), dialog.pnlAvvisi->height());
     }
 }
 

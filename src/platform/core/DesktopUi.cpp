@@ -6,23 +6,29 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDesktopServices>
-#include <QProcess>
-#include <QTranslator>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
@@ -154,6 +160,38 @@ protected:
     }
 };
 
+// A text taller than the screen's half scrolls inside the box, whose buttons then stay on the
+// screen: Qt makes a message box as tall as its whole text.
+void scrollLongText(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int index = label && grid ? grid->indexOf(label) : -1;
+    if (index < 0)
+        return;
+    const QWidget* parent = box.parentWidget();
+    const QRect area = availableScreenArea(parent ? parent->frameGeometry().center() : QCursor::pos());
+    // Wider than Qt's own limit for a short text, so that Qt wraps the text.
+    const int width = std::min(area.width() / 2, 500) + 1;
+    const int height = area.height() / 2;
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) <= height)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("scrollTesto"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(label);
+    scroll->viewport()->setAutoFillBackground(false);
+    label->setAutoFillBackground(false);
+    scroll->setMinimumSize(width + scroll->verticalScrollBar()->sizeHint().width(), height);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 } // namespace
 
 QWidget* DesktopUi::dialogParent()
@@ -279,6 +317,7 @@ UiButton DesktopUi::message(const QString& text, const QString& caption, Message
         if (b.button == UiButton::Cancel || (b.button == UiButton::No && !buttons.testFlag(UiButton::Cancel)))
             box.setEscapeButton(push);
     }
+    scrollLongText(box);
     prepare(box, box.parentWidget());
     box.exec();
     for (const auto& [push, button] : added) {
@@ -340,9 +379,27 @@ void DesktopUi::prepareModal(QWidget& window)
     prepare(window, dialogParent());
 }
 
-bool DesktopUi::openUrl(const QUrl& url)
+bool DesktopUi::openUrl(const QUrl& url, const QString& failure)
 {
-    return QDesktopServices::openUrl(url);
+    // Qt's open only says that the desktop's launcher started; the launcher's exit status says
+    // whether the desktop had a program for it (xdg-open waits for the program on some desktops,
+    // so it is not waited for).
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, failure](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        // Only its own answer: one ended by the program's end says nothing.
+        if (status == QProcess::NormalExit && code != 0)
+            UiServices::instance().error(failure);
+    });
+    process->start(launcher, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (process->waitForStarted())
+        return true;
+    delete process;
+    return false;
 }
 
 bool DesktopUi::startProgram(const QString& program, const QStringList& arguments)

@@ -17,7 +17,7 @@ public:
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;
     void prepareModal(QWidget& window) override;
-    bool openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url, const QString& failure) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override;
     void setHourglass(bool on) override;

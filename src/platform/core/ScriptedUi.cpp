@@ -161,7 +161,7 @@ void ScriptedUi::printPreview(QDialog& preview)
         m_previewHandler(preview);
 }
 
-bool ScriptedUi::openUrl(const QUrl& url)
+bool ScriptedUi::openUrl(const QUrl& url, const QString&)
 {
     m_urls.append(url);
     return m_openUrlResult;

@@ -74,7 +74,7 @@ public:
     QString folderName(const QString& caption, const QString& folder) override;
     int execDialog(QDialog& dialog) override;
     void printPreview(QDialog& preview) override;
-    bool openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url, const QString& failure) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override { ++m_beeps; }
     void setHourglass(bool on) override;

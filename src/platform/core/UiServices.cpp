@@ -56,9 +56,10 @@ QString UiServices::inputBox(const QString& caption, const QString& prompt, cons
 
 bool UiServices::openOrSay(const QUrl& url, const QString& cosa, const QString& nome)
 {
-    if (url.isValid() && openUrl(url))
+    const QString failure = cosa + QStringLiteral(":\n\n") + nome;
+    if (url.isValid() && openUrl(url, failure))
         return true;
-    error(cosa + QStringLiteral(":\n\n") + nome);
+    error(failure);
     return false;
 }
 

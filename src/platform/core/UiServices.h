@@ -67,8 +67,9 @@ public:
     // every dialog is: above the windows that stay on top.
     virtual void prepareModal(QWidget& window);
 
-    // Hands a URL to the desktop; false when the desktop could not open it.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Hands a URL to the desktop; false when the desktop could not open it. A desktop that finds
+    // only later that it has no program for it says `failure` then.
+    virtual bool openUrl(const QUrl& url, const QString& failure) = 0;
     // The shell opens below say in an error message, naming the file, folder or address, when the
     // desktop cannot open it: the user never clicks for nothing.
     // A file with its associated program; false (and said) when it does not exist or cannot be opened.

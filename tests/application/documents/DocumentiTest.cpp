@@ -94,7 +94,7 @@ TEST_F(Documenti, FatturaNellaCartellaDelClienteCopiataNelleFatture)
     ui.answerFile(salvata);
     ui.answer(UiButton::No);
     rtf().StampaFattura(2024, 7, modelloFattura, QStringLiteral("Fattura2024-7"));
-    EXPECT_EQ(suggerito(), cliente + QStringLiteral("/2024/Fattura2024-7"));
+    EXPECT_EQ(suggerito(), cliente + QStringLiteral("/2024/Fattura2024-7.RTF"));
     EXPECT_TRUE(leggi(salvata).contains("Fattura 7"));
     EXPECT_EQ(leggi(fatture + QStringLiteral("/Fattura2024-7.rtf")), leggi(salvata));
 
@@ -123,7 +123,7 @@ TEST_F(Documenti, CartellaInizialeDellAziendaDelDocumento)
     const QString m = modello(QStringLiteral("Sopralluogo.rtf"), "{\\rtf1 \\{Aziende.RAGIONESOCIALE\\}}");
     ui.answerFile(QString());
     rtf().StampaSopralluogo(QStringLiteral("B2"), 2024, 71, m, QStringLiteral("Sopralluogo06_05_2024"));
-    EXPECT_EQ(suggerito(), cartelle.filePath(QStringLiteral("beta/2024/Sopralluogo06_05_2024")));
+    EXPECT_EQ(suggerito(), cartelle.filePath(QStringLiteral("beta/2024/Sopralluogo06_05_2024.RTF")));
 
     // ACME has no folder: the documents folder, without a year.
     ui.answerFile(QString());
@@ -282,15 +282,15 @@ TEST_F(Documenti, NomiSuggeritiDaiComandi)
     QPointer<TfrmSorveglianza> sorveglianza;
     QPointer<TfrmRelazioniSanitarie> relazioni;
     const Caso casi[] = {
-        {[&] { return apri(aziende); }, "mnuStampaNominaMC", "NominaMC"},
-        {[&] { return apri(lavoratori); }, "mnuStampaSERT", "SertBIANCHI ANNA"},
-        {[&] { return apri(visite); }, "mnuStampaCongedoParentale", "CongedoParentaleROSSI MARIO"},
-        {[&] { return apri(visite); }, "mnuStampaIdoneitaAzienda", "IdoneitàAzienda_ROSSI MARIO"},
-        {[&] { return apri(visite); }, "mnuStampaIdoneitaLavoratore", "IdoneitàLavoratore_ROSSI MARIO"},
-        {[&] { return apri(fatture); }, "mnuStampaModello", "Fattura2024-7"},
-        {[&] { return apri(sopralluoghi); }, "mnuStampaModello", "Sopralluogo05_04_2024"},
-        {[&] { return apri(sorveglianza); }, "mnuStampaModello", "PianoSorveglianza01_02_2024"},
-        {[&] { return apri(relazioni); }, "mnuStampaModello", "RelazioneSanitariaAnnuale2024"},
+        {[&] { return apri(aziende); }, "mnuStampaNominaMC", "NominaMC.RTF"},
+        {[&] { return apri(lavoratori); }, "mnuStampaSERT", "SertBIANCHI ANNA.RTF"},
+        {[&] { return apri(visite); }, "mnuStampaCongedoParentale", "CongedoParentaleROSSI MARIO.RTF"},
+        {[&] { return apri(visite); }, "mnuStampaIdoneitaAzienda", "IdoneitàAzienda_ROSSI MARIO.RTF"},
+        {[&] { return apri(visite); }, "mnuStampaIdoneitaLavoratore", "IdoneitàLavoratore_ROSSI MARIO.RTF"},
+        {[&] { return apri(fatture); }, "mnuStampaModello", "Fattura2024-7.RTF"},
+        {[&] { return apri(sopralluoghi); }, "mnuStampaModello", "Sopralluogo05_04_2024.RTF"},
+        {[&] { return apri(sorveglianza); }, "mnuStampaModello", "PianoSorveglianza01_02_2024.RTF"},
+        {[&] { return apri(relazioni); }, "mnuStampaModello", "RelazioneSanitariaAnnuale2024.RTF"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce);

@@ -92,7 +92,7 @@ TEST_F(CreaDocumentoTest, RendersTheDataSetsAndTheProductsAnswersIntoTheChosenFi
               "{\\rtf1\\ansi ROSSI MARIO;CITT\\'C0 \\{ZETA\\} \\\\ A; Dott. \\{Verdi\\} si Somma(1,2)}");
     ASSERT_EQ(ui.requests().size(), 1);
     EXPECT_EQ(ui.requests().at(0).kind, ScriptedUi::Request::SaveFile);
-    EXPECT_EQ(ui.requests().at(0).detail, cartella.filePath("Documenti/Suggerito"));
+    EXPECT_EQ(ui.requests().at(0).detail, cartella.filePath("Documenti/Suggerito.RTF"));
     EXPECT_EQ(ui.messageTexts(), QStringList{Successo});
     EXPECT_TRUE(ui.openedUrls().isEmpty());
     // Opened for the document and closed after it.
@@ -118,12 +118,25 @@ TEST_F(CreaDocumentoTest, CancelIsSilentAndYesOpensTheDocument)
     EXPECT_EQ(ui.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(creato)});
 }
 
-TEST_F(CreaDocumentoTest, ASuggestedNameIsNeverAPath)
+// The save dialog is given the document's whole name, extension included, so it asks before it
+// replaces a document of that name.
+TEST_F(CreaDocumentoTest, TheSuggestedNameIsAWholeFileNameAndNeverAPath)
 {
-    ui.answerFile(QString());
-    documenti.CreaDocumento({}, modello("x"), "Idoneità_ROSSI/BIANCHI\\..");
-    ASSERT_EQ(ui.requests().size(), 1);
-    EXPECT_EQ(ui.requests().at(0).detail, cartella.filePath("Documenti/Idoneità_ROSSI_BIANCHI_.."));
+    const struct {
+        const char* suggerito;
+        const char* proposto;
+    } casi[] = {
+        {"Idoneità_ROSSI/BIANCHI\\..", "Idoneità_ROSSI_BIANCHI_...RTF"},
+        {"S.R.L. ROSSI", "S.R.L. ROSSI.RTF"},
+        {"Fattura.rtf", "Fattura.rtf"},
+    };
+    const QString m = modello("x");
+    for (const auto& caso : casi) {
+        ui.answerFile(QString());
+        documenti.CreaDocumento({}, m, QString::fromUtf8(caso.suggerito));
+        ASSERT_FALSE(ui.requests().isEmpty());
+        EXPECT_EQ(ui.requests().last().detail, cartella.filePath("Documenti/" + QString::fromUtf8(caso.proposto)));
+    }
 }
 
 // Every failure ends in the one message; no half document is left and an earlier document of the

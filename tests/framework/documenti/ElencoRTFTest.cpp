@@ -67,7 +67,7 @@ TEST_F(ElencoRTFTest, AnArchiveFormsListingUsesTheTemplateOfItsOrientation)
         EXPECT_TRUE(testo.contains(c.modello)) << c.documento.toStdString();
         EXPECT_EQ(testo.count(c.ultimoBordo), 4) << "header and three rows";
     }
-    EXPECT_EQ(ui.requests().at(1).detail, master->GetCartellaDocumenti() + "ElencoUsi");
+    EXPECT_EQ(ui.requests().at(1).detail, master->GetCartellaDocumenti() + "ElencoUsi.RTF");
 
     const QStringList testi = pdf.converti({casi[0].documento, casi[1].documento});
     ASSERT_EQ(testi.size(), 2);

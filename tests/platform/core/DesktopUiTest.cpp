@@ -1,4 +1,5 @@
 #include "core/DesktopUi.h"
+#include "core/ScriptedUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,7 +18,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -241,6 +244,70 @@ TEST_F(ConStrumento, TheFileListShowsDatesAndKindsInItalian)
     ASSERT_EQ(righe.size(), 2);
     EXPECT_TRUE(righe[0].startsWith(QStringLiteral("BAK||Cartella|"))) << righe[0].toStdString();
     EXPECT_EQ(righe[1], QStringLiteral("copia.gbk|1,50 KiB|File GBK|05/03/2024 09:07"));
+}
+
+// However long its text (a tool's path of 200,000 characters), a message box stays on the screen
+// with its buttons.
+TEST_F(ConStrumento, AMessageBoxOfAVeryLongTextStaysOnTheScreenWithItsButtons)
+{
+    const QString testo = QStringLiteral("Impossibile trovare il programma indicato:\r\n\r\n/")
+                          + QStringLiteral("cartella/").repeated(22222) + QStringLiteral("programma");
+    QRect riquadro, pulsante, schermo;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            riquadro = box->frameGeometry();
+            const QAbstractButton* ok = box->buttons().constFirst();
+            pulsante = QRect(ok->mapToGlobal(QPoint()), ok->size());
+            schermo = box->screen()->availableGeometry();
+            box->buttons().constFirst()->click();
+        }
+    });
+    DesktopUi ui;
+    ui.error(testo);
+    ASSERT_FALSE(schermo.isEmpty());
+    EXPECT_TRUE(schermo.contains(riquadro)) << riquadro.width() << "x" << riquadro.height() << " on " << schermo.width()
+                                            << "x" << schermo.height();
+    EXPECT_TRUE(schermo.contains(pulsante));
+}
+
+// The desktop's launcher answers only once it has looked for a program for the file: one that
+// finds none says so, with the file's path, after the open seemed to start.
+TEST(ApriFile, TheLaunchersRefusalIsSaidWithTheFilesPath)
+{
+    QTemporaryDir cartella;
+    const QString documento = cartella.filePath("Relazione è.rtf");
+    QFile(documento).open(QIODevice::WriteOnly);
+    const QString lanciatore = cartella.filePath("xdg-open");
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(cartella.path()) + ":" + percorso);
+    const struct {
+        const char* uscita;
+        QStringList messaggi;
+    } casi[] = {
+        {"3", {"Impossibile aprire il file:\n\n" + documento}},
+        {"0", {}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.uscita);
+        const QString aperto = cartella.filePath(QStringLiteral("aperto"));
+        QFile::remove(aperto);
+        QFile script(lanciatore);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/aperto\"\nexit " + QByteArray(caso.uscita) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        ScriptedUi registro;
+        DesktopUi ui;
+        EXPECT_TRUE(ui.openFile(documento));
+        // The launcher has ended once nothing is left of it.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 20000));
+        QFile letto(aperto);
+        ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFile::decodeName(letto.readAll()), documento);
+        EXPECT_EQ(registro.messageTexts(), caso.messaggi);
+    }
+    qputenv("PATH", percorso);
 }
 
 } // namespace
