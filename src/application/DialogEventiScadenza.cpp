@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSet>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -287,6 +288,10 @@ void TdlgEventiScadenza::connectSignals()
     for (QToolButton* b : {btnEliminaEvento, btnModificaData})
         connect(b, &QToolButton::clicked, this, [this, b] { btnEliminaEventoClick(b); });
     connect(btnStampa, &QToolButton::clicked, this, &TdlgEventiScadenza::btnStampaClick);
+    // Escape closes the window, as a dialog's: a window of its own beside embedded forms, a
+    // sub-window among the others.
+    auto* esci = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    esci->setContext(Qt::WidgetWithChildrenShortcut);
     connect(KXCaptionPanel2, &TKXCaptionPanel::OnBtnCollapseClick, this, [this] {
         KXCaptionPanel2->SetCollapseStatus(KXCaptionPanel2->CollapseStatus() == kxcsExpanded ? kxcsCollapsed : kxcsExpanded);
         Vcl::Realign(this);

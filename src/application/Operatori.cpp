@@ -28,5 +28,5 @@ void TfrmOperatori::FormCreate()
 
 bool TfrmOperatori::FormCloseQuery()
 {
-    return TfrmMasterBASE::ConfermaAnnullamento(*Query);
+    return TfrmMasterBASE::ConfermaAnnullamento(*Query, windowTitle());
 }

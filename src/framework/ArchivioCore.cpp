@@ -20,8 +20,6 @@
 #include "db/fb/Transaction.h"
 
 #include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QToolBar>
@@ -62,13 +60,6 @@ TfrmArchivioCore::~TfrmArchivioCore()
 void TfrmArchivioCore::FormCreate()
 {
     ImpostaModalitaFinestra(this, GetMaster()->GetParametri().ModalitaFinestre);
-    // Forms embedded in the work panel are told of their activation by the main window; MDI
-    // sub-windows by their area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* attiva) {
-            if (attiva == sub)
-                FormActivate();
-        });
     TfrmNucleoElenco::FormCreate();
     FRegistro.Svuota();
     AggiornaPulsanti();

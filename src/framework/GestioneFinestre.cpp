@@ -263,6 +263,53 @@ QIcon GlifoEsci()
     return QIcon(pixmap);
 }
 
+// A fixed window has no caption: minimised it would leave nothing in the area to see or to click.
+// While minimised it takes a caption, its icon; restored it is the fixed window it was.
+class IconaFinestraFissa : public QObject {
+public:
+    explicit IconaFinestraFissa(QMdiSubWindow* sub)
+        : QObject(sub)
+        , sub_(sub)
+        , cornice_(sub->windowFlags())
+    {
+        sub->setMinimumSize(0, 0);
+        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+        sub->show();
+        sub->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Put back once the sub-window has finished restoring itself.
+        if (watched == sub_ && event->type() == QEvent::WindowStateChange)
+            QMetaObject::invokeMethod(this, [this] { Ripristina(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Ripristina()
+    {
+        if (sub_->isMinimized())
+            return;
+        sub_->removeEventFilter(this);
+        sub_->setWindowFlags(cornice_);
+        if (QWidget* form = sub_->widget()) {
+            form->show();
+            AdattaCornice(form, form->size(), true);
+        }
+        // Changing the frame hid it: restored, it is the window in front.
+        sub_->show();
+        if (sub_->mdiArea())
+            sub_->mdiArea()->setActiveSubWindow(sub_);
+        deleteLater();
+    }
+
+    QMdiSubWindow* sub_;
+    Qt::WindowFlags cornice_;
+};
+
 // Embedded in the work panel: neither a window nor in a sub-window.
 bool NelPannello(const QWidget* form)
 {
@@ -434,10 +481,13 @@ void PortaAvantiForm(QWidget* Form)
 
 void MinimizzaForm(QWidget* Form)
 {
-    if (NelPannello(Form))
+    if (NelPannello(Form)) {
         Form->hide();
-    else
-        CorniceForm(Form)->showMinimized();
+        return;
+    }
+    if (QMdiSubWindow* sub = SottoFinestra(Form); sub && sub->windowFlags().testFlag(Qt::FramelessWindowHint))
+        new IconaFinestraFissa(sub);
+    CorniceForm(Form)->showMinimized();
 }
 
 void MassimizzaForm(QWidget* Form)

@@ -131,6 +131,10 @@ TfrmMasterBASE::TfrmMasterBASE(QWidget* parent) : QMainWindow(parent)
 
 TfrmMasterBASE::~TfrmMasterBASE()
 {
+    // What goes with the window (its sub-windows, the forms of its tabs) no longer calls back into it.
+    QObject::disconnect(MDIArea, nullptr, this, nullptr);
+    for (int i = 0; i < MDITab->count(); ++i)
+        QObject::disconnect(FormDelTab(i), &QObject::destroyed, MDITab, nullptr);
     FormDestroy();
     if (FormMaster() == this)
         RegistraFormMaster(nullptr);
@@ -713,12 +717,12 @@ bool TfrmMasterBASE::FormCloseQuery()
     // An archive operation cannot be stopped halfway.
     if (FOperazioneInCorso)
         return false;
-    // A change still pending asks its window's own question, which then stands for the program's:
-    // one answer, and a refusal keeps the program open with the change.
-    if (!FinestreInModifica().isEmpty())
-        return ConfermaChiusuraFinestre();
-    return UiServices::instance().question(QStringLiteral("Esco dal programma?"), UiButton::Ok | UiButton::Cancel)
-           == UiButton::Ok;
+    // A change still pending first asks its window's own question; the program's follows, and a
+    // refusal of any keeps the program open with every change.
+    return ConfermaChiusuraFinestre([] {
+        return UiServices::instance().question(QStringLiteral("Esco dal programma?"), UiButton::Ok | UiButton::Cancel)
+               == UiButton::Ok;
+    });
 }
 
 void TfrmMasterBASE::FormClose()

@@ -261,16 +261,20 @@ public:
 
     // Brings an open child form to the front as the active one, as its tab does.
     void AttivaForm(QWidget* Form);
+    // The form the main window shows in front: the current sub-window, or the embedded form of the
+    // work panel; none while it is minimised.
+    QWidget* FormInVista() const;
     // A child form's activation, close query, close and destruction handlers call these.
     void FormAttivata(QWidget* Sender, DataSource* dataSource);
     bool ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources);
     // Each window with a change still pending (a form, a lookup window) asks its own close
-    // question, as before the program closes or the forms' data sets are closed; false as soon as
-    // one is refused, which keeps that change.
-    bool ConfermaChiusuraFinestre();
-    // The close question of a window that drops its data set's pending change (edit, insert or
-    // delete) only when the user agrees; agreed, the change is cancelled.
-    static bool ConfermaAnnullamento(AbstractDataset& Dati);
+    // question, brought in front, as before the program closes or the forms' data sets are closed;
+    // then Conferma, when given, asks for the whole operation. False as soon as one is refused,
+    // which keeps every change; the changes agreed to are dropped only once all agreed.
+    bool ConfermaChiusuraFinestre(const std::function<bool()>& Conferma = {});
+    // The close question of a window (its caption names it) that drops its data set's pending
+    // change (edit, insert or delete) only when the user agrees; agreed, the change is cancelled.
+    static bool ConfermaAnnullamento(AbstractDataset& Dati, const QString& Finestra = {});
     TCloseAction ChiusuraForm(QWidget* Sender, const QList<DataSource*>& DataSources);
     void FormDistrutta(QWidget* Sender);
     // The form of a tab of MDITab.
@@ -494,6 +498,13 @@ private:
     void ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza, const TClasseForm& Classe,
                     const QVariantList& Valori, const TInizializzaForm& Inizializza, QObject* Sender);
     void EseguiVoce(const QString& principale, const QString& voce);
+    // The shared bars and their keys serve the window the user has in front: the active form of
+    // the main window (its own data source), nothing for a window that is no list form (the agenda)
+    // or while the main window shows none. Run after every change of the active window, of the
+    // active sub-window and of a form minimised, restored or closed; the queued one once the area
+    // or the panel has finished with such a change.
+    void BarreAllaFinestraInVista();
+    void RichiediBarreAllaFinestraInVista();
     int FBloccoRidisegno = 0;
     QPointer<QObject> FDsPnlBars; // a DataSource: the header does without its definition
     qulonglong FUltimaRotella = 0;

@@ -28,6 +28,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -40,6 +41,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,11 +89,13 @@ void Annulla(AbstractDataset& dati)
         dati.cancel();
 }
 
-// The activation handler of an embedded form, which no window activation reaches.
-void Attiva(QWidget* form)
+// A window that only serves another (a dialog or message box, a pop-up, one that stays on top like
+// the records clipboard): while it is active the bars stay on the window it serves.
+bool Serve(const QWidget* window)
 {
-    QEvent attivazione(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(form, &attivazione);
+    const Qt::WindowType tipo = window->windowType();
+    return qobject_cast<const QDialog*>(window) || tipo == Qt::Tool || tipo == Qt::Popup || tipo == Qt::ToolTip
+           || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
@@ -238,15 +242,7 @@ void TfrmMasterBASE::CreaServizi()
             AttivaForm(form);
     });
 
-    // A work-area window that is no list form binds no data source of its own (the agenda): it
-    // takes its tab like the forms, and while it is the active sub-window the shared bars and their
-    // keys serve nothing, so they never act on a form the user does not see.
-    connect(MDIArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (sub && sub->widget() && !qobject_cast<TfrmNucleoElenco*>(sub->widget())) {
-            FormAttivata(sub->widget(), nullptr);
-            ImpostaDataSourceBarre(nullptr);
-        }
-    });
+    connect(MDIArea, &QMdiArea::subWindowActivated, this, &TfrmMasterBASE::BarreAllaFinestraInVista);
 
     qApp->installEventFilter(this);
     AggiornaToolBarMini();
@@ -362,8 +358,7 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
                 menu->ImpostaIconaForm(form, Sender);
         }
         PortaAvantiForm(form);
-        if (form->parentWidget() == pnlModal)
-            Attiva(form);
+        BarreAllaFinestraInVista();
     }
     FineComando();
 }
@@ -411,7 +406,42 @@ void TfrmMasterBASE::AttivaForm(QWidget* Form)
     PortaAvantiForm(Form);
     // Another top-level window (a lookup window) may hold the activation.
     Form->window()->activateWindow();
-    Attiva(Form);
+    BarreAllaFinestraInVista();
+}
+
+QWidget* TfrmMasterBASE::FormInVista() const
+{
+    if (ModalitaIncorporata(FParametri.ModalitaFinestre)) {
+        const auto* pila = qobject_cast<QStackedLayout*>(pnlModal->layout());
+        QWidget* form = pila ? pila->currentWidget() : nullptr;
+        return form && !form->isHidden() ? form : nullptr;
+    }
+    const QMdiSubWindow* sub = MDIArea->currentSubWindow();
+    return sub && !sub->isHidden() && !sub->isMinimized() ? sub->widget() : nullptr;
+}
+
+void TfrmMasterBASE::BarreAllaFinestraInVista()
+{
+    // Once a dialog or message box has gone, whichever window owned it, the window that comes back
+    // decides; while it shows, nothing changes.
+    QWidget* attiva = QApplication::activeWindow();
+    if (QApplication::activeModalWidget() || (attiva && Serve(attiva)))
+        return;
+    // Of the main window, the form in front: never one covered by another window or minimised.
+    QWidget* form = !attiva || attiva == this ? FormInVista() : attiva;
+    if (auto* elenco = qobject_cast<TfrmNucleoElenco*>(form)) {
+        elenco->FormActivate();
+        return;
+    }
+    // A window that is no list form (the agenda) takes its tab like the forms and binds nothing.
+    if (qobject_cast<TModalAndMDIForm*>(form))
+        FormAttivata(form, nullptr);
+    ImpostaDataSourceBarre(nullptr);
+}
+
+void TfrmMasterBASE::RichiediBarreAllaFinestraInVista()
+{
+    QMetaObject::invokeMethod(this, &TfrmMasterBASE::BarreAllaFinestraInVista, Qt::QueuedConnection);
 }
 
 void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
@@ -426,14 +456,16 @@ void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
     if (Sender && indice < 0) {
         indice = MDITab->addTab(Sender->windowTitle());
         MDITab->setTabData(indice, QVariant::fromValue(reinterpret_cast<quintptr>(Sender)));
-        // The tab goes with its form.
-        connect(Sender, &QObject::destroyed, MDITab, [tab = MDITab](QObject* form) {
+        // The tab goes with its form; the strip then shows the form left in front, not the tab
+        // that happens to sit beside the one removed.
+        connect(Sender, &QObject::destroyed, MDITab, [this, tab = MDITab](QObject* form) {
             for (int i = 0; i < tab->count(); ++i)
                 if (tab->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(form)) {
                     tab->removeTab(i);
                     break;
                 }
             tab->setVisible(tab->count() > 0);
+            RichiediBarreAllaFinestraInVista();
         });
     }
     // The strip shows which form is in front.
@@ -451,12 +483,13 @@ QWidget* TfrmMasterBASE::FormDelTab(int indice) const
 
 bool TfrmMasterBASE::ConfermaChiusura(QWidget* Sender, const QList<DataSource*>& DataSources)
 {
-    Q_UNUSED(Sender);
     for (qsizetype i = 0; i < DataSources.size(); ++i) {
         if (!InSospeso(DataSources[i]))
             continue;
+        // Its caption names the form the question is about.
         if (UiServices::instance().message(QStringLiteral("Operazione in corso. Procedo lo stesso alla chiusura?"),
-                                           QString(), MessageKind::Confirmation, UiButton::Yes | UiButton::No)
+                                           Sender ? Sender->windowTitle() : QString(), MessageKind::Confirmation,
+                                           UiButton::Yes | UiButton::No)
             != UiButton::Yes)
             return false;
         for (qsizetype j = i; j < DataSources.size(); ++j)
@@ -467,13 +500,13 @@ bool TfrmMasterBASE::ConfermaChiusura(QWidget* Sender, const QList<DataSource*>&
     return true;
 }
 
-bool TfrmMasterBASE::ConfermaAnnullamento(AbstractDataset& Dati)
+bool TfrmMasterBASE::ConfermaAnnullamento(AbstractDataset& Dati, const QString& Finestra)
 {
     if (!Dati.isModifying())
         return true;
     if (UiServices::instance().message(
             QStringLiteral("Per chiudere la finestra è necessario annullare l'operazione in corso. Procedo alla chiusura?"),
-            QString(), MessageKind::Warning, UiButton::Ok | UiButton::Cancel)
+            Finestra, MessageKind::Warning, UiButton::Ok | UiButton::Cancel)
         != UiButton::Ok)
         return false;
     Annulla(Dati);
@@ -494,7 +527,7 @@ QList<TfrmNucleoElenco*> TfrmMasterBASE::FinestreInModifica() const
     return finestre;
 }
 
-bool TfrmMasterBASE::ConfermaChiusuraFinestre()
+bool TfrmMasterBASE::ConfermaChiusuraFinestre(const std::function<bool()>& Conferma)
 {
     // Each question runs an event loop, in which another window may go.
     QList<QPointer<TfrmNucleoElenco>> finestre;
@@ -503,9 +536,21 @@ bool TfrmMasterBASE::ConfermaChiusuraFinestre()
     QList<QPointer<AbstractDataset>> annullare;
     AnnullamentiRinviati = &annullare;
     const auto fine = qScopeGuard([] { AnnullamentiRinviati = nullptr; });
-    for (const QPointer<TfrmNucleoElenco>& finestra : std::as_const(finestre))
-        if (finestra && !finestra->ConfermaChiusura())
+    for (const QPointer<TfrmNucleoElenco>& finestra : std::as_const(finestre)) {
+        if (!finestra)
+            continue;
+        // Asked with its window in front (the form that holds it, for a panel's): the user sees
+        // the change the answer is about.
+        const QList<QWidget*> forms = FormFigli();
+        QWidget* davanti = finestra;
+        while (!davanti->isWindow() && !forms.contains(davanti) && davanti->parentWidget())
+            davanti = davanti->parentWidget();
+        AttivaForm(davanti);
+        if (!finestra || !finestra->ConfermaChiusura())
             return false;
+    }
+    if (Conferma && !Conferma())
+        return false;
     AnnullamentiRinviati = nullptr;
     for (const QPointer<AbstractDataset>& dati : std::as_const(annullare))
         if (dati)
@@ -539,7 +584,7 @@ void TfrmMasterBASE::FormDistrutta(QWidget* Sender)
     MDITab->setCurrentIndex(vicino);
     if (QWidget* form = FormDelTab(vicino)) {
         PortaAvantiForm(form);
-        Attiva(form);
+        BarreAllaFinestraInVista();
     }
 }
 
@@ -852,11 +897,18 @@ bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Wheel) {
         AppEventMessage(event);
     } else if (event->type() == QEvent::WindowActivate) {
-        // Such a window of its own (the agenda beside embedded forms) takes its tab too; the bars
-        // stay on the embedded form, which is the one the main window shows.
-        auto* form = qobject_cast<TModalAndMDIForm*>(watched);
-        if (form && form->isWindow() && !qobject_cast<TfrmNucleoElenco*>(form))
-            FormAttivata(form, nullptr);
+        // Every widget of a window that comes to the front is told so: only the window counts.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            BarreAllaFinestraInVista();
+    } else if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::HideToParent
+               || event->type() == QEvent::ShowToParent) {
+        // A sub-window minimised or restored, an embedded form hidden or shown: once the area or
+        // the panel has done with it, the bars follow what is left in front.
+        auto* w = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+        auto* sub = qobject_cast<QMdiSubWindow*>(w);
+        if ((sub && sub->mdiArea() == MDIArea && event->type() == QEvent::WindowStateChange)
+            || (w && w->parentWidget() == pnlModal && event->type() != QEvent::WindowStateChange))
+            RichiediBarreAllaFinestraInVista();
     }
     return QMainWindow::eventFilter(watched, event);
 }

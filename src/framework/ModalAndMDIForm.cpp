@@ -60,8 +60,9 @@ void TModalAndMDIForm::showEvent(QShowEvent* event)
     if (mostrato_ || event->spontaneous())
         return;
     mostrato_ = true;
-    // An MDI child is placed by the MDI area.
-    if (!FIsMDIChild && isWindow())
+    // A sub-window is placed by the MDI area; a window of its own, an MDI child's instance too
+    // (the agenda beside embedded forms), opens whole in the middle of the screen.
+    if (isWindow())
         CentraSulloSchermo();
 }
 

@@ -12,7 +12,6 @@
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -229,16 +228,6 @@ void TfrmNucleoElenco::FormCreate()
         pnlMaster->setFixedHeight(0);
     if (!NomeFileGriglia().isEmpty())
         CaricaGriglia(*Griglia, NomeFileGriglia());
-}
-
-bool TfrmNucleoElenco::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        const bool gestito = TModalAndMDIForm::event(event);
-        FormActivate();
-        return gestito;
-    }
-    return TModalAndMDIForm::event(event);
 }
 
 bool TfrmNucleoElenco::ElencoDataSource(TDSrcArray& Elenco)

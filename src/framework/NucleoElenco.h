@@ -68,6 +68,7 @@ public:
     TfrmMasterBASE* GetMaster() const;
 
     // ---- Event handlers -----------------------------------------------------------------------
+    // The form came in front: the main window calls it (TfrmMasterBASE::BarreAllaFinestraInVista).
     virtual void FormActivate() {}
     void btnRicercaLikeClick(QObject* Sender);
     // "Annulla filtro": the search criteria dropped, back on the row shown (else the first).
@@ -125,7 +126,6 @@ protected:
     bool FormCloseQuery() override;
     // The main window's answer; unless caNone the grid layout is saved.
     void FormClose(TCloseAction& Action) override;
-    bool event(QEvent* event) override;
 
 private:
     // The rows of Ds were read again or one came or went (open, refresh, search, a new master row,

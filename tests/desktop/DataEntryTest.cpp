@@ -63,12 +63,12 @@ TEST_F(DataEntry, ClosingTheProgramWithAPendingChangeAsksTheFormAndNoKeepsTheCha
     scrivi(QStringLiteral("NUOVA"));
 
     tasti(QStringLiteral("alt+F4"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Conferma")); }, Attesa)) << Foto("domanda");
-    // "Operazione in corso. Procedo lo stesso alla chiusura?": "Sì" or "No" ("Esco dal programma?"
-    // offers neither).
+    // "Operazione in corso. Procedo lo stesso alla chiusura?", named after its form: "Sì" or "No".
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Archivio Aziende")); }, Attesa)) << Foto("domanda");
     tasti(QStringLiteral("n"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Conferma$")).isEmpty(); }, Attesa))
+    ASSERT_TRUE(QTest::qWaitFor([] { return Desktop::windows(QStringLiteral("^Archivio Aziende$")).isEmpty(); }, Attesa))
         << Foto("no") << " " << Domande().toStdString();
+    EXPECT_TRUE(Desktop::windows(QStringLiteral("^Conferma$")).isEmpty()) << Foto("programma");
     EXPECT_EQ(programma->process().state(), QProcess::Running);
     EXPECT_GT(inModifica(), 2000) << Foto("ancora");
 

@@ -4,83 +4,14 @@
 
 namespace {
 
-// The top line of the framework title bar of an archive form.
-constexpr QRgb LineaTitolo = qRgb(255, 0, 0);
-// The background of a tab of the window strip that is not the current one.
-constexpr QRgb SchedaSpenta = qRgb(221, 221, 221);
-constexpr int AltezzaTitolo = 50;
-
 class Finestre : public ProgrammaDesktop {
 protected:
-    // "Schermo intero" chosen in the user's options before the program starts.
-    void schermoIntero()
-    {
-        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
-        ASSERT_TRUE(opzioni.open(QIODevice::WriteOnly));
-        opzioni.write("[GENERALI]\r\nFINESTRE=2\r\n");
-    }
-
-    // The rows where a title bar starts, down a column of the work area.
-    static QList<int> titoli(const QImage& schermo)
-    {
-        QList<int> righe;
-        for (const QPair<int, int>& run : Desktop::runsDown(schermo, schermo.width() - 150, LineaTitolo))
-            righe << run.first;
-        return righe;
-    }
-
-    // The one title bar in sight, as a picture: its caption and icon tell the forms apart. Null
-    // while none or more than one shows.
-    static QImage titolo()
-    {
-        const QImage schermo = Desktop::screen();
-        const QList<int> righe = titoli(schermo);
-        if (righe.size() != 1)
-            return QImage();
-        return schermo.copy(QRect(0, righe.first(), schermo.width(), AltezzaTitolo));
-    }
-
-    // Waits until the title bar in sight is that one; a null picture waits until none shows.
-    void attendiTitolo(const QImage& atteso, const char* passo)
-    {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (atteso.isNull())
-                    return titoli(Desktop::screen()).isEmpty();
-                return titolo() == atteso;
-            },
-            Attesa))
-            << Foto(passo);
-    }
-
     // Opens the form from the side bar and waits until its title bar alone shows: each embedded
     // form fills the work area, over the ones opened before. Answers its title bar.
     QImage apri(int voce, const QList<QImage>& prima)
     {
         apriDallaBarra(0, voce);
-        QImage nuovo;
-        const bool aperto = QTest::qWaitFor(
-            [&] {
-                nuovo = titolo();
-                return !nuovo.isNull() && !prima.contains(nuovo);
-            },
-            Attesa);
-        EXPECT_TRUE(aperto) << Foto("apertura") << " title bars at " << titoli(Desktop::screen()).size();
-        return nuovo;
-    }
-
-    // The centre of a tab of the window strip, which spans the window at the bottom of the work area.
-    static QPoint scheda(int indice, int schede)
-    {
-        const QImage schermo = Desktop::screen();
-        const int larghezza = schermo.width() / schede;
-        for (int i = 0; i < schede; ++i) {
-            const int x = larghezza * i + larghezza / 2;
-            for (const QPair<int, int>& run : Desktop::runsDown(schermo, x, SchedaSpenta))
-                if (run.first > schermo.height() * 4 / 5 && run.second - run.first >= 4)
-                    return QPoint(larghezza * indice + larghezza / 2, (run.first + run.second) / 2);
-        }
-        return QPoint();
+        return nuovoTitolo(prima);
     }
 
     void clicScheda(int indice, Qt::MouseButton pulsante = Qt::LeftButton)
@@ -131,7 +62,7 @@ protected:
 
 TEST_F(Finestre, InSchermoInteroEachFormFillsTheWorkAreaAndItsTabBringsItBack)
 {
-    ASSERT_NO_FATAL_FAILURE(schermoIntero());
+    ASSERT_NO_FATAL_FAILURE(finestre(Modalita::SchermoIntero));
     ASSERT_NO_FATAL_FAILURE(avvia());
     QList<QImage> forms;
     for (int voce = 0; voce < 3; ++voce) { // Aziende, Comuni, Esercizi

@@ -29,6 +29,15 @@ constexpr int ColonnaVoci = 30;
 // Generous: a wait that ends early costs nothing, and the program runs under the sanitizers.
 constexpr int Attesa = 60000;
 
+// The top line of the framework title bar of an archive form.
+constexpr QRgb LineaTitolo = qRgb(255, 0, 0);
+constexpr int AltezzaTitolo = 50;
+// The background of a tab of the window strip that is not the current one.
+constexpr QRgb SchedaSpenta = qRgb(221, 221, 221);
+
+// The window modes of the user's options ([GENERALI] FINESTRE).
+enum class Modalita { Fisse = 0, Espandibili = 1, SchermoIntero = 2 };
+
 // The real program on a throw-away program folder, on the session's X server, used with the
 // keyboard and the mouse; what it stored is read from its archive once it has ended.
 class ProgrammaDesktop : public ::testing::Test {
@@ -53,6 +62,14 @@ protected:
         iniziale.run(righe);
         iniziale.detach();
         ASSERT_TRUE(QFile::copy(iniziale.path(), archivio()));
+    }
+
+    // The window mode chosen in the user's options before the program starts.
+    void finestre(Modalita modalita)
+    {
+        QFile opzioni(cartella.filePath(QStringLiteral("Opzioni.INI")));
+        ASSERT_TRUE(opzioni.open(QIODevice::WriteOnly));
+        opzioni.write(QByteArrayLiteral("[GENERALI]\r\nFINESTRE=") + QByteArray::number(int(modalita)) + "\r\n");
     }
 
     void avvia()
@@ -102,6 +119,132 @@ protected:
             Attesa))
             << Foto("gruppo");
         clic(ColonnaVoci, sotto + AltezzaVoce / 2 + voce * AltezzaVoce);
+    }
+
+    // The main window.
+    static QString principale() { return Desktop::windows(QStringLiteral("Gestione medico")).value(0); }
+
+    // Where the window's own area begins on the screen, below its caption.
+    static QPoint origine(const QString& finestra)
+    {
+        QString posizione;
+        if (!Desktop::xdotool({"mousemove", "--window", finestra, "0", "0", "getmouselocation", "--shell"}, &posizione))
+            return QPoint(-1, -1);
+        QPoint punto;
+        for (const QString& riga : posizione.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (riga.startsWith(QLatin1String("X=")))
+                punto.setX(riga.mid(2).toInt());
+            else if (riga.startsWith(QLatin1String("Y=")))
+                punto.setY(riga.mid(2).toInt());
+        }
+        return punto;
+    }
+
+    // The command of the main menu by the keys of an open menu: its first title clicked, the menu
+    // (0 the first) reached with Right, which marks its first item, and the item (0 the first,
+    // separators and hidden items not counted) with Down; back once the menu has gone, so that
+    // what it covered shows again.
+    static void comando(int menu, int voce)
+    {
+        const QString finestra = principale();
+        ASSERT_FALSE(finestra.isEmpty());
+        ASSERT_TRUE(Desktop::xdotool({"mousemove", "--window", finestra, "20", "9", "click", "1"}));
+        ASSERT_TRUE(QTest::qWaitFor(menuAperto, Attesa)) << "no menu";
+        QStringList tasti = {"key", "--delay", "50"};
+        for (int i = 0; i < menu; ++i)
+            tasti << "Right";
+        for (int i = menu > 0 ? 1 : 0; i <= voce; ++i)
+            tasti << "Down";
+        ASSERT_TRUE(Desktop::xdotool(tasti << "Return"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !menuAperto(); }, Attesa)) << "the menu stays";
+    }
+
+    // A menu of the main menu shows: a window of the program's without a caption of its own, just
+    // below the menu bar.
+    static bool menuAperto()
+    {
+        QString finestre;
+        Desktop::xdotool({"search", "--onlyvisible", "--classname", "^quorvata$"}, &finestre);
+        for (const QString& finestra : finestre.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QString nome;
+            QString geometria;
+            if (Desktop::xdotool({"getwindowname", finestra}, &nome) && nome.trimmed() == QLatin1String("Quorvata")
+                && Desktop::xdotool({"getwindowgeometry", "--shell", finestra}, &geometria)
+                && geometria.section(QStringLiteral("Y="), 1).section(QLatin1Char('\n'), 0, 0).toInt() < 80)
+                return true;
+        }
+        return false;
+    }
+
+    // The rows where a title bar starts, down a column of the work area's right part.
+    static QList<int> titoli(const QImage& schermo)
+    {
+        QList<int> righe;
+        for (const QPair<int, int>& run : Desktop::runsDown(schermo, schermo.width() - 150, LineaTitolo))
+            righe << run.first;
+        return righe;
+    }
+
+    // The one title bar in sight there, as a picture right of the side bar (which changes under
+    // the mouse): its caption and icon tell the forms apart. Null while none or more than one shows.
+    static QImage titolo()
+    {
+        const QImage schermo = Desktop::screen();
+        const QList<int> righe = titoli(schermo);
+        if (righe.size() != 1)
+            return QImage();
+        const int barra = ColonnaBarra + 40;
+        return schermo.copy(QRect(barra, righe.first(), schermo.width() - barra, AltezzaTitolo));
+    }
+
+    // Waits until the title bar in sight is that one; a null picture waits until none shows.
+    void attendiTitolo(const QImage& atteso, const char* passo)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (atteso.isNull())
+                    return titoli(Desktop::screen()).isEmpty();
+                return titolo() == atteso;
+            },
+            Attesa))
+            << Foto(passo);
+    }
+
+    // Waits until a title bar alone shows, none of those: a form opened in front of the others.
+    // Answers its picture.
+    QImage nuovoTitolo(const QList<QImage>& prima)
+    {
+        QImage nuovo;
+        const bool aperto = QTest::qWaitFor(
+            [&] {
+                nuovo = titolo();
+                return !nuovo.isNull() && !prima.contains(nuovo);
+            },
+            Attesa);
+        EXPECT_TRUE(aperto) << Foto("apertura") << " title bars at " << titoli(Desktop::screen()).size();
+        return nuovo;
+    }
+
+    // The centre of a tab of the window strip, which spans the window at the bottom of the work
+    // area, with that many tabs; null while no tab but the current one shows.
+    static QPoint scheda(int indice, int schede)
+    {
+        const QImage schermo = Desktop::screen();
+        const int larghezza = schermo.width() / schede;
+        for (int i = 0; i < schede; ++i) {
+            const int x = larghezza * i + larghezza / 2;
+            for (const QPair<int, int>& run : Desktop::runsDown(schermo, x, SchedaSpenta))
+                if (run.first > schermo.height() * 4 / 5 && run.second - run.first >= 4)
+                    return QPoint(larghezza * indice + larghezza / 2, (run.first + run.second) / 2);
+        }
+        return QPoint();
+    }
+
+    // Whether that tab is the current one: it is not drawn as the others.
+    static bool schedaCorrente(int indice, int schede)
+    {
+        const QPoint punto = scheda(indice, schede);
+        return !punto.isNull() && (Desktop::screen().pixel(punto) & RGB_MASK) != (SchedaSpenta & RGB_MASK);
     }
 
     static void clic(int x, int y)
@@ -190,9 +333,11 @@ protected:
 
     std::string Foto(const char* passo) const
     {
-        const QString nome = QStringLiteral("%1-%2").arg(QLatin1String(
-                                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                                                          QLatin1String(passo));
+        // A test of a table names its case after a '/'.
+        const QString nome = QStringLiteral("%1-%2")
+                                 .arg(QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                                      QLatin1String(passo))
+                                 .replace(QLatin1Char('/'), QLatin1Char('-'));
         return "screen: " + Desktop::saveScreen(nome).toStdString();
     }
 

@@ -3,8 +3,10 @@
 // archive form is active.
 #include "ArchivioFixture.h"
 
+#include "GestioneFinestre.h"
 #include "db/DataSource.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -64,18 +66,26 @@ TEST_F(ChiusuraFinestre, EveryCommandThatClosesTheFormsDataSetsAsksTheFormWithAP
     EXPECT_FALSE(QFileInfo::exists(nuovo));
 }
 
-// The form's question stands for the program's: one answer closes the program.
-TEST_F(ChiusuraFinestre, AgreedTheFormsQuestionTheProgramClosesWithoutAskingAgain)
+// The form's question, named by its caption, comes first; the program's own follows, and its Cancel
+// keeps the change the form agreed to drop.
+TEST_F(ChiusuraFinestre, AfterTheFormsQuestionTheProgramAsksItsOwnWhoseCancelKeepsTheChange)
 {
     QPointer<TfrmCatalogo> form;
     ASSERT_TRUE(apri(form));
     form->Query->insert();
     ui.answer(UiButton::Yes);
+    ui.answer(UiButton::Cancel);
+    EXPECT_FALSE(master->close());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{DomandaForm, "Esco dal programma?"}));
+    EXPECT_EQ(ui.messages().first().caption, form->windowTitle());
+    EXPECT_EQ(form->Query->state(), DatasetState::Insert);
+
+    ui.answer(UiButton::Yes);
+    ui.answer(UiButton::Ok);
     EXPECT_TRUE(master->close());
-    EXPECT_EQ(ui.messageTexts(), QStringList{DomandaForm});
     EXPECT_FALSE(master->Conn->isConnected());
 
-    // With nothing pending the program asks its own question.
+    // With nothing pending the program asks its own question alone.
     master = std::make_unique<TMasterArchivio>();
     master->Conn->attach(archive->params());
     master->show();
@@ -106,6 +116,7 @@ TEST_F(ChiusuraFinestre, ARefusalAfterAnAgreementKeepsEveryChange)
 
     ui.answer(UiButton::Yes);
     ui.answer(UiButton::Yes);
+    ui.answer(UiButton::Ok);
     EXPECT_TRUE(master->close());
     EXPECT_FALSE(master->Conn->isConnected());
 }
@@ -134,4 +145,44 @@ TEST_F(ChiusuraFinestre, AWindowThatIsNoArchiveFormUnbindsTheSharedBarsAndTakesI
     master->AttivaForm(form);
     EXPECT_EQ(master->DsPnlBars(), form->Ds);
     delete sub;
+}
+
+// The main window coming back from a dialog tells every widget of it, the form the agenda covers
+// too: the bars stay with the window in front.
+TEST_F(ChiusuraFinestre, TheMainWindowActivatedAgainLeavesTheBarsWithTheWindowInFront)
+{
+    ImpostaModalita(1);
+    QPointer<TfrmCatalogo> form;
+    ASSERT_TRUE(apri(form));
+    auto* agenda = new TModalAndMDIForm(master.get());
+    QMdiSubWindow* sub = master->MDIArea->addSubWindow(agenda);
+    sub->show();
+    master->MDIArea->setActiveSubWindow(sub);
+    ASSERT_EQ(master->DsPnlBars(), nullptr);
+    QEvent attivazione(QEvent::WindowActivate);
+    QApplication::sendEvent(master.get(), &attivazione);
+    EXPECT_EQ(master->DsPnlBars(), nullptr);
+    EXPECT_FALSE(master->IB_ActionDelete->isEnabled());
+    delete sub;
+}
+
+// Minimised, in a sub-window or embedded, a form gives the bars up; brought back, it takes them.
+TEST_F(ChiusuraFinestre, AMinimisedFormGivesUpTheBarsUntilItComesBack)
+{
+    for (const int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmCatalogo> form;
+        ASSERT_TRUE(apri(form));
+        ASSERT_EQ(master->DsPnlBars(), form->Ds);
+        MinimizzaForm(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(master->FormInVista(), nullptr);
+        EXPECT_EQ(master->DsPnlBars(), nullptr);
+        master->AttivaForm(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(master->FormInVista(), form.data());
+        EXPECT_EQ(master->DsPnlBars(), form->Ds);
+        Chiudi(form);
+    }
 }
