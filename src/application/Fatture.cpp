@@ -244,7 +244,11 @@ void TfrmFatture::CreaDettagli()
     auto* campiCliente = new QFormLayout(cliente);
     campiCliente->setContentsMargins(0, 0, 0, 0);
     Valori(*campiCliente, cliente, Ds, {{"Ragione sociale", "DES_RAGIONESOCIALE"}});
-    Valori(*campiCliente, cliente, DsAziende, {{"Sigla", "SIGLA"}});
+    // The sigla the user knows the client by, of the row the invoice names (the lookup's cursor is
+    // wherever its last use left it).
+    auto* sigla = new FieldPanel(Ds, Aziende, {QStringLiteral("SIGLA=C_CLIENTE")}, QStringLiteral("SIGLAUTENTE"), cliente);
+    sigla->setObjectName(QStringLiteral("pSIGLAUTENTE"));
+    campiCliente->addRow(QStringLiteral("Sigla"), sigla);
     Valori(*campiCliente, cliente, Ds,
            {{"Indirizzo", "DES_INDIRIZZO"}, {"Comune", "DES_COMUNE"}, {"CAP", "DES_CAP"}, {"Codice Fiscale", "CODICEFISCALE"},
             {"P.IVA", "PARTITAIVA"}});

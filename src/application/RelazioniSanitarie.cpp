@@ -221,8 +221,8 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     connect(DsAziendeReparti, &DataSource::scrolled, this, &TfrmRelazioniSanitarie::AziendeRepartiAfterScroll);
     connect(DsAziendeReparti, &DataSource::recordsReset, this, &TfrmRelazioniSanitarie::AziendeRepartiAfterScroll);
     for (auto segnale : {&DataSource::scrolled, &DataSource::recordsReset})
-        connect(Ds, segnale, this, [this] {
-            SeguiRelazione();
+        connect(Ds, segnale, this, [this, segnale] {
+            SeguiRelazione(segnale == &DataSource::recordsReset);
             AbilitaAggiorna();
         });
 }
@@ -342,7 +342,7 @@ void TfrmRelazioniSanitarie::AbilitaAggiorna()
     btnAggiorna->setEnabled(Ds->state() == DatasetState::Browse && !Query->isEmpty());
 }
 
-void TfrmRelazioniSanitarie::SeguiRelazione()
+void TfrmRelazioniSanitarie::SeguiRelazione(bool Rileggi)
 {
     const bool relazione = Query->isOpen() && !Query->isEmpty();
     QList<QPair<QString, QVariant>> valori;
@@ -350,14 +350,14 @@ void TfrmRelazioniSanitarie::SeguiRelazione()
                                            std::pair{"C_RELAZIONE", "CODICE"}})
         valori.append({QString::fromLatin1(parametro),
                        relazione ? Query->fieldByName(QLatin1String(campo))->value() : QVariant()});
-    ImpostaParametri(Riepiloghi(), valori);
+    ImpostaParametri(Riepiloghi(), valori, Rileggi);
 }
 
 void TfrmRelazioniSanitarie::ImpostaParametri(const QList<Dataset*>& Riepiloghi,
-                                              const QList<QPair<QString, QVariant>>& Valori)
+                                              const QList<QPair<QString, QVariant>>& Valori, bool Rileggi)
 {
     for (Dataset* q : Riepiloghi) {
-        bool cambiato = false;
+        bool cambiato = Rileggi;
         for (const auto& [nome, valore] : Valori) {
             if (q->param(nome) == valore)
                 continue;

@@ -67,9 +67,11 @@ public:
 private:
     // The ten summaries read again.
     void AggiornaRiepiloghi();
-    // The values to the summaries' parameters; a summary whose values changed is read again.
-    void ImpostaParametri(const QList<Dataset*>& Riepiloghi, const QList<QPair<QString, QVariant>>& Valori);
-    void SeguiRelazione();
+    // The values to the summaries' parameters; a summary whose values changed is read again, every
+    // one when Rileggi (the report was read again: its visits may have changed).
+    void ImpostaParametri(const QList<Dataset*>& Riepiloghi, const QList<QPair<QString, QVariant>>& Valori,
+                          bool Rileggi = false);
+    void SeguiRelazione(bool Rileggi = false);
     void AbilitaAggiorna();
     DataSource* Sorgente(Dataset* Dati);
 

@@ -14,9 +14,11 @@ TfrmStatisticheAttivita::TfrmStatisticheAttivita(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmStatisticheAttivita"));
     setWindowTitle(QString::fromUtf8("Riepilogo Attività"));
-    Query->setSql(QStringLiteral("SELECT * FROM VIS_STATISTICHE_LAVORATORI (\n    :SIGLAAZIENDA_IN,\n    :C_LAVORATORE,\n"
-                                 "    :C_ESAME,\n    :C_VACCINO,\n    :DAL,\n    :AL)"));
-    Query->setOrderingItems(VociOrdinamento({QStringLiteral("SIGLAAZIENDA_OUT"), QStringLiteral("DES_RAGIONESOCIALE"),
+    // The company's sigla as the user typed it beside the rows, which name it by the archive's key.
+    Query->setSql(QStringLiteral("SELECT S.*, A.SIGLAUTENTE FROM VIS_STATISTICHE_LAVORATORI (\n    :SIGLAAZIENDA_IN,\n"
+                                 "    :C_LAVORATORE,\n    :C_ESAME,\n    :C_VACCINO,\n    :DAL,\n    :AL) S\n"
+                                 "JOIN AZIENDE A ON A.SIGLA = S.SIGLAAZIENDA_OUT"));
+    Query->setOrderingItems(VociOrdinamento({QStringLiteral("SIGLAUTENTE"), QStringLiteral("DES_RAGIONESOCIALE"),
                                               QStringLiteral("DES_LAVORATORE"), QStringLiteral("DATANASCITA"),
                                               QStringLiteral("DESCRIZIONE"), QStringLiteral("VALORE")}));
     Query->setOrderingItemNo(1);
@@ -56,9 +58,9 @@ void TfrmStatisticheAttivita::FormCreate()
     TitoliCampi(*Lavoratori, {{"NOMINATIVO", "Lavoratore"}, {"SESSO", "Sesso"}, {"DATANASCITA", "Data nascita"}, {"NOTEBREVI", "Note"}});
     TitoliCampi(*Esami, {{"DESCRIZIONE", "Esame"}});
     TitoliCampi(*Vaccini, {{"DESCRIZIONE", "Vaccino"}});
-    TitoliCampi(*Query, {{"SIGLAAZIENDA_OUT", "Sigla Azienda"}, {"DES_RAGIONESOCIALE", "Azienda"}, {"DES_LAVORATORE", "Lavoratore"},
+    TitoliCampi(*Query, {{"SIGLAUTENTE", "Sigla Azienda"}, {"DES_RAGIONESOCIALE", "Azienda"}, {"DES_LAVORATORE", "Lavoratore"},
                          {"DATANASCITA", "Data Nascita"}, {"DESCRIZIONE", "Descrizione"}, {"VALORE", "Valore"}});
-    ColonneGriglia(*Griglia, {QStringLiteral("SIGLAAZIENDA_OUT"), QStringLiteral("DES_RAGIONESOCIALE"), QStringLiteral("DES_LAVORATORE"),
+    ColonneGriglia(*Griglia, {QStringLiteral("SIGLAUTENTE"), QStringLiteral("DES_RAGIONESOCIALE"), QStringLiteral("DES_LAVORATORE"),
                               QStringLiteral("DATANASCITA"), QStringLiteral("DESCRIZIONE"), QStringLiteral("VALORE")});
 }
 

@@ -19,7 +19,6 @@
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 #include "db/ui/RadioGroupBinder.h"
-#include "db/ui/StateColours.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -681,7 +680,8 @@ QString TfrmVisite::DesTipoVisita(int TipoVisita, int Motivazione, const QString
 
 void TfrmVisite::DsDataChange()
 {
-    const bool aperta = Query->isOpen() && Query->recNo() >= 0;
+    // A visit being inserted has a record also before the list has any row.
+    const bool aperta = Query->isOpen() && (Query->recNo() >= 0 || Query->isModifying());
     const QString tipo = aperta ? Query->fieldByName(QStringLiteral("FLAG_PREVENTIVA"))->asString() : QString();
     const QString motivo = aperta ? Query->fieldByName(QStringLiteral("FLAG_MOTIVAZIONE"))->asString() : QString();
     const DatasetState stato = Ds->state();
@@ -694,8 +694,6 @@ void TfrmVisite::DsDataChange()
     // Pages not made yet take the rules when they are.
     if (eRichiesta) {
         eRichiesta->setReadOnly(!scrittura || !(altro || ricerca));
-        if (eRichiesta->isReadOnly())
-            StateColours::apply(eRichiesta, DatasetState::Browse);
         cboMotivazione->setEnabled(scrittura && (altro || ricerca));
         lblMansione->setText(preventiva ? QStringLiteral("Nuova mansione") : QStringLiteral("Mansione"));
         NoteDPI->setReadOnly(!scrittura || (preventiva && !ricerca));

@@ -25,7 +25,8 @@ void TRegistroQuery::Aggiorna(int Tabella, int Stato, const TOpzioniRefresh& Opz
             continue;
         switch (DatasetState(Stato)) {
         case DatasetState::Edit:
-            query->invalidateRows();
+            // A row changed elsewhere may have left the set (a visit unlinked from its report).
+            query->invalidateRows(Dataset::GoneRows::Requery);
             break;
         case DatasetState::Insert:
         case DatasetState::Delete:

@@ -282,6 +282,33 @@ TEST_F(FattureTest, TheClientsDropDownTellsThemApartAndOpensTheCompany)
     EXPECT_EQ(aziende->PageC->currentWidget(), aziende->tsDettagli);
 }
 
+// "Sigla" in the client's details is the sigla the user gave the invoice's own client, wherever the
+// clients' list was left; a new invoice shows none until its client is chosen.
+TEST_F(FattureTest, TheClientsDetailsShowTheInvoicesOwnClientsSigla)
+{
+    fattura(1, QDate(2024, 3, 10), "B2");
+    fattura(2, QDate(2024, 3, 11), "A1");
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    form->PageC->setCurrentWidget(form->tsDettagli);
+    form->pnlDettagliCliente->setChecked(true);
+    QCoreApplication::processEvents();
+    auto* sigla = form->findChild<QLabel*>(QStringLiteral("pSIGLAUTENTE"));
+    ASSERT_TRUE(sigla);
+    for (const auto& [numero, atteso] : {std::pair{1, "BETA"}, std::pair{2, "ACME"}, std::pair{1, "BETA"}}) {
+        ASSERT_TRUE(Vai(form, numero));
+        EXPECT_EQ(sigla->text(), atteso) << numero;
+    }
+    form->Query->insert();
+    EXPECT_EQ(sigla->text(), "");
+    const int beta = form->LUCliente->findText(QStringLiteral("BETA SRL"));
+    ASSERT_GE(beta, 0);
+    form->LUCliente->setCurrentIndex(beta);
+    emit form->LUCliente->activated(beta);
+    EXPECT_EQ(sigla->text(), "BETA");
+    form->Query->cancel();
+}
+
 // Folded or unfolded, the panel stands on its room beside the row count: no page lies under it,
 // whichever shows, so it covers none of their totals. Dragged, it stays where the user left it;
 // with no gap left, it goes with its room.

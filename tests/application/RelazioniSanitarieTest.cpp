@@ -4,6 +4,7 @@
 #include "Visite.h"
 
 #include "db/DataSource.h"
+#include "db/ui/DatasetCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -263,6 +264,43 @@ TEST_F(RelazioniSanitarieTest, AVisitChangedElsewhereRefreshesTheOpenReport)
     relazioni->Query->post();
     EXPECT_EQ(figure(relazioni->RiepilogoEsiti), QStringList{"Non idonei permanentemente|1"});
     EXPECT_EQ(relazioni->Query->fieldByName("CODICE")->asInteger(), 7);
+}
+
+// Every figure and the report's visits follow a visit changed in the visits form: a class of the
+// audiometry by department, a visit unlinked from the report gone from its visits and counters.
+// F7 reads them all again after changes made elsewhere.
+TEST_F(RelazioniSanitarieTest, EveryFigureAndTheVisitsFollowAChangedVisitAndF7)
+{
+    ASSERT_TRUE(apriRelazione(7));
+    scegli("PREVENTIVE", 41);
+    ASSERT_EQ(figure(relazioni->RiepilogoAudio), QStringList{"1|0|0|1|0|0|0|0|0"});
+    ASSERT_EQ(figure(relazioni->RiepilogoCont), kContatori);
+    QPointer<TfrmVisite> visite;
+    ASSERT_TRUE(apri(visite));
+    ASSERT_TRUE(visite->Query->locate(QStringLiteral("CODICE"), {65}));
+    visite->Query->edit();
+    visite->Query->fieldByName("CLASSE_AUDIOMETRIA")->setValue(QStringLiteral("07"));
+    visite->Query->post();
+    ASSERT_TRUE(visite->Query->locate(QStringLiteral("CODICE"), {63}));
+    ui.answer(UiButton::Ok);
+    visite->btnScollega->click();
+    visite->Query->post();
+    // The list is read again once a re-read of its rows finds the visit gone.
+    QCoreApplication::processEvents();
+    valori(relazioni->Visite, "CODICE");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(figure(relazioni->RiepilogoAudio), QStringList{"1|0|0|0|0|0|0|0|1"});
+    EXPECT_EQ(figure(relazioni->RiepilogoCont), QStringList{"0|0|0|0|1|1"}) << "no medical report left";
+    EXPECT_FALSE(valori(relazioni->Visite, "CODICE").contains("63"));
+    EXPECT_EQ(valori(relazioni->Visite, "CODICE").size(), 6);
+
+    archive->run(QStringList{"UPDATE AZIENDE_LAVORATORI_VISITE SET CLASSE_AUDIOMETRIA = '00' WHERE CODICE = 65",
+                             "UPDATE AZIENDE_LAVORATORI_VISITE SET C_RELAZIONE = NULL, ANNORELAZIONE = NULL WHERE CODICE = 65"});
+    DatasetCommands::run(DatasetCommands::Command::RefreshAll, relazioni->Query);
+    EXPECT_EQ(relazioni->Query->fieldByName("CODICE")->asInteger(), 7);
+    EXPECT_EQ(figure(relazioni->RiepilogoAudio), QStringList{"0|0|0|0|0|0|0|0|0"});
+    EXPECT_EQ(figure(relazioni->RiepilogoCont), QStringList{"0|0|0|0|0|0"}) << "nor the positive alcohol check";
+    EXPECT_FALSE(valori(relazioni->Visite, "CODICE").contains("65"));
 }
 
 TEST_F(RelazioniSanitarieTest, TheSelectedVisitOpensInTheVisitsFormAndTwoTabsAreHidden)

@@ -57,3 +57,46 @@ TEST_F(SelezioneAziendaTest, ClosingWithTheCloseBoxKeepsTheRowMovedToAndTheYearM
     EXPECT_EQ(master->GetAnnoCorrente(), anno - 1);
     EXPECT_EQ(mostrati(QStringLiteral("Esercizio differente")), 1);
 }
+
+// Both dialogs open on the main window's own row and move nothing until the user chooses: the grid
+// taking the focus keeps the row, and closed at once the year and company stay, without a balloon.
+TEST_F(SelezioneAziendaTest, TheDialogsOpenOnTheCurrentRowAndMoveNothingUntilTheUserChooses)
+{
+    const int anno = QDate::currentDate().year();
+    archive->run(QStringList{QStringLiteral("DELETE FROM ANNI"),
+                             QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (%1)").arg(anno - 1),
+                             QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (%1)").arg(anno)});
+    master->Anni->refresh();
+    ASSERT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {anno}));
+    ASSERT_TRUE(master->Aziende->locate(QStringLiteral("SIGLA"), {QStringLiteral("B2")}));
+    const struct {
+        const char* comando;
+        Dataset* dati;
+        const char* campo;
+        QString valore;
+    } casi[] = {
+        {"mnuSelezioneAnno", master->Anni, "ANNO", QString::number(anno)},
+        {"mnuSelezioneAzienda", master->Aziende, "SIGLA", QStringLiteral("B2")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.comando);
+        const auto corrente = [&c] { return c.dati->fieldByName(QString::fromLatin1(c.campo))->asString(); };
+        ui.answerDialog([&](QDialog& dialogo) {
+            dialogo.show();
+            dialogo.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+            auto* griglia = dialogo.findChild<DbGrid*>(QStringLiteral("Griglia"));
+            griglia->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(corrente(), c.valore);
+            EXPECT_EQ(griglia->currentIndex().row(), c.dati->recNo());
+            dialogo.close();
+            return int(QDialog::Rejected);
+        });
+        comando(c.comando);
+        EXPECT_EQ(corrente(), c.valore);
+    }
+    EXPECT_EQ(master->GetAnnoCorrente(), anno);
+    EXPECT_EQ(master->GetAziendaCorrente(), "B2");
+    EXPECT_EQ(mostrati(QStringLiteral("Esercizio differente")), 0);
+}

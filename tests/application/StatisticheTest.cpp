@@ -5,6 +5,7 @@
 #include "Fatture.h"
 #include "FunzioniArchivi.h"
 
+#include "db/ui/DbGrid.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/UpdateBar.h"
 
@@ -148,6 +149,10 @@ TEST_F(StatisticheTest, TheActivitySummaryCountsVisitsAndListsTheChosenCompanysW
     EXPECT_EQ(form->Query->param("SIGLAAZIENDA_IN").toString(), "B2");
     EXPECT_EQ(form->Query->param("C_LAVORATORE").toInt(), 52);
     EXPECT_EQ(valori(form->Query, "VALORE"), QStringList{"1"});
+    // The company by the sigla the user gave it, not by the archive's own key.
+    const QAbstractItemModel* griglia = form->Griglia->model();
+    EXPECT_EQ(griglia->headerData(0, Qt::Horizontal).toString(), "Sigla Azienda");
+    EXPECT_EQ(griglia->index(0, 0).data().toString(), "BETA");
     EXPECT_EQ(form->TitoloStampa(), QString::fromUtf8("Riepilogo Attività - dal 15/10/2023 al 15/01/2024\r\n"
                                                       "Azienda: BETA Lavoratore: VERDI LUCA "));
     // Another company: its workers, none chosen.

@@ -15,6 +15,7 @@
 #include "db/ui/EditPanel.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
+#include "db/ui/StateColours.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -284,6 +285,26 @@ TEST_F(VisiteTest, TheLayoutFollowsTheVisitType)
     EXPECT_FALSE(visite->cboTipologiaUtente->isEnabled());
     EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), altezza(visite->pnlAnamnesiLavorativa, true))
         << "visit 70 is preventive";
+}
+
+// The first visit of a company that has none follows the type chosen while it is inserted, before
+// any F5; "Note DPI", which a preventive visit does not take, shows it is closed in its colour too.
+TEST_F(VisiteTest, TheFirstVisitOfAnEmptyListFollowsTheTypeChosenWhileInserted)
+{
+    archive->run(QStringLiteral("DELETE FROM AZIENDE_LAVORATORI_VISITE"));
+    ASSERT_TRUE(apri(visite));
+    ASSERT_TRUE(visite->Query->isEmpty());
+    visite->Query->insert();
+    visite->rgTipoVisitaPulsanti->button(0)->click();
+    ASSERT_EQ(campo("FLAG_PREVENTIVA"), "P");
+    EXPECT_EQ(visite->lblMansione->text(), "Nuova mansione");
+    EXPECT_TRUE(visite->NoteDPI->isReadOnly());
+    EXPECT_EQ(visite->NoteDPI->palette().color(QPalette::Base), StateColours::colourOf(DatasetState::Browse, visite->NoteDPI));
+    EXPECT_EQ(visite->pnlAnamnesiLavorativa->height(), altezza(visite->pnlAnamnesiLavorativa, true));
+    visite->rgTipoVisitaPulsanti->button(1)->click();
+    EXPECT_EQ(visite->lblMansione->text(), "Mansione");
+    EXPECT_EQ(visite->NoteDPI->palette().color(QPalette::Base), StateColours::colourOf(DatasetState::Insert, visite->NoteDPI));
+    visite->Query->cancel();
 }
 
 TEST_F(VisiteTest, UnlinkingFromTheReportClearsItsTwoColumnsOnlyAfterOk)

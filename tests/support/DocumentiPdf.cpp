@@ -25,7 +25,7 @@ QString DocumentiPdf::modelliBase()
     return QStringLiteral(QV_MODELLI_BASE_SORGENTE);
 }
 
-QStringList DocumentiPdf::converti(const QStringList& documentiRtf)
+QStringList DocumentiPdf::converti(const QStringList& documentiRtf, bool posizioni)
 {
     m_errore.clear();
     const QString uscita = m_cartella.filePath(QStringLiteral("pdf"));
@@ -52,7 +52,10 @@ QStringList DocumentiPdf::converti(const QStringList& documentiRtf)
         QString testo;
         if (QFileInfo::exists(pdf)) {
             QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+            QStringList opzioni{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+            if (posizioni)
+                opzioni << QStringLiteral("-bbox");
+            pdftotext.start(QStringLiteral("pdftotext"), opzioni << pdf << QStringLiteral("-"));
             if (pdftotext.waitForFinished(AttesaTestoMs) && pdftotext.exitCode() == 0)
                 testo = QString::fromUtf8(pdftotext.readAllStandardOutput());
             else

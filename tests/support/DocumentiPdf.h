@@ -15,8 +15,9 @@ public:
     // Where to write a document to convert.
     QString percorso(const QString& nome) const;
     // One soffice run for all the documents; answers each one's text in order, an empty text for a
-    // document that gave no PDF (errore() then says which and why).
-    QStringList converti(const QStringList& documentiRtf);
+    // document that gave no PDF (errore() then says which and why). With posizioni each word comes
+    // with its box on the page, as pdftotext -bbox writes it.
+    QStringList converti(const QStringList& documentiRtf, bool posizioni = false);
     const QString& errore() const { return m_errore; }
 
     // The shipped templates as they are in the sources.

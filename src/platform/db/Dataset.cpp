@@ -241,7 +241,7 @@ void Dataset::setMasterSource(DataSource* master)
     m_master = master;
     if (master) {
         connect(master, &DataSource::scrolled, this, &Dataset::onMasterMoved);
-        connect(master, &DataSource::recordsReset, this, &Dataset::onMasterMoved);
+        connect(master, &DataSource::recordsReset, this, &Dataset::onMasterReread);
         connect(master, &DataSource::stateChanged, this, &Dataset::onMasterMoved);
     }
 }
@@ -285,6 +285,22 @@ void Dataset::onMasterMoved()
         return;
     }
     requery(false);
+}
+
+void Dataset::onMasterReread()
+{
+    if (!m_open || m_masterLinks.isEmpty())
+        return;
+    // The master was read again (F7, a change elsewhere): what its row lists may have changed too,
+    // also where the link values stay the same; then the detail keeps its row.
+    const DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
+    if (masterValues() == m_masterValues && !isModifying() && state() != DatasetState::Search
+        && !(connection && connection->isLost())) {
+        requery(true);
+        return;
+    }
+    m_masterValues.clear();
+    onMasterMoved();
 }
 
 void Dataset::setKeyLinks(const QStringList& links)
@@ -531,6 +547,7 @@ void Dataset::execute()
     m_masterValues = masterValues();
     m_masterPending = false;
     m_requeryPending = false;
+    m_goneRows = GoneRows::Keep;
     m_rows.clear();
     m_insertedKeys.clear();
     fetchMore(1);
@@ -609,11 +626,33 @@ void Dataset::refresh()
     requery(true, true);
 }
 
-void Dataset::invalidateRows()
+void Dataset::invalidateRows(GoneRows gone)
 {
+    if (keyIndexes().empty() && m_open && state() == DatasetState::Browse) {
+        requery(true, true);
+        return;
+    }
+    m_goneRows = gone;
     m_rows.markAllStale();
     emit recordChanged(-1);
     emit scrolled();
+}
+
+void Dataset::rowsGone() const
+{
+    if (m_goneRows != GoneRows::Requery || m_goneRequery)
+        return;
+    m_goneRequery = true;
+    // Not while the row is being read (a grid painting it): after the event that reads it.
+    auto* self = const_cast<Dataset*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->m_goneRequery = false;
+            if (self->m_open && self->state() == DatasetState::Browse)
+                self->requery(true, true);
+        },
+        Qt::QueuedConnection);
 }
 
 QVariantList Dataset::readRow(const fb::Statement& st) const
@@ -713,9 +752,11 @@ bool Dataset::rereadRows(int row) const
     for (int r = row; r < m_rows.size() && int(rows.size()) < RereadBatch; ++r)
         if (m_rows.isStale(r))
             rows.push_back(r);
+    // The set's own conditions too (master link, search) when a row that left them is to go.
+    const Built whole = m_goneRows == GoneRows::Requery ? build(appliedCriteria()) : Built{m_sql, {}};
     // Always a full batch (the first key again where rows are missing): one text, built and
     // prepared once for the statement and its key; a re-read only binds the keys.
-    QString source = m_sql;
+    QString source = whole.sql;
     for (int k : keys)
         source += QLatin1Char('\n') + QString::number(k);
     if (!m_reread || m_rereadSql != source) {
@@ -726,7 +767,7 @@ bool Dataset::rereadRows(int row) const
                 conditions << QStringLiteral("%1 = :%2").arg(columnExpression(keys[k]), rereadParam(i, int(k)));
             alternatives << QLatin1Char('(') + conditions.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         }
-        SqlText text(m_sql);
+        SqlText text(whole.sql);
         text.addCondition(alternatives.join(QStringLiteral(" OR ")));
         text.setOrderBy(QString());
         text.removeForUpdate();
@@ -740,7 +781,7 @@ bool Dataset::rereadRows(int row) const
     }
     for (const QString& name : m_reread->paramNames())
         if (!name.startsWith(QLatin1String("QV_RK_")))
-            m_reread->setParam(name, m_params.value(name));
+            m_reread->setParam(name, whole.values.contains(name) ? whole.values.value(name) : m_params.value(name));
     for (int i = 0; i < RereadBatch; ++i) {
         const QVariantList key = keyOf(rows[size_t(std::min<int>(i, int(rows.size()) - 1))]);
         for (size_t k = 0; k < keys.size(); ++k)
@@ -759,8 +800,10 @@ bool Dataset::rereadRows(int row) const
                     return false;
             return true;
         });
-        // A row gone meanwhile keeps what was read.
+        // A row gone meanwhile keeps what was read until the set runs again.
         m_rows.replace(r, found != read.end() ? *found : m_rows.row(r));
+        if (found == read.end())
+            rowsGone();
     }
     return true;
 }

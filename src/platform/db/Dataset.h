@@ -94,8 +94,13 @@ public:
     void whenFieldsReady(QObject* context, const std::function<void()>& setup);
     // Re-runs the statement and returns to the current row (else the first).
     void refresh();
-    // Marks every fetched row to be read again by its key when next shown; nothing re-runs.
-    void invalidateRows();
+    // What a re-read does with a row its statement no longer answers (deleted, or changed so that
+    // it left the set: a visit unlinked from the report that lists it).
+    enum class GoneRows { Keep, Requery };
+    // Marks every fetched row to be read again by its key when next shown; nothing re-runs, unless
+    // a gone row asks for it (then the set re-runs once it browses again). A set without a key
+    // cannot read its rows one by one: it re-runs at once.
+    void invalidateRows(GoneRows gone = GoneRows::Keep);
 
     // Bookmarks are key values (the whole row where there is no key).
     QVariantList bookmark() const;
@@ -226,6 +231,9 @@ private:
     std::vector<int> keyIndexes() const;
     void ensureSchema() const;
     void onMasterMoved();
+    void onMasterReread();
+    // A row re-read was gone: the set runs again after the event that read it, if asked to.
+    void rowsGone() const;
     void dropStatements();
     // A lost attachment is attached again before the data set asks the server anything.
     void ensureConnected();
@@ -246,6 +254,8 @@ private:
     QVariantList m_masterValues;
     bool m_masterPending = false;
     bool m_requeryPending = false;
+    GoneRows m_goneRows = GoneRows::Keep;
+    mutable bool m_goneRequery = false; // a re-run for gone rows is on its way
     QStringList m_keyLinks;
     QList<QPair<QString, QString>> m_generators;
     QString m_updateTable;

@@ -75,8 +75,17 @@ struct ReportText::Node {
                 return Value{};
             return Value{Formats::formatFloat(mask, v->value.toDouble())};
         }
-        case Sum:
+        case Sum: {
+            // A total of amounts shows their decimals: "7,50", not "7,5".
+            if (inner->kind == FieldRef && !inner->resolved)
+                inner->evaluate(c);
+            const Field* added = inner->kind == FieldRef ? inner->resolved : nullptr;
+            const bool decimals = added && added->scale() > 0
+                                  && (added->type() == FieldType::Bcd || added->type() == FieldType::Currency);
+            if (decimals)
+                return Value{Formats::formatFloat(QStringLiteral("#0.") + QString(added->scale(), u'0'), total)};
             return Value{total};
+        }
         case Date:
             return Value{Formats::dateToStr(c.now.date())};
         case Time:

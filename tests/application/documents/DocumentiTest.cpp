@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,46 @@ TEST_F(Documenti, LaFatturaMostraLoScontoPrimaDellImponibileEIlContributoSoloSeC
     EXPECT_TRUE(con.contains(QStringLiteral("Totali Prestazioni Sconto Imponibile prestazioni Spese Contributo (4,00%) IVA")))
         << con.toStdString();
     EXPECT_TRUE(con.contains(QStringLiteral("100,00 -10,00 90,00 0,00 3,60 20,59"))) << con.toStdString();
+}
+
+// The shipped invoice's client block holds a name of the field's full length beside the invoice's
+// number and date: no word of it wraps under them to the left margin.
+TEST_F(Documenti, LaFatturaTieneIlNomeDelClienteNelSuoRiquadro)
+{
+    const QString nome = QStringLiteral("OFFICINE MECCANICHE SANT'AMBROGIO S.R.L. REPARTO TORNERIA FRESATURA E "
+                                        "MONTAGGIO STAMPI LAMIERE PAVIA");
+    ASSERT_EQ(nome.size(), 100);
+    archive->run(QStringLiteral("UPDATE FATTURE SET DES_RAGIONESOCIALE = '%1' WHERE ANNO = 2024 AND NUMERO = 7")
+                     .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    DocumentiPdf pdf;
+    const QString documento = pdf.percorso(QStringLiteral("Fattura7.rtf"));
+    ui.answerFile(documento);
+    ui.answer(UiButton::No);
+    rtf().StampaFattura(2024, 7, QDir(DocumentiPdf::modelliBase()).filePath(QStringLiteral("Fattura.rtf")),
+                        QStringLiteral("Fattura2024-7"));
+    const QStringList pagine = pdf.converti({documento}, true);
+    ASSERT_EQ(pagine.size(), 1);
+    ASSERT_FALSE(pagine[0].isEmpty()) << pdf.errore().toStdString();
+
+    // Each word's left edge, in reading order.
+    static const QRegularExpression parola(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<QPair<QString, double>> parole;
+    for (auto m = parola.globalMatch(pagine[0]); m.hasNext();) {
+        const QRegularExpressionMatch p = m.next();
+        QString testo = p.captured(2);
+        testo.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+        parole.append({testo, p.captured(1).toDouble()});
+    }
+    const auto spettabile = std::find_if(parole.begin(), parole.end(), [](const auto& p) { return p.first == "Spett.le"; });
+    ASSERT_NE(spettabile, parole.end()) << pagine[0].toStdString();
+    const QStringList delNome = nome.split(QLatin1Char(' '));
+    int trovate = 0;
+    for (auto p = spettabile; p != parole.end() && p->first != "Prestazioni"; ++p)
+        if (delNome.contains(p->first)) {
+            ++trovate;
+            EXPECT_GE(p->second, spettabile->second - 1) << p->first.toStdString();
+        }
+    EXPECT_GE(trovate, delNome.size());
 }
 
 // The health report's kind-per-department conditions, sick leave named either way; a visit of

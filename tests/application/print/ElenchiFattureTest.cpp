@@ -33,7 +33,7 @@ TEST_F(ElenchiFattureTest, TheInvoicesListPrintsTheYearAsSearched)
 {
     fattura(1, QDate(2024, 3, 10), "A1", 100);
     fattura(2, QDate(2024, 3, 20), "B2", 40.5);
-    fattura(3, QDate(2024, 3, 30), "A1", 10);
+    fattura(3, QDate(2024, 3, 30), "A1", 10.5);
     QPointer<TfrmFatture> form;
     ASSERT_TRUE(apri(form));
     form->eRicercaLike->setText("acm");
@@ -47,7 +47,10 @@ TEST_F(ElenchiFattureTest, TheInvoicesListPrintsTheYearAsSearched)
     EXPECT_EQ(anteprima.righe("Dato2"), (QStringList{"1", "3"}));
     EXPECT_EQ(anteprima.righe("Dato3"), (QStringList{"ACME SPA", "ACME SPA"}));
     EXPECT_TRUE(Contiene(anteprima.testi, {"Archivio Fatture"}));
-    EXPECT_TRUE(Contiene(anteprima.testi, {"Tot.Fatture", "110"})) << anteprima.righe("Totale2").join('|').toStdString();
+    // The amounts' totals with their two decimals.
+    for (const auto& [totale, testo] : {std::pair{"Totale1", "Tot.Totali 110,50"}, std::pair{"Totale2", "Tot.Fatture 110,50"},
+                                        std::pair{"Totale3", "Tot.Saldi 110,50"}})
+        EXPECT_EQ(anteprima.righe(totale).join(QLatin1Char(' ')).simplified(), testo);
 }
 
 // A summary prints at once what it shows, with its period and company in the title and its totals.

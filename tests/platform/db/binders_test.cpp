@@ -290,6 +290,31 @@ TEST_F(BoundForm, SearchTakesTheCriteriaFromTheControls)
     EXPECT_EQ(surname->text(), QStringLiteral("O'BRIEN"));
 }
 
+// A control nothing can be typed into while the record is written says so: it keeps the browse
+// colour, whether its field is read-only or the form holds it so (also when the form's rule runs
+// after the state changed); the others take the state's colour.
+TEST_F(BoundForm, AReadOnlyControlKeepsTheBrowseColourWhileTheRecordIsWritten)
+{
+    query->fieldByName("NOME")->readOnly = true;
+    const auto colour = [](const QWidget* w) { return w->palette().color(QPalette::Base); };
+    const QColor browse = StateColours::colourOf(DatasetState::Browse, surname);
+    for (DatasetState state : {DatasetState::Edit, DatasetState::Insert}) {
+        SCOPED_TRACE(int(state));
+        if (state == DatasetState::Edit)
+            query->edit();
+        else
+            query->insert();
+        notes->setReadOnly(true);
+        EXPECT_EQ(colour(surname), StateColours::colourOf(state, surname));
+        EXPECT_EQ(colour(name), browse);
+        EXPECT_EQ(colour(notes), browse);
+        notes->setReadOnly(false);
+        EXPECT_EQ(colour(notes), StateColours::colourOf(state, notes));
+        query->cancel();
+        EXPECT_EQ(colour(notes), browse);
+    }
+}
+
 TEST_F(BoundForm, IncrementalSearchAndNewCodesInTheLookup)
 {
     IncSearch search(&source, &window);
@@ -631,4 +656,33 @@ TEST(DbGridTest, AStretchedColumnFillsTheGrid)
     grid.setDataSource(&source);
     grid.show();
     EXPECT_EQ(grid.columnWidth(0), grid.viewport()->width());
+}
+
+// A grid whose columns are chosen after it was bound still shows the data set's row, and taking the
+// focus leaves the data set where it was: a selection dialog over the main window's companies must
+// not move the current company to the first one as it opens.
+TEST(DbGridTest, ChoosingTheColumnsKeepsTheCurrentRowThroughTheFocus)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("ANNO"), FieldType::Integer);
+    ds.defineField(QStringLiteral("NOTEBREVI"), FieldType::String, 20);
+    ds.open();
+    for (int anno : {2024, 2025, 2026})
+        ds.appendRecord({anno, QString()});
+    ds.setRecNo(2);
+    DataSource source(&ds);
+    QWidget window;
+    auto* grid = new DbGrid(&window);
+    new QLineEdit(&window);
+    grid->setDataSource(&source);
+    grid->datasetModel()->setColumns({QStringLiteral("ANNO")});
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
 }

@@ -127,6 +127,26 @@ TEST(ReportTextTest, ASumAddsTheRowsOfItsBandOnly)
     EXPECT_EQ(totale.evaluate(c, false), "Tot. 15 / 0");
 }
 
+// A total of amounts prints their decimals, whole numbers print as they are; so does the total of
+// a list without rows.
+TEST(ReportTextTest, ATotalOfAmountsPrintsTheirDecimals)
+{
+    MemDataset d;
+    d.setObjectName(QStringLiteral("qryStampa"));
+    d.defineField(QStringLiteral("CODICE"), FieldType::Integer);
+    d.defineField(QStringLiteral("SALDO"), FieldType::Bcd, 15, 2);
+    d.open();
+    ReportText::Context c;
+    c.dataset = [&](const QString&) -> AbstractDataset* { return &d; };
+    ReportText totali(QStringLiteral("[SUM(qryStampa.\"SALDO\", DatiMaster1)] [SUM(qryStampa.CODICE, DatiMaster1)]"));
+    EXPECT_EQ(totali.evaluate(c, false), "0,00 0");
+    d.appendRecord({1, 2.5});
+    d.appendRecord({2, 5});
+    for (d.first(); !d.eof(); d.next())
+        totali.accumulate(QStringLiteral("DatiMaster1"), c);
+    EXPECT_EQ(totali.evaluate(c, false), "7,50 3");
+}
+
 // A long list: every row whole on one page, the header on every page, the page numbers known.
 TEST(ReportEngineTest, AThousandRowsBreakIntoNumberedPagesWithoutCuttingARow)
 {

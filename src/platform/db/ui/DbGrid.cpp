@@ -247,8 +247,10 @@ void DbGrid::setDataSource(DataSource* source)
     m_model->setBackgroundHook(m_background);
     m_model->setEditable(m_editable);
     setModel(m_model);
-    // After the header, which makes the sections anew on a reset.
+    // After the header, which makes the sections anew on a reset. A reset also drops the view's
+    // current cell: without the data set's row again, taking the focus would move it to the first.
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fitColumns);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::followDataset);
     connect(source, &DataSource::scrolled, this, &DbGrid::followDataset);
     connect(source, &DataSource::recordsReset, this, &DbGrid::followDataset);
     fitColumns();

@@ -3,6 +3,7 @@
 #include "StateColours.h"
 #include "db/DataSource.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -17,6 +18,15 @@ FieldBinder::FieldBinder(QWidget* control, DataSource* source, const QString& fi
         if (f == field() && !m_writing)
             refresh();
     });
+    control->installEventFilter(this);
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    // A form's rule may make the control read-only, or writable again, after the state changed.
+    if (watched == m_control && event->type() == QEvent::ReadOnlyChange)
+        StateColours::apply(m_control, m_source ? m_source->state() : DatasetState::Inactive);
+    return QObject::eventFilter(watched, event);
 }
 
 Field* FieldBinder::field() const

@@ -33,6 +33,7 @@ protected:
     bool isShowing() const { return m_showing; }
     // Call at the end of the subclass constructor.
     void refresh();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The text of the control's label, which names the field to the user; empty when it has none.

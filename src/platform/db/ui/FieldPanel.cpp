@@ -5,15 +5,25 @@
 #include <algorithm>
 
 FieldPanel::FieldPanel(DataSource* source, const QString& fieldName, QWidget* parent)
-    : QLabel(parent), m_source(source), m_fieldName(fieldName)
+    : FieldPanel(source, nullptr, {}, fieldName, parent)
+{
+}
+
+FieldPanel::FieldPanel(DataSource* source, AbstractDataset* lookup, const QStringList& keyLinks, const QString& lookupField,
+                       QWidget* parent)
+    : QLabel(parent), m_source(source), m_fieldName(lookupField), m_lookup(lookup)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
+    for (const QString& link : keyLinks)
+        m_keys.append({link.section(QLatin1Char('='), 0, 0).trimmed(), link.section(QLatin1Char('='), 1).trimmed()});
     for (auto signal : {&DataSource::scrolled, &DataSource::recordsReset})
         connect(source, signal, this, &FieldPanel::refresh);
     connect(source, &DataSource::stateChanged, this, &FieldPanel::refresh);
     connect(source, &DataSource::fieldChanged, this, &FieldPanel::refresh);
     connect(source, &DataSource::recordChanged, this, &FieldPanel::refresh);
+    if (lookup)
+        connect(lookup, &AbstractDataset::recordsReset, this, &FieldPanel::refresh);
     refresh();
 }
 
@@ -29,11 +39,43 @@ QSize FieldPanel::sizeHint() const
     return QLabel::sizeHint().expandedTo(minimumSizeHint());
 }
 
+int FieldPanel::lookupRow() const
+{
+    AbstractDataset* record = m_source ? m_source->dataset() : nullptr;
+    if (!record || !m_lookup || !m_lookup->isOpen() || m_keys.isEmpty())
+        return -1;
+    QList<QPair<int, QVariant>> key; // lookup column, value
+    for (const auto& [column, fieldName] : m_keys) {
+        const Field* lookupField = m_lookup->findField(column);
+        const Field* recordField = record->findField(fieldName);
+        if (!lookupField || !recordField || recordField->isNull())
+            return -1;
+        key.append({lookupField->index(), recordField->value()});
+    }
+    const auto names = [&](int row) {
+        for (const auto& [column, value] : key)
+            if (QVariant::compare(m_lookup->valueAt(row, column), value) != QPartialOrdering::Equivalent)
+                return false;
+        return true;
+    };
+    for (int row = 0;; ++row) {
+        if (row == m_lookup->fetchedCount() && (!m_lookup->canFetchMore() || m_lookup->fetchMore(std::max(row, 64)) == 0))
+            return -1;
+        if (names(row))
+            return row;
+    }
+}
+
 void FieldPanel::refresh()
 {
-    AbstractDataset* ds = m_source ? m_source->dataset() : nullptr;
+    AbstractDataset* ds = m_lookup ? m_lookup.data() : m_source ? m_source->dataset() : nullptr;
     const Field* f = ds ? ds->findField(m_fieldName) : nullptr;
-    setText(f ? f->displayText() : QString());
+    if (!m_lookup) {
+        setText(f ? f->displayText() : QString());
+    } else {
+        const int row = f ? lookupRow() : -1;
+        setText(row >= 0 ? f->displayTextOf(m_lookup->valueAt(row, f->index())) : QString());
+    }
     if (f)
         setAlignment(f->alignment == FieldAlignment::Right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }

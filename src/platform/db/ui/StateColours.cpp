@@ -39,9 +39,12 @@ QColor colourOf(DatasetState state, const QWidget* control)
 
 void apply(QWidget* control, DatasetState state)
 {
-    const QColor colour = colourOf(state, control);
-    // Setting a palette repaints the control and its children even when nothing changes.
-    if (control->palette().color(QPalette::Base) == colour)
+    const bool writing = state == DatasetState::Edit || state == DatasetState::Insert || state == DatasetState::Search;
+    const bool readOnly = control->property("readOnly").toBool();
+    const QColor colour = colourOf(writing && readOnly ? DatasetState::Browse : state, control);
+    // Setting a palette repaints the control and its children even when nothing changes; a colour
+    // the control only inherits is set all the same, or a bound container's colour would show.
+    if (control->testAttribute(Qt::WA_SetPalette) && control->palette().color(QPalette::Base) == colour)
         return;
     QPalette p = control->palette();
     p.setColor(QPalette::Base, colour);

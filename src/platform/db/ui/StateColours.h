@@ -11,6 +11,8 @@ class QWidget;
 namespace StateColours {
 
 QColor colourOf(DatasetState state, const QWidget* control);
+// The state's colour; a control that is read-only while its record is edited, inserted or searched
+// keeps the browse colour, as nothing can be typed into it.
 void apply(QWidget* control, DatasetState state);
 
 } // namespace StateColours
