@@ -48,18 +48,20 @@ protected:
             << Foto("apertura");
     }
 
-    // The top left corner of the current row of the list that has the focus; null when none shows.
+    // The top left corner of the lowest current row on screen (the agenda opens below the form it
+    // covers, whose list keeps its row drawn); null when none shows.
     static QPoint rigaScelta(const QImage& schermo)
     {
+        QPoint riga;
         for (int x = schermo.width() / 3; !schermo.isNull() && x < schermo.width(); x += 8)
             for (const auto& [primo, ultimo] : Desktop::runsDown(schermo, x, RigaScelta))
-                if (ultimo - primo >= 12 && ultimo - primo <= 30) {
+                if (ultimo - primo >= 12 && ultimo - primo <= 30 && (riga.isNull() || primo > riga.y())) {
                     int sinistra = x;
                     while (sinistra > 0 && (schermo.pixel(sinistra - 1, primo + 2) & RGB_MASK) == (RigaScelta & RGB_MASK))
                         --sinistra;
-                    return QPoint(sinistra, primo);
+                    riga = QPoint(sinistra, primo);
                 }
-        return QPoint();
+        return riga;
     }
 
     static bool aperta(const QString& titolo) { return !Desktop::windows(QStringLiteral("^%1$").arg(titolo)).isEmpty(); }
@@ -92,7 +94,6 @@ class BarreAgenda : public Barre, public ::testing::WithParamInterface<CasoAgend
 // F4 must not delete the vaccination the user does not see.
 TEST_P(BarreAgenda, AfterADialogOfTheAgendaTheKeysServeNoFormItCovers)
 {
-    GTEST_SKIP() << "the agenda's dialog no longer opens active on the merged tree: being mended";
     const CasoAgenda& caso = GetParam();
     ASSERT_NO_FATAL_FAILURE(preparaArchivio(
         Azienda
@@ -104,9 +105,17 @@ TEST_P(BarreAgenda, AfterADialogOfTheAgendaTheKeysServeNoFormItCovers)
     ASSERT_NO_FATAL_FAILURE(finestre(caso.modalita));
     ASSERT_NO_FATAL_FAILURE(avvia());
     ASSERT_NO_FATAL_FAILURE(apri(Vaccinazioni));
+    // The vaccinations' list shows its current row until the agenda's own shows below it.
+    const QPoint vaccinazione = rigaScelta(Desktop::screen());
     ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
     QPoint riga;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(riga = rigaScelta(Desktop::screen())).isNull(); }, Attesa)) << Foto("agenda");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            riga = rigaScelta(Desktop::screen());
+            return !riga.isNull() && riga != vaccinazione;
+        },
+        Attesa))
+        << Foto("agenda");
 
     // The list takes the keys (F4 would drop a list box down).
     clic(riga.x() + 40, riga.y() + 4);
