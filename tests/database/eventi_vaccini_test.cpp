@@ -481,6 +481,23 @@ TEST_F(Agenda, AnExamTwoRisksCallForIsDueOnce)
     ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM EVENTI WHERE DES_EVENTO = 'AUDIOMETRIA'")).toInt(), 2);
     const QString esami = QStringLiteral("SELECT DATA FROM EVENTI_VISUALIZZA ('A1', 'E', NULL, 'S')");
     EXPECT_EQ(texts(esami), QStringList{"2026-11-02"});
+    // The agenda's summary too, of one company or of all, in a new archive and in one updated.
+    const QString riepilogo = QStringLiteral("SELECT DATA FROM VIS_EVENTI (?, NULL, NULL, 'S') WHERE TIPO = 'E'");
+    for (const bool aggiornato : {false, true}) {
+        SCOPED_TRACE(aggiornato ? "updated" : "new");
+        if (aggiornato) {
+            archive->run(QStringList{
+                "CREATE OR ALTER PROCEDURE VIS_EVENTI (SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1)) "
+                "RETURNS (C_EVENTO INTEGER) AS BEGIN END",
+                "DROP FUNCTION EVENTO_RIPETUTO",
+                "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0007-EVENTI-RIEPILOGO-ESAMI'",
+            });
+            EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0007-EVENTI-RIEPILOGO-ESAMI"});
+            archive->transaction().commit();
+        }
+        for (const QVariant& azienda : {QVariant(QStringLiteral("A1")), QVariant()})
+            EXPECT_EQ(texts(riepilogo, {azienda}), QStringList{"2026-11-02"}) << azienda.toString().toStdString();
+    }
     const QVariant mostrato = value(QStringLiteral("SELECT C_EVENTO FROM EVENTI_VISUALIZZA ('A1', 'E', NULL, 'S')"));
     exec(QStringLiteral("EXECUTE PROCEDURE EVENTI_MODIFICA_DATA (?, DATE '2026-12-15')"), {mostrato});
     EXPECT_EQ(texts(esami), QStringList{"2026-12-15"});
@@ -489,6 +506,7 @@ TEST_F(Agenda, AnExamTwoRisksCallForIsDueOnce)
     exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 12 WHERE C_RISCHIO = 11"));
     exec(QStringLiteral("UPDATE AZIENDE_LAVOR_RISCHI_ESAMI SET FREQUENZAPERIODICITA = 3 WHERE C_RISCHIO = 10"));
     EXPECT_EQ(texts(esami), (QStringList{"2026-08-02", "2027-05-02"}));
+    EXPECT_EQ(texts(riepilogo, {QStringLiteral("A1")}), (QStringList{"2026-08-02", "2027-05-02"}));
 }
 
 TEST_F(Agenda, ADateMovedByHandStaysUntilTheSourceMovesIt)
