@@ -110,6 +110,10 @@ void TfrmWizardInserimentoRapidoBASE::accept()
             return; // already reported
         } catch (const std::exception& e) {
             UiServices::instance().error(MessaggioErrore(e));
+            // The cursor back in the field to mend: a click on OK left the keys to the button.
+            const auto* errore = dynamic_cast<const DatasetError*>(&e);
+            if (QWidget* campo = errore ? SearchPanel->editor(errore->fieldName()) : nullptr)
+                campo->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

@@ -168,8 +168,8 @@ TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpe
     EXPECT_EQ(riga(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE CODICE = ?"), codice), QStringList{"MONZA"});
 }
 
-// OK on an empty or blank name says which field is missing and keeps the dialog; Annulla then
-// stores nothing.
+// OK on an empty or blank name says which field is missing and keeps the dialog with the cursor in
+// that field; Annulla then stores nothing.
 TEST_F(WizardInserimentoRapidoTest, ARowWithoutItsNameIsRefusedAndNothingIsStored)
 {
     const struct {
@@ -187,19 +187,24 @@ TEST_F(WizardInserimentoRapidoTest, ARowWithoutItsNameIsRefusedAndNothingIsStore
         const qsizetype prima = ui.messages().size();
         const int righePrima = righe(caso.tabella);
         TfrmWizardInserimentoRapido wizard;
-        bool aperto = false;
+        bool aperto = false, fuocoSulCampo = false;
         ui.answerDialog([&](QDialog& d) {
             auto& w = static_cast<TfrmWizardInserimentoRapido&>(d);
             w.show();
-            QTest::keyClicks(w.SearchPanel->editor(QStringLiteral("DESCRIZIONE")), QString::fromLatin1(caso.testo));
+            QWidget* descrizione = w.SearchPanel->editor(QStringLiteral("DESCRIZIONE"));
+            QTest::keyClicks(descrizione, QString::fromLatin1(caso.testo));
+            // As a click on OK leaves it: the keys on the button.
+            w.BitBtn1->setFocus();
             w.BitBtn1->click();
             aperto = w.isVisible();
+            fuocoSulCampo = w.focusWidget() == descrizione;
             w.BitBtn2->click();
             return w.result();
         });
         QString codice;
         EXPECT_FALSE(wizard.Inserisci(caso.tipo, codice));
         EXPECT_TRUE(aperto);
+        EXPECT_TRUE(fuocoSulCampo) << "typing after the message would go to OK";
         ASSERT_EQ(ui.messages().size(), prima + 1);
         EXPECT_EQ(ui.messages().constLast().text, QString::fromUtf8(caso.messaggio));
         EXPECT_EQ(righe(caso.tabella), righePrima);
