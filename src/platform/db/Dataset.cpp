@@ -550,7 +550,15 @@ void Dataset::execute()
     m_goneRows = GoneRows::Keep;
     m_rows.clear();
     m_insertedKeys.clear();
-    fetchMore(1);
+    try {
+        fetchMore(1);
+    } catch (...) {
+        // The rows went with the statement (a lost connection fails here): no current row may
+        // point into them, or the next re-query would take its bookmark from nothing.
+        emit recordsReset();
+        resetCursor();
+        throw;
+    }
 }
 
 bool Dataset::isInsertedRow(const QVariantList& row) const

@@ -713,6 +713,25 @@ TEST_F(DatasetTest, ATransactionEndsItsDataSetsEvenWhenAHandlerOfTheirCloseFails
     ds.reset();
 }
 
+// A re-query whose first fetch fails (a lost connection fails there) leaves no rows and no current
+// row; the next one, once the server answers, runs from the top.
+TEST_F(DatasetTest, ARequeryWhoseFirstFetchFailsLeavesNoCurrentRow)
+{
+    auto ds = workers();
+    ds->setSql(QStringLiteral("SELECT CODICE, NOME, 1 / CHAR_LENGTH(NOME) AS K FROM LAVORATORI ORDER BY CODICE"));
+    ds->open();
+    ds->next();
+    ASSERT_GT(ds->recNo(), 0);
+    archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = '' WHERE CODICE = 1"));
+    EXPECT_THROW(ds->refresh(), fb::Error);
+    EXPECT_EQ(ds->recNo(), -1);
+    EXPECT_EQ(ds->fetchedCount(), 0);
+    archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = 'MARIO' WHERE CODICE = 1"));
+    ds->refresh();
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString(), "MARIO");
+}
+
 // A connection marked lost: a detail whose master moves waits instead of asking the server, and the
 // next command of a data set attaches again, which runs the open data sets again where they are; a
 // change being typed is kept and saved on the new attachment.
