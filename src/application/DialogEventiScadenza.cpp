@@ -31,10 +31,10 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSet>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -288,10 +288,6 @@ void TdlgEventiScadenza::connectSignals()
     for (QToolButton* b : {btnEliminaEvento, btnModificaData})
         connect(b, &QToolButton::clicked, this, [this, b] { btnEliminaEventoClick(b); });
     connect(btnStampa, &QToolButton::clicked, this, &TdlgEventiScadenza::btnStampaClick);
-    // Escape closes the window, as a dialog's: a window of its own beside embedded forms, a
-    // sub-window among the others.
-    auto* esci = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
-    esci->setContext(Qt::WidgetWithChildrenShortcut);
     connect(KXCaptionPanel2, &TKXCaptionPanel::OnBtnCollapseClick, this, [this] {
         KXCaptionPanel2->SetCollapseStatus(KXCaptionPanel2->CollapseStatus() == kxcsExpanded ? kxcsCollapsed : kxcsExpanded);
         Vcl::Realign(this);
@@ -625,6 +621,15 @@ void TdlgEventiScadenza::btnStampaClick()
     p.RigheOrizzontali = impostazioni.readBool(generali, QStringLiteral("RIGHE_ORIZZ"), true);
     p.Margini = impostazioni.readString(generali, QStringLiteral("MARGINI"));
     elenco->StampaElenco(qryStampa->snapshot(), p);
+}
+
+void TdlgEventiScadenza::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TModalAndMDIForm::keyPressEvent(event);
 }
 
 bool TdlgEventiScadenza::FormCloseQuery()

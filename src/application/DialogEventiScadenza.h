@@ -91,6 +91,10 @@ protected:
     // Not while a view is being built.
     bool FormCloseQuery() override;
     void FormClose(TCloseAction& Action) override;
+    // Escape closes the window, as a dialog's (a window of its own beside embedded forms, a
+    // sub-window among the others), once no control of it took the key: an open drop-down
+    // closes first.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();

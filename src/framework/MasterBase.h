@@ -354,6 +354,7 @@ public:
     QAction* A_AggiornaLU = nullptr;
     QMenu* pupAzioniDB = nullptr;
     QMenu* pupMDITab = nullptr;
+    QPointer<QWidget> FFormMenuSchede; // the form of the tab pupMDITab was opened on
     QToolButton* btnNascondiPnlHelp = nullptr;
     QToolButton* btnMiniCount = nullptr;
     // ---- end of the services for child forms -------------------------------------------------

@@ -235,8 +235,17 @@ void TfrmMasterBASE::CreaServizi()
         connect(pupMDITab->addAction(QString::fromUtf8(testo)), &QAction::triggered, this,
                 [this, v = voce++] { mnuFinestreChiudiClick(v); });
     MDITab->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MDITab, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& punto) { pupMDITab->popup(MDITab->mapToGlobal(punto)); });
+    connect(MDITab, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        // The tab under the mouse is selected, its form in front, and the menu acts on it: the
+        // click made the main window active, whose own form in front would take the strip (the
+        // agenda is a window of its own).
+        QWidget* form = FormDelTab(MDITab->tabAt(punto));
+        if (!form)
+            return;
+        AttivaForm(form);
+        FFormMenuSchede = form;
+        pupMDITab->popup(MDITab->mapToGlobal(punto));
+    });
     connect(MDITab, &QTabBar::tabBarClicked, this, [this](int indice) {
         if (QWidget* form = FormDelTab(indice))
             AttivaForm(form);
@@ -590,7 +599,7 @@ void TfrmMasterBASE::FormDistrutta(QWidget* Sender)
 
 void TfrmMasterBASE::mnuFinestreChiudiClick(int voce)
 {
-    QWidget* form = FormDelTab(MDITab->currentIndex());
+    QWidget* form = FFormMenuSchede;
     if (!form)
         return;
     switch (voce) {

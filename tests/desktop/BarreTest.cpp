@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Finestre, BarreMinimizzate,
                          });
 
 // Beside embedded forms the agenda is a window of its own: whole on the screen, below the main
-// window's caption, moved by its own caption, closed by Escape; then the tab strip shows the form
-// in front.
+// window's caption, moved by its own caption, closed by Escape (after its open drop-down) and by
+// its tab's menu; then the tab strip shows the form in front.
 TEST_F(Barre, InSchermoInteroTheAgendaIsAWindowOfItsOwnAndTheStripFollowsTheFormInFront)
 {
     ASSERT_NO_FATAL_FAILURE(preparaArchivio(Azienda));
@@ -264,10 +264,30 @@ TEST_F(Barre, InSchermoInteroTheAgendaIsAWindowOfItsOwnAndTheStripFollowsTheForm
     ASSERT_TRUE(QTest::qWaitFor([&] { return origine(agenda) == angolo + QPoint(120, 80); }, Attesa))
         << Foto("spostata") << " at " << origine(agenda).x() << "," << origine(agenda).y();
 
+    // The period's drop-down, which has the keys, takes the first Escape; the window the second.
+    tasti(QStringLiteral("F4"));
+    QTest::qWait(1000);
+    tasti(QStringLiteral("Escape"));
+    QTest::qWait(1000);
+    ASSERT_TRUE(aperta(QStringLiteral("Eventi in scadenza"))) << Foto("esc sulla tendina");
     tasti(QStringLiteral("Escape"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !aperta(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("esc");
     ASSERT_NO_FATAL_FAILURE(attendiTitolo(aziende, "dopo l'agenda"));
     ASSERT_TRUE(QTest::qWaitFor([] { return schedaCorrente(0, 2) && !schedaCorrente(1, 2); }, Attesa)) << Foto("scheda corrente");
+
+    // The strip's menu on the agenda's tab closes the agenda, not the form in front of the main
+    // window, which the click on the strip makes active.
+    ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
+    ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("di nuovo");
+    const QPoint schedaAgenda = scheda(2, 3);
+    ASSERT_FALSE(schedaAgenda.isNull()) << Foto("tre schede");
+    ASSERT_TRUE(Desktop::xdotool(
+        {"mousemove", QString::number(schedaAgenda.x()), QString::number(schedaAgenda.y()), "click", "3"}));
+    QTest::qWait(1000);
+    tasti(QStringLiteral("Down"));
+    tasti(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !aperta(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("chiudi");
+    ASSERT_NO_FATAL_FAILURE(attendiTitolo(aziende, "aziende dopo chiudi"));
     ASSERT_NO_FATAL_FAILURE(esci());
 }
 
