@@ -5,6 +5,7 @@
 #include "MasterBase.h"
 #include "TastoInvio.h"
 #include "ThunderbirdTreeMain.h"
+#include "core/DesktopUi.h"
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/CheckBoxBinder.h"
@@ -35,6 +36,16 @@ TfrmOpzioniBASE::TfrmOpzioniBASE(QWidget* owner) : QDialog(owner, Qt::Tool)
     ValDefault->setErrorHandler(GestoreErroriArchivio(ValDefault));
     Ds = new DataSource(ValDefault, this);
     Ds->setObjectName(QStringLiteral("Ds"));
+    // "Modifica" leaves the keys on its button, or nowhere: the cursor goes to the first field,
+    // once the binders have made the fields writable.
+    connect(
+        Ds, &DataSource::stateChanged, this,
+        [this](DatasetState stato) {
+            const QWidget* fuoco = focusWidget();
+            if (stato == DatasetState::Edit && !(fuoco && thTree->isAncestorOf(fuoco)))
+                DesktopUi::focusFirstField(*thTree);
+        },
+        Qt::QueuedConnection);
 
     auto* didascalia = new QLabel(QStringLiteral("Clicca su una delle sezioni per aprirla o chiuderla"), this);
     thTree = new TThunderbirdTree;

@@ -60,6 +60,31 @@ TEST_F(OpzioniTest, TheProductsSectionsComeFirstAndOnlyEditPostCancelAreOffered)
     EXPECT_EQ(opzioni->ValDefault->state(), DatasetState::Browse) << "the row is edited only after Edit";
 }
 
+// "Modifica" is clicked, which leaves the keys where they were: the cursor goes to the first field,
+// unless the user is in one of the sections already.
+TEST_F(OpzioniTest, EditPutsTheCursorInTheFirstField)
+{
+    auto opzioni = apriOpzioni();
+    opzioni->show();
+    auto* ragione = opzioni->findChild<QLineEdit*>(QStringLiteral("eRAGIONESOCIALE"));
+    ASSERT_TRUE(ragione);
+    opzioni->IB_UpdateBar1->setFocus();
+    comando(*opzioni, DatasetCommands::Command::Edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opzioni->focusWidget(), ragione);
+
+    comando(*opzioni, DatasetCommands::Command::Cancel);
+    QWidget* altro = nullptr;
+    for (QLineEdit* e : opzioni->thTree->findChildren<QLineEdit*>())
+        if (e != ragione && e->isVisibleTo(opzioni.get()) && !altro)
+            altro = e;
+    ASSERT_TRUE(altro);
+    altro->setFocus();
+    comando(*opzioni, DatasetCommands::Command::Edit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opzioni->focusWidget(), altro);
+}
+
 TEST_F(OpzioniTest, PostWritesTheRowCancelDropsTheChangeAndClosingWhileEditingAsks)
 {
     archive->run(QStringList{"INSERT INTO COMUNI (CODICE, DESCRIZIONE, CAP, SIGLAPROVINCIA) VALUES (70, 'ROMA', '00100', 'RM')",

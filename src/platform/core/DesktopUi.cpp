@@ -122,20 +122,6 @@ bool isField(const QWidget* w)
     return qobject_cast<const QComboBox*>(w);
 }
 
-// The cursor in the first field in tab order, unless the dialog chose its control itself: left to
-// the window system, the first control of the chain (often a button) would take the keys.
-void focusFirstField(QWidget& dialog)
-{
-    if (dialog.focusWidget())
-        return;
-    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
-        if (dialog.isAncestorOf(w) && w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy() && isField(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-}
-
 // Each time the dialog shows it asks for the keys: a window manager may leave a new window
 // behind the active one, and what the user types would go nowhere.
 class ActivateOnShow : public QObject {
@@ -209,6 +195,17 @@ QWidget* DesktopUi::dialogParent()
     return main != windows.end() ? *main : window;
 }
 
+bool DesktopUi::focusFirstField(QWidget& window)
+{
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (window.isAncestorOf(w) && w->isVisibleTo(&window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy() && isField(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
+
 void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
 {
     // Above every window of ours that stays on top, which would otherwise hide it: the program
@@ -219,7 +216,10 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
         }))
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     fitCaption(dialog);
-    focusFirstField(dialog);
+    // The cursor in the first field, unless the dialog chose its control itself: left to the
+    // window system, the first control of the chain (often a button) would take the keys.
+    if (!dialog.focusWidget())
+        focusFirstField(dialog);
     if (!dialog.findChild<QObject*>(QLatin1String(ActivateOnShow::Name), Qt::FindDirectChildrenOnly))
         new ActivateOnShow(dialog);
     // Qt centres a dialog on its parent widget; one made without a parent is centred on the window

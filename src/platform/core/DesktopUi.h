@@ -29,6 +29,9 @@ public:
     // Before a dialog shows: above every window of ours that stays on top, wide enough for its
     // caption, and, made without a parent, centred on parent (kept on the screen).
     static void prepare(QWidget& dialog, QWidget* parent);
+    // The cursor in the first field in tab order (an enabled, writable edit, memo, spin box or
+    // drop-down shown) among the window's controls; false when none is there.
+    static bool focusFirstField(QWidget& window);
     // Qt's own texts (standard buttons, file and input dialogs, edit menus) and its widgets' names
     // of months and days (the calendars) in Italian, whatever the machine's locale, as the whole
     // interface is; the program does it at start. False, logged, when the catalogue is missing:
