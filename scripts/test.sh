@@ -5,10 +5,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
 "$root/scripts/install-deps.sh"
 # No warnings, and the benchmarks built (not run) so they cannot rot. A build from scratch on two
-# cores: line tables only (the sanitizers' reports keep their files and lines)
+# cores: sources in batches, line tables only (the sanitizers' reports keep their files and lines)
 # and lld, which links the sanitized programs about three times faster than ld.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON \
-  -DQV_WERROR=ON -DQV_BUILD_BENCH=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DQV_WERROR=ON -DQV_BUILD_BENCH=ON -DQV_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
   -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$build"
