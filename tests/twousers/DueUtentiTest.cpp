@@ -247,6 +247,27 @@ TEST_F(DueUtenti, AnEditOutlivesALostServerAndIsSavedOnceItAnswersAgain)
     EXPECT_EQ(aziende.fieldByName(QStringLiteral("TELEFONO1"))->asString(), QStringLiteral("0341 888"));
 }
 
+// The server stops and starts again between two commands of a user who only looks: the first
+// refresh finds the old attachment gone and says so, the next attaches again and shows the rows.
+TEST_F(DueUtenti, ARefreshAfterTheServerCameBackSaysSoOnceThenShowsTheRowsAgain)
+{
+    const Tabella& t = Tabelle[1];
+    Utente utente(QLatin1String(t.sql));
+    const QString prima = utente.valore(t.campoConteso);
+    Server("stop");
+    Server("start");
+    {
+        ScriptedUi ui;
+        EXPECT_THROW(utente.query->refresh(), SilentAbort);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Connessione all'archivio interrotta.")});
+    }
+    ScriptedUi ui;
+    utente.query->refresh();
+    EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(utente.query->isEmpty());
+    EXPECT_EQ(utente.valore(t.campoConteso), prima);
+}
+
 TEST_F(DueUtenti, ACommittedChangeReachesTheOtherUserOnRefresh)
 {
     for (const Tabella& t : Tabelle) {
