@@ -289,26 +289,14 @@ SELECT CODICE, SIGLAAZIENDA, DES_RAGIONESOCIALE, DES_EVENTO,
   FLAG_ELIMINATO, LAVORATORE_ATTIVO
 FROM EVENTI^
 
-/* Whether an exam event has a twin of a smaller code: another exam of its worker due the same day
-   with the same name, not dismissed, which a list shows in its place (two of the worker's risks
-   call for one exam). */
-CREATE FUNCTION EVENTO_RIPETUTO (
-  C_EVENTO INTEGER, SIGLA D_SIGLA, C_LAVORATORE INTEGER, GIORNO DATE, DESCRIZIONE D_DESCRIZIONE)
-RETURNS BOOLEAN
-AS
-BEGIN
-  RETURN EXISTS (SELECT 1 FROM EVENTI
-                 WHERE SIGLAAZIENDA = :SIGLA AND DATA = :GIORNO AND C_LAVORATORE = :C_LAVORATORE
-                   AND FLAG_TIPO = 'E' AND DES_EVENTO = :DESCRIZIONE AND FLAG_ELIMINATO = 'N'
-                   AND CODICE < :C_EVENTO);
-END^
-
 /* The events of a company (of every company when SIGLAAZIENDA is NULL) due from DAL to AL (either
    open when NULL), in date order, the dismissed ones left out; FLAG_ATTIVI 'S' leaves out the
    inactive workers. Every company's come by the date index, one company's by the company index
    between its first and last date; the plans are given, as the optimizer would read one company's
    by the date index and sort them all before the first. An exam two of a worker's risks call for
-   is listed once. */
+   is listed once: an exam is left out when its worker has one of a smaller code due the same day
+   with the same name, looked for by the company index alone (the primary key's would read every
+   smaller code). */
 CREATE PROCEDURE VIS_EVENTI (
   SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1))
 RETURNS (
@@ -335,7 +323,11 @@ BEGIN
           :C_LAVORATORE, :DES_LAVORATORE, :DATANASCITA, :DATA, :DATAORA, :NOTEBREVI, :NOTE
     DO
     BEGIN
-      IF (TIPO <> 'E' OR NOT EVENTO_RIPETUTO(C_EVENTO, SIGLAAZIENDA, C_LAVORATORE, DATA, DES_EVENTO)) THEN
+      IF (TIPO <> 'E' OR NOT EXISTS (
+            SELECT 1 FROM EVENTI G
+            WHERE G.SIGLAAZIENDA = :SIGLAAZIENDA AND G.DATA = :DATA AND G.C_LAVORATORE = :C_LAVORATORE
+              AND G.FLAG_TIPO = 'E' AND G.DES_EVENTO = :DES_EVENTO AND G.FLAG_ELIMINATO = 'N'
+              AND G.CODICE + 0 < :C_EVENTO)) THEN
         SUSPEND;
     END
   ELSE
@@ -349,7 +341,11 @@ BEGIN
         INTO :C_EVENTO, :SIGLAAZIENDA, :DES_RAGIONESOCIALE, :DES_EVENTO, :FLAG_TIPO, :TIPO,
           :C_LAVORATORE, :DES_LAVORATORE, :DATANASCITA, :DATA, :DATAORA, :NOTEBREVI, :NOTE
     DO
-      IF (TIPO <> 'E' OR NOT EVENTO_RIPETUTO(C_EVENTO, SIGLAAZIENDA, C_LAVORATORE, DATA, DES_EVENTO)) THEN
+      IF (TIPO <> 'E' OR NOT EXISTS (
+            SELECT 1 FROM EVENTI G
+            WHERE G.SIGLAAZIENDA = :SIGLAAZIENDA AND G.DATA = :DATA AND G.C_LAVORATORE = :C_LAVORATORE
+              AND G.FLAG_TIPO = 'E' AND G.DES_EVENTO = :DES_EVENTO AND G.FLAG_ELIMINATO = 'N'
+              AND G.CODICE + 0 < :C_EVENTO)) THEN
         SUSPEND;
 END^
 

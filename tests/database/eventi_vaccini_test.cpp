@@ -489,7 +489,6 @@ TEST_F(Agenda, AnExamTwoRisksCallForIsDueOnce)
             archive->run(QStringList{
                 "CREATE OR ALTER PROCEDURE VIS_EVENTI (SIGLAAZIENDA_IN D_SIGLA, DAL DATE, AL DATE, FLAG_ATTIVI CHAR(1)) "
                 "RETURNS (C_EVENTO INTEGER) AS BEGIN END",
-                "DROP FUNCTION EVENTO_RIPETUTO",
                 "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0007-EVENTI-RIEPILOGO-ESAMI'",
             });
             EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0007-EVENTI-RIEPILOGO-ESAMI"});
