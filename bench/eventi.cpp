@@ -11,6 +11,10 @@
 //   one, from "Visualizza" until the grid holds its first screen and the total is counted;
 // each against the bare indexed read of the same first 50 rows straight from EVENTI with its joins
 // (fb::Statement, in the list's order), the summary's with the count of all of them;
+// - Albero / Griglia every company: choosing the tree or the matrix on "Prossimo anno" over every
+//   company, and building it again with the view on screen, against reading all of the rows the
+//   same way; the longest the window goes without a paint, and the memory the process holds then
+//   and back on the list;
 // - Albero / Griglia: choosing the tree or the matrix on "Tutti" for the current company, whose
 //   10,000 (then 40,000) events are read and built, against reading all of them the same way.
 // With QV_BENCH_CARTELLA, on that generated archive instead, the current company is its first
@@ -38,6 +42,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -126,16 +131,47 @@ double nudo(fb::Database& db, const QVariant& sigla, const QDate& dal, const QDa
     });
 }
 
-// Choosing a view of the agenda, the list read again for it: the choice's cost from the database up.
-double costruisci(TdlgEventiScadenza& form, int vista, int giri)
+// A view of the agenda built over the list's rows: chosen from the list as the user does or, with
+// Ancora, built again with the view on screen, as a filter change does. The best time of the runs,
+// and the longest the window went meanwhile without turning its event loop, so without a paint.
+struct Costruzione {
+    double ms;
+    double fermoMs;
+};
+Costruzione costruisci(TdlgEventiScadenza& form, int vista, bool ancora, int giri)
 {
-    return bestMs(giri, [&] {
-        form.cboVisualizzazione->setCurrentIndex(0);
-        form.btnEliminaEventoClick(form.cboVisualizzazione);
-        form.cboVisualizzazione->setCurrentIndex(vista);
-        form.cboPeriodoChange();
+    Costruzione r{1e300, 0};
+    QElapsedTimer battito;
+    const auto fermo = [&] {
+        r.fermoMs = std::max(r.fermoMs, battito.nsecsElapsed() / 1e6);
+        battito.start();
+    };
+    QTimer polso;
+    polso.setInterval(5);
+    QObject::connect(&polso, &QTimer::timeout, fermo);
+    for (int giro = 0; giro < giri; ++giro) {
+        if (!ancora || form.cboVisualizzazione->currentIndex() != vista) {
+            form.cboVisualizzazione->setCurrentIndex(0);
+            form.cboPeriodoChange();
+            form.btnEliminaEventoClick(form.cboVisualizzazione);
+            form.cboVisualizzazione->setCurrentIndex(vista);
+            if (ancora)
+                form.btnEliminaEventoClick(form.cboVisualizzazione);
+        }
         QCoreApplication::processEvents();
-    });
+        battito.start();
+        polso.start();
+        r.ms = std::min(r.ms, bestMs(1, [&] {
+            if (ancora)
+                form.cboPeriodoChange();
+            else
+                form.btnEliminaEventoClick(form.cboVisualizzazione);
+            QCoreApplication::processEvents();
+        }));
+        fermo();
+        polso.stop();
+    }
+    return r;
 }
 
 // The process's resident memory, in MB.
@@ -241,20 +277,27 @@ int main(int argc, char** argv)
                nudo(db, sigla, inizio, anno, false, kScreen), 2.0);
     }
 
-    // Every company's events on "Prossimo anno", built as the tree and as the matrix, against reading
-    // all of them bare; the memory the process then holds.
+    // Every company's events on "Prossimo anno", built as the tree and as the matrix, chosen from
+    // the list and built again over themselves, against reading all of them bare; the memory the
+    // process then holds, and back on the list.
     form->chkAziendaCorrente->setChecked(false);
     form->cboPeriodo->setCurrentIndex(3);
     const double annoTutti = nudo(db, QVariant(), inizio, anno, false, -1);
     std::printf("resident memory before the views: %ld MB\n", residenteMb());
-    for (const int vista : {1, 2}) {
-        const double nostro = costruisci(*form, vista, Giri(3));
-        const int righeAnno = form->qryEventiVisualizza->countRows();
-        char nome[80];
-        std::snprintf(nome, sizeof nome, "%s every company (%d rows)", vista == 1 ? "Albero" : "Griglia", righeAnno);
-        report(nome, nostro, annoTutti, 2.0);
-        std::printf("resident memory after it: %ld MB\n", residenteMb());
-    }
+    for (const int vista : {1, 2})
+        for (const bool ancora : {false, true}) {
+            const Costruzione c = costruisci(*form, vista, ancora, Giri(3));
+            char nome[80];
+            std::snprintf(nome, sizeof nome, "%s every company%s (%d rows)", vista == 1 ? "Albero" : "Griglia",
+                          ancora ? ", again" : "", form->qryEventiVisualizza->countRows());
+            report(nome, c.ms, annoTutti, 2.0);
+            std::printf("longest without a paint: %.0f ms; resident memory after it: %ld MB\n", c.fermoMs, residenteMb());
+            std::fflush(stdout);
+        }
+    form->cboVisualizzazione->setCurrentIndex(0);
+    form->btnEliminaEventoClick(form->cboVisualizzazione);
+    QCoreApplication::processEvents();
+    std::printf("resident memory back on the list: %ld MB\n", residenteMb());
 
     // The current company's events on "Tutti", built as the tree and as the matrix.
     form->cboPeriodo->setCurrentIndex(4);
@@ -265,7 +308,7 @@ int main(int argc, char** argv)
         const double tuttiNudo = nudo(db, sigla, inizio, tutti, false, -1);
         const double limite = sigla == QLatin1String("Q1") ? 4.4 : 3.0;
         for (const int vista : {1, 2}) {
-            const double nostro = costruisci(*form, vista, Giri(5));
+            const double nostro = costruisci(*form, vista, false, Giri(5)).ms;
             const int righe = form->qryEventiVisualizza->countRows();
             char nome[64];
             std::snprintf(nome, sizeof nome, "%s (%d rows)", vista == 1 ? "Albero" : "Griglia", righe);

@@ -41,6 +41,9 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace {
@@ -139,6 +142,8 @@ TdlgEventiScadenza::~TdlgEventiScadenza()
 {
     Scollega();
     FormDestroy();
+    ScartaViste();
+    RestituisciMemoria();
 }
 
 void TdlgEventiScadenza::createControls()
@@ -361,6 +366,8 @@ void TdlgEventiScadenza::btnEliminaEventoClick(QObject* Sender)
     } else if (Sender == cboVisualizzazione) {
         const int vista = cboVisualizzazione->currentIndex();
         if (vista == 0) {
+            if (tvGruppi->topLevelItemCount() > 0 || GrigliaEsami->ColCount() > 0)
+                Costruisci([this] { ScartaViste(); });
             if (qryEventiVisualizza->isOpen())
                 qryEventiVisualizza->refresh();
             else
@@ -422,11 +429,11 @@ void TdlgEventiScadenza::ModificaData()
     qryEventiVisualizza->refresh();
 }
 
-bool TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga)
+void TdlgEventiScadenza::Costruisci(const std::function<void()>& Lavoro)
 {
     if (FInCostruzione) {
         FDaRicostruire = true;
-        return false;
+        return;
     }
     FInCostruzione = true;
     const TfrmMasterBASE::TOperazioneInCorso occupato(FormMaster());
@@ -444,7 +451,21 @@ bool TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant*
     ProgrBar->setRange(0, 0);
     ProgrBar->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FPasso.start();
+    Lavoro();
+    RestituisciMemoria();
+}
 
+void TdlgEventiScadenza::Pausa()
+{
+    if (!FInCostruzione || FPasso.elapsed() < PausaPitturaMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FPasso.start();
+}
+
+void TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga)
+{
     const DatasetSnapshot elenco = qryEventiVisualizza->snapshot();
     SqlText testo(elenco.sql);
     QStringList colonne;
@@ -456,18 +477,96 @@ bool TdlgEventiScadenza::PercorriEventi(const std::function<void(const QVariant*
         righe.setParam(elenco.paramNames[i], elenco.paramValues[i]);
     righe.execute();
     QVariant valori[std::size(Colonne)];
-    QElapsedTimer passo;
-    passo.start();
-    for (int r = 1; righe.fetch(); ++r) {
+    while (righe.fetch()) {
         for (size_t c = 0; c < std::size(Colonne); ++c)
             valori[c] = righe.value(int(c));
         Riga(valori);
-        if (r % 256 == 0 && passo.elapsed() >= PausaPitturaMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            passo.start();
+        Pausa();
+    }
+}
+
+void TdlgEventiScadenza::ScartaViste()
+{
+    // What clear does at once, in steps. The open nodes close from the top: the view forgets their
+    // layout at once, then each node under a closed one, one at a time.
+    QTreeWidgetItem* radice = tvGruppi->invisibleRootItem();
+    const bool albero = radice->childCount() > 0;
+    QList<QTreeWidgetItem*> pila;
+    for (int i = 0; i < radice->childCount(); ++i)
+        pila.append(radice->child(i));
+    while (!pila.isEmpty()) {
+        QTreeWidgetItem* nodo = pila.takeLast();
+        nodo->setExpanded(false);
+        for (int i = 0; i < nodo->childCount(); ++i)
+            if (nodo->child(i)->childCount() > 0)
+                pila.append(nodo->child(i));
+        Pausa();
+    }
+    // Then the root's children leave the view one by one, each node of theirs deleted on its own.
+    while (radice->childCount() > 0) {
+        QTreeWidgetItem* cima = radice->child(radice->childCount() - 1);
+        pila = {cima->childCount() > 0 ? cima->takeChild(cima->childCount() - 1)
+                                       : radice->takeChild(radice->childCount() - 1)};
+        while (!pila.isEmpty()) {
+            QTreeWidgetItem* nodo = pila.last();
+            if (nodo->childCount() > 0) {
+                pila.append(nodo->takeChild(nodo->childCount() - 1));
+            } else {
+                delete pila.takeLast();
+                Pausa();
+            }
         }
     }
-    return true;
+    const bool griglia = GrigliaEsami->ColCount() > 0;
+    for (QList<QStringList> righe = GrigliaEsami->Svuota(); !righe.isEmpty(); righe.removeLast())
+        Pausa();
+    FScartate = FScartate || albero || griglia;
+}
+
+void TdlgEventiScadenza::RestituisciMemoria()
+{
+#ifdef __GLIBC__
+    // glibc keeps for the process what the hundreds of thousands of small blocks of a large view
+    // held; trimmed, its free pages go back to the system. Once the view built in its place has
+    // taken what it needs of them, so that they are not given back only to be asked for again.
+    if (std::exchange(FScartate, false))
+        malloc_trim(0);
+#endif
+}
+
+void TdlgEventiScadenza::ConsegnaAlbero(std::unique_ptr<QTreeWidgetItem> Radice)
+{
+    // What addTopLevelItem and expandAll do at once, in steps: the root goes in without its
+    // companies, then each company; the nodes under them open while the root is closed, which
+    // lays out nothing; last the root and each company open, each laying out its own nodes only.
+    // Nothing goes in once nodes are open: the view would go over every open one at each insert.
+    const QList<QTreeWidgetItem*> aziende = Radice->takeChildren();
+    QTreeWidgetItem* radice = Radice.release();
+    tvGruppi->addTopLevelItem(radice);
+    for (QTreeWidgetItem* azienda : aziende) {
+        radice->addChild(azienda);
+        Pausa();
+    }
+    QList<QTreeWidgetItem*> pila;
+    for (QTreeWidgetItem* azienda : aziende)
+        for (int i = 0; i < azienda->childCount(); ++i)
+            pila.append(azienda->child(i));
+    while (!pila.isEmpty()) {
+        QTreeWidgetItem* nodo = pila.takeLast();
+        if (nodo->childCount() == 0)
+            continue;
+        nodo->setExpanded(true);
+        for (int i = 0; i < nodo->childCount(); ++i)
+            pila.append(nodo->child(i));
+        Pausa();
+    }
+    // Laid out now, with the root closed, if no paint did it yet: else it would be laid out open.
+    tvGruppi->doItemsLayout();
+    radice->setExpanded(true);
+    for (QTreeWidgetItem* azienda : aziende) {
+        azienda->setExpanded(true);
+        Pausa();
+    }
 }
 
 QTreeWidgetItem* TdlgEventiScadenza::NuovoNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona)
@@ -496,39 +595,36 @@ void TdlgEventiScadenza::TrovaOAggiungiEvento(QTreeWidgetItem* Lavoratore, const
 
 void TdlgEventiScadenza::CostruisciAlbero()
 {
-    // Built apart and then handed to the tree whole: the view lays it out once.
-    auto radice = std::make_unique<QTreeWidgetItem>(QStringList{QStringLiteral("Aziende")});
-    radice->setData(0, Qt::UserRole, int(icoAziende));
-    radice->setIcon(0, ImgListGruppi.value(icoAziende));
-    FNodi.clear();
-    TTestiDate testoData;
-    const bool percorsi = PercorriEventi([&](const QVariant* valori) {
-        const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
-        QTreeWidgetItem* azienda = TrovaOAggiungiNodo(radice.get(), valore(fAzienda).toString(), icoAzienda);
-        const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + testoData(valore(fData));
-        const QString lavoratore = valore(fLavoratore).toString();
-        if (lavoratore.isEmpty()) {
-            TrovaOAggiungiNodo(azienda, evento, icoEventoAzienda);
-        } else {
-            QTreeWidgetItem* gruppo = TrovaOAggiungiNodo(azienda, QStringLiteral("Lavoratori"), icoLavoratori);
-            QTreeWidgetItem* nodo = TrovaOAggiungiNodo(gruppo, lavoratore, icoLavoratore);
-            const QString tipo = valore(fTipo).toString();
-            if (tipo == VisitaMedica)
-                TrovaOAggiungiEvento(nodo, evento, icoVisita);
-            else if (tipo == Esame)
-                TrovaOAggiungiEvento(nodo, evento, icoEsame);
-            else if (tipo == Vaccinazione)
-                TrovaOAggiungiEvento(nodo, evento, icoVaccinazione);
-        }
+    Costruisci([this] {
+        ScartaViste();
+        // Built apart, then handed to the view.
+        auto radice = std::make_unique<QTreeWidgetItem>(QStringList{QStringLiteral("Aziende")});
+        radice->setData(0, Qt::UserRole, int(icoAziende));
+        radice->setIcon(0, ImgListGruppi.value(icoAziende));
+        FNodi.clear();
+        TTestiDate testoData;
+        PercorriEventi([&](const QVariant* valori) {
+            const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
+            QTreeWidgetItem* azienda = TrovaOAggiungiNodo(radice.get(), valore(fAzienda).toString(), icoAzienda);
+            const QString evento = valore(fDescrizione).toString() + QStringLiteral(" - ") + testoData(valore(fData));
+            const QString lavoratore = valore(fLavoratore).toString();
+            if (lavoratore.isEmpty()) {
+                TrovaOAggiungiNodo(azienda, evento, icoEventoAzienda);
+            } else {
+                QTreeWidgetItem* gruppo = TrovaOAggiungiNodo(azienda, QStringLiteral("Lavoratori"), icoLavoratori);
+                QTreeWidgetItem* nodo = TrovaOAggiungiNodo(gruppo, lavoratore, icoLavoratore);
+                const QString tipo = valore(fTipo).toString();
+                if (tipo == VisitaMedica)
+                    TrovaOAggiungiEvento(nodo, evento, icoVisita);
+                else if (tipo == Esame)
+                    TrovaOAggiungiEvento(nodo, evento, icoEsame);
+                else if (tipo == Vaccinazione)
+                    TrovaOAggiungiEvento(nodo, evento, icoVaccinazione);
+            }
+        });
+        FNodi.clear();
+        ConsegnaAlbero(std::move(radice));
     });
-    FNodi.clear();
-    if (!percorsi)
-        return;
-    tvGruppi->setUpdatesEnabled(false);
-    tvGruppi->clear();
-    tvGruppi->addTopLevelItem(radice.release());
-    tvGruppi->expandAll();
-    tvGruppi->setUpdatesEnabled(true);
 }
 
 namespace {
@@ -544,19 +640,22 @@ QStringList TitoliIniziali()
 
 void TdlgEventiScadenza::CostruisciGrigliaEsami()
 {
-    // The cells are gathered apart and handed to the grid whole: it makes its rows once.
-    QStringList titoli = TitoliIniziali();
-    QList<QStringList> celle;
-    // Rows by key and columns by title, both without regard to case.
-    QHash<QString, int> righeChiave;
-    QHash<QString, int> colonne;
-    for (int c = colVisita; c < titoli.size(); ++c)
-        colonne.insert(titoli[c].toUpper(), c);
-    const QSet<QString> tipi = {Esame.toUpper(), VisitaMedica.toUpper(), Vaccinazione.toUpper()};
-    TTestiDate testoData;
-    const bool percorsi = PercorriEventi([&](const QVariant* valori) {
-        const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
-        if (tipi.contains(valore(fTipo).toString().toUpper())) {
+    Costruisci([this] {
+        ScartaViste();
+        // The cells are gathered apart and handed to the grid whole, which keeps them as they are.
+        QStringList titoli = TitoliIniziali();
+        QList<QStringList> celle;
+        // Rows by key and columns by title, both without regard to case.
+        QHash<QString, int> righeChiave;
+        QHash<QString, int> colonne;
+        for (int c = colVisita; c < titoli.size(); ++c)
+            colonne.insert(titoli[c].toUpper(), c);
+        const QSet<QString> tipi = {Esame.toUpper(), VisitaMedica.toUpper(), Vaccinazione.toUpper()};
+        TTestiDate testoData;
+        PercorriEventi([&](const QVariant* valori) {
+            const auto valore = [valori](int campo) -> const QVariant& { return valori[campo]; };
+            if (!tipi.contains(valore(fTipo).toString().toUpper()))
+                return;
             const QString azienda = valore(fAzienda).toString();
             const QString lavoratore = valore(fLavoratore).toString();
             const QString nascita = testoData(valore(fNascita));
@@ -578,13 +677,11 @@ void TdlgEventiScadenza::CostruisciGrigliaEsami()
             if (cella.size() <= colonna)
                 cella.resize(colonna + 1);
             cella[colonna] = testoData(valore(fData));
-        }
+        });
+        GrigliaEsami->Carica(std::move(titoli), std::move(celle));
+        GrigliaEsami->setColumnWidth(colChiave, 20);
+        GrigliaEsami->AdattaColonne(colAzienda);
     });
-    if (!percorsi)
-        return;
-    GrigliaEsami->Carica(titoli, celle);
-    GrigliaEsami->setColumnWidth(colChiave, 20);
-    GrigliaEsami->AdattaColonne(colAzienda);
 }
 
 void TdlgEventiScadenza::PreparaQueryStampa()

@@ -3,12 +3,14 @@
 #include "ModalAndMDIForm.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class DataSource;
 class Dataset;
@@ -104,13 +106,27 @@ private:
     bool EseguiProcedura(const QString& Sql, const QVariant& Data);
     void EliminaEvento();
     void ModificaData();
-    // Walks the rows the list shows, with only the columns the views use and none of them kept, so
-    // that the window paints and its bar moves while every company's events are read; the user's
-    // input waits. Valori holds a row in the order of the columns' enumeration. False, and nothing
-    // walked, while a view is already being built: the view on screen is built again after it.
-    bool PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga);
+    // Runs Lavoro with the program busy and the window painting and its bar moving at each Pausa;
+    // the user's input waits. Nothing is run while a view is already being built: the view on
+    // screen is built again after it.
+    void Costruisci(const std::function<void()>& Lavoro);
+    // Lets the window paint when PausaPitturaMs have gone since its last paint; called at each small
+    // step of a build, it does nothing outside one.
+    void Pausa();
+    // Walks the rows the list shows, with only the columns the views use and none of them kept.
+    // Valori holds a row in the order of the columns' enumeration.
+    void PercorriEventi(const std::function<void(const QVariant* Valori)>& Riga);
+    // Only the view shown keeps its data: the tree's nodes and the matrix's cells are dropped in
+    // steps.
+    void ScartaViste();
+    // The memory the views dropped given back to the system.
+    void RestituisciMemoria();
+    // The tree built apart handed to the view and opened whole, in steps.
+    void ConsegnaAlbero(std::unique_ptr<QTreeWidgetItem> Radice);
     bool FInCostruzione = false;
     bool FDaRicostruire = false;
+    bool FScartate = false;
+    QElapsedTimer FPasso;
 
     QTreeWidgetItem* NuovoNodo(QTreeWidgetItem* Padre, const QString& Testo, int Icona);
     // The children of the companies' and groups' nodes by text, so that a node is found again

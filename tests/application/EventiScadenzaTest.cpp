@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -296,6 +297,71 @@ TEST_F(EventiScadenzaTest, AViewBeingBuiltKeepsPaintingAndTakesAChangeAskedMeanw
     const QStringList nodi = albero();
     EXPECT_EQ(nodi.filter(QStringLiteral("BETA SRL")).size(), 0);
     EXPECT_EQ(nodi.filter(QStringLiteral("ESAME ")).size(), 300);
+}
+
+// Only the view shown keeps its data: a tree built again leaves and the new one comes in open while
+// the window paints, the matrix takes the tree's place, the list takes both's.
+TEST_F(EventiScadenzaTest, OnlyTheViewShownKeepsItsDataAndATreeIsReplacedPainting)
+{
+    archive->run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600) DO BEGIN "
+                                "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) "
+                                "VALUES ('A1', 1000 + :I, 'LAVORATORE', 'N' || :I); "
+                                "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA) "
+                                "VALUES ('A1', 1000 + :I, 'E', 'AUDIOMETRIA', DATEADD(:I DAY TO DATE '2024-02-01')); "
+                                "I = I + 1; END END"));
+    archive->transaction().commitRetaining();
+    ASSERT_TRUE(agenda());
+    form->cboPeriodo->setCurrentIndex(4);
+    vista(1);
+    const QStringList nodi = albero();
+    ASSERT_EQ(nodi.size(), 1203);
+    // The tree on screen built again, as a filter change does, the window painting meanwhile.
+    QTreeWidgetItem* vecchia = form->tvGruppi->topLevelItem(0);
+    vecchia->setData(0, Qt::UserRole + 1, true);
+    const std::function<int(const QTreeWidgetItem*)> conta = [&](const QTreeWidgetItem* nodo) {
+        int n = 1;
+        for (int i = 0; i < nodo->childCount(); ++i)
+            n += conta(nodo->child(i));
+        return n;
+    };
+    int vecchiaInParte = 0;
+    int nuovaInArrivo = 0;
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        const QTreeWidgetItem* cima = form->tvGruppi->topLevelItem(0);
+        if (!form->ProgrBar->isVisible() || !cima)
+            return;
+        if (!cima->data(0, Qt::UserRole + 1).toBool())
+            ++nuovaInArrivo;
+        else if (conta(cima) < int(nodi.size()))
+            ++vecchiaInParte;
+    });
+    const int pausa = std::exchange(TdlgEventiScadenza::PausaPitturaMs, 0);
+    passo.start(0);
+    form->cboPeriodoChange();
+    passo.stop();
+    TdlgEventiScadenza::PausaPitturaMs = pausa;
+    EXPECT_GE(vecchiaInParte, 3) << "paints while the old tree goes";
+    EXPECT_GE(nuovaInArrivo, 3) << "paints while the new tree comes in and opens";
+    EXPECT_EQ(albero(), nodi);
+    QList<const QTreeWidgetItem*> pila{form->tvGruppi->topLevelItem(0)};
+    while (!pila.isEmpty()) {
+        const QTreeWidgetItem* nodo = pila.takeLast();
+        EXPECT_TRUE(nodo->childCount() == 0 || nodo->isExpanded()) << nodo->text(0).toStdString();
+        for (int i = 0; i < nodo->childCount(); ++i)
+            pila.append(nodo->child(i));
+    }
+
+    vista(2);
+    EXPECT_EQ(form->tvGruppi->topLevelItemCount(), 0);
+    EXPECT_EQ(form->GrigliaEsami->RowCount(), 601);
+    vista(1);
+    EXPECT_EQ(form->GrigliaEsami->ColCount(), 0);
+    EXPECT_EQ(albero().size(), 1203);
+    vista(2);
+    vista(0);
+    EXPECT_EQ(form->tvGruppi->topLevelItemCount(), 0);
+    EXPECT_EQ(form->GrigliaEsami->ColCount(), 0);
 }
 
 // One row per worker by key, the first in the empty row the matrix starts with; one column per
