@@ -554,9 +554,14 @@ void Dataset::execute()
         fetchMore(1);
     } catch (...) {
         // The rows went with the statement (a lost connection fails here): no current row may
-        // point into them, or the next re-query would take its bookmark from nothing.
-        emit recordsReset();
+        // point into them, or the next re-query would take its bookmark from nothing. Those told
+        // of it may reach the server again (a row count attaches anew): the failure reported is
+        // this one, not one of theirs on the same lost connection.
         resetCursor();
+        try {
+            emit recordsReset();
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -861,7 +866,7 @@ QVariantList Dataset::keyOf(int row) const
 
 QVariantList Dataset::bookmark() const
 {
-    return recNo() < 0 ? QVariantList() : keyOf(recNo());
+    return recNo() < 0 || recNo() >= fetchedCount() ? QVariantList() : keyOf(recNo());
 }
 
 bool Dataset::gotoBookmark(const QVariantList& mark)

@@ -722,8 +722,21 @@ TEST_F(DatasetTest, ARequeryWhoseFirstFetchFailsLeavesNoCurrentRow)
     ds->open();
     ds->next();
     ASSERT_GT(ds->recNo(), 0);
+    // Told of the rows gone, a listener may read the data set again at once (a row count that
+    // attaches anew re-runs every data set), and may fail on the same connection.
+    QObject::connect(ds.get(), &AbstractDataset::recordsReset, [&ds] {
+        if (ds->bookmark().isEmpty() && ds->recNo() >= 0)
+            ADD_FAILURE() << "a current row without its row";
+        if (ds->fetchedCount() == 0)
+            throw fb::Error(QStringLiteral("connessione persa"));
+    });
     archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = '' WHERE CODICE = 1"));
-    EXPECT_THROW(ds->refresh(), fb::Error);
+    try {
+        ds->refresh();
+        ADD_FAILURE() << "the refresh read a row it cannot compute";
+    } catch (const fb::Error& e) {
+        EXPECT_NE(e.message(), QStringLiteral("connessione persa")) << "a listener's failure hid the data set's own";
+    }
     EXPECT_EQ(ds->recNo(), -1);
     EXPECT_EQ(ds->fetchedCount(), 0);
     archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = 'MARIO' WHERE CODICE = 1"));
