@@ -275,6 +275,7 @@ void TfrmAziende::CreaPagineDettaglio()
         const char* etichetta;
         const char* campo;
         bool spunta = false;
+        const char* memo = nullptr; // the name of a memo showing the field
     };
     auto pannello = [](QWidget* parent, const char* titolo, QToolButton*& apri, const char* nomeApri, DataSource* sorgente,
                        const QList<Campo>& campi) {
@@ -283,6 +284,10 @@ void TfrmAziende::CreaPagineDettaglio()
         apri = NuovoPulsante(g, nomeApri, "Apri");
         righe->addRow(QString(), apri);
         for (const Campo& c : campi) {
+            if (c.memo) {
+                righe->addRow(Testo(c.etichetta), NuovoMemo(g, sorgente, c.memo, c.campo));
+                continue;
+            }
             if (!c.spunta) {
                 righe->addRow(Testo(c.etichetta), new FieldPanel(sorgente, QLatin1String(c.campo), g));
                 continue;
@@ -297,7 +302,8 @@ void TfrmAziende::CreaPagineDettaglio()
 
     QVBoxLayout* reparti = NuovaPagina(this, tsReparti, "tsReparti", "Reparti", IntestazioneAzienda);
     reparti->addWidget(pannello(tsReparti, " Reparti", btnApriReparto, "btnApriReparto", DsDettReparti,
-                                {{"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"}}));
+                                {{"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"},
+                                 {"Note estese", "NOTEBREVI", false, "mNoteReparto"}}));
     reparti->addWidget(ricerca(tsReparti, DsDettReparti));
     GrigliaReparti = NuovaGriglia(tsReparti, "GrigliaReparti", DsDettReparti);
     reparti->addWidget(GrigliaReparti, 1);

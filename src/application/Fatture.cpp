@@ -3,6 +3,7 @@
 #include "Aziende.h"
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
+#include "GestioneFinestre.h"
 #include "GestioneGriglie.h"
 #include "Master.h"
 #include "RTFReport.h"
@@ -106,9 +107,9 @@ TfrmFatture::TfrmFatture(QWidget* parent) : TfrmBasePageC(parent)
 {
     setObjectName(QStringLiteral("frmFatture"));
     setWindowTitle(QStringLiteral("Archivio Fatture"));
-    // The lines' page holds the grid, the service being typed and the totals side by side, with
-    // room for a few lines while the numbering panel shows below.
-    resize(900, 720);
+    // The lines' page holds the grid, the service being typed and the totals side by side; the
+    // form grows by the numbering panel's room while it shows.
+    resize(900, 640);
     TfrmMasterBASE* master = GetMaster();
 
     Query->setSql(QStringLiteral("SELECT * FROM\nFATTURE\nFOR UPDATE"));
@@ -234,7 +235,7 @@ void TfrmFatture::CreaDettagli()
                            QStringLiteral("C_CODICE_IVA=C_CODICE_IVA"), QStringLiteral("DES_CODICE_IVA=DES_CODICE_IVA"),
                            QStringLiteral("ALIQUOTAIVA=ALIQUOTAIVA"), QStringLiteral("C_CONDIZIONE_PAGAMENTO=C_CONDIZIONE_PAGAMENTO"),
                            QStringLiteral("DES_CONDIZIONE_PAGAMENTO=DES_CONDIZIONE_PAGAMENTO")});
-    clienti->setDropDownColumns({QStringLiteral("SIGLAUTENTE=100"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("DES_COMUNE=200")});
+    clienti->setDropDownColumns(ColonneTendinaAziende());
     campi->addRow(QStringLiteral("Cliente"), LUCliente);
     colonna->addWidget(intestazione);
 
@@ -463,13 +464,25 @@ void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type 
     const bool pannello = Oggetto == FVerificaNumerazione && (Tipo == QEvent::Show || Tipo == QEvent::Hide || Tipo == QEvent::Resize);
     const bool posto = (Oggetto == pnlPostoVerifica || Oggetto == FriendlyStatusBar1)
                        && (Tipo == QEvent::Show || Tipo == QEvent::Move || Tipo == QEvent::Resize);
-    if (!pannello && !posto)
+    if ((!pannello && !posto) || FSeguePannello)
         return;
-    pnlPostoVerifica->setVisible(!FVerificaNumerazione->isHidden());
-    // Unfolded too its room is its size: the pages give way rather than lie under the list.
-    pnlPostoVerifica->setFixedHeight(FVerificaNumerazione->height());
-    if (!FVerificaNumerazione->Trascinato())
+    FSeguePannello = true;
+    const bool mostrato = !FVerificaNumerazione->isHidden();
+    // Unfolded too its room is its size; hidden it keeps none.
+    const int altezza = mostrato ? FVerificaNumerazione->height() : 0;
+    // The height first: a hidden room would not tell the status bar it changed.
+    pnlPostoVerifica->setFixedHeight(altezza);
+    pnlPostoVerifica->setVisible(mostrato);
+    // The form grows by that room rather than take it from the pages, and gives it back after.
+    if (altezza != FPostoPannello) {
+        const int senza = height() - FCrescitaPannello;
+        IngrandisciForm(this, 0, senza + altezza - height());
+        FCrescitaPannello = height() - senza;
+        FPostoPannello = altezza;
+    }
+    if (mostrato && !FVerificaNumerazione->Trascinato())
         FVerificaNumerazione->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - FVerificaNumerazione->height())));
+    FSeguePannello = false;
 }
 
 void TfrmFatture::FormClose(TCloseAction& Action)

@@ -118,4 +118,9 @@ private:
     void SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type Tipo);
 
     bool FUltimaEliminata = false;
+    // The numbering panel's room, the height the form grew by for it (less where the area ended it)
+    // and the guard of that growth.
+    int FPostoPannello = 0;
+    int FCrescitaPannello = 0;
+    bool FSeguePannello = false;
 };

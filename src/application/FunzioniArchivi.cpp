@@ -180,8 +180,17 @@ void ColonneLavoratori(LookupComboBinder& Lookup)
     lavoratori->whenFieldsReady(&Lookup, [lavoratori] {
         TitoliCampi(*lavoratori, {{"NOMINATIVO", "Lavoratore"}, {"SESSO", "Sesso"}, {"DATANASCITA", "Data nascita"}, {"NOTEBREVI", "Note"}});
     });
-    Lookup.setDropDownColumns(
-        {QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO=50"), QStringLiteral("DATANASCITA=90"), QStringLiteral("NOTEBREVI")});
+    Lookup.setDropDownColumns(ColonneTendinaLavoratori());
+}
+
+QStringList ColonneTendinaAziende()
+{
+    return {QStringLiteral("SIGLAUTENTE=100"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("DES_COMUNE=200")};
+}
+
+QStringList ColonneTendinaLavoratori()
+{
+    return {QStringLiteral("NOMINATIVO"), QStringLiteral("SESSO=50"), QStringLiteral("DATANASCITA=90"), QStringLiteral("NOTEBREVI")};
 }
 
 void PosizionaScheda(TfrmBasePageC* Form, const QString& Chiavi, const QVariantList& Valori)

@@ -71,6 +71,9 @@ bool InModifica(const DataSource* Sorgente);
 // A worker's lookup drops down the name, sex, birth date and notes, titled, so that two workers of
 // one name are told apart.
 void ColonneLavoratori(LookupComboBinder& Lookup);
+// The columns a companies' and a workers' drop-down list shows.
+QStringList ColonneTendinaAziende();
+QStringList ColonneTendinaLavoratori();
 
 // An "Apri" button's move of an archive form to one record: unless the form is busy changing or
 // searching (a warning then), its list goes to the row whose Chiavi ("A;B") hold Valori and shows

@@ -3,6 +3,7 @@
 #include "FastReport.h"
 #include "FuocoPannelli.h"
 #include "FunzioniArchivi.h"
+#include "GestioneFinestre.h"
 #include "GestioneGriglie.h"
 #include "MasterBase.h"
 #include "Messaggi.h"
@@ -474,7 +475,7 @@ void TfrmLavoratori::showEvent(QShowEvent* event)
     if (FMostrata)
         return;
     FMostrata = true;
-    resize(width() + 200, height());
+    IngrandisciForm(this, 200, 0);
     // A company duty or department taken from the side panel goes into the worker being edited.
     ApriArchivioSupporto(TTabella::AziendeMansioni,
                          QStringLiteral("DATASET=Ds\r\nC_MANSIONE=C_MANSIONE\r\nDES_MANSIONE=DES_MANSIONE"));

@@ -13,6 +13,7 @@
 #include "TipiDatabase.h"
 #include "VincoliArchivio.h"
 #include "Zoom.h"
+#include "core/CommandIcons.h"
 #include "core/Paths.h"
 #include "db/Dataset.h"
 #include "db/DbConnection.h"
@@ -20,11 +21,14 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QApplication>
 
 TfrmMaster::TfrmMaster(QWidget* parent) : TfrmMasterBASE(parent)
 {
     setObjectName(QStringLiteral("frmMaster"));
     ImpostaVincoliArchivio(VincoliArchivio());
+    // Every window without a picture of its own shows the program's, not the toolkit's.
+    QApplication::setWindowIcon(CommandIcons::icon(QStringLiteral("Programma")));
 }
 
 int TfrmMaster::UltimoNumeroDocumento(int anno, std::uint8_t tipo)

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,8 +132,11 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     campi->addRow(QStringLiteral("Accertamenti effettuati"), NuovoMemo(gruppo, Ds, "eAccertamenti", "ACCERTAMENTI"));
     contenuto->addWidget(gruppo, 1);
 
-    // Page 3: the checks with the toxicology and alcohol counters, the visits by kind.
+    // Page 3: the checks with the toxicology and alcohol counters beside the visits by kind and
+    // their summary, whose lists take the page's whole height.
     contenuto = NuovaPagina(this, ts, "tsDettagliVisite", "Dettagli visite", intestazione);
+    auto* affiancati = new QHBoxLayout;
+    contenuto->addLayout(affiancati, 1);
     gruppo = NuovoGruppo(ts, " Accertamenti generici", campi);
     campi->addRow(QStringLiteral("Accertamenti effettuati"), NuovoMemo(gruppo, Ds, "eAccertamentiVisite", "ACCERTAMENTI"));
     DataSource* contatori = Sorgente(RiepilogoCont);
@@ -141,13 +145,18 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
                                            std::pair{"Controlli Alcool", "CNT_FLAG_ALCOOL"},
                                            std::pair{"Positivi Alcool", "CNT_FLAG_ALCOOL_POSITIVI"}})
         campi->addRow(QString::fromLatin1(etichetta), new FieldPanel(contatori, QString::fromLatin1(campo), gruppo));
-    contenuto->addWidget(gruppo);
+    affiancati->addWidget(gruppo, 1);
     gruppo = NuovoGruppo(ts, " Tipologia visite", campi);
-    GrigliaTipiVisite = griglia(gruppo, "GrigliaTipiVisite", TipiVisite);
-    campi->addRow(GrigliaTipiVisite);
-    campi->addRow(new QLabel(QStringLiteral("Riepilogo"), gruppo));
-    campi->addRow(griglia(gruppo, "GrigliaRiepilogoTipiVisite", RiepilogoTipiVisite));
-    contenuto->addWidget(gruppo, 1);
+    auto* tipi = new QWidget(gruppo);
+    auto* colonne = new QGridLayout(tipi);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    GrigliaTipiVisite = griglia(tipi, "GrigliaTipiVisite", TipiVisite);
+    colonne->addWidget(GrigliaTipiVisite, 1, 0);
+    colonne->addWidget(new QLabel(QStringLiteral("Riepilogo"), tipi), 0, 1);
+    colonne->addWidget(griglia(tipi, "GrigliaRiepilogoTipiVisite", RiepilogoTipiVisite), 1, 1);
+    colonne->setRowStretch(1, 1);
+    campi->addRow(tipi);
+    affiancati->addWidget(gruppo, 2);
 
     // Page 4: the figures of a department and a kind of visit.
     contenuto = NuovaPagina(this, ts, "tsDettagliReparto", "Dettagli per reparto", intestazione);

@@ -53,11 +53,7 @@ void TSceltaLookup::Ricarica()
     FLookup->close();
     FLookup->open();
     FLookup->fetchAll();
-    FCombo->clear();
-    FCombo->addItem(QString());
-    const int colonna = FLookup->fieldByName(FCampo)->index();
-    for (int riga = 0; riga < FLookup->fetchedCount(); ++riga)
-        FCombo->addItem(FLookup->valueAt(riga, colonna).toString(), riga);
+    FCombo->fill(*FLookup, FCampo, true);
     // The choice stays when its row is still there, and the lookup on it.
     const int indice = scelto.isEmpty() ? 0 : std::max(0, FCombo->findText(scelto));
     FCombo->setCurrentIndex(indice);
@@ -98,7 +94,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent, bool Futuro, const QStringList
     Label2 = new QLabel(QStringLiteral("Al"), pnlFiltriCorpo);
     Label2->setObjectName(QStringLiteral("Label2"));
     TfrmStatisticheBASE::AggiungiFiltro(Label2, dtpAl);
-    SceltaAzienda = NuovaScelta("LUAzienda", QStringLiteral("Azienda"), Clienti, QStringLiteral("SIGLAUTENTE"));
+    SceltaAzienda = NuovaScelta("LUAzienda", QStringLiteral("Azienda"), Clienti, QStringLiteral("SIGLAUTENTE"), ColonneTendinaAziende());
     LUAzienda = static_cast<LookupCombo*>(SceltaAzienda->parent());
 
     Panel2 = new QWidget(this);
@@ -120,9 +116,12 @@ QLabel* TfrmStatistiche::AggiungiFiltro(const QString& Etichetta, QWidget* Contr
     return etichetta;
 }
 
-TSceltaLookup* TfrmStatistiche::NuovaScelta(const char* Nome, const QString& Etichetta, Dataset* Lookup, const QString& Campo)
+TSceltaLookup* TfrmStatistiche::NuovaScelta(const char* Nome, const QString& Etichetta, Dataset* Lookup, const QString& Campo,
+                                            const QStringList& Colonne)
 {
     auto* combo = NuovoCombo(pnlFiltriCorpo, Nome);
+    if (!Colonne.isEmpty())
+        combo->setDropDownColumns(Colonne);
     combo->setMinimumWidth(120);
     AggiungiFiltro(Etichetta, combo);
     auto* scelta = new TSceltaLookup(combo, Lookup, Campo);

@@ -74,8 +74,9 @@ protected:
     QLabel* AggiungiFiltro(const QString& Etichetta, QWidget* Controllo);
     // A total of the count query in Panel2.
     QLabel* AggiungiTotale(const char* Nome, const QString& Etichetta, const char* Campo);
-    // A lookup filter whose choice empties the grid.
-    TSceltaLookup* NuovaScelta(const char* Nome, const QString& Etichetta, Dataset* Lookup, const QString& Campo);
+    // A lookup filter whose choice empties the grid; given its columns, its list drops down as their table.
+    TSceltaLookup* NuovaScelta(const char* Nome, const QString& Etichetta, Dataset* Lookup, const QString& Campo,
+                               const QStringList& Colonne = {});
     // The lookups opened at creation, in order (after Clienti and ValoriDefault by default).
     virtual QList<Dataset*> DaAprire() { return {Clienti, ValoriDefault}; }
     // The company's code, or NULL when none is chosen.

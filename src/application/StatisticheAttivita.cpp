@@ -38,7 +38,8 @@ TfrmStatisticheAttivita::TfrmStatisticheAttivita(QWidget* parent)
     Esami = query("Esami", "SELECT *\nFROM ESAMI", "DESCRIZIONE");
     Vaccini = query("Vaccini", "SELECT *\nFROM VACCINI", "DESCRIZIONE");
 
-    SceltaLavoratore = NuovaScelta("LULavoratore", QStringLiteral("Lavoratore"), Lavoratori, QStringLiteral("NOMINATIVO"));
+    SceltaLavoratore = NuovaScelta("LULavoratore", QStringLiteral("Lavoratore"), Lavoratori, QStringLiteral("NOMINATIVO"),
+                                   ColonneTendinaLavoratori());
     SceltaEsame = NuovaScelta("LUEsame", QStringLiteral("Esame"), Esami, QStringLiteral("DESCRIZIONE"));
     SceltaVaccino = NuovaScelta("LUVaccino", QStringLiteral("Vaccino"), Vaccini, QStringLiteral("DESCRIZIONE"));
     LULavoratore = static_cast<LookupCombo*>(SceltaLavoratore->parent());

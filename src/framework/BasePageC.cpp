@@ -3,6 +3,7 @@
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
 #include "FormSlider.h"
+#include "GestioneFinestre.h"
 #include "GestioneGriglie.h"
 #include "HeaderBase.h"
 #include "MasterBase.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -106,6 +108,15 @@ void TfrmBasePageC::showEvent(QShowEvent* event)
 {
     TfrmArchivioCore::showEvent(event);
     FormSliderBase->SetShowGlyphs(true);
+    if (FSchedeMisurate)
+        return;
+    FSchedeMisurate = true;
+    // Once laid out, the form is wider by what its tabs lack, as far as its area allows: every
+    // page is reached without the tab bar's arrows.
+    QTimer::singleShot(0, this, [this] {
+        if (const int mancano = PageC->tabBar()->sizeHint().width() - PageC->tabBar()->width(); mancano > 0)
+            IngrandisciForm(this, mancano, 0);
+    });
 }
 
 // ---- Pages prepared when first shown --------------------------------------------------------------

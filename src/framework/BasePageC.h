@@ -103,4 +103,5 @@ private:
     QList<DataSource*> FDifferite;
     QPointer<DataSource> FDsAttivo;
     QPointer<DbGrid> FGrigliaRotella;
+    bool FSchedeMisurate = false; // the tabs' room looked at once, at the first show
 };

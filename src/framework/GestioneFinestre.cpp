@@ -462,6 +462,34 @@ QWidget* CorniceForm(QWidget* Form)
     return Form;
 }
 
+void IngrandisciForm(QWidget* Form, int Larghezza, int Altezza)
+{
+    if (!Form || NelPannello(Form))
+        return;
+    QMdiSubWindow* sub = SottoFinestra(Form);
+    if (sub && (sub->isMaximized() || sub->isMinimized()))
+        return;
+    const bool fisso = Form->minimumSize() == Form->maximumSize();
+    QSize size(Form->width() + Larghezza, Form->height() + Altezza);
+    // Grown as far as the area allows, never made smaller by it.
+    if (sub && sub->mdiArea()) {
+        const QSize spazio = sub->mdiArea()->viewport()->size().shrunkBy(sub->contentsMargins());
+        if (Larghezza > 0)
+            size.setWidth(std::min(size.width(), std::max(Form->width(), spazio.width())));
+        if (Altezza > 0)
+            size.setHeight(std::min(size.height(), std::max(Form->height(), spazio.height())));
+    }
+    if (fisso)
+        Form->setFixedSize(size);
+    AdattaCornice(Form, size, fisso);
+    // Grown past an edge of the area, it comes back inside.
+    if (sub && sub->mdiArea()) {
+        const QSize spazio = sub->mdiArea()->viewport()->size();
+        sub->move(std::clamp(sub->x(), 0, std::max(0, spazio.width() - sub->width())),
+                  std::clamp(sub->y(), 0, std::max(0, spazio.height() - sub->height())));
+    }
+}
+
 void PortaAvantiForm(QWidget* Form)
 {
     QWidget* cornice = CorniceForm(Form);

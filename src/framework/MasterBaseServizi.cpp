@@ -107,9 +107,19 @@ void TfrmMasterBASE::CreaServizi()
     UpdBar = new UpdateBar(pnlBars);
     SrchBar = new SearchBar(pnlBars);
     int posizione = 0;
+    // Fixed in their panel, without a handle, their buttons side by side without the style's gaps
+    // and captioned a point smaller: every button shows on a screen 1400 pixels wide.
     for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
         bar->setShowCaptions(true);
         bar->setEnabled(false);
+        bar->setMovable(false);
+        bar->layout()->setSpacing(0);
+        QFont didascalie = bar->font();
+        if (didascalie.pixelSize() > 0)
+            didascalie.setPixelSize(didascalie.pixelSize() - 1);
+        else
+            didascalie.setPointSizeF(didascalie.pointSizeF() - 1);
+        bar->setFont(didascalie);
         barre->insertWidget(posizione++, bar);
     }
     NavBar->setObjectName(QStringLiteral("NavBar"));

@@ -333,8 +333,7 @@ void TfrmMenuBASE::CaricaStrumentiUtente()
 
 void TfrmMenuBASE::ImpostaIconaForm(QWidget* Form, QObject* Sender) const
 {
-    QObject* icona = Form ? Form->findChild<QObject*>(QStringLiteral("Icona")) : nullptr;
-    if (!icona)
+    if (!Form)
         return;
     QIcon immagine;
     if (const auto* voce = qobject_cast<const TVoceMenu*>(Sender)) {
@@ -345,7 +344,11 @@ void TfrmMenuBASE::ImpostaIconaForm(QWidget* Form, QObject* Sender) const
     }
     if (immagine.isNull())
         return;
+    // The window's own picture too: its caption and the menu bar when maximised show it.
+    Form->setWindowIcon(immagine);
+    CorniceForm(Form)->setWindowIcon(immagine);
     const QPixmap glifo = immagine.pixmap(32, 32);
+    QObject* icona = Form->findChild<QObject*>(QStringLiteral("Icona"));
     if (auto* titolo = qobject_cast<TTitleImage*>(icona))
         titolo->SetPicture(glifo);
     else if (auto* etichetta = qobject_cast<QLabel*>(icona))

@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
@@ -220,6 +222,13 @@ void TfrmNucleoElenco::Inizializza(QWidget* form, const QVariantList& valori)
 
 void TfrmNucleoElenco::FormCreate()
 {
+    // Forms embedded in the work panel are told of their activation by the main window; MDI
+    // sub-windows by their area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* attiva) {
+            if (attiva == sub)
+                FormActivate();
+        });
     ColoreRigheAlterne(*Griglia);
     const bool altaDensita = screen() && screen()->logicalDotsPerInch() > 96;
     Griglia->verticalHeader()->setDefaultSectionSize(altaDensita ? 25 : 17);

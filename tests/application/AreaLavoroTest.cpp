@@ -3,15 +3,20 @@
 #include "SelezioneUtenteBase.h"
 #include "dlgInfoAggiornamenti.h"
 
+#include "IconPixels.h"
 #include "ParolaChiave.h"
 #include "Utilita.h"
 #include "VoceMenu.h"
+#include "core/CommandIcons.h"
 #include "db/DataSource.h"
 #include "db/DbTransaction.h"
 #include "db/ui/DbGrid.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -128,5 +133,30 @@ TEST_F(AreaLavoroTest, TheLoginDialogWithoutAnArchiveLetsNobodyIn)
         accesso.btnOK->click();
         EXPECT_EQ(accesso.result(), 0) << "the dialog stays open";
         EXPECT_EQ(ui.messageTexts().last(), "Nome utente o parola chiave non validi");
+    }
+}
+
+// A window opened by a command shows the command's picture on its frame (and on the menu bar once
+// maximised); any other shows the program's, never the toolkit's.
+TEST_F(AreaLavoroTest, AnArchiveWindowShowsItsCommandsPictureAndTheProgramItsOwn)
+{
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(IconPixels(QApplication::windowIcon()), IconPixels(CommandIcons::icon(QStringLiteral("Programma"))));
+    for (int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        for (const char* comando : {"mnuAziende", "mnuLavoratori", "mnuStatisticheAttivita"}) {
+            SCOPED_TRACE(comando);
+            auto* voce = master->MainMenu->findChild<TVoceMenu*>(QLatin1String(comando));
+            ASSERT_TRUE(voce);
+            voce->trigger();
+            QCoreApplication::processEvents();
+            QMdiSubWindow* finestra = master->MDIArea->activeSubWindow();
+            ASSERT_TRUE(finestra);
+            EXPECT_EQ(IconPixels(finestra->windowIcon()), IconPixels(voce->icon()));
+            master->TrovaVoceMenu(QStringLiteral("Chiudi tutte"))->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }

@@ -8,8 +8,11 @@
 #include "db/ui/DbGrid.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -128,6 +131,26 @@ TEST_F(AziendeTest, TheDetailGridsAreTitledAsTheirPanelsAndShowTheActiveFlagAsAC
     EXPECT_FALSE(attivo->isEnabled()) << "the details are only read";
     form->GrigliaLavoratori->setCurrentIndex(lavoratori->index(1, 1));
     EXPECT_TRUE(attivo->isChecked());
+}
+
+// The current department's short notes show in their edit and, beside it, in the memo "Note estese".
+TEST_F(AziendeTest, TheDepartmentsPanelShowsTheShortNotesInTheirMemoToo)
+{
+    archive->run(QStringLiteral("UPDATE AZIENDE_REPARTI SET NOTEBREVI = 'Turni di notte'"));
+    master->show();
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apriConPagine(form));
+    form->PageC->setCurrentWidget(form->tsReparti);
+    QCoreApplication::processEvents();
+    auto* memo = form->tsReparti->findChild<QPlainTextEdit*>(QStringLiteral("mNoteReparto"));
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->isVisible());
+    auto* righe = qobject_cast<QFormLayout*>(memo->parentWidget()->layout());
+    ASSERT_TRUE(righe);
+    auto* etichetta = qobject_cast<QLabel*>(righe->labelForField(memo));
+    ASSERT_TRUE(etichetta);
+    EXPECT_EQ(etichetta->text(), QStringLiteral("Note estese"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Turni di notte"));
 }
 
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTabBar>
 #include <QTabWidget>
@@ -356,6 +357,41 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pannello->isHidden());
     EXPECT_TRUE(form->pnlPostoVerifica->isHidden());
+}
+
+// In a window of fixed size as in a sizeable one, the form grows by the numbering panel's room while
+// it shows, so the pages keep their height; once the panel hides, the form is back at its size, with
+// no empty band where the panel stood.
+TEST_F(FattureTest, TheNumberingPanelTakesNoHeightFromThePagesAndLeavesNoBandOnceHidden)
+{
+    master->setWindowState(Qt::WindowNoState);
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        archive->run(QStringLiteral("DELETE FROM FATTURE"));
+        QPointer<TfrmFatture> form;
+        TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+        ASSERT_TRUE(pannello);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->height(), 640 + pannello->height());
+        // Unfolded and folded again, it is back at the folded panel's size.
+        pannello->btnDettagliNumerazione->click();
+        QCoreApplication::processEvents();
+        pannello->btnDettagliNumerazione->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->height(), 640 + pannello->height());
+        fattura(2, QDate(2024, 3, 20));
+        pannello->Verifica();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pannello->isHidden());
+        EXPECT_EQ(form->height(), 640);
+        EXPECT_LE(form->FriendlyStatusBar1->height(), form->FriendlyStatusBar1->sizeHint().height());
+        EXPECT_LT(form->FriendlyStatusBar1->height(), 40);
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // At the default size and on a full screen every memo and list of the form shows a few lines, the

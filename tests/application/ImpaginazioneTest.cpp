@@ -4,12 +4,15 @@
 #include "Impaginazione.h"
 #include "ModalAndMDIForm.h"
 #include "core/ScriptedUi.h"
+#include "db/ui/LookupCombo.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +28,40 @@ const QStringList SenzaFinestra{
     "mnuChiudiTutteFinestre", "mnuMinimizzaTutteFinestre", "mnuHelp",        "mnuSitoWeb",
     "mnuStrumento1",        "mnuStrumento2",       "mnuStrumento3",           "mnuStrumento4",
     "mnuStrumento5"};
+
+// The columns the drop-down lists of companies and workers show, wherever they are.
+const QHash<QString, QStringList> ColonneTendine{
+    {"LUAzienda", {"Sigla", "Ragione sociale", "Comune"}},
+    {"LUCliente", {"Sigla", "Ragione sociale", "Comune"}},
+    {"LULavoratore", {"Lavoratore", "Sesso", "Data nascita", "Note"}},
+};
+
+// A drop-down list of companies or workers without its columns, or narrower than they are.
+QStringList TendineDiverse(const QWidget& finestra)
+{
+    QStringList difetti;
+    for (LookupCombo* combo : finestra.findChildren<LookupCombo*>()) {
+        const auto attese = ColonneTendine.constFind(combo->objectName());
+        if (attese == ColonneTendine.constEnd() || !combo->isVisible() || !combo->isEnabled())
+            continue;
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        QStringList titoli;
+        const auto* tabella = qobject_cast<const QTableView*>(combo->view());
+        for (int c = 0; tabella && c < tabella->model()->columnCount(); ++c)
+            if (!tabella->isColumnHidden(c))
+                titoli << tabella->model()->headerData(c, Qt::Horizontal).toString();
+        if (titoli != *attese)
+            difetti << QStringLiteral("%1/%2: drops down \"%3\"").arg(finestra.objectName(), combo->objectName(), titoli.join(QLatin1String(", ")));
+        else if (tabella->viewport()->width() < tabella->horizontalHeader()->length())
+            difetti << QStringLiteral("%1/%2: its list %3 wide, its columns %4")
+                           .arg(finestra.objectName(), combo->objectName())
+                           .arg(tabella->viewport()->width())
+                           .arg(tabella->horizontalHeader()->length());
+        combo->hidePopup();
+    }
+    return difetti;
+}
 
 // Every visible command of the main menu, in menu order.
 QList<QAction*> Comandi(const QMenuBar& menu)
@@ -93,7 +130,9 @@ protected:
     {
         ++controllate;
         const auto giro = [&] {
-            for (const QString& d : ControlliSchiacciati(finestra) + TitoliTagliati(finestra) + TitoliGrezzi(finestra))
+            for (const QString& d : ControlliSchiacciati(finestra) + TitoliTagliati(finestra) + TitoliGrezzi(finestra)
+                                     + ValoriTagliati(finestra) + GriglieStrette(finestra) + BarreTroncate(finestra)
+                                     + TendineDiverse(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
         };
@@ -129,7 +168,9 @@ protected:
 } // namespace
 
 // What the menus open, at its default size in the window mode chosen, page by page: no control
-// below its minimum size hint, no grid title cut or showing a column's name.
+// below its minimum size hint, no grid title cut or showing a column's name, no value cut where the
+// grid has room for it, no grid too narrow for its first column, no bar hiding buttons or tabs, and
+// the drop-down lists of companies and workers with their columns whole.
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

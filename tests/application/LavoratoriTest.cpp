@@ -90,6 +90,27 @@ TEST_F(LavoratoriTest, TheSharedBarsFollowThePagesDataSourceAndComeBackToItOnRea
 
 // The side panel opens as it was when the form last closed: expanded the first time, then
 // collapsed and expanded again by a click on its strip before each closing.
+// Shown, the form is wider by its side panel, in a window of fixed size as in a sizeable one: the
+// list keeps the room it had beside the panel.
+TEST_F(LavoratoriTest, TheFormOpensWiderByItsSidePanelInTheFramedModes)
+{
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmLavoratori> form;
+        ASSERT_TRUE(apri(form));
+        auto* finestra = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(finestra);
+        EXPECT_EQ(form->width(), 761 + 200);
+        EXPECT_EQ(finestra->width(), form->width() + finestra->contentsMargins().left() + finestra->contentsMargins().right());
+        EXPECT_EQ(finestra->minimumWidth() == finestra->maximumWidth(), modalita == 3);
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(LavoratoriTest, TheSidePanelOpensAgainAsItWasWhenTheFormClosed)
 {
     for (TExpandState atteso : {esExpanded, esCollapsed, esExpanded}) {

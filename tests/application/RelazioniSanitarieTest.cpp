@@ -4,11 +4,15 @@
 #include "Visite.h"
 
 #include "db/DataSource.h"
+#include "db/Dataset.h"
 #include "db/ui/DatasetCommands.h"
+#include "db/ui/DbGrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -174,6 +178,26 @@ TEST_F(RelazioniSanitarieTest, TheSummariesCountTheReportsVisitsOfTheKindAndDepa
     relazioni->Query->insert();
     EXPECT_EQ(figure(relazioni->RiepilogoTipiVisite), QStringList{});
     relazioni->Query->cancel();
+}
+
+// At the form's size in a fixed window, the kinds of visit and their summary show every kind, one
+// under the other, and every tab is in sight.
+TEST_F(RelazioniSanitarieTest, TheKindsOfVisitShowWholeAndEveryTabIsInSight)
+{
+    master->setGeometry(0, 0, 1400, 1000);
+    ImpostaModalita(3);
+    TfrmRelazioniSanitarie* form = apriRelazione(7);
+    ASSERT_TRUE(form);
+    form->PageC->setCurrentWidget(form->PageC->findChild<QWidget*>(QStringLiteral("tsDettagliVisite")));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int righe = form->TipiVisite->fetchedCount();
+    ASSERT_GT(righe, 3);
+    DbGrid* griglia = form->GrigliaTipiVisite;
+    EXPECT_GE(griglia->viewport()->height(), righe * griglia->verticalHeader()->defaultSectionSize())
+        << griglia->viewport()->height() << " for " << righe << " kinds";
+    const QTabBar* schede = form->PageC->tabBar();
+    EXPECT_GE(schede->width(), schede->sizeHint().width());
 }
 
 TEST_F(RelazioniSanitarieTest, ANewReportTakesTheCurrentYearAndThatYearsInspectionDate)

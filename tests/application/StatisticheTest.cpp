@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -211,6 +212,34 @@ TEST_F(StatisticheTest, EachSummaryOpensInsideTheWorkAreaWithEveryFilterAtItsSiz
         for (QWidget* form : master->findChildren<TfrmNucleoElenco*>())
             form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Each summary, brought in front of an archive form, has its tab on the strip and is the one marked.
+TEST_F(StatisticheTest, ASummaryInFrontIsTheFormMarkedOnTheTabStripInEveryMode)
+{
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        for (const char* comando : {"Statistiche fatture", "Riepilogo scadenze", "Statistiche Attività"}) {
+            SCOPED_TRACE(comando);
+            master->TrovaVoceMenu(QStringLiteral("Fatture"))->trigger();
+            QCoreApplication::processEvents();
+            master->TrovaVoceMenu(QString::fromUtf8(comando))->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QWidget* riepilogo = nullptr;
+            for (TfrmStatisticheBASE* form : master->findChildren<TfrmStatisticheBASE*>())
+                riepilogo = form;
+            ASSERT_TRUE(riepilogo);
+            ASSERT_GE(master->MDITab->currentIndex(), 0);
+            EXPECT_EQ(master->FormDelTab(master->MDITab->currentIndex()), riepilogo)
+                << master->MDITab->tabText(master->MDITab->currentIndex()).toStdString();
+            for (QWidget* form : master->findChildren<TfrmNucleoElenco*>())
+                form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include "db/ui/DatasetModel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -12,8 +14,13 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +140,65 @@ int LarghezzaTitolo(const QHeaderView& h, int colonna)
     return h.style()->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(), &h).width();
 }
 
+const QAbstractItemView* Vista(const QHeaderView& h)
+{
+    return qobject_cast<const QAbstractItemView*>(h.parentWidget());
+}
+
+// The columns shown, in their visual order.
+QList<int> ColonneVisibili(const QHeaderView& h)
+{
+    QList<int> colonne;
+    for (int v = 0; v < h.count(); ++v)
+        if (const int c = h.logicalIndex(v); !h.isSectionHidden(c) && h.sectionSize(c) > 0)
+            colonne << c;
+    return colonne;
+}
+
+// The rows whose cells show in the view, at most a screenful.
+QList<int> RigheAVista(const QAbstractItemView& vista, int colonna)
+{
+    QList<int> righe;
+    const QAbstractItemModel* modello = vista.model();
+    for (int r = 0; r < modello->rowCount() && righe.size() < 60; ++r) {
+        const QRect cella = vista.visualRect(modello->index(r, colonna, vista.rootIndex()));
+        if (cella.isValid() && cella.bottom() >= 0 && cella.top() < vista.viewport()->height())
+            righe << r;
+    }
+    return righe;
+}
+
+// The width a cell needs for its text on one line: the style's margins either side, and its
+// picture where it has one.
+int LarghezzaValore(const QAbstractItemView& vista, const QModelIndex& indice)
+{
+    const QVariant carattere = indice.data(Qt::FontRole);
+    const QFontMetrics metriche(carattere.canConvert<QFont>() ? carattere.value<QFont>() : vista.font());
+    const int margine = vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1;
+    int larghezza = metriche.horizontalAdvance(indice.data(Qt::DisplayRole).toString()) + 2 * margine;
+    if (!indice.data(Qt::DecorationRole).isNull())
+        larghezza += vista.iconSize().isValid() ? vista.iconSize().width() + margine
+                                                : vista.style()->pixelMetric(QStyle::PM_SmallIconSize) + margine;
+    return larghezza;
+}
+
+// What a column needs to show its title and the values shown whole.
+int LarghezzaColonna(const QHeaderView& h, int colonna)
+{
+    int serve = LarghezzaTitolo(h, colonna);
+    const QAbstractItemView* vista = Vista(h);
+    for (int r : RigheAVista(*vista, colonna))
+        serve = std::max(serve, LarghezzaValore(*vista, vista->model()->index(r, colonna, vista->rootIndex())));
+    return serve;
+}
+
+// A value of a fixed shape: digits and their separators (a date, a time, an amount, a code).
+bool NumeroOData(const QString& testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^[-+0-9 .,:/%]*[0-9][-+0-9 .,:/%]*$"));
+    return forma.match(testo.trimmed()).hasMatch();
+}
+
 } // namespace
 
 QStringList ControlliSchiacciati(const QWidget& Finestra)
@@ -188,6 +254,83 @@ QStringList TitoliGrezzi(const QWidget& Finestra)
             if ((campo && campo->displayLabel.isEmpty()) || nome.match(titolo).hasMatch())
                 difetti << QStringLiteral("%1: \"%2\"").arg(Percorso(h->parentWidget(), Finestra), titolo);
         }
+    }
+    return difetti;
+}
+
+QStringList ValoriTagliati(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QHeaderView* h : Intestazioni(Finestra)) {
+        const QAbstractItemView* vista = Vista(*h);
+        if (!vista || vista->model() != h->model())
+            continue;
+        const QList<int> colonne = ColonneVisibili(*h);
+        // The room the grid could give a column: beyond its last one, and what the others do not need.
+        int libero = std::max(0, vista->viewport()->width() - h->length());
+        QHash<int, int> avanzo;
+        for (int c : colonne) {
+            avanzo[c] = std::max(0, h->sectionSize(c) - LarghezzaColonna(*h, c));
+            libero += avanzo[c];
+        }
+        for (int c : colonne)
+            for (int r : RigheAVista(*vista, c)) {
+                const QModelIndex indice = vista->model()->index(r, c, vista->rootIndex());
+                const int serve = LarghezzaValore(*vista, indice);
+                const QString testo = indice.data(Qt::DisplayRole).toString();
+                if (serve <= h->sectionSize(c) || (!NumeroOData(testo) && serve - h->sectionSize(c) > libero - avanzo[c]))
+                    continue;
+                difetti << QStringLiteral("%1: \"%2\" %3 wide, its value \"%4\" %5")
+                               .arg(Percorso(vista, Finestra), TitoloColonna(*h, c))
+                               .arg(h->sectionSize(c))
+                               .arg(testo.left(40))
+                               .arg(serve);
+                break;
+            }
+    }
+    return difetti;
+}
+
+QStringList GriglieStrette(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QHeaderView* h : Intestazioni(Finestra)) {
+        const QAbstractItemView* vista = Vista(*h);
+        const QList<int> colonne = ColonneVisibili(*h);
+        if (!vista || colonne.isEmpty())
+            continue;
+        const int mostra = vista->viewport()->width();
+        const int prima = h->sectionSize(colonne.first());
+        if (prima <= mostra)
+            continue;
+        difetti << QStringLiteral("%1: %2 wide, its columns %3 (\"%4\" %5)")
+                       .arg(Percorso(vista, Finestra))
+                       .arg(mostra)
+                       .arg(h->length())
+                       .arg(TitoloColonna(*h, colonne.first()))
+                       .arg(prima);
+    }
+    return difetti;
+}
+
+QStringList BarreTroncate(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QWidget* w : Controlli(Finestra)) {
+        if (const auto* schede = qobject_cast<const QTabBar*>(w); schede && schede->shape() == QTabBar::RoundedNorth
+                                                                     && schede->sizeHint().width() > schede->width()) {
+            difetti << QStringLiteral("%1: %2 wide, its tabs %3").arg(Descrizione(schede, Finestra)).arg(schede->width()).arg(schede->sizeHint().width());
+            continue;
+        }
+        const auto* barra = qobject_cast<const QToolBar*>(w);
+        const auto* freccia = barra ? barra->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!freccia || !freccia->isVisible())
+            continue;
+        QStringList nascosti;
+        for (QAction* a : barra->actions())
+            if (const QWidget* pulsante = barra->widgetForAction(a); a->isVisible() && pulsante && !pulsante->isVisible())
+                nascosti << (a->text().isEmpty() ? a->objectName() : a->text());
+        difetti << QStringLiteral("%1: %2 wide, hides %3").arg(Descrizione(barra, Finestra)).arg(barra->width()).arg(nascosti.join(QStringLiteral(", ")));
     }
     return difetti;
 }

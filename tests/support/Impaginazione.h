@@ -18,6 +18,17 @@ QStringList ControlliSchiacciati(const QWidget& Finestra);
 // Grid columns narrower than their titles (with the ordering arrow where it shows).
 QStringList TitoliTagliati(const QWidget& Finestra);
 
+// Grid cells whose value the column cuts, in the rows shown: a date or a number always (its column
+// is made for it), a text while the grid has the room to show it (beyond its last column, or in
+// columns wider than their titles and values).
+QStringList ValoriTagliati(const QWidget& Finestra);
+
+// Grids too narrow to show even their first column whole: no title can be read.
+QStringList GriglieStrette(const QWidget& Finestra);
+
+// Tool bars that hide buttons behind their extension arrow, tab bars that hide tabs behind theirs.
+QStringList BarreTroncate(const QWidget& Finestra);
+
 // Grid titles that are column names: a field shown without a caption, or a title written like a
 // name (upper-case words joined by underscores).
 QStringList TitoliGrezzi(const QWidget& Finestra);

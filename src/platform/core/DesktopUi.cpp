@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,7 +28,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
@@ -273,13 +276,37 @@ public:
     }
 };
 
+// The room a view's cell gives its text: the style's margin either side.
+int cellMargins(const QAbstractItemView& view)
+{
+    return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+}
+
 void prepareFileDialog(QFileDialog& dialog)
 {
     dialog.setProxyModel(new ColonneFileItaliane(&dialog));
-    // Qt gives the list's columns the room of its English titles ("Size"): "Dimensione" needs more.
-    if (const auto* elenco = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-        for (QHeaderView* titoli = elenco->header(); int c : {0, 1, 2, 3})
+    int wanted = 0;
+    // The side list's entries whole ("Computer", the user's folders).
+    if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        const int entries = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width();
+        places->setMinimumWidth(std::max(places->minimumWidth(), entries));
+        wanted += places->minimumWidth();
+    }
+    // Qt gives the list's columns the room of its English titles ("Size"): "Dimensione" needs more,
+    // and a date of the last column its digits.
+    if (auto* elenco = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* titoli = elenco->header();
+        for (int c : {0, 1, 2, 3})
             titoli->resizeSection(c, std::max(titoli->sectionSize(c), titoli->sectionSizeHint(c)));
+        const QString date = Formats::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+        titoli->resizeSection(3, std::max(titoli->sectionSize(3), elenco->fontMetrics().horizontalAdvance(date) + cellMargins(*elenco)));
+        wanted += titoli->length() + 2 * elenco->frameWidth() + elenco->verticalScrollBar()->sizeHint().width();
+    }
+    // Wide enough for both beside each other, within its margins and the splitter's handle.
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    wanted += margins.left() + margins.right() + 2 * dialog.style()->pixelMetric(QStyle::PM_SplitterWidth);
+    const QSize size = dialog.sizeHint();
+    dialog.resize(std::max(size.width(), wanted), size.height());
     DesktopUi::prepare(dialog, dialog.parentWidget());
 }
 
@@ -364,6 +391,14 @@ QString DesktopUi::folderName(const QString& caption, const QString& folder)
 
 int DesktopUi::execDialog(QDialog& dialog)
 {
+    // Qt lays its own dialogs out narrower than the choices they list ("Stampa su file (PDF)"),
+    // which it fills as they show.
+    if (dialog.metaObject()->className()[0] == 'Q')
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            for (QComboBox* choice : dialog.findChildren<QComboBox*>())
+                choice->setMinimumWidth(std::max(choice->minimumWidth(), choice->sizeHint().width()));
+            dialog.resize(dialog.size().expandedTo(dialog.minimumSizeHint()));
+        });
     prepare(dialog, dialogParent());
     return dialog.exec();
 }

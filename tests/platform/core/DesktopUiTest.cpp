@@ -1,9 +1,12 @@
 #include "core/DesktopUi.h"
 #include "core/ScriptedUi.h"
 
+#include "Impaginazione.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,10 +17,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -308,6 +314,56 @@ TEST(ApriFile, TheLaunchersRefusalIsSaidWithTheFilesPath)
         EXPECT_EQ(registro.messageTexts(), caso.messaggi);
     }
     qputenv("PATH", percorso);
+}
+
+// The file dialogs open wide enough for the side list's entries and the dates of the file list, the
+// print dialog for the texts of its choices.
+TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
+{
+    TestiItaliani italiano;
+    ASSERT_TRUE(italiano.installati);
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartella.filePath(QStringLiteral("impostazioni")));
+    QFile copia(cartella.filePath(QStringLiteral("copia.gbk")));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.close();
+    QStringList difetti;
+    int visti = 0;
+    const auto controlla = [&] {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        ++visti;
+        // As the user first sees it, once shown.
+        QCoreApplication::processEvents();
+        if (auto* elenco = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return elenco->model()->rowCount(elenco->rootIndex()) == 1; }));
+        }
+        QCoreApplication::processEvents();
+        difetti << ValoriTagliati(*dialogo);
+        if (const auto* lato = dialogo->findChild<QListView*>(QStringLiteral("sidebar")))
+            for (int r = 0; r < lato->model()->rowCount(); ++r)
+                if (lato->sizeHintForIndex(lato->model()->index(r, 0)).width() > lato->viewport()->width())
+                    difetti << QStringLiteral("sidebar: \"%1\" cut").arg(lato->model()->index(r, 0).data().toString());
+        for (const QWidget* w : dialogo->findChildren<QWidget*>())
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w); w->isVisible() && w->width() < w->sizeHint().width()
+                                                                     && (qobject_cast<const QComboBox*>(w) || (b && !b->text().isEmpty())))
+                difetti << QStringLiteral("%1 %2: %3 wide, its text %4").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName()).arg(w->width()).arg(w->sizeHint().width());
+        dialogo->reject();
+    };
+    DesktopUi ui;
+    QTimer::singleShot(0, controlla);
+    ui.openFileName(QStringLiteral("Selezionare la copia di sicurezza"), cartella.path(), QStringLiteral("Tutti i file (*)"));
+    QTimer::singleShot(0, controlla);
+    ui.saveFileName(QStringLiteral("Salva PDF"), cartella.filePath(QStringLiteral("Stampa.pdf")), QStringLiteral("Documenti PDF (*.pdf)"));
+    QPrinter stampante;
+    QPrintDialog stampa(&stampante, &main);
+    QTimer::singleShot(0, controlla);
+    ui.execDialog(stampa);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    EXPECT_EQ(visti, 3);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DatasetFixture.h"
+#include "Impaginazione.h"
 
 #include "db/MemDataset.h"
 #include "db/ui/CheckBoxBinder.h"
@@ -685,4 +686,39 @@ TEST(DbGridTest, ChoosingTheColumnsKeepsTheCurrentRowThroughTheFocus)
     ASSERT_TRUE(grid->hasFocus());
     EXPECT_EQ(ds.recNo(), 2);
     EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
+// A date shows whole; a name cut at the width the form gave takes the room that the stretched
+// column beside it does not need, and gives it back when the grid narrows; no grid is narrower
+// than its first column.
+TEST(DbGridTest, DatesShowWholeAndACutNameTakesTheRoomTheGridHasToSpare)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("DATA"), FieldType::DateTime)->displayWidth = 10;
+    ds.defineField(QStringLiteral("AZIENDA"), FieldType::String, 100)->displayWidth = 40;
+    ds.defineField(QStringLiteral("EVENTO"), FieldType::String, 100)->displayWidth = 40;
+    ds.open();
+    const QString nome = QStringLiteral("OFFICINE D'ANGELO S.R.L. - STABILIMENTO DI PESCARA");
+    ds.appendRecord({QDateTime(QDate(2026, 12, 17), QTime(10, 0)), nome, QStringLiteral("Visita")});
+    DataSource source(&ds);
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("finestra"));
+    auto* grid = new DbGrid(&finestra);
+    grid->setObjectName(QStringLiteral("Griglia"));
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setDataSource(&source);
+    grid->setColumnWidth(1, 160);
+    finestra.resize(900, 200);
+    grid->resize(900, 200);
+    finestra.show();
+    QCoreApplication::processEvents();
+    const int serve = grid->fontMetrics().horizontalAdvance(nome);
+    EXPECT_GT(grid->columnWidth(1), serve);
+    EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(ds.fieldByName(QStringLiteral("DATA"))->displayText()));
+    EXPECT_TRUE(ValoriTagliati(finestra).isEmpty()) << ValoriTagliati(finestra).join(QLatin1Char('\n')).toStdString();
+
+    grid->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(1), 160);
+    EXPECT_GE(grid->minimumSizeHint().width(), grid->columnWidth(0) + grid->verticalHeader()->width());
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,81 @@ TEST(Impaginazione, AGridTitleIsRawWhenItIsTheColumnsNameAndCutWhenNarrowerThanI
     ASSERT_EQ(tagliati.size(), 1) << tagliati.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(tagliati.first().startsWith(QLatin1String("finestra/Lista: \"Reparto di lavorazione\" 30 wide")))
         << tagliati.first().toStdString();
+}
+
+// A list of two columns in a window of a width: what the user reads of its cells and titles.
+TEST(Impaginazione, ACutValueIsReportedWhereTheGridHasRoomForItAndAGridWhereNoTitleShows)
+{
+    struct Caso {
+        const char* nome;
+        int finestra;       // width of the window
+        int griglia;        // width of the list
+        int prima, seconda; // widths of its columns, 0: stretched over the rest
+        const char* valore; // of the first column
+        bool tagliato;      // a cut value reported
+        bool stretta;       // a narrow grid reported
+    };
+    const Caso casi[] = {
+        {"a date cut, however little room", 400, 300, 50, 0, "17/12/2026", true, false},
+        {"a date whole", 400, 300, 100, 0, "17/12/2026", false, false},
+        {"a text cut beside a stretched column mostly empty", 600, 500, 80, 0, "OFFICINE D'ANGELO S.R.L.", true, false},
+        {"a text cut without room to spare", 600, 190, 80, 70, "OFFICINE D'ANGELO S.R.L.", false, false},
+        {"columns beyond the grid, the first in sight", 300, 250, 150, 900, "ACME", false, false},
+        {"not even the first column in sight", 300, 120, 300, 900, "ACME", false, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* lista = new QTableWidget(1, 2, &finestra);
+        lista->setObjectName(QStringLiteral("Lista"));
+        lista->setHorizontalHeaderLabels({QStringLiteral("Uno"), QStringLiteral("Due")});
+        lista->setItem(0, 0, new QTableWidgetItem(QString::fromUtf8(c.valore)));
+        lista->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Visita")));
+        lista->horizontalHeader()->setStretchLastSection(c.seconda == 0);
+        lista->horizontalHeader()->resizeSection(0, c.prima);
+        if (c.seconda > 0)
+            lista->horizontalHeader()->resizeSection(1, c.seconda);
+        lista->setGeometry(0, 0, c.griglia, 150);
+        finestra.resize(c.finestra, 200);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList tagliati = ValoriTagliati(finestra);
+        EXPECT_EQ(!tagliati.isEmpty(), c.tagliato) << tagliati.join(QLatin1Char('\n')).toStdString();
+        if (!tagliati.isEmpty()) {
+            EXPECT_TRUE(tagliati.first().startsWith(QStringLiteral("finestra/Lista: \"Uno\" %1 wide, its value").arg(c.prima)))
+                << tagliati.first().toStdString();
+        }
+        const QStringList strette = GriglieStrette(finestra);
+        EXPECT_EQ(!strette.isEmpty(), c.stretta) << strette.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(Impaginazione, ABarIsCutWhenItHidesButtonsBehindItsArrow)
+{
+    for (const int larghezza : {120, 1200}) {
+        SCOPED_TRACE(larghezza);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* colonna = new QVBoxLayout(&finestra);
+        auto* barra = new QToolBar;
+        barra->setObjectName(QStringLiteral("Barra"));
+        for (const char* testo : {"Primo", "Indietro", "Preced.", "Success.", "Avanti", "Ultimo"})
+            barra->addAction(QString::fromLatin1(testo));
+        colonna->addWidget(barra);
+        colonna->addStretch();
+        finestra.setFixedSize(larghezza, 100);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList troncate = BarreTroncate(finestra);
+        if (larghezza < 200) {
+            ASSERT_EQ(troncate.size(), 1);
+            EXPECT_TRUE(troncate.first().startsWith(QLatin1String("finestra/Barra (QToolBar)"))) << troncate.first().toStdString();
+            EXPECT_TRUE(troncate.first().endsWith(QLatin1String("Ultimo"))) << troncate.first().toStdString();
+        } else {
+            EXPECT_TRUE(troncate.isEmpty()) << troncate.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace

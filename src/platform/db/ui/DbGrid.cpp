@@ -6,6 +6,7 @@
 #include "db/DataSource.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDrag>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -14,7 +15,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QTimer>
 
 namespace {
 
@@ -228,6 +231,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
             return;
         m_givenWidths.insert(f, {width, titles->userResizing()});
         fitColumn(column);
+        shareRoomLater();
+        updateGeometry();
     });
 }
 
@@ -251,6 +256,7 @@ void DbGrid::setDataSource(DataSource* source)
     // current cell: without the data set's row again, taking the focus would move it to the first.
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::fitColumns);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::followDataset);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::shareRoomLater);
     connect(source, &DataSource::scrolled, this, &DbGrid::followDataset);
     connect(source, &DataSource::recordsReset, this, &DbGrid::followDataset);
     fitColumns();
@@ -261,31 +267,174 @@ void DbGrid::fitColumns()
 {
     for (int column = 0; m_model && column < m_model->columnCount(); ++column)
         fitColumn(column);
+    shareRoomLater();
+    updateGeometry();
+}
+
+bool DbGrid::stretched(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int last = header->count() > 0 ? header->logicalIndex(header->count() - 1) : -1;
+    return header->sectionResizeMode(column) == QHeaderView::Stretch || (header->stretchLastSection() && column == last);
+}
+
+int DbGrid::onlyColumn() const
+{
+    const QHeaderView* header = horizontalHeader();
+    int only = -1;
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) {
+            if (only >= 0)
+                return -1;
+            only = column;
+        }
+    return only;
+}
+
+int DbGrid::cellWidth(const Field& f) const
+{
+    // A date or a time is as wide as its text, whose digits are wider than the average character.
+    const QDate day(2000, 12, 28);
+    const QTime time(20, 58, 58);
+    QString sample;
+    switch (f.type()) {
+    case FieldType::Date: sample = f.displayTextOf(day); break;
+    case FieldType::Time: sample = f.displayTextOf(time); break;
+    case FieldType::DateTime: sample = f.displayTextOf(QDateTime(day, time)); break;
+    default: break;
+    }
+    const int text = sample.isEmpty() ? f.displayWidth * fontMetrics().averageCharWidth() : fontMetrics().horizontalAdvance(sample);
+    // The text, its margins and the grid line.
+    return text + 2 * kCellMargin + 1;
+}
+
+int DbGrid::programWidth(int column) const
+{
+    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    if (!f)
+        return horizontalHeader()->sectionSize(column);
+    const auto* titles = static_cast<const GridHeader*>(horizontalHeader());
+    const auto given = m_givenWidths.constFind(f);
+    if (given == m_givenWidths.constEnd())
+        return std::max(titles->titleWidth(f->caption(), true), cellWidth(*f));
+    return given->byUser ? given->width : std::max(titles->titleWidth(f->caption(), false), given->width);
 }
 
 void DbGrid::fitColumn(int column)
 {
     QHeaderView* header = horizontalHeader();
-    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
     // A column the form stretches over the free room has the width it gives.
-    const int last = header->count() > 0 ? header->logicalIndex(header->count() - 1) : -1;
-    const bool stretched = header->sectionResizeMode(column) == QHeaderView::Stretch
-                           || (header->stretchLastSection() && column == last);
-    if (!f || header->isSectionHidden(column) || stretched)
+    if (!m_model || !m_model->fieldAt(column) || header->isSectionHidden(column) || stretched(column))
         return;
-    const auto* titles = static_cast<const GridHeader*>(header);
-    const auto given = m_givenWidths.constFind(f);
-    int width = 0;
-    if (given == m_givenWidths.constEnd())
-        // The cell's text and its margins, and the grid line.
-        width = std::max(titles->titleWidth(f->caption(), true), f->displayWidth * fontMetrics().averageCharWidth() + 2 * kCellMargin + 1);
-    else
-        width = given->byUser ? given->width : std::max(titles->titleWidth(f->caption(), false), given->width);
+    const int width = fills(column) ? fillWidth(column) : programWidth(column);
     if (header->sectionSize(column) == width)
         return;
     m_fitting = true;
     header->resizeSection(column, width);
     m_fitting = false;
+}
+
+bool DbGrid::fills(int column) const
+{
+    // Unless a width was given for it (the form, a layout file, the user).
+    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    return f && column == onlyColumn() && !m_givenWidths.contains(f);
+}
+
+int DbGrid::fillWidth(int column) const
+{
+    const Field* f = m_model->fieldAt(column);
+    return std::max(static_cast<const GridHeader*>(horizontalHeader())->titleWidth(f->caption(), true), viewport()->width());
+}
+
+void DbGrid::shareRoomLater()
+{
+    if (m_sharing)
+        return;
+    m_sharing = true;
+    QTimer::singleShot(0, this, &DbGrid::shareRoom);
+}
+
+void DbGrid::shareRoom()
+{
+    m_sharing = false;
+    QHeaderView* header = horizontalHeader();
+    if (!m_model || header->count() == 0)
+        return;
+    // A list of one column fills the grid with it, however narrow.
+    if (const int only = onlyColumn(); only >= 0) {
+        if (!stretched(only) && m_model->fieldAt(only))
+            fitColumn(only);
+        return;
+    }
+    const auto* titles = static_cast<const GridHeader*>(header);
+    const int first = std::max(0, rowAt(0));
+    const int last = rowAt(viewport()->height() - 1) >= 0 ? rowAt(viewport()->height() - 1) : m_model->rowCount() - 1;
+    const auto valuesWidth = [&](int column) {
+        int width = 0;
+        for (int row = first; row <= last; ++row)
+            if (const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString(); !text.isEmpty())
+                width = std::max(width, fontMetrics().horizontalAdvance(text) + 2 * kCellMargin + 1);
+        return width;
+    };
+    // What the columns need as the program sized them, and what their values shown want beyond;
+    // the room of a scroll bar that may yet show is kept.
+    int room = viewport()->width() - (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
+    QList<std::pair<int, int>> wishes; // column, width wanted beyond its own
+    int wished = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const Field* f = m_model->fieldAt(column);
+        if (!f || header->isSectionHidden(column))
+            continue;
+        if (stretched(column)) {
+            room -= std::max(titles->titleWidth(f->caption(), true), valuesWidth(column));
+            continue;
+        }
+        const int own = programWidth(column);
+        room -= own;
+        const auto given = m_givenWidths.constFind(f);
+        if (given != m_givenWidths.constEnd() && given->byUser)
+            continue;
+        if (const int wish = valuesWidth(column) - own; wish > 0) {
+            wishes.append({column, wish});
+            wished += wish;
+        }
+    }
+    // Each cut column gets its share of the room left, at most what it wants.
+    for (const auto& [column, wish] : wishes) {
+        const int extra = room <= 0 ? 0 : wished <= room ? wish : int(qint64(wish) * room / wished);
+        const int width = programWidth(column) + extra;
+        if (header->sectionSize(column) != width) {
+            m_fitting = true;
+            header->resizeSection(column, width);
+            m_fitting = false;
+        }
+    }
+}
+
+QSize DbGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    // Narrower than its first column, a grid shows no title at all.
+    const QHeaderView* header = horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int column = header->logicalIndex(v);
+        if (header->isSectionHidden(column))
+            continue;
+        const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+        const bool whole = stretched(column) || fills(column);
+        const int first = whole && f ? static_cast<const GridHeader*>(header)->titleWidth(f->caption(), true) : header->sectionSize(column);
+        const int indicators = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+        hint.setWidth(std::max(hint.width(), first + indicators + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
+        break;
+    }
+    return hint;
+}
+
+void DbGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    shareRoomLater();
 }
 
 void DbGrid::showEvent(QShowEvent* event)

@@ -22,6 +22,10 @@ class QMimeData;
 // characters of the grid's font, whichever is wider; a given width stays with its field, widened to
 // show the whole title when the form or a layout file gave it (the user's drag may cut a title).
 // Columns the header stretches are left to it (the last one: stretched before the data source is set).
+// A date or time column is as wide as its text. Where the grid has room to spare (beyond its last
+// column, or in a stretched column wider than its title and values), the columns the program sized
+// widen to show their values in the rows shown, each by its share of that room. The one column of a
+// grid that shows no other fills the grid, at least as wide as its title, unless a width was given.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -42,6 +46,9 @@ public:
     // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
     void setDropRule(std::function<bool(const QDropEvent*)> rule);
 
+    // At least its first column whole beside the indicators and the scroll bar.
+    QSize minimumSizeHint() const override;
+
 signals:
     void titleClicked(Field* field);
     void rowDoubleClicked();
@@ -60,12 +67,25 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followDataset();
     void orderBy(int column);
     void fitColumns();
     void fitColumn(int column);
+    bool stretched(int column) const;
+    // The one column shown, -1 when there are more or none; whether it fills the grid (no width was
+    // given for it), and with which width.
+    int onlyColumn() const;
+    bool fills(int column) const;
+    int fillWidth(int column) const;
+    // The width a field's values take: its display size in average characters, a date's its text.
+    int cellWidth(const Field& f) const;
+    // The column's width as the program sizes it, before any room is shared out.
+    int programWidth(int column) const;
+    void shareRoomLater();
+    void shareRoom();
 
     QPointer<DataSource> m_source;
     DatasetModel* m_model = nullptr;
@@ -81,4 +101,5 @@ private:
     };
     QHash<const Field*, GivenWidth> m_givenWidths;
     bool m_fitting = false;
+    bool m_sharing = false;
 };

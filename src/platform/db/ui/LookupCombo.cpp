@@ -1,7 +1,10 @@
 #include "LookupCombo.h"
 
+#include "db/Dataset.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 
 void LookupCombo::showPopup()
@@ -22,4 +25,59 @@ void LookupCombo::showPopup()
     }
     view()->setMinimumWidth(wanted);
     QComboBox::showPopup();
+}
+
+void LookupCombo::setDropDownColumns(const QStringList& columns)
+{
+    m_columns.clear();
+    for (const QString& c : columns)
+        m_columns.append({c.section(QLatin1Char('='), 0, 0).trimmed(), c.section(QLatin1Char('='), 1).toInt()});
+    auto* table = new QTableView(this);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setHighlightSections(false);
+    setView(table);
+}
+
+void LookupCombo::fill(Dataset& lookup, const QString& displayField, bool emptyFirst)
+{
+    clear();
+    auto* rows = qobject_cast<QStandardItemModel*>(model());
+    auto* table = qobject_cast<QTableView*>(view());
+    std::vector<const Field*> fields;
+    for (const auto& column : std::as_const(m_columns))
+        fields.push_back(lookup.fieldByName(column.first));
+    if (fields.empty() || !rows || !table)
+        fields = {lookup.fieldByName(displayField)};
+    else
+        rows->setColumnCount(int(fields.size()));
+    for (size_t c = 0; c < fields.size(); ++c) {
+        if (table)
+            rows->setHorizontalHeaderItem(int(c), new QStandardItem(fields[c]->caption()));
+        if (fields[c]->name().compare(displayField, Qt::CaseInsensitive) == 0)
+            setModelColumn(int(c));
+    }
+    const auto append = [&](int row) {
+        QList<QStandardItem*> cells;
+        for (const Field* f : fields) {
+            cells << new QStandardItem(row < 0 ? QString() : f->displayTextOf(lookup.valueAt(row, f->index())));
+            cells.last()->setData(row < 0 ? QVariant() : QVariant(row), Qt::UserRole);
+        }
+        rows->appendRow(cells);
+    };
+    if (emptyFirst)
+        append(-1);
+    for (int row = 0; row < lookup.fetchedCount(); ++row)
+        append(row);
+    if (!table)
+        return;
+    for (int c = 0; c < int(fields.size()); ++c)
+        if (m_columns[c].second > 0) {
+            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+            table->setColumnWidth(c, m_columns[c].second);
+        } else {
+            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
 }

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+class Dataset;
+
 // A combo box that says when its list is about to drop down, so that its lookup can be read again
 // first (entries added elsewhere are then offered), and widens the list to the combo, or to all
 // its columns when it drops down as a table.
@@ -11,6 +13,17 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override;
 
+    // The list drops down as a table of these lookup columns ("FIELD", at least as wide as its
+    // texts and sharing the room left, or "FIELD=width"), titled by their captions, so rows of one
+    // display text are told apart; the closed combo shows the display field's.
+    void setDropDownColumns(const QStringList& columns);
+    // The rows of the lookup, each entry holding its row number; an empty entry first when asked
+    // (nothing chosen).
+    void fill(Dataset& lookup, const QString& displayField, bool emptyFirst = false);
+
 signals:
     void aboutToPopup();
+
+private:
+    QList<QPair<QString, int>> m_columns; // drop-down column, width (0: its texts')
 };

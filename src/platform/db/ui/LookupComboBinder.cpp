@@ -5,9 +5,6 @@
 #include "db/Dataset.h"
 
 #include <QEvent>
-#include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace {
 
@@ -57,14 +54,8 @@ void LookupComboBinder::reload()
     const QVariantList mark = m_lookup->isOpen() ? m_lookup->bookmark() : QVariantList();
     m_lookup->isOpen() ? m_lookup->refresh() : m_lookup->open();
     m_lookup->fetchAll();
-    const Field* display = m_lookup->fieldByName(m_displayField);
     m_combo->blockSignals(true);
-    m_combo->clear();
-    if (m_columns.isEmpty())
-        for (int r = 0; r < m_lookup->fetchedCount(); ++r)
-            m_combo->addItem(display->displayTextOf(m_lookup->valueAt(r, display->index())));
-    else
-        fillColumns();
+    m_combo->fill(*m_lookup, m_displayField);
     m_combo->blockSignals(false);
     m_read = true;
     if (!mark.isEmpty())
@@ -74,49 +65,9 @@ void LookupComboBinder::reload()
 
 void LookupComboBinder::setDropDownColumns(const QStringList& columns)
 {
-    m_columns.clear();
-    for (const QString& c : columns)
-        m_columns.append({c.section(QLatin1Char('='), 0, 0).trimmed(), c.section(QLatin1Char('='), 1).toInt()});
-    auto* view = new QTableView(m_combo);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setHighlightSections(false);
-    m_combo->setView(view);
+    m_combo->setDropDownColumns(columns);
     if (m_read)
         reload();
-}
-
-// The rows as a table of the drop-down columns; the display field's gives the closed combo its text.
-void LookupComboBinder::fillColumns()
-{
-    auto* model = qobject_cast<QStandardItemModel*>(m_combo->model());
-    auto* view = qobject_cast<QTableView*>(m_combo->view());
-    if (!model || !view)
-        return;
-    std::vector<const Field*> fields;
-    for (const auto& column : std::as_const(m_columns))
-        fields.push_back(m_lookup->fieldByName(column.first));
-    model->setColumnCount(int(fields.size()));
-    for (size_t c = 0; c < fields.size(); ++c) {
-        model->setHorizontalHeaderItem(int(c), new QStandardItem(fields[c]->caption()));
-        if (fields[c]->name().compare(m_displayField, Qt::CaseInsensitive) == 0)
-            m_combo->setModelColumn(int(c));
-    }
-    for (int r = 0; r < m_lookup->fetchedCount(); ++r) {
-        QList<QStandardItem*> cells;
-        for (const Field* f : fields)
-            cells << new QStandardItem(f->displayTextOf(m_lookup->valueAt(r, f->index())));
-        model->appendRow(cells);
-    }
-    for (int c = 0; c < int(fields.size()); ++c)
-        if (m_columns[c].second > 0) {
-            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-            view->setColumnWidth(c, m_columns[c].second);
-        } else {
-            view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
 }
 
 void LookupComboBinder::pick(int row)

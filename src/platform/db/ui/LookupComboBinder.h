@@ -22,9 +22,7 @@ public:
                       const QStringList& keyLinks, const QStringList& descriptionLinks = {});
 
     Dataset* lookup() const { return m_lookup; }
-    // The list drops down as a table of these lookup columns ("FIELD", at least as wide as its
-    // texts and sharing the room left, or "FIELD=width"), titled by their captions, so rows of one display text are told apart; the
-    // display field is one of them and the closed combo shows it.
+    // See LookupCombo::setDropDownColumns; the display field is one of the columns.
     void setDropDownColumns(const QStringList& columns);
     // Reads the lookup again and moves it to the row whose key equals code; while the record is
     // edited or inserted, the code and its descriptions go into it. False when the code is absent.
@@ -40,7 +38,6 @@ protected:
 
 private:
     void reload();
-    void fillColumns();
     void pick(int row);
     QString lookupKeyNames() const;
     // The record's values of the key fields; empty when a field is missing or NULL.
@@ -51,6 +48,5 @@ private:
     QString m_displayField;
     QList<QPair<QString, QString>> m_keys;         // lookup column, record field
     QList<QPair<QString, QString>> m_descriptions;
-    QList<QPair<QString, int>> m_columns; // drop-down column, width (0: its texts')
     bool m_read = false; // the combo lists the lookup's rows
 };
