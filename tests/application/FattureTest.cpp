@@ -2,6 +2,7 @@
 #include "Aziende.h"
 #include "FunzioniArchivi.h"
 #include "Fatture.h"
+#include "Impaginazione.h"
 #include "VerificaNumerazione.h"
 
 #include "db/DataSource.h"
@@ -17,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QStatusBar>
 #include <QTextDocument>
 #include <QTabBar>
 #include <QTabWidget>
@@ -386,8 +386,7 @@ TEST_F(FattureTest, TheNumberingPanelTakesNoHeightFromThePagesAndLeavesNoBandOnc
         QCoreApplication::processEvents();
         ASSERT_TRUE(pannello->isHidden());
         EXPECT_EQ(form->height(), 640);
-        EXPECT_LE(form->FriendlyStatusBar1->height(), form->FriendlyStatusBar1->sizeHint().height());
-        EXPECT_LT(form->FriendlyStatusBar1->height(), 40);
+        EXPECT_TRUE(BandeVuote(*form).isEmpty()) << BandeVuote(*form).join(QLatin1Char('\n')).toStdString();
         form->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -131,7 +131,8 @@ protected:
         ++controllate;
         const auto giro = [&] {
             for (const QString& d : ControlliSchiacciati(finestra) + TitoliTagliati(finestra) + TitoliGrezzi(finestra)
-                                     + ValoriTagliati(finestra) + GriglieStrette(finestra) + BarreTroncate(finestra)
+                                     + ValoriTagliati(finestra) + GriglieStrette(finestra) + ColonneFuoriVista(finestra)
+                                     + BarreTroncate(finestra) + BandeVuote(finestra)
                                      + TendineDiverse(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
@@ -169,8 +170,9 @@ protected:
 
 // What the menus open, at its default size in the window mode chosen, page by page: no control
 // below its minimum size hint, no grid title cut or showing a column's name, no value cut where the
-// grid has room for it, no grid too narrow for its first column, no bar hiding buttons or tabs, and
-// the drop-down lists of companies and workers with their columns whole.
+// grid has room for it, no grid too narrow for its first column nor a column out of sight where the
+// titles would fit, no bar hiding buttons or tabs nor holding an empty band, and the drop-down lists
+// of companies and workers with their columns whole.
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabBar>
@@ -309,6 +310,60 @@ QStringList GriglieStrette(const QWidget& Finestra)
                        .arg(h->length())
                        .arg(TitoloColonna(*h, colonne.first()))
                        .arg(prima);
+    }
+    return difetti;
+}
+
+QStringList ColonneFuoriVista(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QHeaderView* h : Intestazioni(Finestra)) {
+        const QAbstractItemView* vista = Vista(*h);
+        if (!vista || vista->model() != h->model() || !qobject_cast<const DatasetModel*>(h->model()))
+            continue;
+        const QList<int> colonne = ColonneVisibili(*h);
+        // What each column cannot do without: its title, and its values where they are dates or numbers.
+        int servono = 0;
+        for (int c : colonne) {
+            int serve = LarghezzaTitolo(*h, c);
+            for (int r : RigheAVista(*vista, c))
+                if (const QModelIndex indice = vista->model()->index(r, c, vista->rootIndex());
+                    NumeroOData(indice.data(Qt::DisplayRole).toString()))
+                    serve = std::max(serve, LarghezzaValore(*vista, indice));
+            servono += serve;
+        }
+        const int mostra = vista->viewport()->width();
+        if (colonne.isEmpty() || servono > mostra)
+            continue;
+        for (int c : colonne)
+            if (h->sectionPosition(c) + h->sectionSize(c) > mostra) {
+                difetti << QStringLiteral("%1: \"%2\" from %3 to %4, the grid %5 wide, its titles %6")
+                               .arg(Percorso(vista, Finestra), TitoloColonna(*h, c))
+                               .arg(h->sectionPosition(c))
+                               .arg(h->sectionPosition(c) + h->sectionSize(c))
+                               .arg(mostra)
+                               .arg(servono);
+                break;
+            }
+    }
+    return difetti;
+}
+
+QStringList BandeVuote(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QWidget* w : Controlli(Finestra)) {
+        // A bar floating over its parent takes no band of its own.
+        const QWidget* padre = w->parentWidget();
+        if ((!qobject_cast<const QStatusBar*>(w) && !qobject_cast<const QToolBar*>(w)) || !padre->layout() || !InLayout(*padre->layout(), w))
+            continue;
+        int alto = 0;
+        for (const QWidget* dentro : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (dentro->isVisible() && !dentro->objectName().startsWith(QLatin1String("qt_")))
+                alto = std::max(alto, std::min(dentro->sizeHint().height(), dentro->maximumHeight()));
+        const int riga = w->fontMetrics().height();
+        if (w->height() - alto > riga)
+            difetti << QStringLiteral("%1: %2 high, what it shows %3").arg(Descrizione(w, Finestra)).arg(w->height()).arg(alto);
     }
     return difetti;
 }

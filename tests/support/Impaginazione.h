@@ -26,6 +26,14 @@ QStringList ValoriTagliati(const QWidget& Finestra);
 // Grids too narrow to show even their first column whole: no title can be read.
 QStringList GriglieStrette(const QWidget& Finestra);
 
+// Columns of the archive's grids out of sight: a column that ends beyond the grid's right edge while
+// the grid has the width for every title (and for the dates and numbers shown).
+QStringList ColonneFuoriVista(const QWidget& Finestra);
+
+// Bands left empty: a status or tool bar in its window's layout taller by a line of text than the
+// tallest of what it shows, holding the room of something hidden.
+QStringList BandeVuote(const QWidget& Finestra);
+
 // Tool bars that hide buttons behind their extension arrow, tab bars that hide tabs behind theirs.
 QStringList BarreTroncate(const QWidget& Finestra);
 

@@ -722,3 +722,61 @@ TEST(DbGridTest, DatesShowWholeAndACutNameTakesTheRoomTheGridHasToSpare)
     EXPECT_EQ(grid->columnWidth(1), 160);
     EXPECT_GE(grid->minimumSizeHint().width(), grid->columnWidth(0) + grid->verticalHeader()->width());
 }
+
+// Where the columns as wide as their fields do not fit the grid while their titles would, the text
+// columns give way down to their titles: every column shows, a stretched one at least its title,
+// dates and amounts whole, and a width the form gave stays; wider again, the columns are back.
+TEST(DbGridTest, ColumnsTooWideForTheGridGiveWaySoEveryColumnShows)
+{
+    const struct {
+        const char* caso;
+        int stretched; // the column the header stretches, -1 for none
+        int given;     // the column the form gave 90 pixels, -1 for none
+    } casi[] = {
+        {"a stretched column among them", 2, -1},
+        {"none stretched", -1, -1},
+        {"one given its width", -1, 3},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        MemDataset ds;
+        const struct {
+            const char* nome;
+            const char* titolo;
+            FieldType tipo;
+            int larghezza;
+        } campi[] = {{"DATA", "Data", FieldType::Date, 10},          {"NUMERO", "N°", FieldType::Integer, 11},
+                     {"CLIENTE", "Cliente", FieldType::String, 40}, {"INCASSO", "Incasso", FieldType::String, 40},
+                     {"NOTE", "Note", FieldType::String, 40},       {"TOTALE", "Totale", FieldType::Float, 15}};
+        for (const auto& campo : campi) {
+            Field* f = ds.defineField(QLatin1String(campo.nome), campo.tipo, campo.tipo == FieldType::String ? 100 : 0);
+            f->displayWidth = campo.larghezza;
+            f->displayLabel = QString::fromUtf8(campo.titolo);
+        }
+        ds.open();
+        ds.appendRecord({QDate(2026, 12, 17), 1234, QStringLiteral("OFFICINE D'ANGELO S.R.L."), QStringLiteral("Bonifico"),
+                         QString(), 98765.25});
+        DataSource source(&ds);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* grid = new DbGrid(&finestra);
+        grid->setObjectName(QStringLiteral("Griglia"));
+        grid->setDataSource(&source);
+        if (caso.stretched >= 0)
+            grid->horizontalHeader()->setSectionResizeMode(caso.stretched, QHeaderView::Stretch);
+        if (caso.given >= 0)
+            grid->setColumnWidth(caso.given, 90);
+        grid->resize(640, 200);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList difetti = TitoliTagliati(finestra) + ValoriTagliati(finestra) + ColonneFuoriVista(finestra);
+        EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+        if (caso.given >= 0) {
+            EXPECT_EQ(grid->columnWidth(caso.given), 90);
+        }
+
+        grid->resize(2400, 200);
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid->columnWidth(4), 40 * grid->fontMetrics().averageCharWidth());
+    }
+}

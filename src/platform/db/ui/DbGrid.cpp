@@ -19,6 +19,8 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 
 // Room between a cell's text and its edges, on either side.
@@ -377,39 +379,68 @@ void DbGrid::shareRoom()
                 width = std::max(width, fontMetrics().horizontalAdvance(text) + 2 * kCellMargin + 1);
         return width;
     };
-    // What the columns need as the program sized them, and what their values shown want beyond;
-    // the room of a scroll bar that may yet show is kept.
+    // Each column shown at four widths, the grid's room going to all of them up to each width in
+    // turn: the least it does with (its title; a date's text, a number's values, a width given),
+    // its values shown up to its own width, its own width as the program sized it, and its values
+    // shown beyond it. A stretched column takes its title, then its values, and the rest. Where the
+    // titles do not fit, the columns keep their own widths. The room of a scroll bar that may yet
+    // show is kept.
+    struct Column {
+        int column;
+        bool stretched;
+        std::array<int, 4> widths;
+        int width;
+    };
+    QList<Column> columns;
     int room = viewport()->width() - (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
-    QList<std::pair<int, int>> wishes; // column, width wanted beyond its own
-    int wished = 0;
+    int titlesWidth = 0;
     for (int column = 0; column < header->count(); ++column) {
         const Field* f = m_model->fieldAt(column);
         if (!f || header->isSectionHidden(column))
             continue;
-        if (stretched(column)) {
-            room -= std::max(titles->titleWidth(f->caption(), true), valuesWidth(column));
-            continue;
+        const int title = titles->titleWidth(f->caption(), true);
+        const int values = valuesWidth(column);
+        Column c{column, stretched(column), {}, 0};
+        if (c.stretched) {
+            c.widths = {title, std::max(title, values), std::max(title, values), std::max(title, values)};
+        } else {
+            const int own = programWidth(column);
+            const auto given = m_givenWidths.constFind(f);
+            int least = own;
+            if (given == m_givenWidths.constEnd() && f->isNumeric())
+                least = std::min(own, std::max(title, values));
+            else if (given == m_givenWidths.constEnd() && (f->type() == FieldType::String || f->type() == FieldType::Memo))
+                least = std::min(own, title);
+            if (given != m_givenWidths.constEnd() && given->byUser)
+                c.widths = {own, own, own, own};
+            else
+                c.widths = {least, std::max(least, std::min(own, values)), own, std::max(own, values)};
         }
-        const int own = programWidth(column);
-        room -= own;
-        const auto given = m_givenWidths.constFind(f);
-        if (given != m_givenWidths.constEnd() && given->byUser)
-            continue;
-        if (const int wish = valuesWidth(column) - own; wish > 0) {
-            wishes.append({column, wish});
-            wished += wish;
+        titlesWidth += c.widths[0];
+        columns.append(c);
+    }
+    if (titlesWidth > room) {
+        for (Column& c : columns)
+            c.width = c.widths[2];
+    } else {
+        for (Column& c : columns)
+            c.width = c.widths[0];
+        room -= titlesWidth;
+        for (int step = 1; step < 4 && room > 0; ++step) {
+            int wanted = 0;
+            for (const Column& c : columns)
+                wanted += c.widths[step] - c.width;
+            for (Column& c : columns)
+                c.width += wanted <= room ? c.widths[step] - c.width : int(qint64(c.widths[step] - c.width) * room / wanted);
+            room -= std::min(room, wanted);
         }
     }
-    // Each cut column gets its share of the room left, at most what it wants.
-    for (const auto& [column, wish] : wishes) {
-        const int extra = room <= 0 ? 0 : wished <= room ? wish : int(qint64(wish) * room / wished);
-        const int width = programWidth(column) + extra;
-        if (header->sectionSize(column) != width) {
+    for (const Column& c : columns)
+        if (!c.stretched && header->sectionSize(c.column) != c.width) {
             m_fitting = true;
-            header->resizeSection(column, width);
+            header->resizeSection(c.column, c.width);
             m_fitting = false;
         }
-    }
 }
 
 QSize DbGrid::minimumSizeHint() const
