@@ -5,6 +5,7 @@
 
 #include "ScPanel.h"
 #include "db/DataSource.h"
+#include "Impaginazione.h"
 #include "db/ui/DbGrid.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabBar>
@@ -71,7 +73,8 @@ TEST_F(AziendeTest, TheOpenedFormShowsItsListAndStacksTheDetailGroups)
 }
 
 // The companies list gives its columns room for their whole titles ("Ragione Sociale") with the
-// ordering arrow and for a company name of 40 characters.
+// ordering arrow, every column in sight, and for a company name of 40 characters where it has the
+// width.
 TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
 {
     master->show();
@@ -87,6 +90,12 @@ TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
         EXPECT_LE(larghezzaTitolo(titoli, titolo, true), titoli->sectionSize(c));
     }
     ASSERT_EQ(mostrati, (QStringList{"Sigla", "Ragione Sociale", "Comune", "Note brevi"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ColonneFuoriVista(*form).isEmpty()) << ColonneFuoriVista(*form).join(QLatin1Char('\n')).toStdString();
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        cornice->showMaximized();
+    master->resize(1600, 1000);
+    QCoreApplication::processEvents();
     EXPECT_GE(titoli->sectionSize(1), 40 * griglia->fontMetrics().averageCharWidth());
 }
 

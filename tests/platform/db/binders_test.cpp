@@ -754,8 +754,8 @@ TEST(DbGridTest, ColumnsTooWideForTheGridGiveWaySoEveryColumnShows)
             f->displayLabel = QString::fromUtf8(campo.titolo);
         }
         ds.open();
-        ds.appendRecord({QDate(2026, 12, 17), 1234, QStringLiteral("OFFICINE D'ANGELO S.R.L."), QStringLiteral("Bonifico"),
-                         QString(), 98765.25});
+        ds.appendRecord({QDate(2026, 12, 17), 1234, QStringLiteral("OFFICINE D'ANGELO S.R.L. - STABILIMENTO DI PESCARA"),
+                         QStringLiteral("Bonifico"), QString(), 98765.25});
         DataSource source(&ds);
         QWidget finestra;
         finestra.setObjectName(QStringLiteral("finestra"));
@@ -766,13 +766,17 @@ TEST(DbGridTest, ColumnsTooWideForTheGridGiveWaySoEveryColumnShows)
             grid->horizontalHeader()->setSectionResizeMode(caso.stretched, QHeaderView::Stretch);
         if (caso.given >= 0)
             grid->setColumnWidth(caso.given, 90);
-        grid->resize(640, 200);
         finestra.show();
-        QCoreApplication::processEvents();
-        const QStringList difetti = TitoliTagliati(finestra) + ValoriTagliati(finestra) + ColonneFuoriVista(finestra);
-        EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
-        if (caso.given >= 0) {
-            EXPECT_EQ(grid->columnWidth(caso.given), 90);
+        // Narrower than the name, and wide enough for it.
+        for (const int larghezza : {560, 900}) {
+            SCOPED_TRACE(larghezza);
+            grid->resize(larghezza, 200);
+            QCoreApplication::processEvents();
+            const QStringList difetti = TitoliTagliati(finestra) + ValoriTagliati(finestra) + ColonneFuoriVista(finestra);
+            EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+            if (caso.given >= 0) {
+                EXPECT_EQ(grid->columnWidth(caso.given), 90);
+            }
         }
 
         grid->resize(2400, 200);

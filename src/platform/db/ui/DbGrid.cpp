@@ -379,16 +379,15 @@ void DbGrid::shareRoom()
                 width = std::max(width, fontMetrics().horizontalAdvance(text) + 2 * kCellMargin + 1);
         return width;
     };
-    // Each column shown at four widths, the grid's room going to all of them up to each width in
+    // Each column shown at three widths, the grid's room going to all of them up to each width in
     // turn: the least it does with (its title; a date's text, a number's values, a width given),
-    // its values shown up to its own width, its own width as the program sized it, and its values
-    // shown beyond it. A stretched column takes its title, then its values, and the rest. Where the
-    // titles do not fit, the columns keep their own widths. The room of a scroll bar that may yet
-    // show is kept.
+    // its values shown, and its own width as the program sized it. A stretched column takes its
+    // title, then its values, and the rest. Where the titles do not fit, the columns keep their own
+    // widths. The room of a scroll bar that may yet show is kept.
     struct Column {
         int column;
         bool stretched;
-        std::array<int, 4> widths;
+        std::array<int, 3> widths;
         int width;
     };
     QList<Column> columns;
@@ -402,7 +401,7 @@ void DbGrid::shareRoom()
         const int values = valuesWidth(column);
         Column c{column, stretched(column), {}, 0};
         if (c.stretched) {
-            c.widths = {title, std::max(title, values), std::max(title, values), std::max(title, values)};
+            c.widths = {title, std::max(title, values), std::max(title, values)};
         } else {
             const int own = programWidth(column);
             const auto given = m_givenWidths.constFind(f);
@@ -412,21 +411,21 @@ void DbGrid::shareRoom()
             else if (given == m_givenWidths.constEnd() && (f->type() == FieldType::String || f->type() == FieldType::Memo))
                 least = std::min(own, title);
             if (given != m_givenWidths.constEnd() && given->byUser)
-                c.widths = {own, own, own, own};
+                c.widths = {own, own, own};
             else
-                c.widths = {least, std::max(least, std::min(own, values)), own, std::max(own, values)};
+                c.widths = {least, std::max(least, values), std::max(own, values)};
         }
         titlesWidth += c.widths[0];
         columns.append(c);
     }
     if (titlesWidth > room) {
         for (Column& c : columns)
-            c.width = c.widths[2];
+            c.width = c.stretched ? 0 : programWidth(c.column);
     } else {
         for (Column& c : columns)
             c.width = c.widths[0];
         room -= titlesWidth;
-        for (int step = 1; step < 4 && room > 0; ++step) {
+        for (int step = 1; step < 3 && room > 0; ++step) {
             int wanted = 0;
             for (const Column& c : columns)
                 wanted += c.widths[step] - c.width;
