@@ -36,7 +36,8 @@ const QHash<QString, QStringList> ColonneTendine{
     {"LULavoratore", {"Lavoratore", "Sesso", "Data nascita", "Note"}},
 };
 
-// A drop-down list of companies or workers without its columns, or narrower than they are.
+// A drop-down list of companies or workers without its columns, narrower than they are, or cutting
+// a value.
 QStringList TendineDiverse(const QWidget& finestra)
 {
     QStringList difetti;
@@ -58,6 +59,9 @@ QStringList TendineDiverse(const QWidget& finestra)
                            .arg(finestra.objectName(), combo->objectName())
                            .arg(tabella->viewport()->width())
                            .arg(tabella->horizontalHeader()->length());
+        else
+            for (const QString& d : ValoriTagliati(*tabella->window()))
+                difetti << QStringLiteral("%1/%2%3").arg(finestra.objectName(), combo->objectName(), d);
         combo->hidePopup();
     }
     return difetti;

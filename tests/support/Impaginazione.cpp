@@ -360,7 +360,7 @@ QStringList BandeVuote(const QWidget& Finestra)
         int alto = 0;
         for (const QWidget* dentro : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (dentro->isVisible() && !dentro->objectName().startsWith(QLatin1String("qt_")))
-                alto = std::max(alto, std::min(dentro->sizeHint().height(), dentro->maximumHeight()));
+                alto = std::max(alto, std::min(std::max(dentro->sizeHint().height(), dentro->minimumHeight()), dentro->maximumHeight()));
         const int riga = w->fontMetrics().height();
         if (w->height() - alto > riga)
             difetti << QStringLiteral("%1: %2 high, what it shows %3").arg(Descrizione(w, Finestra)).arg(w->height()).arg(alto);

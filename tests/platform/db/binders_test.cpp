@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -630,6 +631,36 @@ TEST_F(CompanyLookup, ShowsAndPicksTheRowOfEveryKeyColumn)
     record.fieldByName("SIGLA")->setValue("B");
     EXPECT_EQ(combo->currentText(), QStringLiteral("AUTISTA B")) << "a change of the other key column shows too";
     record.cancel();
+}
+
+class DropDownTable : public DatasetFixture {};
+
+// A drop-down table shows every name whole beside columns of short texts, and all its columns in
+// the list.
+TEST_F(DropDownTable, ShowsEveryNameWholeBesideShortColumns)
+{
+    archive->run(QStringList{"INSERT INTO LAVORATORI (CODICE, C_REPARTO, COGNOME, NOME) "
+                             "VALUES (6, 3, 'DELL''ACQUA SANTAMARIA', 'GIANFRANCESCO')"});
+    std::unique_ptr<Dataset> elenco = workers();
+    elenco->open();
+    elenco->last();
+    elenco->fieldByName("C_REPARTO")->displayLabel = QStringLiteral("Rep.");
+    QWidget finestra;
+    auto* combo = new LookupCombo(&finestra);
+    combo->setDropDownColumns({"NOMINATIVO", "C_REPARTO=50", "DATANASCITA=90", "SIGLA"});
+    combo->fill(*elenco, "NOMINATIVO", true);
+    combo->setGeometry(0, 0, 150, 25);
+    finestra.resize(400, 100);
+    finestra.show();
+    QCoreApplication::processEvents();
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    const QWidget& lista = *combo->view()->window();
+    const QStringList difetti = ValoriTagliati(lista) + TitoliTagliati(lista);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+    const auto* tabella = static_cast<const QTableView*>(combo->view());
+    EXPECT_LE(tabella->horizontalHeader()->length(), tabella->viewport()->width());
+    combo->hidePopup();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -175,6 +176,77 @@ TEST(Impaginazione, ABarIsCutWhenItHidesButtonsBehindItsArrow)
             EXPECT_TRUE(troncate.first().endsWith(QLatin1String("Ultimo"))) << troncate.first().toStdString();
         } else {
             EXPECT_TRUE(troncate.isEmpty()) << troncate.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A bar holding the room of a hidden panel leaves a band; one showing what it holds, or floating
+// over its window, does not.
+TEST(Impaginazione, ABandIsABarTallerThanWhatItShows)
+{
+    const struct {
+        const char* caso;
+        bool nascosto;    // the panel in the status bar is hidden
+        bool galleggia;   // the bar is placed over the window, not by its layout
+        bool riportato;
+    } casi[] = {
+        {"panel shown", false, false, false},
+        {"panel hidden", true, false, true},
+        {"panel hidden, floating bar", true, true, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* colonna = new QVBoxLayout(&finestra);
+        colonna->addStretch();
+        auto* barra = new QStatusBar(&finestra);
+        barra->setObjectName(QStringLiteral("Barra"));
+        barra->addWidget(new QLabel(QStringLiteral("Numero righe")));
+        auto* posto = new QWidget;
+        posto->setFixedSize(200, 120);
+        barra->addPermanentWidget(posto);
+        posto->setVisible(!caso.nascosto);
+        if (caso.galleggia)
+            barra->setGeometry(0, 0, 300, 140);
+        else
+            colonna->addWidget(barra);
+        finestra.resize(400, 300);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList bande = BandeVuote(finestra);
+        EXPECT_EQ(!bande.isEmpty(), caso.riportato) << bande.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A column beyond the grid's right edge is out of sight where the grid has the width for every
+// title, not where even the titles would not fit.
+TEST(Impaginazione, AColumnIsOutOfSightOnlyWhereTheTitlesWouldFit)
+{
+    for (const int larghezza : {400, 70}) {
+        SCOPED_TRACE(larghezza);
+        MemDataset dati;
+        for (const char* nome : {"UNO", "DUE", "TRE"})
+            dati.defineField(QString::fromLatin1(nome), FieldType::String, 20)->displayLabel = QString::fromLatin1(nome).toLower();
+        DataSource sorgente(&dati);
+        dati.open();
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* griglia = new DbGrid(&finestra);
+        griglia->setObjectName(QStringLiteral("Griglia"));
+        griglia->setDataSource(&sorgente);
+        // Widths the form gave stay as they are.
+        for (int c = 0; c < 3; ++c)
+            griglia->setColumnWidth(c, 180);
+        griglia->resize(larghezza, 150);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList fuori = ColonneFuoriVista(finestra);
+        if (larghezza > 200) {
+            ASSERT_EQ(fuori.size(), 1);
+            EXPECT_TRUE(fuori.first().startsWith(QLatin1String("finestra/Griglia: \"tre\""))) << fuori.first().toStdString();
+        } else {
+            EXPECT_TRUE(fuori.isEmpty()) << fuori.join(QLatin1Char('\n')).toStdString();
         }
     }
 }

@@ -11,17 +11,26 @@ void LookupCombo::showPopup()
 {
     emit aboutToPopup();
     int wanted = width();
-    // A table of columns shows them all, a stretched one at least as wide as its texts.
+    // A table of columns shows them all, each without a width as wide as its texts (sharing the
+    // room alike, an empty column beside would cut the names); the last of those takes the room
+    // the combo's width leaves.
     if (auto* table = qobject_cast<QTableView*>(view())) {
-        const QHeaderView* header = table->horizontalHeader();
+        QHeaderView* header = table->horizontalHeader();
         const QAbstractItemView* cells = table;
-        int columns = 0;
-        for (int c = 0; c < header->count(); ++c)
-            if (!header->isSectionHidden(c))
-                columns += header->sectionResizeMode(c) == QHeaderView::Stretch
-                               ? qMax(cells->sizeHintForColumn(c), header->sectionSizeHint(c))
-                               : header->sectionSize(c);
-        wanted = qMax(wanted, columns + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth());
+        int columns = table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            if (c < m_columns.size() && m_columns[c].second <= 0) {
+                header->resizeSection(c, qMax(cells->sizeHintForColumn(c), header->sectionSizeHint(c)));
+                last = c;
+            }
+            columns += header->sectionSize(c);
+        }
+        if (last >= 0 && columns < wanted)
+            header->resizeSection(last, header->sectionSize(last) + wanted - columns);
+        wanted = qMax(wanted, columns);
     }
     view()->setMinimumWidth(wanted);
     QComboBox::showPopup();
@@ -74,10 +83,6 @@ void LookupCombo::fill(Dataset& lookup, const QString& displayField, bool emptyF
     if (!table)
         return;
     for (int c = 0; c < int(fields.size()); ++c)
-        if (m_columns[c].second > 0) {
-            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        if (m_columns[c].second > 0)
             table->setColumnWidth(c, m_columns[c].second);
-        } else {
-            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
 }

@@ -13,8 +13,8 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override;
 
-    // The list drops down as a table of these lookup columns ("FIELD", at least as wide as its
-    // texts and sharing the room left, or "FIELD=width"), titled by their captions, so rows of one
+    // The list drops down as a table of these lookup columns ("FIELD", as wide as its texts, or
+    // "FIELD=width"; the last one takes the room left), titled by their captions, so rows of one
     // display text are told apart; the closed combo shows the display field's.
     void setDropDownColumns(const QStringList& columns);
     // The rows of the lookup, each entry holding its row number; an empty entry first when asked
