@@ -397,6 +397,9 @@ int DesktopUi::execDialog(QDialog& dialog)
         QTimer::singleShot(0, &dialog, [&dialog] {
             for (QComboBox* choice : dialog.findChildren<QComboBox*>())
                 choice->setMinimumWidth(std::max(choice->minimumWidth(), choice->sizeHint().width()));
+            // As the smallest size too: the width the caption asked for would let the window
+            // manager lay it out narrower again, its controls over one another.
+            dialog.setMinimumSize(dialog.minimumSize().expandedTo(dialog.minimumSizeHint()));
             dialog.resize(dialog.size().expandedTo(dialog.minimumSizeHint()));
         });
     prepare(dialog, dialogParent());

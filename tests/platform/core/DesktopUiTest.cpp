@@ -341,7 +341,11 @@ TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
             EXPECT_TRUE(QTest::qWaitFor([&] { return elenco->model()->rowCount(elenco->rootIndex()) == 1; }));
         }
         QCoreApplication::processEvents();
+        // Once the window manager has placed it too.
+        QTest::qWait(500);
         difetti << ValoriTagliati(*dialogo);
+        if (dialogo->width() < dialogo->minimumSizeHint().width())
+            difetti << QStringLiteral("%1: %2 wide, its controls %3").arg(dialogo->windowTitle()).arg(dialogo->width()).arg(dialogo->minimumSizeHint().width());
         if (const auto* lato = dialogo->findChild<QListView*>(QStringLiteral("sidebar")))
             for (int r = 0; r < lato->model()->rowCount(); ++r)
                 if (lato->sizeHintForIndex(lato->model()->index(r, 0)).width() > lato->viewport()->width())
