@@ -1,5 +1,6 @@
 #include "ArchiviAziendaliFixture.h"
 #include "DialogEventiScadenza.h"
+#include "Impaginazione.h"
 #include "FunzioniArchivi.h"
 #include "GestioneGriglie.h"
 #include "GrigliaFoglio.h"
@@ -616,3 +617,19 @@ TEST_F(EventiScadenzaTest, TheMenuOpensOneWindowAndThePracticeCanHaveItAtStart)
 }
 
 } // namespace
+
+// A company's long name shows whole in the list where the other columns leave the room for it.
+TEST_F(EventiScadenzaTest, ALongCompanyNameShowsWholeWhereTheListHasRoom)
+{
+    archive->run(QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = 'OFFICINE D''ANGELO S.R.L. - STABILIMENTO DI PESCARA' WHERE SIGLA = 'A1'"));
+    evento(1, "A1", 50, 'V', QStringLiteral("Visita"), Oggi.addDays(5));
+    evento(2, "A1", 51, 'V', QStringLiteral("Audiometria"), Oggi.addDays(6));
+    master->setWindowState(Qt::WindowNoState);
+    master->setGeometry(0, 0, 1400, 1000);
+    ImpostaModalita(3);
+    ASSERT_TRUE(agenda());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QStringList tagliati = ValoriTagliati(*form);
+    EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(QLatin1Char('\n')).toStdString();
+}

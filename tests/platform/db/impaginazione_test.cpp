@@ -227,7 +227,7 @@ TEST(Impaginazione, AColumnIsOutOfSightOnlyWhereTheTitlesWouldFit)
         SCOPED_TRACE(larghezza);
         MemDataset dati;
         for (const char* nome : {"UNO", "DUE", "TRE"})
-            dati.defineField(QString::fromLatin1(nome), FieldType::String, 20)->displayLabel = QString::fromLatin1(nome).toLower();
+            dati.defineField(QString::fromLatin1(nome), FieldType::Integer)->displayLabel = QString::fromLatin1(nome).toLower();
         DataSource sorgente(&dati);
         dati.open();
         QWidget finestra;
@@ -235,7 +235,7 @@ TEST(Impaginazione, AColumnIsOutOfSightOnlyWhereTheTitlesWouldFit)
         auto* griglia = new DbGrid(&finestra);
         griglia->setObjectName(QStringLiteral("Griglia"));
         griglia->setDataSource(&sorgente);
-        // Widths the form gave stay as they are.
+        // Widths the form gave number columns stay as they are.
         for (int c = 0; c < 3; ++c)
             griglia->setColumnWidth(c, 180);
         griglia->resize(larghezza, 150);

@@ -383,7 +383,7 @@ void DbGrid::shareRoom()
     // turn: the least it does with (its title; a date's text, a number's values, a width given),
     // its values shown, and its own width as the program sized it. A stretched column takes its
     // title, then its values, and the rest. Where the titles do not fit, the columns keep their own
-    // widths. The room of a scroll bar that may yet show is kept.
+    // widths. The room of a scroll bar that more rows would show is kept.
     struct Column {
         int column;
         bool stretched;
@@ -391,7 +391,9 @@ void DbGrid::shareRoom()
         int width;
     };
     QList<Column> columns;
-    int room = viewport()->width() - (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
+    const bool scrollBarAhead = !verticalScrollBar()->isVisible()
+                                && (m_model->canFetchMore(QModelIndex()) || verticalHeader()->length() > viewport()->height());
+    int room = viewport()->width() - (scrollBarAhead ? verticalScrollBar()->sizeHint().width() : 0);
     int titlesWidth = 0;
     for (int column = 0; column < header->count(); ++column) {
         const Field* f = m_model->fieldAt(column);
@@ -405,11 +407,13 @@ void DbGrid::shareRoom()
         } else {
             const int own = programWidth(column);
             const auto given = m_givenWidths.constFind(f);
+            // A date keeps its text, a number its values; a text column gives way down to its
+            // title, one whose width the form or a layout file gave only its room beyond its values.
             int least = own;
             if (given == m_givenWidths.constEnd() && f->isNumeric())
                 least = std::min(own, std::max(title, values));
-            else if (given == m_givenWidths.constEnd() && (f->type() == FieldType::String || f->type() == FieldType::Memo))
-                least = std::min(own, title);
+            else if (f->type() == FieldType::String || f->type() == FieldType::Memo)
+                least = std::min(own, given == m_givenWidths.constEnd() ? title : std::max(title, values));
             if (given != m_givenWidths.constEnd() && given->byUser)
                 c.widths = {own, own, own};
             else

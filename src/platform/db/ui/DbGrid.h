@@ -26,8 +26,9 @@ class QMimeData;
 // column, or in a stretched column wider than its title and values), the columns the program sized
 // widen to show their values in the rows shown, each by its share of that room. Where it lacks the
 // room while the titles would fit, the text columns the program sized give way down to their
-// titles, the room going to the values shown before any column's own width: every column shows, a
-// stretched one at least its title. The one column of a grid that shows no other fills the grid, at least as wide as its
+// titles (those the form or a layout file sized, the room beyond their values), the room going to
+// the values shown before any column's own width: every column shows, a stretched one at least its
+// title, and a long name takes the room of the empty columns beside it. The one column of a grid that shows no other fills the grid, at least as wide as its
 // title, unless a width was given.
 class DbGrid : public QTableView {
     Q_OBJECT
