@@ -633,6 +633,30 @@ TEST_F(CompanyLookup, ShowsAndPicksTheRowOfEveryKeyColumn)
     record.cancel();
 }
 
+// Short of room for every value, the short ones show whole and only the long one is cut.
+TEST(DbGridTest, ShortOfRoomOnlyTheLongValueIsCut)
+{
+    MemDataset ds;
+    for (const char* nome : {"A", "E", "L"})
+        ds.defineField(QLatin1String(nome), FieldType::String, 100)->displayWidth = 40;
+    ds.open();
+    const QStringList valori{QStringLiteral("OFFICINE D'ANGELO S.R.L. - STABILIMENTO DI PESCARA"),
+                             QStringLiteral("Audiometria tonale"), QStringLiteral("BIANCHI ANNA MARIA")};
+    ds.appendRecord({valori[0], valori[1], valori[2]});
+    DataSource source(&ds);
+    QWidget finestra;
+    auto* grid = new DbGrid(&finestra);
+    grid->setDataSource(&source);
+    grid->resize(470, 150);
+    finestra.show();
+    QCoreApplication::processEvents();
+    const auto serve = [&](int c) { return grid->fontMetrics().horizontalAdvance(valori[c]); };
+    EXPECT_LT(grid->columnWidth(0), serve(0));
+    EXPECT_GT(grid->columnWidth(1), serve(1));
+    EXPECT_GT(grid->columnWidth(2), serve(2));
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+}
+
 class DropDownTable : public DatasetFixture {};
 
 // A drop-down table shows every name whole beside columns of short texts, and all its columns in

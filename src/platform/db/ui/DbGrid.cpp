@@ -19,6 +19,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -429,13 +430,21 @@ void DbGrid::shareRoom()
         for (Column& c : columns)
             c.width = c.widths[0];
         room -= titlesWidth;
+        // Short of room, the columns wanting least are served whole first, each by an even share:
+        // one long value is cut rather than every one a little.
         for (int step = 1; step < 3 && room > 0; ++step) {
-            int wanted = 0;
-            for (const Column& c : columns)
-                wanted += c.widths[step] - c.width;
+            QList<Column*> wanting;
             for (Column& c : columns)
-                c.width += wanted <= room ? c.widths[step] - c.width : int(qint64(c.widths[step] - c.width) * room / wanted);
-            room -= std::min(room, wanted);
+                wanting.append(&c);
+            std::sort(wanting.begin(), wanting.end(), [step](const Column* a, const Column* b) {
+                return a->widths[step] - a->width < b->widths[step] - b->width;
+            });
+            for (qsizetype i = 0; i < wanting.size(); ++i) {
+                Column& c = *wanting[i];
+                const int given = std::min(c.widths[step] - c.width, int(room / (wanting.size() - i)));
+                c.width += given;
+                room -= given;
+            }
         }
     }
     for (const Column& c : columns)
