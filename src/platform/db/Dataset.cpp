@@ -88,6 +88,18 @@ const QString RowChangedByAnother = QStringLiteral(
     "La registrazione è stata modificata da un altro utente: i dati digitati non sono stati salvati.\n"
     "Annullare la modifica e aggiornare i dati per vedere quelli salvati dall'altro utente.");
 
+// The connection of a data set's transaction; null while it has none.
+DbConnection* connectionOf(const DbTransaction* transaction)
+{
+    return transaction ? transaction->connection() : nullptr;
+}
+
+bool lost(const DbTransaction* transaction)
+{
+    const DbConnection* connection = connectionOf(transaction);
+    return connection && connection->isLost();
+}
+
 bool sameKey(const QVariantList& key, const QVariantList& wanted)
 {
     if (key.size() != wanted.size())
@@ -168,8 +180,8 @@ void Dataset::dropStatements()
 
 void Dataset::fail(const fb::Error& error)
 {
-    if (error.isConnectionLost() && m_transaction && m_transaction->connection())
-        m_transaction->connection()->setLost();
+    if (DbConnection* connection = connectionOf(m_transaction); connection && error.isConnectionLost())
+        connection->setLost();
     emit errorOccurred(error);
     if (m_errorHandler && m_errorHandler(error))
         throw SilentAbort();
@@ -178,11 +190,10 @@ void Dataset::fail(const fb::Error& error)
 
 void Dataset::ensureConnected()
 {
-    DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
-    if (!connection || !connection->isLost())
+    if (!lost(m_transaction))
         return;
     try {
-        connection->restore();
+        connectionOf(m_transaction)->restore();
     } catch (const fb::Error& e) {
         fail(e);
     }
@@ -279,8 +290,7 @@ void Dataset::onMasterMoved()
         return;
     // A change being typed is never thrown away: the re-query waits for its post or cancel. On a
     // lost connection it waits for the next attach, which runs every open data set again.
-    const DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
-    if (isModifying() || state() == DatasetState::Search || (connection && connection->isLost())) {
+    if (isModifying() || state() == DatasetState::Search || lost(m_transaction)) {
         m_masterPending = true;
         return;
     }
@@ -293,9 +303,7 @@ void Dataset::onMasterReread()
         return;
     // The master was read again (F7, a change elsewhere): what its row lists may have changed too,
     // also where the link values stay the same; then the detail keeps its row.
-    const DbConnection* connection = m_transaction ? m_transaction->connection() : nullptr;
-    if (masterValues() == m_masterValues && !isModifying() && state() != DatasetState::Search
-        && !(connection && connection->isLost())) {
+    if (masterValues() == m_masterValues && !isModifying() && state() != DatasetState::Search && !lost(m_transaction)) {
         requery(true);
         return;
     }
