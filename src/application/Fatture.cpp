@@ -435,7 +435,6 @@ void TfrmFatture::FormCreate()
     // Over no page: it floats on a room of its size beside the row count.
     pnlPostoVerifica = new QWidget(FriendlyStatusBar1);
     pnlPostoVerifica->setObjectName(QStringLiteral("pnlPostoVerifica"));
-    pnlPostoVerifica->setFixedSize(FVerificaNumerazione->size());
     pnlPostoVerifica->hide();
     FriendlyStatusBar1->addPermanentWidget(pnlPostoVerifica);
     for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, pnlPostoVerifica, FriendlyStatusBar1})
@@ -467,21 +466,28 @@ void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type 
     if ((!pannello && !posto) || FSeguePannello)
         return;
     FSeguePannello = true;
-    const bool mostrato = !FVerificaNumerazione->isHidden();
-    // Unfolded too its room is its size; hidden it keeps none.
-    const int altezza = mostrato ? FVerificaNumerazione->height() : 0;
-    // The height first: a hidden room would not tell the status bar it changed.
-    pnlPostoVerifica->setFixedHeight(altezza);
-    pnlPostoVerifica->setVisible(mostrato);
-    // The form grows by that room rather than take it from the pages, and gives it back after.
-    if (altezza != FPostoPannello) {
+    TVerificaNumerazione* verifica = FVerificaNumerazione;
+    const bool mostrato = !verifica->isHidden();
+    // The form grows by the room the panel asks rather than take it from the pages, as far as its
+    // area allows, and gives it back after; hidden, the panel asks none.
+    const int chiesta = !mostrato ? 0 : verifica->Aperto() ? verifica->AltezzaAperta() : verifica->AltezzaChiusa();
+    if (chiesta != FPostoPannello) {
         const int senza = height() - FCrescitaPannello;
-        IngrandisciForm(this, 0, senza + altezza - height());
+        IngrandisciForm(this, 0, senza + chiesta - height());
         FCrescitaPannello = height() - senza;
-        FPostoPannello = altezza;
+        FPostoPannello = chiesta;
     }
-    if (mostrato && !FVerificaNumerazione->Trascinato())
-        FVerificaNumerazione->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - FVerificaNumerazione->height())));
+    // Unfolded, it lists in the band beside the row count (room kept for more digits), only as much
+    // higher as the form grew.
+    const QWidget* numeroRighe = stNumRighe->parentWidget();
+    const int accanto = FriendlyStatusBar1->contentsRect().width() - numeroRighe->sizeHint().width()
+                        - stNumRighe->fontMetrics().horizontalAdvance(QStringLiteral("000000")) - 12;
+    verifica->DimensioneAperta(QSize(accanto, FCrescitaPannello));
+    // The height first: a hidden room would not tell the status bar it changed.
+    pnlPostoVerifica->setFixedSize(verifica->width(), mostrato ? verifica->height() : 0);
+    pnlPostoVerifica->setVisible(mostrato);
+    if (mostrato && !verifica->Trascinato())
+        verifica->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - verifica->height())));
     FSeguePannello = false;
 }
 

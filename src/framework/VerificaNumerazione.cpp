@@ -4,6 +4,7 @@
 #include "db/fb/Identifier.h"
 #include "db/fb/Statement.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -49,7 +50,7 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
 
     lblCaption = new QLabel(QStringLiteral(" Controllo numerazione progressiva"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(1, 1, 375, 18);
+    lblCaption->setFixedHeight(18);
     lblCaption->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold"));
     lblCaption->setCursor(Qt::SizeAllCursor);
     lblCaption->installEventFilter(this);
@@ -66,34 +67,65 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
     constexpr int larghezza = 361;
     const int cornice = 2 * MemoAiuto->frameWidth();
     const int altezzaMemo = std::max(49, AltezzaTesto(*MemoAiuto, larghezza - cornice) + cornice);
-    MemoAiuto->setGeometry(8, 22, larghezza, altezzaMemo);
+    MemoAiuto->setFixedSize(larghezza, altezzaMemo);
     // Sized to the text, it never scrolls.
     MemoAiuto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FAltezzaChiusa = 113 + altezzaMemo - 49;
-    setGeometry(0, 0, 377, FAltezzaChiusa);
+    FDimensioneAperta = QSize(LarghezzaMassimaAperta, AltezzaAperta());
 
     btnDettagliNumerazione = new QToolButton(this);
     btnDettagliNumerazione->setObjectName(QStringLiteral("btnDettagliNumerazione"));
-    btnDettagliNumerazione->setGeometry(256, MemoAiuto->geometry().bottom() + 8, 113, 22);
+    btnDettagliNumerazione->setFixedSize(113, 22);
     btnDettagliNumerazione->setText(QStringLiteral("Dettagli >>"));
     connect(btnDettagliNumerazione, &QToolButton::clicked, this, &TVerificaNumerazione::CommutaDettagli);
 
     lvNumerazione = new QTreeWidget(this);
     lvNumerazione->setObjectName(QStringLiteral("lvNumerazione"));
-    lvNumerazione->setGeometry(8, FAltezzaChiusa - 5, 361, 153);
     lvNumerazione->setRootIsDecorated(false);
     lvNumerazione->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvNumerazione->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvNumerazione->setUniformRowHeights(true);
     lvNumerazione->setHeaderLabels({QStringLiteral("-"), QStringLiteral("Numero"), QStringLiteral("Stato")});
+    // The number and its state share what the list is given beyond the marker.
+    lvNumerazione->header()->setStretchLastSection(false);
+    lvNumerazione->header()->setMinimumSectionSize(16);
+    lvNumerazione->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     lvNumerazione->setColumnWidth(0, 16);
-    lvNumerazione->setColumnWidth(1, 100);
-    lvNumerazione->setColumnWidth(2, 100);
+    lvNumerazione->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lvNumerazione->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     lvNumerazione->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     lvNumerazione->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     lvNumerazione->hide();
 
+    setGeometry(0, 0, LarghezzaChiusa, FAltezzaChiusa);
     hide();
+}
+
+void TVerificaNumerazione::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // The explanation and its button keep the right edge; the list takes the rest at the left.
+    lblCaption->setGeometry(1, 1, width() - 2, lblCaption->height());
+    const int spiegazione = width() - (LarghezzaChiusa - 8);
+    MemoAiuto->move(spiegazione, 22);
+    btnDettagliNumerazione->move(spiegazione + 248, MemoAiuto->geometry().bottom() + 8);
+    lvNumerazione->setGeometry(8, 22, spiegazione - 16, height() - 30);
+}
+
+void TVerificaNumerazione::Ridimensiona(const QSize& Dimensione)
+{
+    QPoint dove(geometry().right() + 1 - Dimensione.width(), y());
+    if (const QWidget* padre = parentWidget())
+        dove = QPoint(std::max(0, dove.x()), std::clamp(dove.y(), 0, std::max(0, padre->height() - Dimensione.height())));
+    setGeometry(QRect(dove, Dimensione));
+}
+
+void TVerificaNumerazione::DimensioneAperta(const QSize& Dimensione)
+{
+    FDimensioneAperta = QSize(std::clamp(Dimensione.width(), LarghezzaMinimaAperta, LarghezzaMassimaAperta),
+                              std::max(Dimensione.height(), FAltezzaChiusa));
+    if (FAperto && size() != FDimensioneAperta)
+        Ridimensiona(FDimensioneAperta);
 }
 
 void TVerificaNumerazione::ElencoNumeri(QString& Lista)
@@ -147,14 +179,15 @@ void TVerificaNumerazione::Verifica()
 {
     ElencoNumeri(Risultato);
     setVisible(Risultato.contains(QLatin1String("=NO")));
-    if (isVisible() && height() > AltezzaChiusa())
+    if (isVisible() && FAperto)
         btnDettagliNumerazione->click();
 }
 
 void TVerificaNumerazione::CommutaDettagli()
 {
-    resize(width(), height() <= AltezzaChiusa() ? AltezzaAperta() : AltezzaChiusa());
-    lvNumerazione->setVisible(height() == AltezzaAperta());
+    FAperto = !FAperto;
+    Ridimensiona(FAperto ? FDimensioneAperta : QSize(LarghezzaChiusa, FAltezzaChiusa));
+    lvNumerazione->setVisible(FAperto);
     raise();
     lvNumerazione->setUpdatesEnabled(false);
     lvNumerazione->clear();

@@ -22,6 +22,10 @@ class QTreeWidget;
 //
 // The explanation shows whole in the fonts at hand: the memo is as high as its text needs, and the
 // panel, folded or unfolded, that much higher than its 113 and 273 pixels.
+//
+// Unfolded, the list stands at the left of the explanation, which keeps its place at the right
+// edge: so the details button stays under the pointer, and a form that gives the panel a band
+// beside its row count needs no more height for the list. The form tells the size it can give.
 class TVerificaNumerazione : public QFrame {
     Q_OBJECT
 public:
@@ -46,10 +50,18 @@ public:
     void Verifica();
     // Folds or unfolds the panel and refills the list.
     void CommutaDettagli();
+    bool Aperto() const { return FAperto; }
+    // The size unfolded, within the list's narrowest and widest and at least the folded height;
+    // taken at once while unfolded.
+    void DimensioneAperta(const QSize& Dimensione);
     // Whether the user has dragged the panel since it was made: its form stops placing it then.
     bool Trascinato() const { return FTrascinato; }
     int AltezzaChiusa() const { return FAltezzaChiusa; }
+    // The height unfolded when the room allows it: the list 160 pixels below the folded panel.
     int AltezzaAperta() const { return FAltezzaChiusa + 160; }
+    static constexpr int LarghezzaChiusa = 377;
+    static constexpr int LarghezzaMassimaAperta = LarghezzaChiusa + 369;
+    static constexpr int LarghezzaMinimaAperta = LarghezzaChiusa + 160;
 
     QLabel* lblCaption = nullptr;
     QPlainTextEdit* MemoAiuto = nullptr;
@@ -58,9 +70,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The panel at that size, its right edge where it was, inside its parent.
+    void Ridimensiona(const QSize& Dimensione);
+
     QPoint FPresa;
     bool FTrascinato = false;
+    bool FAperto = false;
     int FAltezzaChiusa = 113;
+    QSize FDimensioneAperta;
 };

@@ -42,6 +42,24 @@ protected:
     }
 };
 
+// Once the form's layout stops moving: the status bar and the panel's room settle over a few passes.
+void Assesta(const QWidget* form)
+{
+    auto posizioni = [form] {
+        QList<QRect> g{form->geometry()};
+        for (const QWidget* w : form->findChildren<QWidget*>())
+            g << w->geometry();
+        return g;
+    };
+    QList<QRect> prima = posizioni();
+    for (int fermi = 0, giri = 0; fermi < 3 && giri < 500; ++giri) {
+        QTest::qWait(10);
+        const QList<QRect> ora = posizioni();
+        fermi = ora == prima ? fermi + 1 : 0;
+        prima = ora;
+    }
+}
+
 const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
                                              "oppure compresa tra le date della fattura precedente e della successiva.");
 
@@ -323,15 +341,20 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     for (const bool aperto : {false, true}) {
         if (aperto)
             pannello->btnDettagliNumerazione->click();
-        ASSERT_EQ(pannello->height(), aperto ? pannello->AltezzaAperta() : pannello->AltezzaChiusa());
+        ASSERT_EQ(pannello->Aperto(), aperto);
+        ASSERT_EQ(pannello->lvNumerazione->isVisible(), aperto);
         for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
             Dimensiona(form, dimensione);
             ASSERT_EQ(form->size(), dimensione);
+            Assesta(form);
+            const QWidget* numeroRighe = form->stNumRighe->parentWidget();
+            const QRect righe(numeroRighe->mapTo(form, QPoint(0, 0)), numeroRighe->size());
             for (int pagina = 0; pagina < form->PageC->count(); ++pagina) {
                 form->PageC->setCurrentIndex(pagina);
                 QCoreApplication::processEvents();
                 const char* stato = aperto ? "unfolded" : "folded";
                 EXPECT_FALSE(pagine().intersects(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
+                EXPECT_FALSE(righe.intersects(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
                 EXPECT_TRUE(form->rect().contains(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
             }
         }
@@ -373,20 +396,70 @@ TEST_F(FattureTest, TheNumberingPanelTakesNoHeightFromThePagesAndLeavesNoBandOnc
         QPointer<TfrmFatture> form;
         TVerificaNumerazione* pannello = apriConNumeroMancante(form);
         ASSERT_TRUE(pannello);
-        QCoreApplication::processEvents();
+        Assesta(form);
         EXPECT_EQ(form->height(), 640 + pannello->height());
         // Unfolded and folded again, it is back at the folded panel's size.
         pannello->btnDettagliNumerazione->click();
-        QCoreApplication::processEvents();
+        Assesta(form);
         pannello->btnDettagliNumerazione->click();
-        QCoreApplication::processEvents();
+        Assesta(form);
         EXPECT_EQ(form->height(), 640 + pannello->height());
         fattura(2, QDate(2024, 3, 20));
         pannello->Verifica();
-        QCoreApplication::processEvents();
+        Assesta(form);
         ASSERT_TRUE(pannello->isHidden());
         EXPECT_EQ(form->height(), 640);
         EXPECT_TRUE(BandeVuote(*form).isEmpty()) << BandeVuote(*form).join(QLatin1Char('\n')).toStdString();
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Unfolded, the panel lists the numbers beside its explanation, in the band its folded form
+// already takes: whatever the mode, the pages keep their height and the row count stays in sight.
+// The list is as high as the form could still grow by, a few rows at least.
+TEST_F(FattureTest, UnfoldedTheNumberingPanelTakesNoHeightFromThePagesAndCoversNoRowCount)
+{
+    master->setWindowState(Qt::WindowNoState);
+    master->setGeometry(0, 0, 1400, 1000);
+    for (int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        archive->run(QStringLiteral("DELETE FROM FATTURE"));
+        QPointer<TfrmFatture> form;
+        TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+        ASSERT_TRUE(pannello);
+        auto dove = [&](const QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+        // It stands on its room once the status bar is laid out again.
+        auto alSuoPosto = [&] {
+            Assesta(form);
+            return dove(form->pnlPostoVerifica) == pannello->geometry();
+        };
+        ASSERT_TRUE(alSuoPosto());
+        const int pagine = form->PageC->height();
+        const int altezzaForm = form->height();
+        const QWidget* numeroRighe = form->stNumRighe->parentWidget();
+        pannello->btnDettagliNumerazione->click();
+        ASSERT_TRUE(pannello->Aperto());
+        EXPECT_TRUE(alSuoPosto());
+        EXPECT_EQ(form->PageC->height(), pagine);
+        EXPECT_GE(form->height(), altezzaForm);
+        EXPECT_FALSE(pannello->geometry().intersects(dove(form->PageC)));
+        EXPECT_FALSE(pannello->geometry().intersects(dove(numeroRighe)));
+        EXPECT_TRUE(form->rect().contains(pannello->geometry()));
+        QTreeWidget* elenco = pannello->lvNumerazione;
+        ASSERT_TRUE(elenco->isVisible());
+        ASSERT_GT(elenco->topLevelItemCount(), 0);
+        EXPECT_GE(elenco->viewport()->height() / elenco->visualItemRect(elenco->topLevelItem(0)).height(), 4);
+        for (const QWidget* w : {static_cast<QWidget*>(pannello->MemoAiuto), static_cast<QWidget*>(pannello->btnDettagliNumerazione)})
+            EXPECT_FALSE(elenco->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+        EXPECT_TRUE(BandeVuote(*form).isEmpty()) << BandeVuote(*form).join(QLatin1Char('\n')).toStdString();
+        // Folded again, the form is as it was.
+        pannello->btnDettagliNumerazione->click();
+        EXPECT_TRUE(alSuoPosto());
+        EXPECT_EQ(form->PageC->height(), pagine);
+        EXPECT_EQ(form->height(), altezzaForm);
         form->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -409,7 +482,10 @@ TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
         int righe;
     };
     const Caso casi[] = {{0, "Griglia", 10}, {1, "mNOTE", 3}, {2, "GrigliaDett", 5}, {2, "mDES_DESCRIZIONE_ESTESA", 3}};
-    for (const QSize& dimensione : {form->size(), QSize(1180, 880)}) {
+    // The unfolded list has 160 pixels more where the form can grow by them, and the folded
+    // panel's height where the form is already as high as its area.
+    const std::pair<QSize, int> dimensioni[] = {{form->size(), 8}, {QSize(1180, 880), 4}};
+    for (const auto& [dimensione, righeElenco] : dimensioni) {
         Dimensiona(form, dimensione);
         ASSERT_EQ(form->size(), dimensione);
         for (const Caso& caso : casi) {
@@ -433,14 +509,14 @@ TEST_F(FattureTest, EveryMemoAndListShowsItsLinesAndThePanelCoversNone)
         EXPECT_GE(memo->height(), 49);
 
         pannello->btnDettagliNumerazione->click();
-        QCoreApplication::processEvents();
+        Assesta(form);
         QTreeWidget* elenco = pannello->lvNumerazione;
         ASSERT_GT(elenco->topLevelItemCount(), 0);
-        EXPECT_GE(righeViste(elenco, elenco->visualItemRect(elenco->topLevelItem(0)).height()), 8);
-        // Its room grows with it as the status bar is laid out again.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->rect().contains(pannello->geometry()); }, 5000));
+        EXPECT_GE(righeViste(elenco, elenco->visualItemRect(elenco->topLevelItem(0)).height()), righeElenco) << dimensione.height();
+        EXPECT_TRUE(form->rect().contains(pannello->geometry()));
         EXPECT_FALSE(elenco->geometry().intersects(pannello->btnDettagliNumerazione->geometry()));
         pannello->btnDettagliNumerazione->click();
+        Assesta(form);
     }
 }
 
