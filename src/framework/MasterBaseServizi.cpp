@@ -398,6 +398,8 @@ void TfrmMasterBASE::ApriDataSets(QObject* Sender, const QList<DataSource*>& Dat
 void TfrmMasterBASE::ImpostaDataSourceBarre(DataSource* dataSource)
 {
     FDsPnlBars = dataSource;
+    // The help line tells the bars' keys only while they serve a form.
+    pnlHelp->setText(dataSource ? QString::fromUtf8(RigaAiuto) : QString());
     for (DataBar* bar : std::initializer_list<DataBar*>{NavBar, UpdBar, SrchBar}) {
         bar->setDataSource(dataSource);
         bar->setEnabled(dataSource != nullptr);
@@ -465,7 +467,6 @@ void TfrmMasterBASE::RichiediBarreAllaFinestraInVista()
 
 void TfrmMasterBASE::FormAttivata(QWidget* Sender, DataSource* dataSource)
 {
-    pnlHelp->setText(QString::fromUtf8(RigaAiuto));
     if (dataSource)
         ImpostaDataSourceBarre(dataSource);
     int indice = -1;

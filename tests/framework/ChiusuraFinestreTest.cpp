@@ -135,6 +135,7 @@ TEST_F(ChiusuraFinestre, AWindowThatIsNoArchiveFormUnbindsTheSharedBarsAndTakesI
     sub->show();
     master->MDIArea->setActiveSubWindow(sub);
     EXPECT_EQ(master->DsPnlBars(), nullptr);
+    EXPECT_EQ(master->pnlHelp->text(), QString());
     EXPECT_FALSE(master->IB_ActionEdit->isEnabled());
     EXPECT_FALSE(master->IB_ActionDelete->isEnabled());
     QStringList schede;
@@ -175,14 +176,23 @@ TEST_F(ChiusuraFinestre, AMinimisedFormGivesUpTheBarsUntilItComesBack)
         QPointer<TfrmCatalogo> form;
         ASSERT_TRUE(apri(form));
         ASSERT_EQ(master->DsPnlBars(), form->Ds);
+        // The help line tells the keys of the bars only while they serve a form.
+        const QString tasti = QStringLiteral("F2 : Modifica -- F3 : Aggiungi -- F4 : Cancella -- F5 : Conferma -- "
+                                             "F6 : Annulla -- F7 : Aggiorna -- F8 : Ricerca");
+        EXPECT_EQ(master->pnlHelp->text(), tasti);
         MinimizzaForm(form);
         QCoreApplication::processEvents();
         EXPECT_EQ(master->FormInVista(), nullptr);
         EXPECT_EQ(master->DsPnlBars(), nullptr);
+        EXPECT_EQ(master->pnlHelp->text(), QString());
         master->AttivaForm(form);
         QCoreApplication::processEvents();
         EXPECT_EQ(master->FormInVista(), form.data());
         EXPECT_EQ(master->DsPnlBars(), form->Ds);
+        EXPECT_EQ(master->pnlHelp->text(), tasti);
         Chiudi(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(master->DsPnlBars(), nullptr);
+        EXPECT_EQ(master->pnlHelp->text(), QString());
     }
 }
