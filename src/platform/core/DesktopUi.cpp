@@ -427,8 +427,19 @@ bool DesktopUi::openUrl(const QUrl& url, const QString& failure)
         return QDesktopServices::openUrl(url);
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, &QProcess::finished, process, [process, failure](int code, QProcess::ExitStatus status) {
+    // The desktop's program may take seconds to show: the pointer says it is coming, until the
+    // launcher ends or for a while at most.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    auto* attesa = new QTimer(process);
+    attesa->setSingleShot(true);
+    QObject::connect(attesa, &QTimer::timeout, [] { QApplication::restoreOverrideCursor(); });
+    attesa->start(LaunchWaitMs);
+    QObject::connect(process, &QProcess::finished, process, [process, attesa, failure](int code, QProcess::ExitStatus status) {
         process->deleteLater();
+        if (attesa->isActive()) {
+            attesa->stop();
+            QApplication::restoreOverrideCursor();
+        }
         // Only its own answer: one ended by the program's end says nothing.
         if (status == QProcess::NormalExit && code != 0)
             UiServices::instance().error(failure);
@@ -436,6 +447,7 @@ bool DesktopUi::openUrl(const QUrl& url, const QString& failure)
     process->start(launcher, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     if (process->waitForStarted())
         return true;
+    QApplication::restoreOverrideCursor();
     delete process;
     return false;
 }

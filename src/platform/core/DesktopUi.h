@@ -22,6 +22,10 @@ public:
     void beep() override;
     void setHourglass(bool on) override;
 
+    // How long at most the pointer shows that a file's program is coming, when the launcher keeps
+    // running with it.
+    static constexpr int LaunchWaitMs = 10000;
+
     // The window a message box or dialog belongs to and is centred on: the modal window in front,
     // else the active window, unless it only serves another (a tool window, one that stays on
     // top), else the main window.

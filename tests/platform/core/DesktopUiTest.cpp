@@ -299,21 +299,55 @@ TEST(ApriFile, TheLaunchersRefusalIsSaidWithTheFilesPath)
         QFile::remove(aperto);
         QFile script(lanciatore);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/aperto\"\nexit " + QByteArray(caso.uscita) + "\n");
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/aperto\"\nsleep 0.5\nexit " + QByteArray(caso.uscita) + "\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         ScriptedUi registro;
         DesktopUi ui;
         EXPECT_TRUE(ui.openFile(documento));
+        // While the launcher looks for the program, the pointer says so.
+        ASSERT_TRUE(QApplication::overrideCursor());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
         // The launcher has ended once nothing is left of it.
         EXPECT_TRUE(QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 20000));
+        EXPECT_FALSE(QApplication::overrideCursor());
         QFile letto(aperto);
         ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
         EXPECT_EQ(QFile::decodeName(letto.readAll()), documento);
         EXPECT_EQ(registro.messageTexts(), caso.messaggi);
     }
     qputenv("PATH", percorso);
+}
+
+// A launcher that runs on with the program (as xdg-open does on some desktops) leaves the pointer
+// busy only for a while.
+TEST(ApriFile, ALauncherThatRunsOnLeavesThePointerBusyOnlyForAWhile)
+{
+    QTemporaryDir cartella;
+    const QString lanciatore = cartella.filePath("xdg-open");
+    QFile script(lanciatore);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(cartella.path()) + ":" + percorso);
+    ScriptedUi registro;
+    DesktopUi ui;
+    const QString lettera = cartella.filePath("lettera.rtf");
+    QFile(lettera).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ui.openFile(lettera));
+    qputenv("PATH", percorso);
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::overrideCursor(); }, DesktopUi::LaunchWaitMs + 5000));
+    for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>()) {
+        p->kill();
+        p->waitForFinished();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QApplication::overrideCursor()) << "the launcher's end after the wait restores nothing more";
+    EXPECT_TRUE(registro.messageTexts().isEmpty());
 }
 
 // The file dialogs open wide enough for the side list's entries and the dates of the file list, the
