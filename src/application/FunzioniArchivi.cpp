@@ -332,9 +332,14 @@ QWidget* Affiancati(QWidget* Parent, std::initializer_list<QWidget*> Elementi)
     auto* r = new QWidget(Parent);
     auto* l = new QHBoxLayout(r);
     l->setContentsMargins(0, 0, 0, 0);
+    QWidget* prima = nullptr;
     for (QWidget* w : Elementi) {
         w->setParent(r);
         l->addWidget(w, qobject_cast<QToolButton*>(w) ? 0 : 1);
+        // Tab goes along the row as it reads, whichever was made first.
+        if (prima)
+            QWidget::setTabOrder(prima, w);
+        prima = w;
     }
     return r;
 }

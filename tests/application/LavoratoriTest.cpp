@@ -2,6 +2,7 @@
 #include "Aziende.h"
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
+#include "GiroTab.h"
 #include "Lavoratori.h"
 #include "TipiDatabase.h"
 
@@ -276,4 +277,21 @@ TEST_F(LavoratoriTest, PositioningWaitsWhileARiskIsBeingChanged)
     EXPECT_EQ(form->Query->fieldByName("NOMINATIVO")->asString(), "ROSSI MARIO");
     EXPECT_EQ(form->LavRischi->state(), DatasetState::Edit);
     form->LavRischi->cancel();
+}
+
+// Tab goes through the contact rows as they read, each address before its button.
+TEST_F(LavoratoriTest, TabFollowsTheContactRowsEachAddressBeforeItsButton)
+{
+    QPointer<TfrmLavoratori> form;
+    ASSERT_TRUE(apri(form));
+    form->PageC->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    auto* telefono = form->findChild<QWidget*>(QStringLiteral("eTELEFONO1"));
+    ASSERT_TRUE(telefono);
+    telefono->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), telefono);
+    QStringList nomi;
+    for (const QWidget* w : GiroTab(true).mid(0, 8))
+        nomi << w->objectName();
+    EXPECT_EQ(nomi.join(' ').toStdString(), "eTELEFONO1 eTELEFONO2 eTELEFONO3 eFAX eEMAIL btnEmail eSITOWEB btnSitoWeb");
 }

@@ -7,6 +7,7 @@
 #include "ClipboardBase.h"
 #include "DwnExpandPanel.h"
 #include "FastReportBase.h"
+#include "GiroTab.h"
 #include "MasterProva.h"
 #include "RTFReportBase.h"
 #include "ScPanel.h"
@@ -312,19 +313,6 @@ protected:
     {
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The controls that Tab (or Shift+Tab) reaches from the focused one, once round the chain; the
-    // focus goes back where it was.
-    static QList<QWidget*> GiroTab(bool avanti)
-    {
-        QList<QWidget*> giro;
-        for (QWidget* f = QApplication::focusWidget(); f && !giro.contains(f); f = QApplication::focusWidget()) {
-            giro << f;
-            QTest::keyClick(f, avanti ? Qt::Key_Tab : Qt::Key_Backtab);
-        }
-        if (!giro.isEmpty())
-            giro.constFirst()->setFocus();
-        return giro;
     }
     // The names of the buttons of the form's tool bar and title bar among Controlli.
     static std::string PulsantiBarra(const TfrmArchivioCore& form, const QList<QWidget*>& controlli)
