@@ -6,7 +6,9 @@
 #include "ScPanel.h"
 #include "db/DataSource.h"
 #include "Impaginazione.h"
+#include "db/ui/DatasetActions.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/UpdateBar.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -160,6 +162,52 @@ TEST_F(AziendeTest, TheDepartmentsPanelShowsTheShortNotesInTheirMemoToo)
     ASSERT_TRUE(etichetta);
     EXPECT_EQ(etichetta->text(), QStringLiteral("Note estese"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Turni di notte"));
+}
+
+// The departments, workers and inspections on their pages are only looked at: there the shared
+// bars and F2-F4 offer no edit, insert or delete, which would do nothing, while they still move
+// through the rows; the company's own pages keep them.
+TEST_F(AziendeTest, TheDetailPagesOfferNoChangeTheirRowsWouldNotTake)
+{
+    archive->run(QStringLiteral("INSERT INTO AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO, NOTEBREVI) VALUES ('A1', 41, 'Scaffali')"));
+    const QString reparti = QStringLiteral("SELECT SIGLAAZIENDA, C_REPARTO, DES_REPARTO, NOTEBREVI FROM AZIENDE_REPARTI ORDER BY 2");
+    const QStringList prima = righe(reparti);
+    master->show();
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apriConPagine(form));
+    using Comando = DatasetCommands::Command;
+    const Comando modifiche[] = {Comando::Edit, Comando::Insert, Comando::Delete};
+    auto abilitato = [&](Comando c) { return master->actBars->action(c)->isEnabled(); };
+
+    clicPagina(form->PageC, 1);
+    for (Comando c : modifiche) {
+        EXPECT_TRUE(abilitato(c)) << int(c);
+        EXPECT_TRUE(master->UpdBar->button(c)->isEnabled()) << int(c);
+    }
+
+    const struct {
+        int pagina;
+        DataSource* sorgente;
+    } pagine[] = {{4, form->DsDettReparti}, {5, form->DsDettLavoratori}, {6, form->DsDettSopralluoghi}};
+    for (const auto& p : pagine) {
+        SCOPED_TRACE(p.pagina);
+        clicPagina(form->PageC, p.pagina);
+        ASSERT_EQ(form->PageC->currentIndex(), p.pagina);
+        ASSERT_EQ(master->actBars->dataSource(), p.sorgente);
+        for (Comando c : modifiche) {
+            EXPECT_FALSE(abilitato(c)) << int(c);
+            EXPECT_FALSE(master->UpdBar->button(c)->isEnabled()) << int(c);
+            EXPECT_FALSE(form->UpdBar->button(c)->isEnabled()) << int(c);
+            master->actBars->action(c)->trigger();
+            EXPECT_EQ(p.sorgente->state(), DatasetState::Browse) << int(c);
+        }
+    }
+
+    clicPagina(form->PageC, 4);
+    ASSERT_TRUE(abilitato(Comando::Next));
+    master->actBars->action(Comando::Next)->trigger();
+    EXPECT_EQ(form->AziendeReparti->fieldByName("DES_REPARTO")->asString(), "OFFICINA");
+    EXPECT_EQ(righe(reparti), prima);
 }
 
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)
