@@ -138,6 +138,8 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     auto* affiancati = new QHBoxLayout;
     contenuto->addLayout(affiancati, 1);
     gruppo = NuovoGruppo(ts, " Accertamenti generici", campi);
+    // Short of room the memo goes under its caption rather than widening the page.
+    campi->setRowWrapPolicy(QFormLayout::WrapLongRows);
     campi->addRow(QStringLiteral("Accertamenti effettuati"), NuovoMemo(gruppo, Ds, "eAccertamentiVisite", "ACCERTAMENTI"));
     DataSource* contatori = Sorgente(RiepilogoCont);
     for (const auto& [etichetta, campo] : {std::pair{"Controlli Toxo", "CNT_FLAG_8AB"},

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,10 @@ const QStringList SenzaFinestra{
     "mnuChiudiTutteFinestre", "mnuMinimizzaTutteFinestre", "mnuHelp",        "mnuSitoWeb",
     "mnuStrumento1",        "mnuStrumento2",       "mnuStrumento3",           "mnuStrumento4",
     "mnuStrumento5"};
+
+// A company name of the full length of its column, in wide capitals.
+const QString RagioneSocialeLunga =
+    QStringLiteral("SOCIETA COOPERATIVA MANUTENZIONI MECCANICHE WALTER MARTINELLI E FIGLI LAVORAZIONI METALLICHE SRL UNI");
 
 // The columns the drop-down lists of companies and workers show, wherever they are.
 const QHash<QString, QStringList> ColonneTendine{
@@ -123,6 +128,22 @@ protected:
         ArchiviAziendaliFixture::SetUp();
         if (IsSkipped())
             return;
+        // The current company with a name as long as its column holds, and an invoice of the year
+        // with a few lines for it: a long name must not widen the pages that show it.
+        archive->run(QStringList{
+            QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = '%1' WHERE SIGLA = 'A1'").arg(RagioneSocialeLunga),
+            QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, DES_RAGIONESOCIALE, SPESE) "
+                           "VALUES (%1, 1, '%1-01-15', 'A1', '%2', 15)")
+                .arg(master->GetAnnoCorrente())
+                .arg(RagioneSocialeLunga),
+            QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
+                           "VALUES (%1, 1, 1, 'VISITA MEDICA', 12, 55.5)")
+                .arg(master->GetAnnoCorrente()),
+            QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
+                           "VALUES (%1, 1, 2, 'SOPRALLUOGO', 3, 9800)")
+                .arg(master->GetAnnoCorrente()),
+        });
+        master->Aziende->refresh();
         master->setWindowState(Qt::WindowNoState);
         master->setGeometry(0, 0, 1400, 1000);
         ImpostaModalita(GetParam().modalita);
@@ -133,13 +154,24 @@ protected:
     void controlla(QWidget& finestra)
     {
         ++controllate;
-        const auto giro = [&] {
-            for (const QString& d : ControlliSchiacciati(finestra) + TitoliTagliati(finestra) + TitoliGrezzi(finestra)
-                                     + ValoriTagliati(finestra) + GriglieStrette(finestra) + ColonneFuoriVista(finestra)
-                                     + BarreTroncate(finestra) + BandeVuote(finestra)
+        const auto esamina = [&] {
+            for (const QString& d : ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + TitoliTagliati(finestra)
+                                     + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
+                                     + ColonneFuoriVista(finestra) + BarreTroncate(finestra) + BandeVuote(finestra)
                                      + TendineDiverse(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
+        };
+        // A folded panel is looked at unfolded too.
+        const auto giro = [&] {
+            esamina();
+            for (QGroupBox* pannello : finestra.findChildren<QGroupBox*>())
+                if (pannello->isVisible() && pannello->isCheckable() && !pannello->isChecked()) {
+                    pannello->setChecked(true);
+                    QCoreApplication::processEvents();
+                    esamina();
+                    pannello->setChecked(false);
+                }
         };
         giro();
         for (QTabWidget* pagine : finestra.findChildren<QTabWidget*>()) {
@@ -172,11 +204,12 @@ protected:
 
 } // namespace
 
-// What the menus open, at its default size in the window mode chosen, page by page: no control
-// below its minimum size hint, no grid title cut or showing a column's name, no value cut where the
-// grid has room for it, no grid too narrow for its first column nor a column out of sight where the
-// titles would fit, no bar hiding buttons or tabs nor holding an empty band, and the drop-down lists
-// of companies and workers with their columns whole.
+// What the menus open, at its default size in the window mode chosen, page by page and with its
+// folded panels unfolded, over a company with a name of the full length: no control below its
+// minimum size hint nor reaching beyond the edge of what holds it, no grid title cut or showing a
+// column's name, no value cut where the grid has room for it, no grid too narrow for its first
+// column nor a column out of sight where the titles would fit, no bar hiding buttons or tabs nor
+// holding an empty band, and the drop-down lists of companies and workers with their columns whole.
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

@@ -224,6 +224,23 @@ QStringList ControlliSchiacciati(const QWidget& Finestra)
     return difetti;
 }
 
+QStringList ControlliOltreIlBordo(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QWidget* w : Controlli(Finestra)) {
+        const QWidget* padre = w->parentWidget();
+        const QRect posto = w->geometry();
+        if (posto.left() >= 0 && posto.right() <= padre->rect().right())
+            continue;
+        difetti << QStringLiteral("%1: from %2 to %3, in %4 wide")
+                       .arg(Descrizione(w, Finestra))
+                       .arg(posto.left())
+                       .arg(posto.right() + 1)
+                       .arg(padre->width());
+    }
+    return difetti;
+}
+
 QStringList TitoliTagliati(const QWidget& Finestra)
 {
     QStringList difetti;

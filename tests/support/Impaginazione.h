@@ -15,6 +15,10 @@ class QWidget;
 // and a direction the control's size policy ignores.
 QStringList ControlliSchiacciati(const QWidget& Finestra);
 
+// Controls reaching beyond the left or right edge of what holds them: a page made wider than its
+// window, what it shows at its right cut off or reached only by scrolling sideways.
+QStringList ControlliOltreIlBordo(const QWidget& Finestra);
+
 // Grid columns narrower than their titles (with the ordering arrow where it shows).
 QStringList TitoliTagliati(const QWidget& Finestra);
 

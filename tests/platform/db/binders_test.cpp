@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -697,6 +698,42 @@ TEST(FieldPanelTest, AnEmptyPanelKeepsOneLineOfHeight)
     EXPECT_TRUE(panel.text().isEmpty());
     EXPECT_GE(panel.minimumSizeHint().height(), panel.fontMetrics().height() + 2 * panel.frameWidth());
     EXPECT_GE(panel.sizeHint().height(), panel.minimumSizeHint().height());
+}
+
+// A name as long as its column gives way to a narrow window: cut with an ellipsis, the whole name in
+// the tooltip, while the amount beside it stays whole; with room enough it shows whole again.
+TEST(FieldPanelTest, ALongTextGivesWayAndTheAmountBesideItStaysWhole)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("RAGIONESOCIALE"), FieldType::String, 100);
+    ds.defineField(QStringLiteral("TOTALE"), FieldType::Currency)->alignment = FieldAlignment::Right;
+    ds.open();
+    const QString nome = QString(100, QLatin1Char('M'));
+    ds.appendRecord({nome, 17361.82});
+    DataSource source(&ds);
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("finestra"));
+    auto* riga = new QHBoxLayout(&finestra);
+    auto* cliente = new FieldPanel(&source, QStringLiteral("RAGIONESOCIALE"), &finestra);
+    auto* totale = new FieldPanel(&source, QStringLiteral("TOTALE"), &finestra);
+    riga->addWidget(cliente, 1);
+    riga->addWidget(totale);
+    finestra.resize(400, 60);
+    finestra.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_LE(finestra.minimumSizeHint().width(), 400);
+    EXPECT_LE(cliente->geometry().right() + 1, totale->x());
+    EXPECT_LE(totale->geometry().right() + 1, finestra.width());
+    const QStringList difetti = ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cliente->toolTip().toStdString(), nome.toStdString());
+    EXPECT_TRUE(totale->toolTip().isEmpty());
+    EXPECT_GE(totale->width(), totale->fontMetrics().horizontalAdvance(totale->text()));
+
+    finestra.resize(cliente->sizeHint().width() + totale->sizeHint().width() + 100, 60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cliente->toolTip().isEmpty());
 }
 
 // A column the form stretches over the grid's free room keeps that width, however long its field.

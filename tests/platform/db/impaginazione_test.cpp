@@ -71,6 +71,44 @@ TEST(Impaginazione, AControlIsSqueezedOnlyWhenShownBelowItsHintWithoutScrollingO
     }
 }
 
+// A page that scrolls down is meant so; one made wider than its window is cut at the right.
+TEST(Impaginazione, AControlIsBeyondTheEdgeWhenItsPageScrollsSideways)
+{
+    struct Caso {
+        const char* nome;
+        int larghezza; // the page's least width
+        int altezza;   // and its least height
+        bool oltre;    // reported
+    };
+    const Caso casi[] = {
+        {"room enough", 200, 100, false},
+        {"taller, scrolling down", 200, 600, false},
+        {"wider than the window", 500, 100, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* colonna = new QVBoxLayout(&finestra);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("pagina"));
+        pagina->setMinimumSize(c.larghezza, c.altezza);
+        area->setWidget(pagina);
+        colonna->addWidget(area);
+        finestra.setFixedSize(300, 200);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList difetti = ControlliOltreIlBordo(finestra);
+        EXPECT_EQ(!difetti.isEmpty(), c.oltre) << difetti.join(QLatin1Char('\n')).toStdString();
+        if (c.oltre) {
+            EXPECT_TRUE(difetti.join(QLatin1Char('\n')).startsWith(QLatin1String("finestra/pagina (QWidget)")))
+                << difetti.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
 TEST(Impaginazione, AGridTitleIsRawWhenItIsTheColumnsNameAndCutWhenNarrowerThanItsText)
 {
     MemDataset dati;

@@ -2,7 +2,17 @@
 
 #include "db/DataSource.h"
 
+#include <QPainter>
+#include <QStyle>
+
 #include <algorithm>
+
+namespace {
+
+// What a text panel keeps when its layout is short of room: a few characters before the ellipsis.
+constexpr int MinimumCharacters = 10;
+
+} // namespace
 
 FieldPanel::FieldPanel(DataSource* source, const QString& fieldName, QWidget* parent)
     : FieldPanel(source, nullptr, {}, fieldName, parent)
@@ -15,6 +25,8 @@ FieldPanel::FieldPanel(DataSource* source, AbstractDataset* lookup, const QStrin
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
+    // A value is shown as it is, never read as markup.
+    setTextFormat(Qt::PlainText);
     for (const QString& link : keyLinks)
         m_keys.append({link.section(QLatin1Char('='), 0, 0).trimmed(), link.section(QLatin1Char('='), 1).trimmed()});
     for (auto signal : {&DataSource::scrolled, &DataSource::recordsReset})
@@ -30,6 +42,9 @@ FieldPanel::FieldPanel(DataSource* source, AbstractDataset* lookup, const QStrin
 QSize FieldPanel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
+    if (elides())
+        size.setWidth(std::min(size.width(), 2 * (frameWidth() + margin()) + indentWidth()
+                                                 + fontMetrics().averageCharWidth() * MinimumCharacters));
     size.setHeight(std::max(size.height(), fontMetrics().height() + 2 * (frameWidth() + margin())));
     return size;
 }
@@ -37,6 +52,57 @@ QSize FieldPanel::minimumSizeHint() const
 QSize FieldPanel::sizeHint() const
 {
     return QLabel::sizeHint().expandedTo(minimumSizeHint());
+}
+
+bool FieldPanel::elides() const
+{
+    return m_text && !wordWrap();
+}
+
+int FieldPanel::indentWidth() const
+{
+    // As a label indents its text: half an "x" from a frame unless told otherwise.
+    return indent() >= 0 ? indent() : frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+}
+
+QRect FieldPanel::textArea() const
+{
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (alignment() & Qt::AlignRight)
+        area.setRight(area.right() - indentWidth());
+    else if (alignment() & Qt::AlignLeft)
+        area.setLeft(area.left() + indentWidth());
+    return area;
+}
+
+bool FieldPanel::isCut() const
+{
+    return elides() && fontMetrics().horizontalAdvance(text()) > textArea().width();
+}
+
+void FieldPanel::updateToolTip()
+{
+    if (elides())
+        setToolTip(isCut() ? text() : QString());
+}
+
+void FieldPanel::paintEvent(QPaintEvent* event)
+{
+    if (!elides()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = textArea();
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+}
+
+void FieldPanel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    updateToolTip();
 }
 
 int FieldPanel::lookupRow() const
@@ -70,6 +136,10 @@ void FieldPanel::refresh()
 {
     AbstractDataset* ds = m_lookup ? m_lookup.data() : m_source ? m_source->dataset() : nullptr;
     const Field* f = ds ? ds->findField(m_fieldName) : nullptr;
+    if (const bool text = f && (f->type() == FieldType::String || f->type() == FieldType::Memo); f && text != m_text) {
+        m_text = text;
+        updateGeometry();
+    }
     if (!m_lookup) {
         setText(f ? f->displayText() : QString());
     } else {
@@ -78,4 +148,5 @@ void FieldPanel::refresh()
     }
     if (f)
         setAlignment(f->alignment == FieldAlignment::Right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    updateToolTip();
 }
