@@ -374,8 +374,9 @@ QVBoxLayout* ColonnaPagina(TfrmBasePageC* Form, QWidget* Pagina, const QStringLi
     intestazione->setObjectName(QStringLiteral("pnlIntestazione"));
     auto* riga = new QHBoxLayout(intestazione);
     riga->setContentsMargins(0, 0, 0, 0);
+    // No stretch factors: each field takes the width of its value, a long one giving way first.
     for (const QString& campo : Intestazione)
-        riga->addWidget(new FieldPanel(Form->Ds, campo, intestazione), 1);
+        riga->addWidget(new FieldPanel(Form->Ds, campo, intestazione));
     pagina->addWidget(intestazione);
     intestazione->setVisible(!Intestazione.isEmpty());
     // The heading stays in sight; what is below scrolls when the form is smaller than the page.

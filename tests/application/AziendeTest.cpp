@@ -101,6 +101,34 @@ TEST_F(AziendeTest, TheListsTitlesAreShownWhole)
     EXPECT_GE(titoli->sectionSize(1), 40 * griglia->fontMetrics().averageCharWidth());
 }
 
+// The heading of the detail pages gives a long company name the room the form has, the sigla
+// beside it only its own: whole in a wide form, cut where the form is narrow, never widening it.
+TEST_F(AziendeTest, TheHeadingShowsALongNameWholeWhereTheFormHasTheRoom)
+{
+    const QString nome = QStringLiteral("SOCIETA COOPERATIVA MANUTENZIONI MECCANICHE WALTER MARTINELLI E FIGLI LAVORAZIONI METALLICHE SRL UNI");
+    archive->run(QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = '%1' WHERE SIGLA = 'A1'").arg(nome));
+    master->show();
+    master->resize(1600, 1000);
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        cornice->showMaximized();
+    clicPagina(form->PageC, form->PageC->indexOf(form->findChild<QWidget*>(QStringLiteral("tsAltro"))));
+    QCoreApplication::processEvents();
+    QLabel* ragioneSociale = nullptr;
+    for (QLabel* l : form->findChild<QWidget*>(QStringLiteral("tsAltro"))->findChild<QWidget*>(QStringLiteral("pnlIntestazione"))->findChildren<QLabel*>())
+        if (l->text() == nome)
+            ragioneSociale = l;
+    ASSERT_TRUE(ragioneSociale);
+    EXPECT_GE(ragioneSociale->width(), ragioneSociale->sizeHint().width());
+    EXPECT_TRUE(ragioneSociale->toolTip().isEmpty());
+
+    master->resize(900, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ragioneSociale->toolTip(), nome);
+    EXPECT_TRUE(ControlliOltreIlBordo(*form).isEmpty()) << ControlliOltreIlBordo(*form).join(QLatin1Char('\n')).toStdString();
+}
+
 // The grids of the detail pages are titled as their panels label the fields, each title whole
 // (also over the narrower widths the form gives), and a worker's "Attivo?" is a check in the grid
 // as in the panel.
