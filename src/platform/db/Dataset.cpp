@@ -611,6 +611,7 @@ void Dataset::close()
     m_open = false;
     m_window = {};
     m_rows.clear();
+    m_markBeforeFailure.clear();
     setState(DatasetState::Inactive);
     emit recordsReset();
     resetCursor();
@@ -623,13 +624,21 @@ bool Dataset::isOpen() const
 
 void Dataset::requery(bool keepPosition, bool keepWindow)
 {
-    const QVariantList mark = keepPosition ? bookmark() : QVariantList();
+    QVariantList mark = keepPosition ? bookmark() : QVariantList();
+    if (keepPosition && mark.isEmpty())
+        mark = m_markBeforeFailure;
+    m_markBeforeFailure.clear();
     // A row the user scrolled to near the top is fetched up to again, so the grid looks the same;
     // a far one is found by the server.
     const int wasAt = recNo() < RefetchLimit ? std::max(FetchAhead, recNo() + 1) : FetchAhead;
     if (!keepWindow)
         m_window = {};
-    execute();
+    try {
+        execute();
+    } catch (...) {
+        m_markBeforeFailure = mark;
+        throw;
+    }
     emit recordsReset();
     resetCursor();
     if (!mark.isEmpty())

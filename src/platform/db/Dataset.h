@@ -280,4 +280,7 @@ private:
     // Keys of rows this data set inserted while its cursor was still open: the cursor may meet
     // them again, and they are shown once.
     std::vector<QVariantList> m_insertedKeys;
+    // The row a re-query that failed had been asked to keep: it left no current row, and the next
+    // re-query goes back to it.
+    QVariantList m_markBeforeFailure;
 };

@@ -714,7 +714,7 @@ TEST_F(DatasetTest, ATransactionEndsItsDataSetsEvenWhenAHandlerOfTheirCloseFails
 }
 
 // A re-query whose first fetch fails (a lost connection fails there) leaves no rows and no current
-// row; the next one, once the server answers, runs from the top.
+// row; the next one, once the server answers, goes back to the row the user was on.
 TEST_F(DatasetTest, ARequeryWhoseFirstFetchFailsLeavesNoCurrentRow)
 {
     auto ds = workers();
@@ -741,7 +741,9 @@ TEST_F(DatasetTest, ARequeryWhoseFirstFetchFailsLeavesNoCurrentRow)
     EXPECT_EQ(ds->fetchedCount(), 0);
     archive->run(QStringLiteral("UPDATE LAVORATORI SET NOME = 'MARIO' WHERE CODICE = 1"));
     ds->refresh();
-    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODICE"))->asInteger(), 2);
+    ds->first();
     EXPECT_EQ(ds->fieldByName(QStringLiteral("NOME"))->asString(), "MARIO");
 }
 
