@@ -437,7 +437,8 @@ void TfrmFatture::FormCreate()
     pnlPostoVerifica->setObjectName(QStringLiteral("pnlPostoVerifica"));
     pnlPostoVerifica->hide();
     FriendlyStatusBar1->addPermanentWidget(pnlPostoVerifica);
-    for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, pnlPostoVerifica, FriendlyStatusBar1})
+    for (QObject* oggetto : std::initializer_list<QObject*>{FVerificaNumerazione, FVerificaNumerazione->lblCaption,
+                                                             pnlPostoVerifica, FriendlyStatusBar1})
         oggetto->installEventFilter(this);
     FVerificaNumerazione->Transazione = Tran;
     FVerificaNumerazione->Tabella = QStringLiteral("FATTURE");
@@ -454,40 +455,53 @@ bool TfrmFatture::eventFilter(QObject* Oggetto, QEvent* Evento)
         Griglia->viewport()->removeEventFilter(this);
         QTimer::singleShot(0, FVerificaNumerazione, &TVerificaNumerazione::Verifica);
     }
-    SeguiPannelloNumerazione(Oggetto, Evento->type());
+    const QEvent::Type tipo = Evento->type();
+    const bool pannello = Oggetto == FVerificaNumerazione && (tipo == QEvent::Show || tipo == QEvent::Hide || tipo == QEvent::Resize);
+    const bool posto = (Oggetto == pnlPostoVerifica || Oggetto == FriendlyStatusBar1)
+                       && (tipo == QEvent::Show || tipo == QEvent::Move || tipo == QEvent::Resize);
+    const bool lasciato = Oggetto == FVerificaNumerazione->lblCaption && tipo == QEvent::MouseButtonRelease;
+    // Once the change that moved them is over: a window being restored from maximised sets its old
+    // size back after telling its children.
+    if ((pannello || posto || lasciato) && !FSeguePannello && !FPannelloDaSeguire) {
+        FPannelloDaSeguire = true;
+        QTimer::singleShot(0, this, [this] {
+            FPannelloDaSeguire = false;
+            SeguiPannelloNumerazione();
+        });
+    }
     return TfrmBasePageC::eventFilter(Oggetto, Evento);
 }
 
-void TfrmFatture::SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type Tipo)
+void TfrmFatture::SeguiPannelloNumerazione()
 {
-    const bool pannello = Oggetto == FVerificaNumerazione && (Tipo == QEvent::Show || Tipo == QEvent::Hide || Tipo == QEvent::Resize);
-    const bool posto = (Oggetto == pnlPostoVerifica || Oggetto == FriendlyStatusBar1)
-                       && (Tipo == QEvent::Show || Tipo == QEvent::Move || Tipo == QEvent::Resize);
-    if ((!pannello && !posto) || FSeguePannello)
-        return;
-    FSeguePannello = true;
     TVerificaNumerazione* verifica = FVerificaNumerazione;
+    FSeguePannello = true;
     const bool mostrato = !verifica->isHidden();
-    // The form grows by the room the panel asks rather than take it from the pages, as far as its
-    // area allows, and gives it back after; hidden, the panel asks none.
-    const int chiesta = !mostrato ? 0 : verifica->Aperto() ? verifica->AltezzaAperta() : verifica->AltezzaChiusa();
-    if (chiesta != FPostoPannello) {
-        const int senza = height() - FCrescitaPannello;
-        IngrandisciForm(this, 0, senza + chiesta - height());
-        FCrescitaPannello = height() - senza;
-        FPostoPannello = chiesta;
-    }
-    // Unfolded, it lists in the band beside the row count (room kept for more digits), only as much
-    // higher as the form grew.
+    // Dragged away, the panel floats where the user left it and its room goes.
+    const bool alSuoPosto = mostrato && !verifica->Trascinato();
+    // Unfolded, it lists in the band beside the row count (room kept for more digits).
     const QWidget* numeroRighe = stNumRighe->parentWidget();
     const int accanto = FriendlyStatusBar1->contentsRect().width() - numeroRighe->sizeHint().width()
                         - stNumRighe->fontMetrics().horizontalAdvance(QStringLiteral("000000")) - 12;
-    verifica->DimensioneAperta(QSize(accanto, FCrescitaPannello));
+    // The form grows by the room the panel asks rather than take it from the pages, as far as its
+    // area allows, and gives it back after; maximised or embedded, it does so once it can.
+    const int chiesta = !alSuoPosto ? 0 : verifica->Aperto() ? verifica->AltezzaAperta(accanto) : verifica->AltezzaChiusa();
+    if (chiesta != FPostoPannello) {
+        const int senza = height() - FCrescitaPannello;
+        if (IngrandisciForm(this, 0, senza + chiesta - height())) {
+            FCrescitaPannello = height() - senza;
+            FPostoPannello = chiesta;
+        }
+    }
+    verifica->DimensioneAperta(accanto, FCrescitaPannello);
     // The height first: a hidden room would not tell the status bar it changed.
-    pnlPostoVerifica->setFixedSize(verifica->width(), mostrato ? verifica->height() : 0);
-    pnlPostoVerifica->setVisible(mostrato);
-    if (mostrato && !verifica->Trascinato())
+    pnlPostoVerifica->setFixedSize(verifica->width(), alSuoPosto ? verifica->height() : 0);
+    pnlPostoVerifica->setVisible(alSuoPosto);
+    if (alSuoPosto)
         verifica->move(pnlPostoVerifica->mapTo(this, QPoint(0, pnlPostoVerifica->height() - verifica->height())));
+    else if (mostrato)
+        verifica->move(std::clamp(verifica->x(), 0, std::max(0, width() - verifica->width())),
+                       std::clamp(verifica->y(), 0, std::max(0, height() - verifica->height())));
     FSeguePannello = false;
 }
 

@@ -114,13 +114,15 @@ private:
     void CreaRighe();
     QGroupBox* PannelloTotali(QWidget* Pagina);
     int AnnoCorrente() const;
-    // The numbering panel's room shows with it; the panel stands on its room until the user drags it.
-    void SeguiPannelloNumerazione(const QObject* Oggetto, QEvent::Type Tipo);
+    // The numbering panel's room shows with it; the panel stands on its room until the user drags
+    // it, then floats inside the form.
+    void SeguiPannelloNumerazione();
 
     bool FUltimaEliminata = false;
-    // The numbering panel's room, the height the form grew by for it (less where the area ended it)
-    // and the guard of that growth.
+    // The numbering panel's room, the height the form grew by for it (less where the area ended it),
+    // the guard of that growth and whether it is due.
     int FPostoPannello = 0;
     int FCrescitaPannello = 0;
     bool FSeguePannello = false;
+    bool FPannelloDaSeguire = false;
 };

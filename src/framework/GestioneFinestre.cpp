@@ -192,6 +192,8 @@ void Incorporata(QWidget* form, const AreaLavoro& area, bool barra)
     MostraPannello(area, true);
     const bool hidden = form->isHidden();
     form->setParent(area.pnlModal, Qt::Widget);
+    // Over the MDI area, as a sub-window it paints its own background.
+    form->setAutoFillBackground(true);
     form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form->setMinimumSize(0, 0);
     if (auto* layout = area.pnlModal->layout(); layout && !dynamic_cast<AlignLayout*>(layout)) {
@@ -462,13 +464,13 @@ QWidget* CorniceForm(QWidget* Form)
     return Form;
 }
 
-void IngrandisciForm(QWidget* Form, int Larghezza, int Altezza)
+bool IngrandisciForm(QWidget* Form, int Larghezza, int Altezza)
 {
     if (!Form || NelPannello(Form))
-        return;
+        return false;
     QMdiSubWindow* sub = SottoFinestra(Form);
     if (sub && (sub->isMaximized() || sub->isMinimized()))
-        return;
+        return false;
     const bool fisso = Form->minimumSize() == Form->maximumSize();
     QSize size(Form->width() + Larghezza, Form->height() + Altezza);
     // Grown as far as the area allows, never made smaller by it.
@@ -488,6 +490,7 @@ void IngrandisciForm(QWidget* Form, int Larghezza, int Altezza)
         sub->move(std::clamp(sub->x(), 0, std::max(0, spazio.width() - sub->width())),
                   std::clamp(sub->y(), 0, std::max(0, spazio.height() - sub->height())));
     }
+    return true;
 }
 
 void PortaAvantiForm(QWidget* Form)

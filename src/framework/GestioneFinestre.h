@@ -28,8 +28,9 @@ void ChiudiFormTitolo(QObject* Sender);
 // What carries an archive form's frame: its MDI sub-window, else the form itself.
 QWidget* CorniceForm(QWidget* Form);
 // The form and its frame larger by these pixels (smaller when negative), a fixed one staying fixed,
-// a sub-window within its area; an embedded form fills its panel.
-void IngrandisciForm(QWidget* Form, int Larghezza, int Altezza);
+// a sub-window within its area; an embedded form fills its panel. False when the form keeps its
+// size for now: embedded, maximised or minimised.
+bool IngrandisciForm(QWidget* Form, int Larghezza, int Altezza);
 // The form in front of the others, restored when it was minimised.
 void PortaAvantiForm(QWidget* Form);
 // The tab strip's and the "Finestre" menu's commands. An embedded form has no frame of its own:

@@ -71,7 +71,7 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
     // Sized to the text, it never scrolls.
     MemoAiuto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FAltezzaChiusa = 113 + altezzaMemo - 49;
-    FDimensioneAperta = QSize(LarghezzaMassimaAperta, AltezzaAperta());
+    FDimensioneAperta = QSize(LarghezzaChiusa, AltezzaAperta());
 
     btnDettagliNumerazione = new QToolButton(this);
     btnDettagliNumerazione->setObjectName(QStringLiteral("btnDettagliNumerazione"));
@@ -104,12 +104,16 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
 void TVerificaNumerazione::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    // The explanation and its button keep the right edge; the list takes the rest at the left.
+    // The explanation and its button keep the right edge; the list takes the rest at the left,
+    // or, in the folded width, the rest below.
     lblCaption->setGeometry(1, 1, width() - 2, lblCaption->height());
     const int spiegazione = width() - (LarghezzaChiusa - 8);
     MemoAiuto->move(spiegazione, 22);
     btnDettagliNumerazione->move(spiegazione + 248, MemoAiuto->geometry().bottom() + 8);
-    lvNumerazione->setGeometry(8, 22, spiegazione - 16, height() - 30);
+    if (width() > LarghezzaChiusa)
+        lvNumerazione->setGeometry(8, 22, spiegazione - 16, height() - 30);
+    else
+        lvNumerazione->setGeometry(8, FAltezzaChiusa - 5, 361, height() - FAltezzaChiusa - 7);
 }
 
 void TVerificaNumerazione::Ridimensiona(const QSize& Dimensione)
@@ -120,10 +124,12 @@ void TVerificaNumerazione::Ridimensiona(const QSize& Dimensione)
     setGeometry(QRect(dove, Dimensione));
 }
 
-void TVerificaNumerazione::DimensioneAperta(const QSize& Dimensione)
+void TVerificaNumerazione::DimensioneAperta(int Larghezza, int Altezza)
 {
-    FDimensioneAperta = QSize(std::clamp(Dimensione.width(), LarghezzaMinimaAperta, LarghezzaMassimaAperta),
-                              std::max(Dimensione.height(), FAltezzaChiusa));
+    FDimensioneAperta = Larghezza < LarghezzaMinimaAperta
+                            ? QSize(LarghezzaChiusa, AltezzaAperta())
+                            : QSize(std::min(Larghezza, LarghezzaMassimaAperta),
+                                    std::clamp(Altezza, FAltezzaChiusa, AltezzaAperta(Larghezza)));
     if (FAperto && size() != FDimensioneAperta)
         Ridimensiona(FDimensioneAperta);
 }

@@ -25,7 +25,8 @@ class QTreeWidget;
 //
 // Unfolded, the list stands at the left of the explanation, which keeps its place at the right
 // edge: so the details button stays under the pointer, and a form that gives the panel a band
-// beside its row count needs no more height for the list. The form tells the size it can give.
+// beside its row count needs little more height for the list. Where the width is too little for
+// that, the list goes under the explanation. The form tells the size it can give.
 class TVerificaNumerazione : public QFrame {
     Q_OBJECT
 public:
@@ -51,17 +52,22 @@ public:
     // Folds or unfolds the panel and refills the list.
     void CommutaDettagli();
     bool Aperto() const { return FAperto; }
-    // The size unfolded, within the list's narrowest and widest and at least the folded height;
-    // taken at once while unfolded.
-    void DimensioneAperta(const QSize& Dimensione);
+    // The room given unfolded, taken at once while unfolded: at least the narrowest list beside the
+    // explanation, as wide as given (up to the widest) and as high (between the folded height and
+    // what it asks); narrower, the list under the explanation at its own size.
+    void DimensioneAperta(int Larghezza, int Altezza);
     // Whether the user has dragged the panel since it was made: its form stops placing it then.
     bool Trascinato() const { return FTrascinato; }
     int AltezzaChiusa() const { return FAltezzaChiusa; }
-    // The height unfolded when the room allows it: the list 160 pixels below the folded panel.
-    int AltezzaAperta() const { return FAltezzaChiusa + 160; }
     static constexpr int LarghezzaChiusa = 377;
     static constexpr int LarghezzaMassimaAperta = LarghezzaChiusa + 369;
     static constexpr int LarghezzaMinimaAperta = LarghezzaChiusa + 160;
+    // The height it asks unfolded in that width: beside the explanation the list wants 80 pixels
+    // more than the folded panel, under it 160.
+    int AltezzaAperta(int Larghezza = LarghezzaChiusa) const
+    {
+        return FAltezzaChiusa + (Larghezza >= LarghezzaMinimaAperta ? 80 : 160);
+    }
 
     QLabel* lblCaption = nullptr;
     QPlainTextEdit* MemoAiuto = nullptr;

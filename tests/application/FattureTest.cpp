@@ -28,20 +28,6 @@
 
 namespace {
 
-class FattureTest : public FattureFixture {
-protected:
-    // Invoices 1 and 3 of 2024, the form opened and its numbering panel shown for the missing 2.
-    TVerificaNumerazione* apriConNumeroMancante(QPointer<TfrmFatture>& form)
-    {
-        fattura(1, QDate(2024, 3, 10));
-        fattura(3, QDate(2024, 3, 30));
-        if (!apri(form))
-            return nullptr;
-        TVerificaNumerazione* pannello = form->FVerificaNumerazione;
-        return QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000) ? pannello : nullptr;
-    }
-};
-
 // Once the form's layout stops moving: the status bar and the panel's room settle over a few passes.
 void Assesta(const QWidget* form)
 {
@@ -59,6 +45,23 @@ void Assesta(const QWidget* form)
         prima = ora;
     }
 }
+
+class FattureTest : public FattureFixture {
+protected:
+    // Invoices 1 and 3 of 2024, the form opened and its numbering panel shown for the missing 2.
+    TVerificaNumerazione* apriConNumeroMancante(QPointer<TfrmFatture>& form)
+    {
+        fattura(1, QDate(2024, 3, 10));
+        fattura(3, QDate(2024, 3, 30));
+        if (!apri(form))
+            return nullptr;
+        TVerificaNumerazione* pannello = form->FVerificaNumerazione;
+        if (!QTest::qWaitFor([&] { return !pannello->isHidden(); }, 5000))
+            return nullptr;
+        Assesta(form);
+        return pannello;
+    }
+};
 
 const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
                                              "oppure compresa tra le date della fattura precedente e della successiva.");
@@ -343,7 +346,8 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
             pannello->btnDettagliNumerazione->click();
         ASSERT_EQ(pannello->Aperto(), aperto);
         ASSERT_EQ(pannello->lvNumerazione->isVisible(), aperto);
-        for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(1100, 800)}) {
+        // At 560 pixels the list has no room beside the explanation and goes under it.
+        for (const QSize& dimensione : {form->size(), QSize(700, 560), QSize(560, 700), QSize(1100, 800)}) {
             Dimensiona(form, dimensione);
             ASSERT_EQ(form->size(), dimensione);
             Assesta(form);
@@ -356,6 +360,9 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
                 EXPECT_FALSE(pagine().intersects(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
                 EXPECT_FALSE(righe.intersects(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
                 EXPECT_TRUE(form->rect().contains(pannello->geometry())) << stato << " " << pagina << " " << dimensione.width();
+            }
+            if (aperto) {
+                EXPECT_FALSE(pannello->lvNumerazione->geometry().intersects(pannello->MemoAiuto->geometry())) << dimensione.width();
             }
         }
     }
@@ -372,8 +379,21 @@ TEST_F(FattureTest, TheNumberingPanelCoversNoPageUntilDragged)
     mouse(QEvent::MouseButtonPress, presa, Qt::LeftButton);
     mouse(QEvent::MouseMove, presa - QPoint(200, 150), Qt::LeftButton);
     EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
-    Dimensiona(form, form->size() + QSize(40, 30));
+    // Dropped there, it leaves no room behind.
+    mouse(QEvent::MouseButtonRelease, presa - QPoint(200, 150), Qt::NoButton);
+    Assesta(form);
     EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
+    EXPECT_TRUE(form->pnlPostoVerifica->isHidden());
+    EXPECT_TRUE(BandeVuote(*form).isEmpty()) << BandeVuote(*form).join(QLatin1Char('\n')).toStdString();
+    Dimensiona(form, form->size() + QSize(40, 30));
+    Assesta(form);
+    EXPECT_EQ(pannello->pos(), prima - QPoint(200, 150));
+    // A form made smaller keeps it whole, its button in reach, unfolded too.
+    pannello->btnDettagliNumerazione->click();
+    Dimensiona(form, QSize(pannello->geometry().right() - 100, pannello->geometry().bottom() - 60));
+    Assesta(form);
+    EXPECT_TRUE(form->rect().contains(pannello->geometry()));
+    pannello->btnDettagliNumerazione->click();
 
     fattura(2, QDate(2024, 3, 20));
     pannello->Verifica();
@@ -464,6 +484,30 @@ TEST_F(FattureTest, UnfoldedTheNumberingPanelTakesNoHeightFromThePagesAndCoversN
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Unfolded while its window is maximised, the panel takes its room from the pages; the window
+// restored, the form grows for it, as had it been unfolded there.
+TEST_F(FattureTest, UnfoldedInAMaximisedWindowTheFormGrowsForThePanelOnceRestored)
+{
+    master->setWindowState(Qt::WindowNoState);
+    master->setGeometry(0, 0, 1400, 1000);
+    ImpostaModalita(4);
+    QPointer<TfrmFatture> form;
+    TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+    ASSERT_TRUE(pannello);
+    Assesta(form);
+    const int pagine = form->PageC->height();
+    auto* finestra = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(finestra);
+    finestra->showMaximized();
+    Assesta(form);
+    pannello->btnDettagliNumerazione->click();
+    Assesta(form);
+    finestra->showNormal();
+    Assesta(form);
+    EXPECT_EQ(form->PageC->height(), pagine);
+    EXPECT_GT(pannello->height(), pannello->AltezzaChiusa()) << "the list has the rows the form grew by";
 }
 
 // At the default size and on a full screen every memo and list of the form shows a few lines, the

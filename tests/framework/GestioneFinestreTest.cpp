@@ -4,6 +4,7 @@
 #include "GPanel.h"
 #include "VRKFormCaption.h"
 
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -105,6 +106,26 @@ TEST(ImpostaModalitaFinestra, PlacesFramesAndSizesTheFormByMode)
         // The bar spans the form, "Esci" keeps to its right edge.
         EXPECT_EQ(pnlTop->geometry(), QRect(0, 0, form->width(), 50));
         EXPECT_EQ(esci->geometry().right(), form->width() - 16 - 1);
+        LiberaSeFinestra(form);
+    }
+}
+
+// Embedded, a form paints its own background where its controls leave it bare, as a sub-window
+// does: never the grey of the area behind the work panel.
+TEST(ImpostaModalitaFinestra, AnEmbeddedFormHidesTheAreaBehindIt)
+{
+    for (const int mode : {2, 5}) {
+        SCOPED_TRACE(mode);
+        TestMaster master;
+        auto* form = new TestForm;
+        ImpostaModalitaFinestra(form, std::uint8_t(mode));
+        master.window.show();
+        form->show();
+        QCoreApplication::processEvents();
+        const QPoint spoglio = form->rect().bottomRight() - QPoint(4, 4);
+        ASSERT_EQ(form->childAt(spoglio), nullptr);
+        const QImage finestra = master.window.grab().toImage();
+        EXPECT_EQ(finestra.pixelColor(form->mapTo(&master.window, spoglio)), form->palette().color(QPalette::Window));
         LiberaSeFinestra(form);
     }
 }
