@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -77,6 +78,8 @@ TVerificaNumerazione::TVerificaNumerazione(QWidget* parent) : QFrame(parent)
     btnDettagliNumerazione->setObjectName(QStringLiteral("btnDettagliNumerazione"));
     btnDettagliNumerazione->setFixedSize(113, 22);
     btnDettagliNumerazione->setText(QStringLiteral("Dettagli >>"));
+    btnDettagliNumerazione->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnDettagliNumerazione->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(btnDettagliNumerazione, &QToolButton::clicked, this, &TVerificaNumerazione::CommutaDettagli);
 
     lvNumerazione = new QTreeWidget(this);
