@@ -61,6 +61,19 @@ protected:
         Assesta(form);
         return pannello;
     }
+    // The same in that window mode, the invoices stored before gone.
+    TVerificaNumerazione* apriInModalita(QPointer<TfrmFatture>& form, int modalita)
+    {
+        ImpostaModalita(modalita);
+        archive->run(QStringLiteral("DELETE FROM FATTURE"));
+        return apriConNumeroMancante(form);
+    }
+    static void chiudi(TfrmFatture* form)
+    {
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 const QString MessaggioData = QStringLiteral("Errore nella data inserita. \r\nLa data deve appartenere all'anno corrente, \r\n"
@@ -411,10 +424,8 @@ TEST_F(FattureTest, TheNumberingPanelTakesNoHeightFromThePagesAndLeavesNoBandOnc
     master->setGeometry(0, 0, 1400, 1000);
     for (int modalita : {3, 4}) {
         SCOPED_TRACE(modalita);
-        ImpostaModalita(modalita);
-        archive->run(QStringLiteral("DELETE FROM FATTURE"));
         QPointer<TfrmFatture> form;
-        TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+        TVerificaNumerazione* pannello = apriInModalita(form, modalita);
         ASSERT_TRUE(pannello);
         Assesta(form);
         EXPECT_EQ(form->height(), 640 + pannello->height());
@@ -430,9 +441,7 @@ TEST_F(FattureTest, TheNumberingPanelTakesNoHeightFromThePagesAndLeavesNoBandOnc
         ASSERT_TRUE(pannello->isHidden());
         EXPECT_EQ(form->height(), 640);
         EXPECT_TRUE(BandeVuote(*form).isEmpty()) << BandeVuote(*form).join(QLatin1Char('\n')).toStdString();
-        form->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        chiudi(form);
     }
 }
 
@@ -445,10 +454,8 @@ TEST_F(FattureTest, UnfoldedTheNumberingPanelTakesNoHeightFromThePagesAndCoversN
     master->setGeometry(0, 0, 1400, 1000);
     for (int modalita : {3, 4, 5}) {
         SCOPED_TRACE(modalita);
-        ImpostaModalita(modalita);
-        archive->run(QStringLiteral("DELETE FROM FATTURE"));
         QPointer<TfrmFatture> form;
-        TVerificaNumerazione* pannello = apriConNumeroMancante(form);
+        TVerificaNumerazione* pannello = apriInModalita(form, modalita);
         ASSERT_TRUE(pannello);
         auto dove = [&](const QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
         // It stands on its room once the status bar is laid out again.
@@ -480,9 +487,7 @@ TEST_F(FattureTest, UnfoldedTheNumberingPanelTakesNoHeightFromThePagesAndCoversN
         EXPECT_TRUE(alSuoPosto());
         EXPECT_EQ(form->PageC->height(), pagine);
         EXPECT_EQ(form->height(), altezzaForm);
-        form->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        chiudi(form);
     }
 }
 
