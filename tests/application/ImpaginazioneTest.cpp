@@ -4,6 +4,7 @@
 #include "Impaginazione.h"
 #include "ModalAndMDIForm.h"
 #include "core/ScriptedUi.h"
+#include "core/WallClock.h"
 #include "db/ui/LookupCombo.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -34,15 +36,21 @@ const QStringList SenzaFinestra{
 const QString RagioneSocialeLunga =
     QStringLiteral("SOCIETA COOPERATIVA MANUTENZIONI MECCANICHE WALTER MARTINELLI E FIGLI LAVORAZIONI METALLICHE SRL UNI");
 
-// The columns the drop-down lists of companies and workers show, wherever they are.
-const QHash<QString, QStringList> ColonneTendine{
-    {"LUAzienda", {"Sigla", "Ragione sociale", "Comune"}},
-    {"LUCliente", {"Sigla", "Ragione sociale", "Comune"}},
-    {"LULavoratore", {"Lavoratore", "Sesso", "Data nascita", "Note"}},
+// The columns the drop-down lists of companies and workers show, wherever they are, each with the
+// least width in average characters: a name or a note is shown as a grid shows its field (its
+// length, at most 40 characters), even before any is written.
+struct ColonnaTendina {
+    const char* titolo;
+    int caratteri;
+};
+const QHash<QString, QList<ColonnaTendina>> ColonneTendine{
+    {"LUAzienda", {{"Sigla", 0}, {"Ragione sociale", 40}, {"Comune", 0}}},
+    {"LUCliente", {{"Sigla", 0}, {"Ragione sociale", 40}, {"Comune", 0}}},
+    {"LULavoratore", {{"Lavoratore", 40}, {"Sesso", 0}, {"Data nascita", 0}, {"Note", 40}}},
 };
 
-// A drop-down list of companies or workers without its columns, narrower than they are, or cutting
-// a value.
+// A drop-down list of companies or workers without its columns, narrower than they are, a column
+// narrower than it should be, or cutting a value.
 QStringList TendineDiverse(const QWidget& finestra)
 {
     QStringList difetti;
@@ -52,18 +60,27 @@ QStringList TendineDiverse(const QWidget& finestra)
             continue;
         combo->showPopup();
         QCoreApplication::processEvents();
-        QStringList titoli;
+        QStringList titoli, titoliAttesi;
+        for (const ColonnaTendina& c : *attese)
+            titoliAttesi << QString::fromUtf8(c.titolo);
         const auto* tabella = qobject_cast<const QTableView*>(combo->view());
+        QStringList strette;
         for (int c = 0; tabella && c < tabella->model()->columnCount(); ++c)
-            if (!tabella->isColumnHidden(c))
+            if (!tabella->isColumnHidden(c)) {
                 titoli << tabella->model()->headerData(c, Qt::Horizontal).toString();
-        if (titoli != *attese)
+                const int caratteri = titoli.size() <= attese->size() ? attese->at(titoli.size() - 1).caratteri : 0;
+                if (tabella->columnWidth(c) < caratteri * tabella->fontMetrics().averageCharWidth())
+                    strette << QStringLiteral("\"%1\" %2 wide").arg(titoli.last()).arg(tabella->columnWidth(c));
+            }
+        if (titoli != titoliAttesi)
             difetti << QStringLiteral("%1/%2: drops down \"%3\"").arg(finestra.objectName(), combo->objectName(), titoli.join(QLatin1String(", ")));
         else if (tabella->viewport()->width() < tabella->horizontalHeader()->length())
             difetti << QStringLiteral("%1/%2: its list %3 wide, its columns %4")
                            .arg(finestra.objectName(), combo->objectName())
                            .arg(tabella->viewport()->width())
                            .arg(tabella->horizontalHeader()->length());
+        else if (!strette.isEmpty())
+            difetti << QStringLiteral("%1/%2: %3").arg(finestra.objectName(), combo->objectName(), strette.join(QLatin1String(", ")));
         else
             for (const QString& d : ValoriTagliati(*tabella->window()))
                 difetti << QStringLiteral("%1/%2%3").arg(finestra.objectName(), combo->objectName(), d);
@@ -125,23 +142,42 @@ class Impaginazione : public ArchiviAziendaliFixture, public ::testing::WithPara
 protected:
     void SetUp() override
     {
+        WallClock::set([] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); });
         ArchiviAziendaliFixture::SetUp();
         if (IsSkipped())
             return;
+        master->Anni->refresh();
+        ASSERT_TRUE(master->Anni->locate(QStringLiteral("ANNO"), {2026}));
         // The current company with a name as long as its column holds, and an invoice of the year
-        // with a few lines for it: a long name must not widen the pages that show it.
+        // with a few lines for it: a long name must not widen the pages that show it. Names,
+        // descriptions and notes as long as a practice's in every list the walk shows: a report,
+        // the invoice's lines, visits and exams of the last month.
         archive->run(QStringList{
-            QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = '%1' WHERE SIGLA = 'A1'").arg(RagioneSocialeLunga),
-            QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, DES_RAGIONESOCIALE, SPESE) "
-                           "VALUES (%1, 1, '%1-01-15', 'A1', '%2', 15)")
-                .arg(master->GetAnnoCorrente())
+            QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = '%1', DES_COMUNE = 'SAN GIOVANNI IN PERSICETO' WHERE SIGLA = 'A1'")
                 .arg(RagioneSocialeLunga),
-            QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
-                           "VALUES (%1, 1, 1, 'VISITA MEDICA', 12, 55.5)")
-                .arg(master->GetAnnoCorrente()),
-            QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
-                           "VALUES (%1, 1, 2, 'SOPRALLUOGO', 3, 9800)")
-                .arg(master->GetAnnoCorrente()),
+            "UPDATE AZIENDE SET RAGIONESOCIALE = 'COSTRUZIONI E TRASPORTI PADANA VENETA S.P.A.' WHERE SIGLA = 'B2'",
+            "UPDATE AZIENDE_LAVORATORI SET COGNOME = 'DE ROSSI', NOME = 'GIANFRANCO MARIA', DATANASCITA = DATE '1971-04-12', "
+            "NOTEBREVI = 'Portatore di protesi acustica' WHERE CODICE = 50",
+            "UPDATE ESAMI SET DESCRIZIONE = 'SPIROMETRIA CON CURVA FLUSSO-VOLUME' WHERE CODICE = 21",
+            "INSERT INTO AZIENDE_RELAZIONI (SIGLAAZIENDA, ANNO, CODICE, DATA, DATAVISITE_DAL, DATAVISITE_AL, NOTEBREVI) "
+            "VALUES ('A1', 2026, 1, DATE '2026-12-01', DATE '2026-01-01', DATE '2026-12-31', 'Consegnata al datore di lavoro')",
+            "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, FLAG_PREVENTIVA, ANNORELAZIONE, "
+            "C_RELAZIONE) VALUES ('A1', 61, 50, DATE '2026-12-02', 'E', 2026, 1)",
+            "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
+            "VALUES ('A1', 50, 61, 21, DATE '2026-12-02')",
+            "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'Esente art. 10 n. 18', 0)",
+            "INSERT INTO DESCRIZIONI (CODICE, DESCRIZIONE) VALUES (60, 'Visita medica preventiva')",
+            QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, DES_RAGIONESOCIALE, SPESE) "
+                           "VALUES (2026, 1, '2026-01-15', 'A1', '%1', 15)")
+                .arg(RagioneSocialeLunga),
+            "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
+            "VALUES (2026, 1, 1, 'VISITA MEDICA', 12, 55.5)",
+            "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
+            "VALUES (2026, 1, 2, 'SOPRALLUOGO', 3, 9800)",
+            "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, C_DESCRIZIONE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "
+            "VALUES (2026, 1, 3, 60, 'Visita medica preventiva', 3, 45, 1)",
+            "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "
+            "VALUES (2026, 1, 4, 'Sopralluogo annuale negli ambienti di lavoro', 1, 150, 1)",
         });
         master->Aziende->refresh();
         master->setWindowState(Qt::WindowNoState);
@@ -149,15 +185,26 @@ protected:
         ImpostaModalita(GetParam().modalita);
         QCoreApplication::processEvents();
     }
+    void TearDown() override
+    {
+        ArchiviAziendaliFixture::TearDown();
+        WallClock::set({});
+    }
 
     // The faults of a window, each page of its page controls in turn.
     void controlla(QWidget& finestra)
     {
         ++controllate;
+        // A summary's results are looked at once shown.
+        for (QPushButton* visualizza : finestra.findChildren<QPushButton*>(QStringLiteral("btnVisualizza")))
+            if (visualizza->isVisible() && visualizza->isEnabled())
+                visualizza->click();
+        QCoreApplication::processEvents();
         const auto esamina = [&] {
             for (const QString& d : ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + TitoliTagliati(finestra)
                                      + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
-                                     + ColonneFuoriVista(finestra) + BarreTroncate(finestra) + BandeVuote(finestra)
+                                     + ColonneFuoriVista(finestra) + ColonneCorte(finestra) + BarreTroncate(finestra)
+                                     + BandeVuote(finestra)
                                      + TendineDiverse(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
@@ -207,9 +254,10 @@ protected:
 // What the menus open, at its default size in the window mode chosen, page by page and with its
 // folded panels unfolded, over a company with a name of the full length: no control below its
 // minimum size hint nor reaching beyond the edge of what holds it, no grid title cut or showing a
-// column's name, no value cut where the grid has room for it, no grid too narrow for its first
-// column nor a column out of sight where the titles would fit, no bar hiding buttons or tabs nor
-// holding an empty band, and the drop-down lists of companies and workers with their columns whole.
+// column's name, no value cut where the grid or the grids beside it have room for it, no grid too
+// narrow for its first column nor a column out of sight where the titles would fit nor columns
+// short of the grid's edge, no bar hiding buttons or tabs nor holding an empty band, and the
+// drop-down lists of companies and workers with their columns whole.
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

@@ -200,6 +200,37 @@ bool NumeroOData(const QString& testo)
     return forma.match(testo.trimmed()).hasMatch();
 }
 
+// The least width a layout gives the widget: the one set, else its hint.
+int LarghezzaMinima(const QWidget& w)
+{
+    return w.minimumWidth() > 0 ? w.minimumWidth() : w.minimumSizeHint().width();
+}
+
+// The room a grid holds that its columns do not need for their titles and values: beyond the last
+// column (but for a scroll bar's room) and in the text columns; a column of numbers or dates may be
+// given its width.
+struct Agio {
+    QHash<int, int> avanzo; // by text column
+    int testi = 0;
+};
+
+Agio AgioGriglia(const QHeaderView& h)
+{
+    Agio agio;
+    const QAbstractItemView* vista = Vista(h);
+    agio.testi = std::max(0, vista->viewport()->width() - h.length() - vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista));
+    for (int c : ColonneVisibili(h)) {
+        const QList<int> righe = RigheAVista(*vista, c);
+        if (std::any_of(righe.begin(), righe.end(), [&](int r) {
+                return NumeroOData(vista->model()->index(r, c, vista->rootIndex()).data(Qt::DisplayRole).toString());
+            }))
+            continue;
+        agio.avanzo[c] = std::max(0, h.sectionSize(c) - LarghezzaColonna(h, c));
+        agio.testi += agio.avanzo[c];
+    }
+    return agio;
+}
+
 } // namespace
 
 QStringList ControlliSchiacciati(const QWidget& Finestra)
@@ -283,20 +314,22 @@ QStringList ValoriTagliati(const QWidget& Finestra)
         const QAbstractItemView* vista = Vista(*h);
         if (!vista || vista->model() != h->model())
             continue;
-        const QList<int> colonne = ColonneVisibili(*h);
-        // The room the grid could give a column: beyond its last one, and what the others do not need.
-        int libero = std::max(0, vista->viewport()->width() - h->length());
-        QHash<int, int> avanzo;
-        for (int c : colonne) {
-            avanzo[c] = std::max(0, h->sectionSize(c) - LarghezzaColonna(*h, c));
-            libero += avanzo[c];
-        }
-        for (int c : colonne)
+        const Agio agio = AgioGriglia(*h);
+        // The room the grids beside it in the same layout could give it, beyond their own least width.
+        int vicini = 0;
+        for (const QHeaderView* altro : Intestazioni(Finestra))
+            if (const QAbstractItemView* accanto = Vista(*altro); accanto && accanto != vista && accanto->model() == altro->model()
+                                                               && accanto->parentWidget() == vista->parentWidget())
+                vicini += std::clamp(accanto->width() - LarghezzaMinima(*accanto), 0, AgioGriglia(*altro).testi);
+        const int carattere = vista->fontMetrics().averageCharWidth();
+        for (int c : ColonneVisibili(*h))
             for (int r : RigheAVista(*vista, c)) {
                 const QModelIndex indice = vista->model()->index(r, c, vista->rootIndex());
                 const int serve = LarghezzaValore(*vista, indice);
                 const QString testo = indice.data(Qt::DisplayRole).toString();
-                if (serve <= h->sectionSize(c) || (!NumeroOData(testo) && serve - h->sectionSize(c) > libero - avanzo[c]))
+                // A text is cut for nothing where the room could show it whole, or a character more.
+                const int altrove = agio.testi - agio.avanzo.value(c) + vicini;
+                if (serve <= h->sectionSize(c) || (!NumeroOData(testo) && altrove < std::min(serve - h->sectionSize(c), carattere)))
                     continue;
                 difetti << QStringLiteral("%1: \"%2\" %3 wide, its value \"%4\" %5")
                                .arg(Percorso(vista, Finestra), TitoloColonna(*h, c))
@@ -362,6 +395,20 @@ QStringList ColonneFuoriVista(const QWidget& Finestra)
                                .arg(servono);
                 break;
             }
+    }
+    return difetti;
+}
+
+QStringList ColonneCorte(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QHeaderView* h : Intestazioni(Finestra)) {
+        const QAbstractItemView* vista = Vista(*h);
+        if (!vista || vista->model() != h->model() || !qobject_cast<const DatasetModel*>(h->model()) || ColonneVisibili(*h).isEmpty())
+            continue;
+        const int vuoto = vista->viewport()->width() - h->length();
+        if (vuoto > vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista))
+            difetti << QStringLiteral("%1: its columns %2 wide, the grid %3").arg(Percorso(vista, Finestra)).arg(h->length()).arg(vista->viewport()->width());
     }
     return difetti;
 }

@@ -23,8 +23,10 @@ QStringList ControlliOltreIlBordo(const QWidget& Finestra);
 QStringList TitoliTagliati(const QWidget& Finestra);
 
 // Grid cells whose value the column cuts, in the rows shown: a date or a number always (its column
-// is made for it), a text while the grid has the room to show it (beyond its last column, or in
-// columns wider than their titles and values).
+// is made for it), a text while the grid has the room to show it whole or a character more of it:
+// beyond its last column, in text columns wider than their titles and values, in the grids beside
+// it in the same layout beyond their least width. Columns of numbers or dates may be given widths
+// wider than their values.
 QStringList ValoriTagliati(const QWidget& Finestra);
 
 // Grids too narrow to show even their first column whole: no title can be read.
@@ -33,6 +35,10 @@ QStringList GriglieStrette(const QWidget& Finestra);
 // Columns of the archive's grids out of sight: a column that ends beyond the grid's right edge while
 // the grid has the width for every title (and for the dates and numbers shown).
 QStringList ColonneFuoriVista(const QWidget& Finestra);
+
+// Grids of the archive whose columns end short of the grid's right edge by more than a scroll bar:
+// part of the title row left empty.
+QStringList ColonneCorte(const QWidget& Finestra);
 
 // Bands left empty: a status or tool bar in its window's layout taller by a line of text than the
 // tallest of what it shows, holding the room of something hidden.

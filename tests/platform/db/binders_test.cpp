@@ -688,7 +688,90 @@ TEST_F(DropDownTable, ShowsEveryNameWholeBesideShortColumns)
     combo->hidePopup();
 }
 
+// A text column the list names no width for is as wide as a grid shows its field, though every
+// row holds a short text.
+TEST_F(DropDownTable, ATextColumnIsAsWideAsItsFieldWhateverItsRowsHold)
+{
+    std::unique_ptr<Dataset> elenco = workers();
+    elenco->open();
+    elenco->last();
+    QWidget finestra;
+    auto* combo = new LookupCombo(&finestra);
+    combo->setDropDownColumns({"NOMINATIVO", "DES_REPARTO"});
+    combo->fill(*elenco, "NOMINATIVO", true);
+    combo->setGeometry(0, 0, 120, 25);
+    finestra.resize(400, 100);
+    finestra.show();
+    QCoreApplication::processEvents();
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    const auto* tabella = static_cast<const QTableView*>(combo->view());
+    EXPECT_GE(tabella->columnWidth(1), 40 * tabella->fontMetrics().averageCharWidth());
+    EXPECT_LE(tabella->horizontalHeader()->length(), tabella->viewport()->width());
+    combo->hidePopup();
+}
+
 } // namespace
+
+// Two lists side by side in a layout short of room for both: the one whose names are long gets the
+// room the other does not need, so no name is cut while a grid beside it has room to spare.
+TEST(DbGridTest, GridsSideBySideShareTheRoomByWhatTheyShow)
+{
+    MemDataset tipi, riepilogo;
+    tipi.defineField(QStringLiteral("DESCRIZIONE"), FieldType::String, 100)->displayWidth = 40;
+    for (const char* nome : {"DESCRIZIONE", "VALORE"})
+        riepilogo.defineField(QLatin1String(nome), nome[0] == 'V' ? FieldType::Integer : FieldType::String, 100)->displayWidth = 40;
+    tipi.open();
+    riepilogo.open();
+    for (const char* tipo : {"Visite preventive", "Visite dopo assenza per malattia superiore a 60 giorni"})
+        tipi.appendRecord({QString::fromUtf8(tipo)});
+    riepilogo.appendRecord({QStringLiteral("Visite preventive"), 3});
+    DataSource sorgenteTipi(&tipi), sorgenteRiepilogo(&riepilogo);
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("finestra"));
+    auto* riga = new QHBoxLayout(&finestra);
+    for (auto [nome, sorgente] : {std::pair{"Tipi", &sorgenteTipi}, std::pair{"Riepilogo", &sorgenteRiepilogo}}) {
+        auto* grid = new DbGrid;
+        grid->setObjectName(QLatin1String(nome));
+        grid->setDataSource(sorgente);
+        riga->addWidget(grid);
+    }
+    const auto* tipiGrid = finestra.findChild<DbGrid*>(QStringLiteral("Tipi"));
+    const int nomeLungo = tipiGrid->fontMetrics().horizontalAdvance(
+        QStringLiteral("Visite dopo assenza per malattia superiore a 60 giorni"));
+    finestra.resize(nomeLungo + 300, 200);
+    finestra.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QStringList difetti = ValoriTagliati(finestra) + TitoliTagliati(finestra) + GriglieStrette(finestra);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(tipiGrid->columnWidth(0), nomeLungo);
+}
+
+// Where the columns have more room than their own widths take, the last text column nobody sized
+// takes the rest: the title row reaches the grid's edge, dates and numbers keep their widths.
+TEST(DbGridTest, RoomBeyondTheColumnsGoesToTheLastTextColumn)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("ANNO"), FieldType::Integer)->displayWidth = 10;
+    ds.defineField(QStringLiteral("NOTEBREVI"), FieldType::String, 100)->displayWidth = 40;
+    ds.defineField(QStringLiteral("DATA"), FieldType::Date)->displayWidth = 10;
+    ds.open();
+    ds.appendRecord({2026, QStringLiteral("Consegnata al datore di lavoro"), QDate(2026, 12, 1)});
+    DataSource source(&ds);
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("finestra"));
+    auto* grid = new DbGrid(&finestra);
+    grid->setObjectName(QStringLiteral("Griglia"));
+    grid->setDataSource(&source);
+    grid->resize(1200, 200);
+    finestra.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ColonneCorte(finestra).isEmpty()) << ColonneCorte(finestra).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+    EXPECT_GT(grid->columnWidth(1), grid->columnWidth(0) + grid->columnWidth(2));
+    EXPECT_LT(grid->columnWidth(2), 40 * grid->fontMetrics().averageCharWidth());
+}
 
 // An empty panel keeps the height of a line of text, so a layout short of room cannot flatten it.
 TEST(FieldPanelTest, AnEmptyPanelKeepsOneLineOfHeight)

@@ -2,10 +2,12 @@
 
 #include "db/DataSource.h"
 #include "db/MemDataset.h"
+#include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,7 +163,7 @@ TEST(Impaginazione, ACutValueIsReportedWhereTheGridHasRoomForItAndAGridWhereNoTi
         {"a date cut, however little room", 400, 300, 50, 0, "17/12/2026", true, false},
         {"a date whole", 400, 300, 100, 0, "17/12/2026", false, false},
         {"a text cut beside a stretched column mostly empty", 600, 500, 80, 0, "OFFICINE D'ANGELO S.R.L.", true, false},
-        {"a text cut without room to spare", 600, 190, 80, 70, "OFFICINE D'ANGELO S.R.L.", false, false},
+        {"a text cut without room to spare", 600, 128, 80, 30, "OFFICINE D'ANGELO S.R.L.", false, false},
         {"columns beyond the grid, the first in sight", 300, 250, 150, 900, "ACME", false, false},
         {"not even the first column in sight", 300, 120, 300, 900, "ACME", false, true},
     };
@@ -188,6 +192,96 @@ TEST(Impaginazione, ACutValueIsReportedWhereTheGridHasRoomForItAndAGridWhereNoTi
         }
         const QStringList strette = GriglieStrette(finestra);
         EXPECT_EQ(!strette.isEmpty(), c.stretta) << strette.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A text cut in a list whose columns fill it: reported where a column beside it is wider than its
+// title and value by some characters, or a list beside it in the same layout has room it could give.
+TEST(Impaginazione, ACutTextIsReportedWhereAColumnOrAGridBesideHasRoomForMoreOfIt)
+{
+    const struct {
+        const char* caso;
+        int avanzo;     // room of the second column beyond its title and value
+        bool accanto;   // a list beside, its one column much wider than its value
+        bool minimo;    // that list as narrow as it can be
+        bool tagliato;  // reported
+    } casi[] = {
+        {"beside a column as wide as it needs", 0, false, false, false},
+        {"beside a column some characters wider", 30, false, false, true},
+        {"beside a list with room to spare", 0, true, false, true},
+        {"beside a list at its least width", 0, true, true, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* riga = new QHBoxLayout(&finestra);
+        auto* lista = new QTableWidget(1, 2);
+        lista->setObjectName(QStringLiteral("Lista"));
+        lista->setHorizontalHeaderLabels({QStringLiteral("Uno"), QStringLiteral("Due")});
+        lista->setItem(0, 0, new QTableWidgetItem(QStringLiteral("OFFICINE MECCANICHE D'ANGELO S.R.L.")));
+        lista->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Visita")));
+        lista->horizontalHeader()->setStretchLastSection(false);
+        riga->addWidget(lista);
+        QTableWidget* accanto = nullptr;
+        if (c.accanto) {
+            accanto = new QTableWidget(1, 1);
+            accanto->setObjectName(QStringLiteral("Accanto"));
+            accanto->setHorizontalHeaderLabels({QStringLiteral("Tre")});
+            accanto->setItem(0, 0, new QTableWidgetItem(QStringLiteral("ACME")));
+            accanto->horizontalHeader()->setStretchLastSection(true);
+            accanto->setFixedWidth(300);
+            if (!c.minimo)
+                accanto->setMinimumWidth(60);
+            riga->addWidget(accanto);
+        }
+        finestra.resize(900, 200);
+        finestra.show();
+        QCoreApplication::processEvents();
+        // The first column cuts its name, the second is as wide as it needs and then some: the list
+        // is exactly as wide as its columns.
+        lista->horizontalHeader()->resizeSection(0, 80);
+        lista->resizeColumnToContents(1);
+        lista->horizontalHeader()->resizeSection(1, lista->columnWidth(1) + c.avanzo);
+        lista->setFixedWidth(lista->horizontalHeader()->length() + lista->verticalHeader()->width() + 2 * lista->frameWidth());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(lista->viewport()->width(), lista->horizontalHeader()->length());
+        const QStringList tagliati = ValoriTagliati(finestra);
+        const bool riportato = std::any_of(tagliati.begin(), tagliati.end(), [](const QString& d) { return d.startsWith(QLatin1String("finestra/Lista")); });
+        EXPECT_EQ(riportato, c.tagliato) << tagliati.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A list of the archive whose columns end short of its right edge leaves part of its title row
+// empty; one whose last column stretches over the rest does not.
+TEST(Impaginazione, ColumnsShortOfTheGridsEdgeAreReported)
+{
+    for (const bool stirata : {false, true}) {
+        SCOPED_TRACE(stirata ? "stretched" : "short");
+        MemDataset dati;
+        for (const char* nome : {"ANNO", "NOTEBREVI"})
+            dati.defineField(QString::fromLatin1(nome), nome[0] == 'A' ? FieldType::Integer : FieldType::String, 20)->displayLabel = QString::fromLatin1(nome).toLower();
+        DataSource sorgente(&dati);
+        dati.open();
+        DatasetModel modello(&sorgente);
+        QWidget finestra;
+        finestra.setObjectName(QStringLiteral("finestra"));
+        auto* vista = new QTableView(&finestra);
+        vista->setObjectName(QStringLiteral("Griglia"));
+        vista->setModel(&modello);
+        vista->horizontalHeader()->setStretchLastSection(stirata);
+        for (int c = 0; c < 2; ++c)
+            vista->setColumnWidth(c, 100);
+        vista->resize(500, 150);
+        finestra.show();
+        QCoreApplication::processEvents();
+        const QStringList corte = ColonneCorte(finestra);
+        if (stirata) {
+            EXPECT_TRUE(corte.isEmpty()) << corte.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(corte.size(), 1);
+            EXPECT_TRUE(corte.first().startsWith(QLatin1String("finestra/Griglia: its columns 200 wide"))) << corte.first().toStdString();
+        }
     }
 }
 

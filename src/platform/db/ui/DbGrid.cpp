@@ -21,11 +21,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 // Room between a cell's text and its edges, on either side.
 constexpr int kCellMargin = 3;
+
+// The room a cell's text is given on either side when its column is sized: the style's margin of
+// an item's text, as the item views measure it, where it is wider than the one the cells are drawn with.
+int sizingMargin(const QWidget& grid)
+{
+    return std::max(kCellMargin, grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+}
 
 // The titles and the indicator column hold one line each, so their size hint is that of one line
 // in the header's font. Qt's own measures every section, and the grid asks again whenever rows
@@ -308,7 +316,7 @@ int DbGrid::cellWidth(const Field& f) const
     }
     const int text = sample.isEmpty() ? f.displayWidth * fontMetrics().averageCharWidth() : fontMetrics().horizontalAdvance(sample);
     // The text, its margins and the grid line.
-    return text + 2 * kCellMargin + 1;
+    return text + 2 * sizingMargin(*this) + 1;
 }
 
 int DbGrid::programWidth(int column) const
@@ -347,7 +355,7 @@ bool DbGrid::fills(int column) const
 int DbGrid::fillWidth(int column) const
 {
     const Field* f = m_model->fieldAt(column);
-    return std::max(static_cast<const GridHeader*>(horizontalHeader())->titleWidth(f->caption(), true), viewport()->width());
+    return std::max(static_cast<const GridHeader*>(horizontalHeader())->titleWidth(f->caption(), false), viewport()->width());
 }
 
 void DbGrid::shareRoomLater()
@@ -364,30 +372,30 @@ void DbGrid::shareRoom()
     QHeaderView* header = horizontalHeader();
     if (!m_model || header->count() == 0)
         return;
-    // A list of one column fills the grid with it, however narrow.
-    if (const int only = onlyColumn(); only >= 0) {
-        if (!stretched(only) && m_model->fieldAt(only))
-            fitColumn(only);
-        return;
-    }
     const auto* titles = static_cast<const GridHeader*>(header);
     const int first = std::max(0, rowAt(0));
     const int last = rowAt(viewport()->height() - 1) >= 0 ? rowAt(viewport()->height() - 1) : m_model->rowCount() - 1;
+    // A text's whole width, fractions of a pixel included: the style's item painting elides a text
+    // that does not fit by a fraction.
+    const QFontMetricsF metrics(font());
+    const int margin = sizingMargin(*this);
     const auto valuesWidth = [&](int column) {
         int width = 0;
         for (int row = first; row <= last; ++row)
             if (const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString(); !text.isEmpty())
-                width = std::max(width, fontMetrics().horizontalAdvance(text) + 2 * kCellMargin + 1);
+                width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 * margin + 1);
         return width;
     };
     // Each column shown at three widths, the grid's room going to all of them up to each width in
     // turn: the least it does with (its title; a date's text, a number's values, a width given),
     // its values shown, and its own width as the program sized it. A stretched column takes its
-    // title, then its values, and the rest. Where the titles do not fit, the columns keep their own
-    // widths. The room of a scroll bar that more rows would show is kept.
+    // title, then its values, and the rest. No title needs the room of an ordering arrow, which the
+    // grids never draw. Where the titles do not fit, the columns keep their least widths, scrolled.
+    // The room of a scroll bar that more rows would show is kept.
     struct Column {
         int column;
         bool stretched;
+        bool ownWidth; // no width was given for it, nor is it a number or a date
         std::array<int, 3> widths;
         int width;
     };
@@ -400,20 +408,21 @@ void DbGrid::shareRoom()
         const Field* f = m_model->fieldAt(column);
         if (!f || header->isSectionHidden(column))
             continue;
-        const int title = titles->titleWidth(f->caption(), true);
+        const int title = titles->titleWidth(f->caption(), false);
         const int values = valuesWidth(column);
-        Column c{column, stretched(column), {}, 0};
+        const auto given = m_givenWidths.constFind(f);
+        const bool text = f->type() == FieldType::String || f->type() == FieldType::Memo;
+        Column c{column, stretched(column), given == m_givenWidths.constEnd() && text, {}, 0};
         if (c.stretched) {
             c.widths = {title, std::max(title, values), std::max(title, values)};
         } else {
             const int own = programWidth(column);
-            const auto given = m_givenWidths.constFind(f);
             // A date keeps its text, a number its values; a text column gives way down to its
             // title, one whose width the form or a layout file gave only its room beyond its values.
-            int least = own;
+            int least = given == m_givenWidths.constEnd() ? std::max(title, std::min(own, cellWidth(*f))) : own;
             if (given == m_givenWidths.constEnd() && f->isNumeric())
                 least = std::min(own, std::max(title, values));
-            else if (f->type() == FieldType::String || f->type() == FieldType::Memo)
+            else if (text)
                 least = std::min(own, given == m_givenWidths.constEnd() ? title : std::max(title, values));
             if (given != m_givenWidths.constEnd() && given->byUser)
                 c.widths = {own, own, own};
@@ -423,12 +432,27 @@ void DbGrid::shareRoom()
         titlesWidth += c.widths[0];
         columns.append(c);
     }
-    if (titlesWidth > room) {
-        for (Column& c : columns)
-            c.width = c.stretched ? 0 : programWidth(c.column);
-    } else {
-        for (Column& c : columns)
-            c.width = c.widths[0];
+    // The first column's least width bounds the grid's own; what the titles and values shown take
+    // is the width the grid asks of its layout, so grids side by side share the room by need.
+    int firstLeast = 0;
+    int wanted = 0;
+    for (int v = header->count(); const Column& c : columns) {
+        if (header->visualIndex(c.column) < v) {
+            v = header->visualIndex(c.column);
+            firstLeast = c.widths[0];
+        }
+        wanted += c.widths[1];
+    }
+    followRoom(firstLeast, wanted);
+    // A list of one column nobody sized fills the grid with it, however narrow.
+    if (const int only = onlyColumn(); only >= 0 && (stretched(only) || fills(only))) {
+        if (!stretched(only))
+            fitColumn(only);
+        return;
+    }
+    for (Column& c : columns)
+        c.width = c.widths[0];
+    if (titlesWidth <= room) {
         room -= titlesWidth;
         // Short of room, the columns wanting least are served whole first, each by an even share:
         // one long value is cut rather than every one a little.
@@ -446,6 +470,16 @@ void DbGrid::shareRoom()
                 room -= given;
             }
         }
+        // Room beyond every column's own width goes to the last text column the program sized (else
+        // the last the user did not size), so the columns reach the grid's right edge.
+        const auto takes = std::find_if(columns.rbegin(), columns.rend(), [](const Column& c) { return c.ownWidth; });
+        const auto other = std::find_if(columns.rbegin(), columns.rend(), [&](const Column& c) {
+            const auto given = m_givenWidths.constFind(m_model->fieldAt(c.column));
+            return given == m_givenWidths.constEnd() || !given->byUser;
+        });
+        if (room > 0 && std::none_of(columns.begin(), columns.end(), [](const Column& c) { return c.stretched; }))
+            if (auto target = takes != columns.rend() ? takes : other; target != columns.rend())
+                target->width += room;
     }
     for (const Column& c : columns)
         if (!c.stretched && header->sectionSize(c.column) != c.width) {
@@ -453,6 +487,24 @@ void DbGrid::shareRoom()
             header->resizeSection(c.column, c.width);
             m_fitting = false;
         }
+}
+
+void DbGrid::followRoom(int firstLeast, int wanted)
+{
+    if (firstLeast == m_firstLeast && wanted == m_wanted)
+        return;
+    m_firstLeast = firstLeast;
+    m_wanted = wanted;
+    updateGeometry();
+}
+
+QSize DbGrid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_wanted > 0)
+        hint.setWidth(m_wanted + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0)
+                      + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+    return hint;
 }
 
 QSize DbGrid::minimumSizeHint() const
@@ -465,8 +517,11 @@ QSize DbGrid::minimumSizeHint() const
         if (header->isSectionHidden(column))
             continue;
         const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+        // Its least width: a column the program widened gives that room back before the grid narrows.
         const bool whole = stretched(column) || fills(column);
-        const int first = whole && f ? static_cast<const GridHeader*>(header)->titleWidth(f->caption(), true) : header->sectionSize(column);
+        const int first = whole && f ? static_cast<const GridHeader*>(header)->titleWidth(f->caption(), false)
+                          : m_firstLeast > 0 ? m_firstLeast
+                                             : header->sectionSize(column);
         const int indicators = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
         hint.setWidth(std::max(hint.width(), first + indicators + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
         break;

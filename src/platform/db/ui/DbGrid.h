@@ -28,8 +28,12 @@ class QMimeData;
 // room while the titles would fit, the text columns the program sized give way down to their
 // titles (those the form or a layout file sized, the room beyond their values), the room going to
 // the values shown before any column's own width: every column shows, a stretched one at least its
-// title, and a long name takes the room of the empty columns beside it. The one column of a grid that shows no other fills the grid, at least as wide as its
-// title, unless a width was given.
+// title, and a long name takes the room of the empty columns beside it. Room beyond every column's
+// own width goes to the last text column the program sized, so no part of the title row is left
+// empty. Where even the titles do not fit, every column keeps its least width and the grid scrolls.
+// The one column of a grid that shows no other fills the grid, at least as wide as its title,
+// unless a width was given. A grid asks its layout for the width its titles and the values shown
+// take, and does with its first column's least width.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -50,8 +54,10 @@ public:
     // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
     void setDropRule(std::function<bool(const QDropEvent*)> rule);
 
-    // At least its first column whole beside the indicators and the scroll bar.
+    // At least its first column whole beside the indicators and the scroll bar; as wide as its
+    // titles and the values shown ask.
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 signals:
     void titleClicked(Field* field);
@@ -90,6 +96,8 @@ private:
     int programWidth(int column) const;
     void shareRoomLater();
     void shareRoom();
+    // The first column's least width and the width the columns want changed: the layout is asked again.
+    void followRoom(int firstLeast, int wanted);
 
     QPointer<DataSource> m_source;
     DatasetModel* m_model = nullptr;
@@ -106,4 +114,6 @@ private:
     QHash<const Field*, GivenWidth> m_givenWidths;
     bool m_fitting = false;
     bool m_sharing = false;
+    int m_firstLeast = 0;
+    int m_wanted = 0;
 };

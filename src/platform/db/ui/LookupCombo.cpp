@@ -3,17 +3,21 @@
 #include "db/Dataset.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <algorithm>
 
 void LookupCombo::showPopup()
 {
     emit aboutToPopup();
     int wanted = width();
     // A table of columns shows them all, each without a width as wide as its texts (sharing the
-    // room alike, an empty column beside would cut the names); the last of those takes the room
-    // the combo's width leaves.
+    // room alike, an empty column beside would cut the names) and a text as wide as its field, as
+    // the grids show it, though no row says much yet; the last of those takes the room the combo's
+    // width leaves.
     if (auto* table = qobject_cast<QTableView*>(view())) {
         QHeaderView* header = table->horizontalHeader();
         const QAbstractItemView* cells = table;
@@ -22,8 +26,10 @@ void LookupCombo::showPopup()
         for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c))
                 continue;
-            if (c < m_columns.size() && m_columns[c].second <= 0) {
-                header->resizeSection(c, qMax(cells->sizeHintForColumn(c), header->sectionSizeHint(c)));
+            if (c < m_columns.size() && m_columns[c].width <= 0) {
+                const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+                const int field = m_columns[c].characters * table->fontMetrics().averageCharWidth() + margins;
+                header->resizeSection(c, std::max({cells->sizeHintForColumn(c), header->sectionSizeHint(c), field}));
                 last = c;
             }
             columns += header->sectionSize(c);
@@ -56,8 +62,12 @@ void LookupCombo::fill(Dataset& lookup, const QString& displayField, bool emptyF
     auto* rows = qobject_cast<QStandardItemModel*>(model());
     auto* table = qobject_cast<QTableView*>(view());
     std::vector<const Field*> fields;
-    for (const auto& column : std::as_const(m_columns))
-        fields.push_back(lookup.fieldByName(column.first));
+    for (Column& column : m_columns) {
+        const Field* f = lookup.fieldByName(column.field);
+        fields.push_back(f);
+        const bool text = f && (f->type() == FieldType::String || f->type() == FieldType::Memo);
+        column.characters = text ? f->displayWidth : 0;
+    }
     if (fields.empty() || !rows || !table)
         fields = {lookup.fieldByName(displayField)};
     else
@@ -83,6 +93,6 @@ void LookupCombo::fill(Dataset& lookup, const QString& displayField, bool emptyF
     if (!table)
         return;
     for (int c = 0; c < int(fields.size()); ++c)
-        if (m_columns[c].second > 0)
-            table->setColumnWidth(c, m_columns[c].second);
+        if (m_columns[c].width > 0)
+            table->setColumnWidth(c, m_columns[c].width);
 }

@@ -13,7 +13,8 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override;
 
-    // The list drops down as a table of these lookup columns ("FIELD", as wide as its texts, or
+    // The list drops down as a table of these lookup columns ("FIELD", as wide as its texts and at
+    // least, for a text, as a grid shows its field (its length, at most 40 characters), or
     // "FIELD=width"; the last one takes the room left), titled by their captions, so rows of one
     // display text are told apart; the closed combo shows the display field's.
     void setDropDownColumns(const QStringList& columns);
@@ -25,5 +26,10 @@ signals:
     void aboutToPopup();
 
 private:
-    QList<QPair<QString, int>> m_columns; // drop-down column, width (0: its texts')
+    struct Column {
+        QString field;
+        int width = 0;      // 0: its texts'
+        int characters = 0; // the least, of a text field
+    };
+    QList<Column> m_columns;
 };
