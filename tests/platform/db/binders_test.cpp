@@ -661,7 +661,8 @@ TEST(DbGridTest, ShortOfRoomOnlyTheLongValueIsCut)
 class DropDownTable : public DatasetFixture {};
 
 // A drop-down table shows every name whole beside columns of short texts, and all its columns in
-// the list.
+// the list; a text column it names no width for is as wide as a grid shows its field, though every
+// row holds a short text.
 TEST_F(DropDownTable, ShowsEveryNameWholeBesideShortColumns)
 {
     archive->run(QStringList{"INSERT INTO LAVORATORI (CODICE, C_REPARTO, COGNOME, NOME) "
@@ -672,7 +673,7 @@ TEST_F(DropDownTable, ShowsEveryNameWholeBesideShortColumns)
     elenco->fieldByName("C_REPARTO")->displayLabel = QStringLiteral("Rep.");
     QWidget finestra;
     auto* combo = new LookupCombo(&finestra);
-    combo->setDropDownColumns({"NOMINATIVO", "C_REPARTO=50", "DATANASCITA=90", "SIGLA"});
+    combo->setDropDownColumns({"NOMINATIVO", "C_REPARTO=50", "DATANASCITA=90", "DES_REPARTO", "SIGLA"});
     combo->fill(*elenco, "NOMINATIVO", true);
     combo->setGeometry(0, 0, 150, 25);
     finestra.resize(400, 100);
@@ -685,29 +686,7 @@ TEST_F(DropDownTable, ShowsEveryNameWholeBesideShortColumns)
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
     const auto* tabella = static_cast<const QTableView*>(combo->view());
     EXPECT_LE(tabella->horizontalHeader()->length(), tabella->viewport()->width());
-    combo->hidePopup();
-}
-
-// A text column the list names no width for is as wide as a grid shows its field, though every
-// row holds a short text.
-TEST_F(DropDownTable, ATextColumnIsAsWideAsItsFieldWhateverItsRowsHold)
-{
-    std::unique_ptr<Dataset> elenco = workers();
-    elenco->open();
-    elenco->last();
-    QWidget finestra;
-    auto* combo = new LookupCombo(&finestra);
-    combo->setDropDownColumns({"NOMINATIVO", "DES_REPARTO"});
-    combo->fill(*elenco, "NOMINATIVO", true);
-    combo->setGeometry(0, 0, 120, 25);
-    finestra.resize(400, 100);
-    finestra.show();
-    QCoreApplication::processEvents();
-    combo->showPopup();
-    QCoreApplication::processEvents();
-    const auto* tabella = static_cast<const QTableView*>(combo->view());
-    EXPECT_GE(tabella->columnWidth(1), 40 * tabella->fontMetrics().averageCharWidth());
-    EXPECT_LE(tabella->horizontalHeader()->length(), tabella->viewport()->width());
+    EXPECT_GE(tabella->columnWidth(3), 40 * tabella->fontMetrics().averageCharWidth()) << "the departments' names are short";
     combo->hidePopup();
 }
 

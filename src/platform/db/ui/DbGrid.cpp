@@ -395,7 +395,7 @@ void DbGrid::shareRoom()
     struct Column {
         int column;
         bool stretched;
-        bool ownWidth; // no width was given for it, nor is it a number or a date
+        bool programText; // a text column nobody gave a width
         std::array<int, 3> widths;
         int width;
     };
@@ -472,7 +472,7 @@ void DbGrid::shareRoom()
         }
         // Room beyond every column's own width goes to the last text column the program sized (else
         // the last the user did not size), so the columns reach the grid's right edge.
-        const auto takes = std::find_if(columns.rbegin(), columns.rend(), [](const Column& c) { return c.ownWidth; });
+        const auto takes = std::find_if(columns.rbegin(), columns.rend(), [](const Column& c) { return c.programText; });
         const auto other = std::find_if(columns.rbegin(), columns.rend(), [&](const Column& c) {
             const auto given = m_givenWidths.constFind(m_model->fieldAt(c.column));
             return given == m_givenWidths.constEnd() || !given->byUser;

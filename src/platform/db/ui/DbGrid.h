@@ -54,9 +54,9 @@ public:
     // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
     void setDropRule(std::function<bool(const QDropEvent*)> rule);
 
-    // At least its first column whole beside the indicators and the scroll bar; as wide as its
-    // titles and the values shown ask.
+    // At least its first column whole (at its least width) beside the indicators and the scroll bar.
     QSize minimumSizeHint() const override;
+    // As wide as its titles and the values shown ask.
     QSize sizeHint() const override;
 
 signals:
