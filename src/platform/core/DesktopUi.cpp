@@ -97,6 +97,41 @@ bool serves(const QWidget* window)
 // Beside its caption a window manager's title bar has an icon and three buttons.
 constexpr int TitleBarControls = 112;
 
+// Keeps a dialog at least as wide as its caption and its controls, as its layout changes (the
+// print dialog's "Opzioni >>"): a smallest width set once would stop the layout from widening it,
+// and would let the window manager lay it out narrower than its controls.
+class FitWidth : public QObject {
+public:
+    static constexpr const char* Name = "qv_larghezza";
+
+    FitWidth(QWidget& dialog, int caption) : QObject(&dialog), caption_(caption)
+    {
+        setObjectName(QLatin1String(Name));
+        dialog.installEventFilter(this);
+        apply(dialog);
+    }
+    static void apply(QWidget& dialog)
+    {
+        if (auto* fit = dialog.findChild<FitWidth*>(QLatin1String(Name), Qt::FindDirectChildrenOnly)) {
+            const int width = std::max(fit->caption_, dialog.minimumSizeHint().width());
+            dialog.setMinimumWidth(width);
+            if (dialog.width() < width)
+                dialog.resize(width, dialog.height());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, [this] { apply(*static_cast<QWidget*>(parent())); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int caption_;
+};
+
 // Wide enough for its whole caption, which the window manager would otherwise cut.
 void fitCaption(QWidget& dialog)
 {
@@ -108,7 +143,8 @@ void fitCaption(QWidget& dialog)
     dialog.sizeHint();
     if (QLayout* layout = dialog.layout(); layout && layout->sizeConstraint() == QLayout::SetMinAndMaxSize)
         layout->setSizeConstraint(QLayout::SetDefaultConstraint);
-    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+    if (!dialog.findChild<FitWidth*>(QLatin1String(FitWidth::Name), Qt::FindDirectChildrenOnly))
+        new FitWidth(dialog, std::max(dialog.minimumWidth(), width));
 }
 
 // A control the user types into.
@@ -237,21 +273,6 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
     dialog.move(keptOnScreen(r).topLeft());
 }
 
-bool DesktopUi::installItalianQtTexts()
-{
-    // Only widgets take the default locale: values are read and written by Formats' own rules.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* texts = new QTranslator(QCoreApplication::instance());
-    if (!texts->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-        qWarning("Traduzioni italiane di Qt non trovate in %s", qPrintable(folder));
-        delete texts;
-        return false;
-    }
-    QCoreApplication::installTranslator(texts);
-    return true;
-}
-
 namespace {
 
 // The file list's size, kind and date as an Italian reads them: Qt writes them in the machine's
@@ -282,8 +303,12 @@ int cellMargins(const QAbstractItemView& view)
     return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
 }
 
-void prepareFileDialog(QFileDialog& dialog)
+const char* const PreparedProperty = "qv_preparato";
+
+// Its columns in Italian and wide enough for the side list and the file list.
+void sizeFileDialog(QFileDialog& dialog)
 {
+    dialog.setProperty(PreparedProperty, true);
     dialog.setProxyModel(new ColonneFileItaliane(&dialog));
     int wanted = 0;
     // The side list's entries whole ("Computer", the user's folders).
@@ -307,8 +332,29 @@ void prepareFileDialog(QFileDialog& dialog)
     wanted += margins.left() + margins.right() + 2 * dialog.style()->pixelMetric(QStyle::PM_SplitterWidth);
     const QSize size = dialog.sizeHint();
     dialog.resize(std::max(size.width(), wanted), size.height());
+}
+
+void prepareFileDialog(QFileDialog& dialog)
+{
+    sizeFileDialog(dialog);
     DesktopUi::prepare(dialog, dialog.parentWidget());
 }
+
+// The file dialogs Qt opens on its own (the print dialog's "..."), laid out as the program's are.
+// Only sized as they show: a change of their window's flags then would hide them.
+class PreparaDialoghiFile : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && !dialog->property(PreparedProperty).toBool())
+                sizeFileDialog(*dialog);
+        return false;
+    }
+};
 
 QString fileDialog(const QString& caption, const QString& start, const QString& filter, QFileDialog::FileMode mode,
                    QFileDialog::AcceptMode accept)
@@ -325,6 +371,22 @@ QString fileDialog(const QString& caption, const QString& start, const QString& 
 }
 
 } // namespace
+
+bool DesktopUi::installItalianQtTexts()
+{
+    // Only widgets take the default locale: values are read and written by Formats' own rules.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QCoreApplication::instance()->installEventFilter(new PreparaDialoghiFile(QCoreApplication::instance()));
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* texts = new QTranslator(QCoreApplication::instance());
+    if (!texts->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qWarning("Traduzioni italiane di Qt non trovate in %s", qPrintable(folder));
+        delete texts;
+        return false;
+    }
+    QCoreApplication::installTranslator(texts);
+    return true;
+}
 
 UiButton DesktopUi::message(const QString& text, const QString& caption, MessageKind kind, UiButtons buttons,
                             UiButton defaultButton)
@@ -397,9 +459,7 @@ int DesktopUi::execDialog(QDialog& dialog)
         QTimer::singleShot(0, &dialog, [&dialog] {
             for (QComboBox* choice : dialog.findChildren<QComboBox*>())
                 choice->setMinimumWidth(std::max(choice->minimumWidth(), choice->sizeHint().width()));
-            // As the smallest size too: the width the caption asked for would let the window
-            // manager lay it out narrower again, its controls over one another.
-            dialog.setMinimumSize(dialog.minimumSize().expandedTo(dialog.minimumSizeHint()));
+            FitWidth::apply(dialog);
             dialog.resize(dialog.size().expandedTo(dialog.minimumSizeHint()));
         });
     prepare(dialog, dialogParent());

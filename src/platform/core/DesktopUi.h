@@ -38,7 +38,7 @@ public:
     static bool focusFirstField(QWidget& window);
     // Qt's own texts (standard buttons, file and input dialogs, edit menus) and its widgets' names
     // of months and days (the calendars) in Italian, whatever the machine's locale, as the whole
-    // interface is; the program does it at start. False, logged, when the catalogue is missing:
-    // those texts then stay English.
+    // interface is, and the file dialogs Qt opens on its own laid out as the program's; the program
+    // does it at start. False, logged, when the catalogue is missing: those texts then stay English.
     static bool installItalianQtTexts();
 };

@@ -351,7 +351,8 @@ TEST(ApriFile, ALauncherThatRunsOnLeavesThePointerBusyOnlyForAWhile)
 }
 
 // The file dialogs open wide enough for the side list's entries and the dates of the file list, the
-// print dialog for the texts of its choices.
+// print dialog for the texts of its choices and high enough for its options; the file chooser the
+// print dialog opens on its own as the program's.
 TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
 {
     TestiItaliani italiano;
@@ -372,7 +373,7 @@ TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
         // As the user first sees it, once shown.
         QCoreApplication::processEvents();
         if (auto* elenco = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return elenco->model()->rowCount(elenco->rootIndex()) == 1; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return elenco->model()->rowCount(elenco->rootIndex()) >= 1; }));
         }
         QCoreApplication::processEvents();
         // Once the window manager has placed it too.
@@ -395,12 +396,35 @@ TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
     ui.openFileName(QStringLiteral("Selezionare la copia di sicurezza"), cartella.path(), QStringLiteral("Tutti i file (*)"));
     QTimer::singleShot(0, controlla);
     ui.saveFileName(QStringLiteral("Salva PDF"), cartella.filePath(QStringLiteral("Stampa.pdf")), QStringLiteral("Documenti PDF (*.pdf)"));
+    // The print dialog printing to a file of that folder: its own file chooser too, and its options
+    // shown.
     QPrinter stampante;
+    stampante.setOutputFileName(cartella.filePath(QStringLiteral("Stampa.pdf")));
     QPrintDialog stampa(&stampante, &main);
-    QTimer::singleShot(0, controlla);
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        if (auto* sfoglia = stampa.findChild<QAbstractButton*>(QStringLiteral("fileBrowser")); sfoglia && sfoglia->isEnabled()) {
+            QTimer::singleShot(0, [&] {
+                if (QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 5000))
+                    controlla();
+            });
+            sfoglia->click();
+        } else {
+            difetti << QStringLiteral("the print dialog offers no file chooser");
+        }
+        for (QAbstractButton* opzioni : stampa.findChildren<QAbstractButton*>())
+            if (opzioni->text().contains(QStringLiteral("Opzioni")) && opzioni->isVisible()) {
+                opzioni->click();
+                QCoreApplication::processEvents();
+                QTest::qWait(300);
+                if (stampa.height() < stampa.minimumSizeHint().height())
+                    difetti << QStringLiteral("print dialog with its options: %1 high, its controls %2").arg(stampa.height()).arg(stampa.minimumSizeHint().height());
+            }
+        controlla();
+    });
     ui.execDialog(stampa);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    EXPECT_EQ(visti, 3);
+    EXPECT_EQ(visti, 4);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
