@@ -116,7 +116,12 @@ bool SalvaGriglia(const DbGrid& Griglia, const QString& NomeFile)
         const Field* f = model->fieldAt(column);
         if (!f || Griglia.isColumnHidden(column))
             continue;
-        testo += f->name().toUtf8() + '=' + QByteArray::number(Griglia.columnWidth(column)) + '\n';
+        // A column the grid sizes itself is saved without a width, so it is sized again for the
+        // window it opens in.
+        testo += f->name().toUtf8();
+        if (const int larghezza = Griglia.givenWidth(column); larghezza > 0)
+            testo += '=' + QByteArray::number(larghezza);
+        testo += '\n';
     }
     if (testo.isEmpty())
         return true;

@@ -8,6 +8,7 @@
 #include "db/ui/DatasetModel.h"
 #include "db/ui/DbGrid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -108,6 +109,26 @@ TEST_F(GridLayoutTest, SurvivesClosingAndReopeningTheForm)
     GridForm reopened;
     EXPECT_EQ(reopened.colonne(), (QStringList{QStringLiteral("CITTA=60"), QStringLiteral("NOME=150")}));
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A column the grid sized for a wide window is saved without that width: opened again in a
+// narrower one, it is sized for it. The widths the form and the user gave are kept.
+TEST_F(GridLayoutTest, AWidthTheGridWorkedOutIsNotSavedAsGiven)
+{
+    {
+        GridForm form;
+        form.grid->datasetModel()->setColumns({QStringLiteral("CODICE"), QStringLiteral("NOME"), QStringLiteral("CITTA"),
+                                               QStringLiteral("NOTE")});
+        form.grid->setColumnWidth(1, 150);
+        form.resize(1400, 300);
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_GT(form.grid->columnWidth(3), 0);
+        EXPECT_TRUE(form.close());
+    }
+    QFile file(griglie() + QStringLiteral("/Prova.grd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("CODICE=60\nNOME=150\nCITTA=60\nNOTE\n"));
 }
 
 struct LoadCase {

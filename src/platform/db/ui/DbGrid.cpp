@@ -319,6 +319,13 @@ int DbGrid::cellWidth(const Field& f) const
     return text + 2 * sizingMargin(*this) + 1;
 }
 
+int DbGrid::givenWidth(int column) const
+{
+    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    const auto given = f ? m_givenWidths.constFind(f) : m_givenWidths.constEnd();
+    return given == m_givenWidths.constEnd() ? 0 : given->width;
+}
+
 int DbGrid::programWidth(int column) const
 {
     const Field* f = m_model ? m_model->fieldAt(column) : nullptr;

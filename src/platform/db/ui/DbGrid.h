@@ -54,6 +54,10 @@ public:
     // Whether a drop from this source is accepted (the default: none); accepted drops are signalled.
     void setDropRule(std::function<bool(const QDropEvent*)> rule);
 
+    // The width the form, a layout file or the user gave the column; 0 when the grid sizes it
+    // itself (what it worked out for one window is no width for the next).
+    int givenWidth(int column) const;
+
     // At least its first column whole (at its least width) beside the indicators and the scroll bar.
     QSize minimumSizeHint() const override;
     // As wide as its titles and the values shown ask.
