@@ -52,6 +52,20 @@ struct TestiItaliani {
     }
 };
 
+// Qt's file dialogs keep their state in the user's settings: kept in a folder of the test's own
+// while it lasts, so Qt's own column widths show, not those a dialog of the machine's user saved.
+struct ImpostazioniQtIn {
+    explicit ImpostazioniQtIn(const QString& cartella)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartella);
+    }
+    ~ImpostazioniQtIn()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+};
+
 // The main window and a tool window over it that stays on top, like the records clipboard.
 struct ConStrumento : ::testing::Test {
     QMainWindow main;
@@ -211,8 +225,7 @@ TEST_F(ConStrumento, TheFileListShowsDatesAndKindsInItalian)
     ASSERT_TRUE(italiano.installati);
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
-    // Qt's own column widths, not those a dialog of the machine's user saved.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartella.filePath(QStringLiteral("impostazioni")));
+    const ImpostazioniQtIn impostazioni(cartella.filePath(QStringLiteral("impostazioni")));
     ASSERT_TRUE(QDir(cartella.path()).mkdir(QStringLiteral("BAK")));
     QFile copia(cartella.filePath(QStringLiteral("copia.gbk")));
     ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
@@ -246,7 +259,6 @@ TEST_F(ConStrumento, TheFileListShowsDatesAndKindsInItalian)
     });
     DesktopUi ui;
     ui.openFileName(QStringLiteral("Selezionare la copia di sicurezza"), cartella.path(), QStringLiteral("Tutti i file (*)"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     ASSERT_EQ(righe.size(), 2);
     EXPECT_TRUE(righe[0].startsWith(QStringLiteral("BAK||Cartella|"))) << righe[0].toStdString();
     EXPECT_EQ(righe[1], QStringLiteral("copia.gbk|1,50 KiB|File GBK|05/03/2024 09:07"));
@@ -359,7 +371,7 @@ TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
     ASSERT_TRUE(italiano.installati);
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartella.filePath(QStringLiteral("impostazioni")));
+    const ImpostazioniQtIn impostazioni(cartella.filePath(QStringLiteral("impostazioni")));
     QFile copia(cartella.filePath(QStringLiteral("copia.gbk")));
     ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
     copia.close();
@@ -423,7 +435,6 @@ TEST_F(ConStrumento, TheFileAndPrintDialogsOpenWideEnoughForTheirTexts)
         controlla();
     });
     ui.execDialog(stampa);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     EXPECT_EQ(visti, 4);
     EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
