@@ -121,8 +121,11 @@ int main(int argc, char** argv)
     visiteForm->PageC->setCurrentWidget(visiteForm->tsDettagli);
     QCoreApplication::processEvents();
     Dataset* q = visiteForm->Query;
+    // The bare save writes a row of its own: were it the form's, the form's save would find the
+    // row changed since its edit began and be refused.
+    q->setRecNo(11);
+    const int codiceNudo = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());
     q->setRecNo(10);
-    const int codice = int(q->fieldByName(QStringLiteral("CODICE"))->asInteger());
     // Rounds of the bare save and of the form's, alternated. The form's save is "Salva" pressed on
     // a visit being edited: the edit and the typing happen, and are shown, before it; the whole
     // round from "Modifica" on is reported beside it.
@@ -130,7 +133,7 @@ int main(int argc, char** argv)
     double salva = 1e300;
     double intero = 1e300;
     for (int giro = 1; giro <= Giri(5); ++giro) {
-        nudo = std::min(nudo, bestMs(1, [&] { salvataggioNudo(db, sigla, codice, giro); }));
+        nudo = std::min(nudo, bestMs(1, [&] { salvataggioNudo(db, sigla, codiceNudo, giro); }));
         QElapsedTimer tempo;
         tempo.start();
         q->edit();
