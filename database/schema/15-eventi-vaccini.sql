@@ -1,14 +1,14 @@
 /* The agenda of due events and the workers' vaccinations.
 
    An event is something of a company that falls due on DATA: a worker's next medical visit (kind
-   V, one per worker: the DATAPROSSIMAVISITA of the worker's latest visit), a worker's exam (E, the last time the exam was done plus the
-   periodicity of the worker's exam row), a worker's vaccine (C, the last vaccination with it plus
-   its periodicity), or a deadline of the company itself (A, no worker). The triggers below are the
-   only writers of the V, E and C events: the source that makes a date fall due adds, moves and
-   removes its own event. The agenda dismisses an event (FLAG_ELIMINATO) rather than deleting
+   V, one per worker: the DATAPROSSIMAVISITA of the worker's latest visit that gives one), a
+   worker's exam (E, the last time the exam was done plus the periodicity of the worker's exam
+   row), a worker's vaccine (C, the last vaccination with it plus its periodicity), or a deadline
+   of the company itself (A, no worker). The triggers below are the only writers of the V, E and C
+   events: the source that makes a date fall due adds, moves and removes its own event. The agenda dismisses an event (FLAG_ELIMINATO) rather than deleting
    a row its source would bring back; a dismissed event returns when its source's date changes.
    DATA_CALCOLATA is the date the source last gave, so a date the user moved stays until that
-   date changes or another visit becomes the latest.
+   date changes or another visit becomes the latest to give one.
    The exam and vaccine rows keep the event they had whatever C_EVENTO a form writes back. */
 
 CREATE TABLE EVENTI (
@@ -151,8 +151,10 @@ BEGIN
     WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA AND C_LAVORATORE = NEW.CODICE;
 END^
 
-/* A worker's visit event: the next date of the worker's latest visit (latest date, then highest
-   number), kept on the worker's one V event; any other V event of the worker goes. */
+/* A worker's visit event: the next date of the worker's latest visit that gives one (latest date,
+   then highest number), kept on the worker's one V event; any other V event of the worker goes. A
+   later visit that gives no next date leaves the event as it was; only a visit at the end of
+   employment (type A, reason F) ends it, unless it gives a next date itself. */
 CREATE PROCEDURE EVENTO_VISITA_LAVORATORE (SIGLAAZIENDA D_SIGLA, C_LAVORATORE INTEGER)
 AS
   DECLARE C_VISITA INTEGER;
@@ -161,6 +163,7 @@ AS
 BEGIN
   SELECT FIRST 1 CODICE, DATAPROSSIMAVISITA FROM AZIENDE_LAVORATORI_VISITE
   WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND C_LAVORATORE = :C_LAVORATORE
+    AND (DATAPROSSIMAVISITA IS NOT NULL OR (FLAG_PREVENTIVA = 'A' AND FLAG_MOTIVAZIONE = 'F'))
   ORDER BY DATA DESC NULLS LAST, CODICE DESC
   INTO :C_VISITA, :PROSSIMA;
   /* The latest visit's own event first, so a move or dismissal of it stays. */
@@ -175,8 +178,8 @@ BEGIN
     RETURNING_VALUES :C_EVENTO;
 END^
 
-/* A visit added, moved, re-dated or removed gives its worker's event again, and the worker it
-   left when it changed worker. */
+/* A visit added, moved, re-dated, retyped or removed gives its worker's event again, and the
+   worker it left when it changed worker. */
 CREATE TRIGGER AZIENDE_LAVORATORI_VISITE_EVT FOR AZIENDE_LAVORATORI_VISITE
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
@@ -188,7 +191,9 @@ BEGIN
                                   OR NEW.C_LAVORATORE IS DISTINCT FROM OLD.C_LAVORATORE
                                   OR NEW.CODICE IS DISTINCT FROM OLD.CODICE
                                   OR NEW.DATA IS DISTINCT FROM OLD.DATA
-                                  OR NEW.DATAPROSSIMAVISITA IS DISTINCT FROM OLD.DATAPROSSIMAVISITA))) THEN
+                                  OR NEW.DATAPROSSIMAVISITA IS DISTINCT FROM OLD.DATAPROSSIMAVISITA
+                                  OR NEW.FLAG_PREVENTIVA IS DISTINCT FROM OLD.FLAG_PREVENTIVA
+                                  OR NEW.FLAG_MOTIVAZIONE IS DISTINCT FROM OLD.FLAG_MOTIVAZIONE))) THEN
     EXECUTE PROCEDURE EVENTO_VISITA_LAVORATORE (NEW.SIGLAAZIENDA, NEW.C_LAVORATORE);
 END^
 
@@ -262,14 +267,57 @@ BEGIN
     NEW.DES_VACCINO = (SELECT DESCRIZIONE FROM VACCINI WHERE CODICE = NEW.C_VACCINO);
 END^
 
-/* A vaccination given, moved or removed moves the due date of the worker's vaccine. */
+/* Gives a vaccine of the catalogue, with its periodicity and notes, to one worker. One row (none
+   when the worker does not exist): the worker's name and ESITO 'OK', or 'ESISTENTE' when the
+   worker has the vaccine already. */
+CREATE PROCEDURE VACCINI_UPD_LAVORATORI (
+  SIGLAAZIENDA D_SIGLA, C_VACCINO INTEGER, C_LAVORATORE INTEGER)
+RETURNS (DES_LAVORATORE D_DESCRIZIONE, ESITO VARCHAR(20))
+AS
+BEGIN
+  DES_LAVORATORE = NULL;
+  ESITO = NULL;
+  SELECT NOMINATIVO FROM AZIENDE_LAVORATORI
+  WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND CODICE = :C_LAVORATORE
+  INTO :DES_LAVORATORE;
+  IF (ROW_COUNT > 0) THEN
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM AZIENDE_LAVOR_VACCINI WHERE SIGLAAZIENDA = :SIGLAAZIENDA
+                AND C_LAVORATORE = :C_LAVORATORE AND C_VACCINO = :C_VACCINO)) THEN
+      ESITO = 'ESISTENTE';
+    ELSE
+    BEGIN
+      INSERT INTO AZIENDE_LAVOR_VACCINI (SIGLAAZIENDA, C_LAVORATORE, C_VACCINO, DES_LAVORATORE,
+          DES_VACCINO, TIPOPERIODICITA, FREQUENZAPERIODICITA, NOTEBREVI, NOTE)
+        SELECT :SIGLAAZIENDA, :C_LAVORATORE, CODICE, :DES_LAVORATORE, DESCRIZIONE,
+          TIPOPERIODICITA, FREQUENZAPERIODICITA, NOTEBREVI, NOTE
+        FROM VACCINI WHERE CODICE = :C_VACCINO;
+      IF (ROW_COUNT = 0) THEN
+        EXCEPTION E_VACCINO_INESISTENTE;
+      ESITO = 'OK';
+    END
+    SUSPEND;
+  END
+END^
+
+/* A vaccination given, moved or removed moves the due date of the worker's vaccine. A vaccine
+   the worker's list lacks joins it, with the catalogue's periodicity, and falls due as well; not
+   when the worker moved to another company, which takes the list along. */
 CREATE TRIGGER AZIENDE_LAVOR_VACCINAZIONI_EVT FOR AZIENDE_LAVOR_VACCINAZIONI
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
+  DECLARE ESITO VARCHAR(20);
 BEGIN
   IF (NOT DELETING) THEN
-    UPDATE AZIENDE_LAVOR_VACCINI SET C_EVENTO = C_EVENTO
-    WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA AND C_LAVORATORE = NEW.C_LAVORATORE AND C_VACCINO = NEW.C_VACCINO;
+  BEGIN
+    IF (NEW.C_VACCINO IS NOT NULL AND (INSERTING OR (NEW.SIGLAAZIENDA = OLD.SIGLAAZIENDA
+        AND (NEW.C_VACCINO IS DISTINCT FROM OLD.C_VACCINO OR NEW.C_LAVORATORE IS DISTINCT FROM OLD.C_LAVORATORE)))) THEN
+      SELECT ESITO FROM VACCINI_UPD_LAVORATORI (NEW.SIGLAAZIENDA, NEW.C_VACCINO, NEW.C_LAVORATORE)
+      INTO :ESITO;
+    IF (ESITO IS DISTINCT FROM 'OK') THEN
+      UPDATE AZIENDE_LAVOR_VACCINI SET C_EVENTO = C_EVENTO
+      WHERE SIGLAAZIENDA = NEW.SIGLAAZIENDA AND C_LAVORATORE = NEW.C_LAVORATORE AND C_VACCINO = NEW.C_VACCINO;
+  END
   IF (DELETING OR OLD.SIGLAAZIENDA IS DISTINCT FROM NEW.SIGLAAZIENDA
       OR OLD.C_LAVORATORE IS DISTINCT FROM NEW.C_LAVORATORE OR OLD.C_VACCINO IS DISTINCT FROM NEW.C_VACCINO) THEN
     UPDATE AZIENDE_LAVOR_VACCINI SET C_EVENTO = C_EVENTO
@@ -566,39 +614,6 @@ BEGIN
     FROM AZIENDE_LAVOR_VACCINI_CTRL(:SIGLAAZIENDA, :C_LAVORATORE, :C_VACCINAZIONE, :C_VACCINO, 'S')
     INTO :TIPOPERIODICITA, :FREQUENZAPERIODICITA, :ULTIMOVACCINO, :GIORNITRASCORSI,
         :GIORNIRITARDO, :PROSSIMAVACCINAZIONE, :INFORMAZIONI;
-    SUSPEND;
-  END
-END^
-
-/* Gives a vaccine of the catalogue, with its periodicity and notes, to one worker. One row (none
-   when the worker does not exist): the worker's name and ESITO 'OK', or 'ESISTENTE' when the
-   worker has the vaccine already. */
-CREATE PROCEDURE VACCINI_UPD_LAVORATORI (
-  SIGLAAZIENDA D_SIGLA, C_VACCINO INTEGER, C_LAVORATORE INTEGER)
-RETURNS (DES_LAVORATORE D_DESCRIZIONE, ESITO VARCHAR(20))
-AS
-BEGIN
-  DES_LAVORATORE = NULL;
-  ESITO = NULL;
-  SELECT NOMINATIVO FROM AZIENDE_LAVORATORI
-  WHERE SIGLAAZIENDA = :SIGLAAZIENDA AND CODICE = :C_LAVORATORE
-  INTO :DES_LAVORATORE;
-  IF (ROW_COUNT > 0) THEN
-  BEGIN
-    IF (EXISTS (SELECT 1 FROM AZIENDE_LAVOR_VACCINI WHERE SIGLAAZIENDA = :SIGLAAZIENDA
-                AND C_LAVORATORE = :C_LAVORATORE AND C_VACCINO = :C_VACCINO)) THEN
-      ESITO = 'ESISTENTE';
-    ELSE
-    BEGIN
-      INSERT INTO AZIENDE_LAVOR_VACCINI (SIGLAAZIENDA, C_LAVORATORE, C_VACCINO, DES_LAVORATORE,
-          DES_VACCINO, TIPOPERIODICITA, FREQUENZAPERIODICITA, NOTEBREVI, NOTE)
-        SELECT :SIGLAAZIENDA, :C_LAVORATORE, CODICE, :DES_LAVORATORE, DESCRIZIONE,
-          TIPOPERIODICITA, FREQUENZAPERIODICITA, NOTEBREVI, NOTE
-        FROM VACCINI WHERE CODICE = :C_VACCINO;
-      IF (ROW_COUNT = 0) THEN
-        EXCEPTION E_VACCINO_INESISTENTE;
-      ESITO = 'OK';
-    END
     SUSPEND;
   END
 END^

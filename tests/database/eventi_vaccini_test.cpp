@@ -58,9 +58,9 @@ TEST_F(Eventi, AVisitsNextDateIsOneEventMovedAndRemovedWithIt)
     EXPECT_EQ(events(), QStringList{});
 }
 
-// ROSSI's visit event comes from his latest visit alone (latest date, then highest number),
-// whichever visit is added, re-dated, moved to another worker or deleted, and the one event keeps
-// its code throughout.
+// ROSSI's visit event comes from his latest visit to give a next date (latest date, then highest
+// number), whichever visit is added, re-dated, moved to another worker or deleted, and the one
+// event keeps its code throughout.
 TEST_F(Eventi, AWorkersVisitEventComesFromTheLatestVisitAlone)
 {
     const QString nuova = QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
@@ -70,8 +70,9 @@ TEST_F(Eventi, AWorkersVisitEventComesFromTheLatestVisitAlone)
         QString sql;
         QStringList atteso;
     } passi[] = {
-        {"an older visit's next date is no event",
-         "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-03-01' WHERE CODICE = 60", {}},
+        {"an older visit's next date, the latest giving none",
+         "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-03-01' WHERE CODICE = 60",
+         {"V|VISITA MEDICA|2027-03-01|A1|50"}},
         {"the latest visit's is", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-05-02' WHERE CODICE = 61",
          {"V|VISITA MEDICA|2027-05-02|A1|50"}},
         {"an older visit added out of order", nuova.arg(62).arg(50).arg("2026-01-10", "2026-07-10"),
@@ -102,9 +103,64 @@ TEST_F(Eventi, AWorkersVisitEventComesFromTheLatestVisitAlone)
             evento = codice;
         }
     }
-    // A latest visit without a next date leaves none, whatever the older ones say.
+    // A latest visit without a next date leaves the one the latest visit to give one gave.
     exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = NULL WHERE CODICE = 64"));
-    EXPECT_EQ(events(), QStringList{"V|VISITA MEDICA|2026-07-10|A1|51"});
+    EXPECT_EQ(events(), (QStringList{"V|VISITA MEDICA|2026-07-10|A1|51", "V|VISITA MEDICA|2027-03-01|A1|50"}));
+}
+
+// A visit that gives no next date (on request, after the periodic one that set it) leaves ROSSI's
+// reminder as it was, moved by hand as it was, and keeps its own blank; only a visit at the end of
+// employment ends it, and it comes back when that visit is one no longer.
+TEST_F(Eventi, AVisitWithoutANextDateLeavesTheReminderOnlyTheEndOfEmploymentEndsIt)
+{
+    const QString nuova = QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                                         "FLAG_PREVENTIVA, FLAG_MOTIVAZIONE) VALUES ('A1', %1, 50, DATE '%2', 'A', '%3')");
+    const struct {
+        const char* passo;
+        QString sql;
+        QStringList atteso;
+    } passi[] = {
+        {"the periodic visit sets June", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-06-01' WHERE CODICE = 60",
+         {"V|VISITA MEDICA|2027-06-01|A1|50"}},
+        {"moved by hand", "UPDATE EVENTI SET DATA = DATE '2027-06-15'", {"V|VISITA MEDICA|2027-06-15|A1|50"}},
+        {"a visit on request without one", nuova.arg(62).arg("2026-07-01", "S"), {"V|VISITA MEDICA|2027-06-15|A1|50"}},
+        {"re-dated after the others", "UPDATE AZIENDE_LAVORATORI_VISITE SET DATA = DATE '2026-07-02' WHERE CODICE = 62",
+         {"V|VISITA MEDICA|2027-06-15|A1|50"}},
+        {"the end of employment", nuova.arg(63).arg("2026-08-01", "F"), {}},
+        {"that visit made one on request", "UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_MOTIVAZIONE = 'S' WHERE CODICE = 63",
+         {"V|VISITA MEDICA|2027-06-01|A1|50"}},
+        {"a visit at the end of employment that gives a date",
+         "UPDATE AZIENDE_LAVORATORI_VISITE SET FLAG_MOTIVAZIONE = 'F', DATAPROSSIMAVISITA = DATE '2026-09-01' WHERE CODICE = 63",
+         {"V|VISITA MEDICA|2026-09-01|A1|50"}},
+        {"the visits that gave dates deleted", "DELETE FROM AZIENDE_LAVORATORI_VISITE WHERE CODICE IN (60, 63)", {}},
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        exec(p.sql);
+        EXPECT_EQ(events(), p.atteso);
+    }
+    EXPECT_EQ(texts(QStringLiteral("SELECT CODICE, DATAPROSSIMAVISITA FROM AZIENDE_LAVORATORI_VISITE ORDER BY CODICE")),
+              (QStringList{"61|", "62|"}));
+}
+
+// An archive whose visits without a next date removed the reminder gets it back by the update,
+// and the new rule from then on.
+TEST_F(Eventi, TheArchiveUpdateGivesBackTheRemindersABlankVisitRemoved)
+{
+    archive->run(QStringList{
+        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_EVT",
+        "DROP PROCEDURE EVENTO_VISITA_LAVORATORE",
+        "UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = DATE '2027-06-01' WHERE CODICE = 60",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE IN ('0003-VISITE-EVENTI-ESAMI-TIPO', '0008-VISITE-PROMEMORIA-SENZA-DATA')",
+    });
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")),
+              (QStringList{"0003-VISITE-EVENTI-ESAMI-TIPO", "0008-VISITE-PROMEMORIA-SENZA-DATA"}));
+    archive->transaction().commit();
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE, DATA FROM EVENTI")), QStringList{"60|2027-06-01"});
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET NOTEBREVI = 'X', DATAPROSSIMAVISITA = DATE '2026-12-01' "
+                        "WHERE CODICE = 61"));
+    exec(QStringLiteral("UPDATE AZIENDE_LAVORATORI_VISITE SET DATAPROSSIMAVISITA = NULL WHERE CODICE = 61"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT C_ORIGINE, DATA FROM EVENTI")), QStringList{"60|2027-06-01"});
 }
 
 // A dismissed or moved visit event stays so while its visit stays the latest with the same next
@@ -241,6 +297,68 @@ TEST_F(Eventi, AVaccineFallsDueByTheLastVaccination)
               QStringList{"ROSSI MARIO|TETANO"});
     exec(QStringLiteral("DELETE FROM AZIENDE_LAVOR_VACCINI"));
     EXPECT_EQ(events(), QStringList{});
+}
+
+// A vaccination of a vaccine the worker's list lacks puts it there with the catalogue's periodicity
+// and its booster falls due; a vaccine of the list keeps the worker's own periodicity; a worker
+// moved to another company takes the list along.
+TEST_F(Eventi, AVaccinationOfAnUnlistedVaccineListsItAndItsBoosterFollows)
+{
+    archive->run(QStringList{
+        "INSERT INTO VACCINI (CODICE, DESCRIZIONE, TIPOPERIODICITA, FREQUENZAPERIODICITA) VALUES (71, 'EPATITE B', 'AA', 5)",
+        "INSERT INTO VACCINI (CODICE, DESCRIZIONE, TIPOPERIODICITA, FREQUENZAPERIODICITA) VALUES (72, 'INFLUENZA', 'MM', 12)",
+        "UPDATE AZIENDE_LAVOR_VACCINI SET FREQUENZAPERIODICITA = 8 WHERE C_VACCINO = 70",
+    });
+    const QString lista = QStringLiteral("SELECT C_LAVORATORE, C_VACCINO, TIPOPERIODICITA, FREQUENZAPERIODICITA "
+                                         "FROM AZIENDE_LAVOR_VACCINI ORDER BY C_LAVORATORE, C_VACCINO");
+    const struct {
+        const char* passo;
+        const char* sql;
+        QStringList vaccini;
+        QStringList eventi;
+    } passi[] = {
+        {"an unlisted vaccine", "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+                                "VALUES ('A1', 1, 51, DATE '2025-03-01', 71)",
+         {"50|70|AA|8", "51|71|AA|5"}, {"C|EPATITE B|2030-03-01|A1|51"}},
+        {"a listed one", "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+                         "VALUES ('A1', 2, 50, DATE '2025-03-01', 70)",
+         {"50|70|AA|8", "51|71|AA|5"}, {"C|EPATITE B|2030-03-01|A1|51", "C|TETANO|2033-03-01|A1|50"}},
+        {"changed to another vaccine", "UPDATE AZIENDE_LAVOR_VACCINAZIONI SET C_VACCINO = 72 WHERE CODICE = 2",
+         {"50|70|AA|8", "50|72|MM|12", "51|71|AA|5"},
+         {"C|INFLUENZA|2026-03-01|A1|50", "C|EPATITE B|2030-03-01|A1|51"}},
+        {"given to another worker", "UPDATE AZIENDE_LAVOR_VACCINAZIONI SET C_LAVORATORE = 51 WHERE CODICE = 2",
+         {"50|70|AA|8", "50|72|MM|12", "51|71|AA|5", "51|72|MM|12"},
+         {"C|INFLUENZA|2026-03-01|A1|51", "C|EPATITE B|2030-03-01|A1|51"}},
+        {"the worker moved to another company", "UPDATE AZIENDE_LAVORATORI SET SIGLAAZIENDA = 'B2' WHERE CODICE = 51",
+         {"50|70|AA|8", "50|72|MM|12", "51|71|AA|5", "51|72|MM|12"},
+         {"C|INFLUENZA|2026-03-01|B2|51", "C|EPATITE B|2030-03-01|B2|51"}},
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        exec(QString::fromLatin1(p.sql));
+        EXPECT_EQ(texts(lista), p.vaccini);
+        EXPECT_EQ(events(), p.eventi);
+    }
+}
+
+// The vaccinations an archive holds of vaccines their workers' lists lack put them there by the
+// update, with their boosters; the new trigger from then on.
+TEST_F(Eventi, TheArchiveUpdateListsTheVaccinesOfEarlierVaccinations)
+{
+    archive->run(QStringList{
+        "CREATE OR ALTER TRIGGER AZIENDE_LAVOR_VACCINAZIONI_EVT FOR AZIENDE_LAVOR_VACCINAZIONI "
+        "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS BEGIN END",
+        "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+        "VALUES ('A1', 1, 51, DATE '2020-01-10', 70)",
+        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE = '0009-VACCINAZIONI-VACCINI-LAVORATORE'",
+    });
+    ASSERT_EQ(events(), QStringList{});
+    EXPECT_EQ(column(QStringLiteral("SELECT NOMEFILE FROM AGGIORNA_DB")), QStringList{"0009-VACCINAZIONI-VACCINI-LAVORATORE"});
+    archive->transaction().commit();
+    EXPECT_EQ(events(), QStringList{"C|TETANO|2030-01-10|A1|51"});
+    exec(QStringLiteral("INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+                        "VALUES ('B2', 2, 52, DATE '2021-01-10', 70)"));
+    EXPECT_EQ(events(), (QStringList{"C|TETANO|2030-01-10|A1|51", "C|TETANO|2031-01-10|B2|52"}));
 }
 
 // Deleting a worker's visits and then the worker takes the exams done and the vaccines with their
