@@ -167,6 +167,12 @@ TfrmRTFReport::TfrmRTFReport(QWidget* parent) : TfrmRTFReportBASE(parent)
     RiepilogoAudio = riepilogoReparto("RiepilogoAudio", "AZIENDE_RELAZ_RIEP_AUDIO");
     RiepilogoSpiro = riepilogoReparto("RiepilogoSpiro", "AZIENDE_RELAZ_RIEP_SPIRO");
     RiepilogoEsami = riepilogoReparto("RiepilogoEsami", "AZIENDE_RELAZ_RIEP_ESAMI");
+    RiepilogoEsamiSp = riepilogoReparto("RiepilogoEsamiSp", "AZIENDE_RELAZ_RIEP_ESAMI_SPSOST", ", 'E'");
+    RiepilogoSostanze = riepilogoReparto("RiepilogoSostanze", "AZIENDE_RELAZ_RIEP_ESAMI_SPSOST", ", 'S'");
+    RiepilogoTipoReparto = Query("RiepilogoTipoReparto",
+                                 QStringLiteral("SELECT * FROM AZIENDE_RELAZ_RIEP_TIPO_REPARTO(%1, :C_REPARTO, :TIPOLOGIA)")
+                                     .arg(relazione),
+                                 Aziende_Reparti);
     for (const char* gruppo : {"E", "S"})
         for (const auto& [tipo, finale] : TipiRiepilogo) {
             const QString nome = QLatin1String(*gruppo == 'E' ? "RiepilogoEsamiSp" : "RiepilogoSostanze") +
@@ -376,7 +382,7 @@ void TfrmRTFReport::StampaRelazioneSanitaria(const QString& SiglaAzienda, int An
     for (Dataset* q : mansioni)
         dati << q;
     dati << TipiVisite << Riepilogo << RiepilogoEsiti << RiepilogoPrescrizioni << RiepilogoLimitazioni << RiepilogoAudio
-         << RiepilogoSpiro;
+         << RiepilogoSpiro << RiepilogoTipoReparto << RiepilogoEsamiSp << RiepilogoSostanze;
     CreaDocumento(dati, Modello, NomeFile);
     Imposta(mansioni, {}, {});
 }

@@ -88,6 +88,11 @@ public:
     Dataset* RiepilogoAudio = nullptr;
     Dataset* RiepilogoSpiro = nullptr;
     Dataset* RiepilogoEsami = nullptr;
+    // The current kind of visit in the current department: how many, and their specialist and
+    // laboratory exams.
+    Dataset* RiepilogoTipoReparto = nullptr;
+    Dataset* RiepilogoEsamiSp = nullptr;
+    Dataset* RiepilogoSostanze = nullptr;
     // RiepilogoEsamiSp... then RiepilogoSostanze..., each in the order of the kinds.
     QList<Dataset*> RiepiloghiTipo;
     MemDataset* VisiteSelezionate = nullptr;

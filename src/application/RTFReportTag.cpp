@@ -192,8 +192,12 @@ bool TfrmRTFReport::ValutaCondizione(const QString& Condizione, bool& Risultato)
     for (const auto& [nome, valuta] : condizioni)
         if (Condizione == QLatin1String(nome)) {
             Risultato = valuta();
-            break;
+            return true;
         }
+    // Any other open data set of the document by its name: true when it has rows, so a block and
+    // its heading print only with something under them.
+    if (AbstractDataset* dati = findChild<AbstractDataset*>(Condizione, Qt::FindDirectChildrenOnly); dati && dati->isOpen())
+        Risultato = HaRighe(dati);
     return true;
 }
 
@@ -220,7 +224,7 @@ bool TfrmRTFReport::EseguiFunzione(const QString& Nome, const QString& Argomenti
         RiapriRiepilogo(Riepilogo, false);
     else if (nome == QLatin1String("SETREPARTO"))
         for (Dataset* q : {RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni, RiepilogoAudio, RiepilogoSpiro,
-                           RiepilogoEsami})
+                           RiepilogoEsami, RiepilogoTipoReparto, RiepilogoEsamiSp, RiepilogoSostanze})
             RiapriRiepilogo(q, true);
     return true;
 }

@@ -300,6 +300,72 @@ TEST_F(Documenti, RiepiloghiPerRepartoETipo)
     }
 }
 
+// The shipped health report, on visits of every kind in OFFICINA (each kind a count of its own,
+// some kinds without judgements), prints in the department's section every kind
+// with its count, and no heading without something under it: MAGAZZINO, without visits or exams,
+// shows its name alone.
+TEST_F(Documenti, TheHealthReportPrintsEveryKindOfVisitOfEachDepartment)
+{
+    const struct {
+        const char* tipo;
+        const char* motivo;
+        const char* idoneita; // nullptr: no judgement
+        const char* descrizione;
+        int conta; // with the fixture's periodic and preventive visits
+    } tipi[] = {
+        {"P", "S", nullptr, "Visite preventive", 2},
+        {"E", "S", nullptr, "Visite periodiche", 3},
+        {"A", "C", "I", "Visite per cambio mansione", 3},
+        {"A", "A", nullptr, "Visite dopo assenza per malattia superiore a 60 giorni", 4},
+        {"A", "D", "T", "Visite per sostanze stupefacenti e psicotrope", 5},
+        {"A", "V", nullptr, "Visite preassuntive", 6},
+        {"A", "S", "S", "Visite su richiesta del lavoratore", 7},
+        {"A", "F", nullptr, "Visite alla cessazione del rapporto di lavoro", 8},
+        {"A", "I", "L", "Visite per idoneità a mansione specifica", 9},
+    };
+    int codice = 100;
+    int giudicati = 0;
+    for (const auto& t : tipi) {
+        const int nuove = t.conta - (QByteArray(t.tipo) == "A" ? 0 : 1);
+        for (int i = 0; i < nuove; ++i)
+            archive->run(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, "
+                                        "C_REPARTO, FLAG_PREVENTIVA, FLAG_MOTIVAZIONE, FLAG_IDONEITA, ANNORELAZIONE, "
+                                        "C_RELAZIONE) VALUES ('A1', %1, 51, DATE '2024-05-02', 40, '%2', '%3', %4, 2024, 90)")
+                             .arg(codice++)
+                             .arg(QLatin1String(t.tipo), QLatin1String(t.motivo),
+                                  t.idoneita ? QStringLiteral("'%1'").arg(QLatin1String(t.idoneita)) : QStringLiteral("NULL")));
+        // The fixture's preventive and periodic visits are judged.
+        giudicati += t.idoneita || QByteArray(t.tipo) != "A" ? 1 : 0;
+    }
+    archive->run(QStringLiteral("INSERT INTO AZIENDE_REPARTI (SIGLAAZIENDA, C_REPARTO) VALUES ('A1', 41)"));
+    const QString file = salvaCome(QStringLiteral("relazione.rtf"));
+    rtf().StampaRelazioneSanitaria(QStringLiteral("A1"), 2024, 90,
+                                   QDir(DocumentiPdf::modelliBase()).filePath(QStringLiteral("RelazioneSanitariaAnnuale.rtf")),
+                                   QStringLiteral("RelazioneSanitariaAnnuale2024"));
+    // The document's text: paragraphs as lines, tabs kept, control words and groups gone.
+    QString testo = QString::fromLatin1(leggi(file));
+    for (const auto& [codiceRtf, lettera] : {std::pair{"\\'e0", "à"}, {"\\'e8", "è"}, {"\\'f9", "ù"}})
+        testo.replace(QLatin1String(codiceRtf), QString::fromUtf8(lettera), Qt::CaseInsensitive);
+    testo.replace(QRegularExpression(QStringLiteral("\\\\par(?![a-z])")), QStringLiteral("\n"));
+    testo.replace(QStringLiteral("\\tab "), QStringLiteral("\t"));
+    testo.remove(QRegularExpression(QStringLiteral("\\\\[a-z]+-?[0-9]* ?|[{}]")));
+    const qsizetype inizio = testo.indexOf(QStringLiteral("Visite per reparto"));
+    const qsizetype fine = testo.indexOf(QStringLiteral("Controlli su alcol"));
+    ASSERT_GE(inizio, 0) << testo.toStdString();
+    const QString reparti = testo.mid(inizio, fine - inizio);
+    const qsizetype magazzino = reparti.indexOf(QStringLiteral("Reparto MAGAZZINO"));
+    const qsizetype officina = reparti.indexOf(QStringLiteral("Reparto OFFICINA"));
+    ASSERT_GE(magazzino, 0) << reparti.toStdString();
+    ASSERT_GT(officina, magazzino) << reparti.toStdString();
+    EXPECT_EQ(reparti.mid(magazzino, officina - magazzino).trimmed(), QStringLiteral("Reparto MAGAZZINO"));
+    const QString diOfficina = reparti.mid(officina);
+    for (const auto& t : tipi)
+        EXPECT_TRUE(diOfficina.contains(QStringLiteral("%1\t%2\n").arg(QString::fromUtf8(t.descrizione)).arg(t.conta)))
+            << t.descrizione << "\n" << diOfficina.toStdString();
+    EXPECT_EQ(diOfficina.count(QString::fromUtf8("Giudizi di idoneità:")), giudicati) << diOfficina.toStdString();
+    EXPECT_EQ(diOfficina.count(QStringLiteral("Accertamenti previsti dai rischi")), 1);
+}
+
 // The name each document suggests, from its form's command.
 TEST_F(Documenti, NomiSuggeritiDaiComandi)
 {
