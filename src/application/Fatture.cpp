@@ -1,6 +1,7 @@
 #include "Fatture.h"
 
 #include "Aziende.h"
+#include "ErroriArchivio.h"
 #include "FunzioniArchivi.h"
 #include "FunzioniCataloghi.h"
 #include "GestioneFinestre.h"
@@ -14,6 +15,7 @@
 #include "core/WallClock.h"
 #include "db/DataSource.h"
 #include "db/DbTransaction.h"
+#include "db/fb/Error.h"
 #include "db/fb/Statement.h"
 #include "db/ui/CheckBoxBinder.h"
 #include "db/ui/DateEditBinder.h"
@@ -430,6 +432,9 @@ void TfrmFatture::FormCreate()
     RegistraQueries({CondizioniPagamento, Query}, {TTabella::CondizioniPagamento});
     RegistraQueries({CodiciIVA, CodiciIVADett, Query, FattureDett}, {TTabella::CodiciIVA});
     RegistraQueries({Descrizioni}, {TTabella::Descrizioni});
+    Query->setErrorHandler([this, altri = GestoreErrori(Query)](const fb::Error& Errore) {
+        return NumeroGiaUsato(Errore) || altri(Errore);
+    });
 
     FVerificaNumerazione = new TVerificaNumerazione(this);
     // Over no page: it floats on a room of its size beside the row count.
@@ -636,6 +641,22 @@ bool TfrmFatture::DataFatturaValida()
     return data >= dal && data <= al;
 }
 
+bool TfrmFatture::NumeroGiaUsato(const fb::Error& Errore)
+{
+    if (!Errore.isDuplicateKey() || !Query->isModifying())
+        return false;
+    const QVariant anno = Query->fieldByName(QStringLiteral("ANNO"))->value();
+    const QVariant numero = Query->fieldByName(QStringLiteral("NUMERO"))->value();
+    const QDate data =
+        Leggi(*Tran, QStringLiteral("SELECT DATA FROM FATTURE WHERE ANNO = :ANNO AND NUMERO = :NUMERO"), anno, numero).toDate();
+    if (!data.isValid())
+        return false;
+    RegistraErroreArchivio(Errore);
+    UiServices::instance().error(QString::fromUtf8("Il numero %1 del %2 è già della fattura del %3")
+                                     .arg(numero.toString(), anno.toString(), data.toString(QStringLiteral("dd/MM/yyyy"))));
+    return true;
+}
+
 bool TfrmFatture::QueryBeforePost()
 {
     if (DataFatturaValida())
@@ -707,8 +728,13 @@ void TfrmFatture::chkPagatoClick()
 {
     if (!InScrittura(Ds))
         return;
-    Query->fieldByName(QStringLiteral("PAGAMENTI"))
-        ->setValue(chkPagato->isChecked() ? Query->fieldByName(QStringLiteral("SALDO"))->value() : QVariant(0));
+    // Paid as much as the balance the form read: a line another user added meanwhile refuses the save.
+    Field* saldo = Query->fieldByName(QStringLiteral("SALDO"));
+    Field* pagamenti = Query->fieldByName(QStringLiteral("PAGAMENTI"));
+    if (chkPagato->isChecked())
+        Query->setDerivedValue(*pagamenti, saldo->value(), {saldo});
+    else
+        Query->setDerivedValue(*pagamenti, 0, {});
 }
 
 // ---- The lines --------------------------------------------------------------------------------------

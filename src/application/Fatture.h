@@ -117,6 +117,8 @@ private:
     // The numbering panel's room shows with it; the panel stands on its room until the user drags
     // it, then floats inside the form.
     void SeguiPannelloNumerazione();
+    // A save refused for a number already used says which invoice has it; false for other errors.
+    bool NumeroGiaUsato(const fb::Error& Errore);
 
     bool FUltimaEliminata = false;
     // The numbering panel's room, the height the form grew by for it (less where the area ended it),

@@ -579,13 +579,55 @@ TEST_F(FattureTest, TwoUsersSavingTheSameNumberTheSecondIsRefusedAndKeepsWhatWas
     // Another user stores number 1 meanwhile.
     fattura(1, QDate(2024, 6, 14));
     EXPECT_THROW(form->Query->post(), SilentAbort);
-    EXPECT_EQ(ui.messageTexts(), QStringList{QString::fromUtf8("Stai cercando di inserire un record già presente!!!")});
+    const QString usato = QString::fromUtf8("Il numero 1 del 2024 è già della fattura del 14/06/2024");
+    EXPECT_EQ(ui.messageTexts(), QStringList{usato});
     EXPECT_EQ(form->Query->state(), DatasetState::Insert);
     EXPECT_EQ(form->Query->fieldByName("NOTEBREVI")->asString(), "SECONDO UTENTE");
     // The next number, typed, goes through.
     form->Query->fieldByName("NUMERO")->setValue(2);
     form->Query->post();
     EXPECT_EQ(righe("SELECT NUMERO, NOTEBREVI FROM FATTURE ORDER BY NUMERO"), (QStringList{"1|", "2|SECONDO UTENTE"}));
+    // Renumbered to a number in use, it says the same and stays in edit.
+    form->Query->edit();
+    form->Query->fieldByName("NUMERO")->setValue(1);
+    EXPECT_THROW(form->Query->post(), SilentAbort);
+    EXPECT_EQ(ui.messageTexts().last(), usato);
+    EXPECT_EQ(form->Query->state(), DatasetState::Edit);
+    EXPECT_EQ(form->Query->fieldByName("NUMERO")->asInteger(), 1);
+    form->Query->cancel();
+    EXPECT_EQ(righe("SELECT NUMERO, NOTEBREVI FROM FATTURE ORDER BY NUMERO"), (QStringList{"1|", "2|SECONDO UTENTE"}));
+}
+
+// "Pagata?" pays the balance the archive holds at the save: a line another user added meanwhile
+// refuses the save as any change made meanwhile does, and once read again the invoice is paid whole.
+TEST_F(FattureTest, PaidIsTheBalanceTheArchiveHoldsAtTheSave)
+{
+    fattura(1, QDate(2024, 6, 14));
+    const QString riga = QStringLiteral("INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, IMPORTO, "
+                                        "C_CODICE_IVA, ALIQUOTAIVA) VALUES (2024, 1, %1, 'VISITA', 100, 1, 22)");
+    archive->run(riga.arg(1));
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    ASSERT_EQ(form->Query->fieldByName("SALDO")->asFloat(), 122.0);
+    form->Query->edit();
+    form->chkPagato->click();
+    ASSERT_EQ(form->Query->fieldByName("PAGAMENTI")->asFloat(), 122.0);
+    archive->run(riga.arg(2));
+    try {
+        form->Query->post();
+        ADD_FAILURE() << "saved paid 122 with a balance of 244";
+    } catch (const DatasetError& e) {
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8("La registrazione è stata modificata da un altro utente")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(form->Query->state(), DatasetState::Edit);
+    EXPECT_EQ(righe("SELECT FLAG_PAGATO, PAGAMENTI, SALDO FROM FATTURE"), QStringList{"N|0|244"});
+    form->Query->cancel();
+    form->Query->refresh();
+    form->Query->edit();
+    form->chkPagato->click();
+    form->Query->post();
+    EXPECT_EQ(righe("SELECT FLAG_PAGATO, PAGAMENTI, RIMANENZA FROM FATTURE"), QStringList{"S|244|0"});
 }
 
 TEST_F(FattureTest, ANewInvoiceTakesTheDefaultsAndItsLinesTheHeadersRateTheTotalsAreReadBack)

@@ -1293,6 +1293,15 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             }
             if (assignments.isEmpty())
                 return;
+            // A written value computed from other columns holds only while they do too.
+            std::vector<int> checked = written;
+            for (int i : written)
+                for (int source : m_derivedFrom[i])
+                    if (std::find(checked.begin(), checked.end(), source) == checked.end()
+                        && m_columnRelations[size_t(source)] == table) {
+                        previous << QStringLiteral("OLD.") + fb::quoteIdentifier(m_columnNames[size_t(source)]);
+                        checked.push_back(source);
+                    }
             const QString where = keyCondition(values);
             QVariantList key;
             for (int k : keys)
@@ -1304,8 +1313,8 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
                                                        previous.join(QStringLiteral(", "))),
                                               values);
                 bool unchanged = st.rowsAffected() == 1;
-                for (size_t n = 0; unchanged && n < written.size(); ++n)
-                    unchanged = sameStored(st.value(int(n)), m_editedRow.value(written[n]));
+                for (size_t n = 0; unchanged && n < checked.size(); ++n)
+                    unchanged = sameStored(st.value(int(n)), m_editedRow.value(checked[n]));
                 if (!unchanged)
                     throw DatasetError(RowChangedByAnother);
                 row = reread(key);
@@ -1337,12 +1346,23 @@ void Dataset::edit()
         return;
     AbstractDataset::edit();
     m_editedRow = m_rows.row(recNo());
+    m_derivedFrom.clear();
+}
+
+void Dataset::setDerivedValue(Field& target, const QVariant& value, const QList<const Field*>& sources)
+{
+    std::vector<int>& from = m_derivedFrom[target.index()];
+    from.clear();
+    for (const Field* source : sources)
+        from.push_back(source->index());
+    target.setValue(value);
 }
 
 void Dataset::post()
 {
     ensureConnected();
     AbstractDataset::post();
+    m_derivedFrom.clear();
     requeryIfPending();
     if (m_masterPending)
         onMasterMoved();
@@ -1351,6 +1371,7 @@ void Dataset::post()
 void Dataset::cancel()
 {
     AbstractDataset::cancel();
+    m_derivedFrom.clear();
     requeryIfPending();
     if (m_masterPending)
         onMasterMoved();

@@ -10,8 +10,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace fb { class Error; class Statement; }
 
@@ -153,6 +155,10 @@ public:
     void edit() override;
     void post() override;
     void cancel() override;
+    // Sets a value computed from other fields of the row as read (an amount paid from the balance):
+    // the post of this edit writes it only while those columns still hold what was read, else it
+    // is refused as for a change made meanwhile.
+    void setDerivedValue(Field& target, const QVariant& value, const QList<const Field*>& sources);
 
 signals:
     void beforeOpen();
@@ -261,6 +267,7 @@ private:
     QString m_updateTable;
     Window m_window;
     QVariantList m_editedRow; // the current row when the edit began
+    std::map<int, std::vector<int>> m_derivedFrom; // a field set from others: their indexes
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;
