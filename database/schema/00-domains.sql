@@ -6,6 +6,7 @@ CREATE DOMAIN D_FLAG_SN AS CHAR(1) DEFAULT 'N' CHECK (VALUE IN ('S', 'N'));
 /* Periodicity: UT first check and on request, AO when needed, then days, weeks, months, years. */
 CREATE DOMAIN D_TIPOPERIODICITA AS CHAR(2) DEFAULT 'AA'
   CHECK (VALUE IN ('UT', 'AO', 'GG', 'SS', 'MM', 'AA'));
+/* How many of its periods: never negative, by a CHECK of each column, which names the column. */
 CREATE DOMAIN D_FREQPERIODICITA AS INTEGER DEFAULT 1;
 
 /* The company key, also the SIGLAAZIENDA of every company-owned table. */

@@ -1,11 +1,13 @@
 #include "CataloghiFixture.h"
 
 #include "ArchivioGenerico.h"
+#include "Aziende.h"
 #include "CodiciIVA.h"
 #include "Comuni.h"
 #include "CondizioniPagamento.h"
 #include "Esami.h"
 #include "Esercizi.h"
+#include "Lavoratori.h"
 #include "MansioniAzienda.h"
 #include "Menu.h"
 #include "Rischi.h"
@@ -120,6 +122,49 @@ TEST_F(CataloghiTest, ABrokenRuleOfTheArchiveIsRefusedNamingTheFieldByItsLabel)
         EXPECT_EQ(messaggio, QString::fromUtf8(c.messaggio));
         form->Query->cancel();
         EXPECT_EQ(righe(QString::fromLatin1(c.conta)), prima);
+    }
+}
+
+// A frequency of a periodicity typed negative is refused in Italian, naming the field; the row
+// stays in edit and as it was stored.
+TEST_F(CataloghiTest, ANegativeFrequencyIsRefusedNamingItsField)
+{
+    QPointer<TfrmAziende> aziende;
+    QPointer<TfrmLavoratori> lavoratori;
+    QPointer<TfrmEsami> esami;
+    struct Caso {
+        std::function<TfrmArchivioCore*()> apri;
+        const char* campo;
+        const char* leggi;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {[&] { return apri(aziende); }, "SOPRALLUOGO_FREQPERIOD", "SELECT SOPRALLUOGO_FREQPERIOD FROM AZIENDE WHERE SIGLA = 'A1'",
+         "Il campo \"Frequenza sopralluogo\" non può essere negativo."},
+        {[&] { return apri(lavoratori); }, "VISITA_FREQPERIOD", "SELECT VISITA_FREQPERIOD FROM AZIENDE_LAVORATORI WHERE CODICE = 50",
+         "Il campo \"Frequenza visita medica\" non può essere negativo."},
+        {[&] { return apri(esami); }, "FREQUENZAPERIODICITA", "SELECT FREQUENZAPERIODICITA FROM ESAMI WHERE CODICE = 20",
+         "Il campo \"Frequenza\" non può essere negativo."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campo);
+        TfrmArchivioCore* form = c.apri();
+        ASSERT_TRUE(form);
+        const QStringList prima = righe(QString::fromLatin1(c.leggi));
+        form->Query->first();
+        form->Query->edit();
+        form->Query->fieldByName(QLatin1String(c.campo))->setValue(-5);
+        const qsizetype mostrati = ui.messages().size();
+        try {
+            form->Query->post();
+        } catch (const DatasetError&) {
+        } catch (const SilentAbort&) {
+        }
+        ASSERT_GT(ui.messages().size(), mostrati);
+        EXPECT_EQ(ui.messages().last().text, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(form->Query->state(), DatasetState::Edit);
+        form->Query->cancel();
+        EXPECT_EQ(righe(QString::fromLatin1(c.leggi)), prima);
     }
 }
 
