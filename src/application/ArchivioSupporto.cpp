@@ -52,6 +52,7 @@ void TfrmArchivioSupporto::ImpostaArchivio(QWidget* Chiamante, int Archivio, con
     Aziende->close();
     Aziende->setParam(QStringLiteral("SIGLA"), GetMaster()->GetAziendaCorrente());
     Aziende->open();
+    RegistraQuery(Aziende, TTabella::Aziende);
     if (Archivio == TTabella::AziendeReparti) {
         ImpostaColonna(*RepartiAzienda, QStringLiteral("DES_REPARTO"), QStringLiteral("Reparto"));
         Ds->setDataset(RepartiAzienda);

@@ -405,10 +405,10 @@ void TfrmAziende::FormCreate()
 
     RegistraQuery(Comuni, TTabella::Comuni);
     RegistraQuery(Query, TTabella::Comuni);
-    RegistraQuery(AziendeReparti, TTabella::Reparti);
-    RegistraQuery(AziendeLavoratori, TTabella::Reparti);
+    RegistraQueries({AziendeReparti, AziendeLavoratori}, {TTabella::Reparti, TTabella::AziendeReparti});
     RegistraQuery(AziendeLavoratori, TTabella::AziendeLavoratori);
     RegistraQuery(AziendeLavoratori, TTabella::Mansioni);
+    RegistraQuery(AziendeSopralluoghi, TTabella::AziendeSopralluoghi);
     RegistraQuery(CondizioniPagamento, TTabella::CondizioniPagamento);
     RegistraQuery(Query, TTabella::CondizioniPagamento);
     RegistraQuery(CodiciIVA, TTabella::CodiciIVA);

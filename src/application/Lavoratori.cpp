@@ -463,6 +463,7 @@ void TfrmLavoratori::FormCreate()
     RegistraQueries({AziendeReparti}, {TTabella::Reparti, TTabella::AziendeReparti});
     RegistraQueries({ComuniDomicilio, ComuniNascita, ComuniMedico, Query}, {TTabella::Comuni});
     RegistraQueries({LavRischi, LavRischiEsami}, {TTabella::Rischi, TTabella::Esami});
+    RegistraQuery(LavRischiEsami, TTabella::AziendeLavorRischiEsami);
     RegistraQueries({Rischi}, {TTabella::Rischi});
     RegistraQueries({Esami}, {TTabella::Esami});
     RegistraQueries({LavVaccini, Vaccini}, {TTabella::Vaccini});

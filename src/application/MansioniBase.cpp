@@ -208,7 +208,7 @@ void TfrmMansioniBase::FormCreate()
     for (Dataset* q : {QueryRischi, QueryEsami, Rischi, Esami, EsamiMansione, EsamiMansioneEsami})
         q->open();
     RegistraQueries({Rischi, QueryRischi}, {TTabella::Rischi});
-    RegistraQueries({Esami, QueryEsami}, {TTabella::Esami});
+    RegistraQueries({Esami, QueryEsami, EsamiMansioneEsami}, {TTabella::Esami});
     CampiMaiuscoli(*Query, {FCampoMansione});
     for (Dataset* catalogo : {Rischi, Esami, EsamiMansioneEsami})
         CampiMaiuscoli(*catalogo);

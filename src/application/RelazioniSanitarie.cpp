@@ -252,7 +252,7 @@ void TfrmRelazioniSanitarie::FormCreate()
     PageCReparti->setTabVisible(PageCReparti->indexOf(tsEsamiSpecialistici), false);
     TipiVisite->open();
     AziendeReparti->open();
-    RegistraQueries({AziendeReparti}, {TTabella::Reparti});
+    RegistraQueries({AziendeReparti}, {TTabella::Reparti, TTabella::AziendeReparti});
     SeguiRelazione();
     for (Dataset* q : Riepiloghi())
         q->open();
