@@ -16,8 +16,8 @@ protected:
 
     void clicScheda(int indice, Qt::MouseButton pulsante = Qt::LeftButton)
     {
-        const QPoint punto = scheda(indice, 3);
-        ASSERT_FALSE(punto.isNull()) << Foto("schede");
+        const QPoint punto = attendiScheda(indice, 3);
+        ASSERT_FALSE(punto.isNull());
         ASSERT_TRUE(Desktop::xdotool({"mousemove", QString::number(punto.x()), QString::number(punto.y()), "click",
                                       pulsante == Qt::LeftButton ? "1" : "3"}));
     }

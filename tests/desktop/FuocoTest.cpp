@@ -91,8 +91,9 @@ TEST_F(Fuoco, EnterDrawsTheFocusOnTheCheckBoxItReaches)
     ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
     ASSERT_NO_FATAL_FAILURE(nuovo());
     ASSERT_TRUE(Desktop::xdotool({"mousemove", "0", "0"}));
-    const QRect casella = CasellaInserimento(Desktop::screen());
-    ASSERT_FALSE(casella.isNull()) << Foto("casella");
+    QRect casella;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(casella = CasellaInserimento(Desktop::screen())).isNull(); }, Attesa))
+        << Foto("casella");
     // The box with its caption and the frame around them.
     const QRect zona = casella.adjusted(-4, -4, 80, 4);
     // Sigla, Ragione sociale, Indirizzo, Comune, "Nuovo", CAP, Partita IVA.

@@ -240,6 +240,24 @@ protected:
         return QPoint();
     }
 
+    // Waits until the strip shows, and answers the centre of that tab; null, the failure told, when
+    // it never does.
+    QPoint attendiScheda(int indice, int schede)
+    {
+        QPoint punto;
+        const bool vista = QTest::qWaitFor([&] { return !(punto = scheda(indice, schede)).isNull(); }, Attesa);
+        EXPECT_TRUE(vista) << Foto("schede");
+        return punto;
+    }
+
+    // The windows of the program on screen.
+    static QStringList finestreProgramma()
+    {
+        QString finestre;
+        Desktop::xdotool({"search", "--onlyvisible", "--classname", "^quorvata$"}, &finestre);
+        return finestre.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     // Whether that tab is the current one: it is not drawn as the others.
     static bool schedaCorrente(int indice, int schede)
     {
