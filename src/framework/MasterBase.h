@@ -38,6 +38,7 @@ class TfrmNucleoElenco;
 class UpdateBar;
 class QMdiArea;
 class QMenuBar;
+class QMouseEvent;
 class QStatusBar;
 class QTabBar;
 class QTimer;
@@ -463,6 +464,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The wheel notice to the active list/detail archive form.
     void AppEventMessage(QEvent* event);
+    // The input as the shared bars see it: a click in a form of the main window chooses it, and a
+    // press made on what the bars served before they were bound anew is no command (answers true:
+    // the press is dropped).
+    bool FiltraComandoBarre(QObject* destinatario, QEvent* event);
+    bool PressioneBarre(QWidget* destinatario, const QMouseEvent* pressione);
     // ---- end of the services for child forms -------------------------------------------------
 
 private:
@@ -499,13 +505,23 @@ private:
     void ApriFormIn(QWidget* esistente, const std::function<void(QWidget*)>& memorizza, const TClasseForm& Classe,
                     const QVariantList& Valori, const TInizializzaForm& Inizializza, QObject* Sender);
     void EseguiVoce(const QString& principale, const QString& voce);
-    // The shared bars and their keys serve the window the user has in front: the active form of
-    // the main window (its own data source), nothing for a window that is no list form (the agenda)
-    // or while the main window shows none. Run after every change of the active window, of the
+    // The shared bars and their keys serve the window the user has in front and chose: the form of
+    // the main window the user chose (its own data source), nothing for a window that is no list
+    // form (the agenda) or while the main window shows none. Run after every change of the active window, of the
     // active sub-window and of a form minimised, restored or closed; the queued one once the area
     // or the panel has finished with such a change.
     void BarreAllaFinestraInVista();
     void RichiediBarreAllaFinestraInVista();
+    // Of the main window, the form the user chose: the one in front, unless a window of its own
+    // that the user chose after it still stands over it (the agenda beside embedded forms), which
+    // a click on the main window's bars or menus does not put behind.
+    QWidget* FormScelta() const;
+    // The window the user chose last: a form of the main window, or a window of the program's own.
+    QPointer<QWidget> FFinestraScelta;
+    // The bars were bound anew and no input has come since: a press on them now was made on what
+    // they showed before (the press that brought the main window in front).
+    bool FBarreNuove = false;
+    QPointF FUltimaPosizione;
     int FBloccoRidisegno = 0;
     QPointer<QObject> FDsPnlBars; // a DataSource: the header does without its definition
     qulonglong FUltimaRotella = 0;

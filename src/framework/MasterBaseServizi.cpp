@@ -26,6 +26,7 @@
 #include "db/ui/UpdateBar.h"
 #include "core/Paths.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -49,6 +50,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -377,6 +379,7 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
                 menu->ImpostaIconaForm(form, Sender);
         }
         PortaAvantiForm(form);
+        FFinestraScelta = form;
         BarreAllaFinestraInVista();
     }
     FineComando();
@@ -397,6 +400,13 @@ void TfrmMasterBASE::ApriDataSets(QObject* Sender, const QList<DataSource*>& Dat
 
 void TfrmMasterBASE::ImpostaDataSourceBarre(DataSource* dataSource)
 {
+    if (dataSource != FDsPnlBars) {
+        // A press in progress on the bars was made on what they served before: it clicks nothing.
+        for (QWidget* barre : std::initializer_list<QWidget*>{pnlBars, ToolBarMini})
+            for (QAbstractButton* pulsante : barre->findChildren<QAbstractButton*>())
+                if (pulsante->isDown())
+                    pulsante->setDown(false);
+    }
     FDsPnlBars = dataSource;
     // The help line tells the bars' keys only while they serve a form.
     pnlHelp->setText(dataSource ? QString::fromUtf8(RigaAiuto) : QString());
@@ -425,6 +435,7 @@ void TfrmMasterBASE::AggiornaToolBarMini()
 void TfrmMasterBASE::AttivaForm(QWidget* Form)
 {
     PortaAvantiForm(Form);
+    FFinestraScelta = Form;
     // Another top-level window (a lookup window) may hold the activation.
     Form->window()->activateWindow();
     BarreAllaFinestraInVista();
@@ -448,8 +459,7 @@ void TfrmMasterBASE::BarreAllaFinestraInVista()
     QWidget* attiva = QApplication::activeWindow();
     if (QApplication::activeModalWidget() || (attiva && Serve(attiva)))
         return;
-    // Of the main window, the form in front: never one covered by another window or minimised.
-    QWidget* form = !attiva || attiva == this ? FormInVista() : attiva;
+    QWidget* form = !attiva || attiva == this ? FormScelta() : attiva;
     if (auto* elenco = qobject_cast<TfrmNucleoElenco*>(form)) {
         elenco->FormActivate();
         return;
@@ -458,6 +468,17 @@ void TfrmMasterBASE::BarreAllaFinestraInVista()
     if (qobject_cast<TModalAndMDIForm*>(form))
         FormAttivata(form, nullptr);
     ImpostaDataSourceBarre(nullptr);
+}
+
+QWidget* TfrmMasterBASE::FormScelta() const
+{
+    // A window with an owner stays above it; one without goes behind the main window.
+    QWidget* scelta = FFinestraScelta;
+    if (scelta && scelta != this && scelta->isWindow() && scelta->parentWidget() && scelta->isVisible()
+        && !scelta->isMinimized())
+        return scelta;
+    // Never a form covered by another window or minimised.
+    return FormInVista();
 }
 
 void TfrmMasterBASE::RichiediBarreAllaFinestraInVista()
@@ -909,6 +930,8 @@ void TfrmMasterBASE::A_AggiornaLUExecute()
 
 bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FiltraComandoBarre(watched, event))
+        return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == pnlBars)
             pnlBarsDblClick();
@@ -918,8 +941,15 @@ bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
         AppEventMessage(event);
     } else if (event->type() == QEvent::WindowActivate) {
         // Every widget of a window that comes to the front is told so: only the window counts.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        if (auto* finestra = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr; finestra && finestra->isWindow()) {
+            if (finestra != this && !Serve(finestra))
+                FFinestraScelta = finestra;
+            const QPointer<QObject> prima = FDsPnlBars;
             BarreAllaFinestraInVista();
+            // The press that brought the window in front may still come, after the bars changed.
+            if (FDsPnlBars != prima)
+                FBarreNuove = true;
+        }
     } else if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::HideToParent
                || event->type() == QEvent::ShowToParent) {
         // A sub-window minimised or restored, an embedded form hidden or shown: once the area or
@@ -931,6 +961,56 @@ bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
             RichiediBarreAllaFinestraInVista();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMasterBASE::FiltraComandoBarre(QObject* destinatario, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        // Seen first by the window, then by the widget under the pointer, and by its parents while
+        // they pass it on: the widget decides.
+        if (!destinatario->isWidgetType())
+            return false;
+        return PressioneBarre(static_cast<QWidget*>(destinatario), static_cast<QMouseEvent*>(event));
+    }
+    case QEvent::MouseMove: {
+        // Moves the toolkit makes up where the pointer already was are no input.
+        const QPointF posizione = static_cast<QMouseEvent*>(event)->globalPosition();
+        if (posizione != FUltimaPosizione)
+            FBarreNuove = false;
+        FUltimaPosizione = posizione;
+        return false;
+    }
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+        FBarreNuove = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMasterBASE::PressioneBarre(QWidget* destinatario, const QMouseEvent* pressione)
+{
+    FUltimaPosizione = pressione->globalPosition();
+    // The press the window manager passes on once it has brought the main window in front comes
+    // after the bars were bound anew for it: the user pressed what they showed before.
+    const bool nuove = std::exchange(FBarreNuove, false);
+    if (destinatario->window() != this)
+        return false;
+    if (nuove && (pnlBars->isAncestorOf(destinatario) || ToolBarMini->isAncestorOf(destinatario)))
+        return true;
+    // A click in a form of the main window chooses it.
+    for (QWidget* form : FormFigli())
+        if (QWidget* cornice = CorniceForm(form); cornice && (cornice == destinatario || cornice->isAncestorOf(destinatario))) {
+            if (FFinestraScelta != form) {
+                FFinestraScelta = form;
+                BarreAllaFinestraInVista();
+            }
+            break;
+        }
+    return false;
 }
 
 void TfrmMasterBASE::AppEventMessage(QEvent* event)

@@ -106,7 +106,9 @@ TEST_P(BarreAgenda, AfterADialogOfTheAgendaTheKeysServeNoFormItCovers)
     ASSERT_NO_FATAL_FAILURE(avvia());
     ASSERT_NO_FATAL_FAILURE(apri(Vaccinazioni));
     // The vaccinations' list shows its current row until the agenda's own shows below it.
-    const QPoint vaccinazione = rigaScelta(Desktop::screen());
+    QPoint vaccinazione;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(vaccinazione = rigaScelta(Desktop::screen())).isNull(); }, Attesa))
+        << Foto("vaccinazioni");
     ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
     QPoint riga;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -147,6 +149,116 @@ INSTANTIATE_TEST_SUITE_P(Finestre, BarreAgenda,
                          ::testing::Values(CasoAgenda{"Fisse", Modalita::Fisse, ModificaData, "Modifica data evento"},
                                            CasoAgenda{"Espandibili", Modalita::Espandibili, EliminaEvento, "Conferma"}),
                          [](const ::testing::TestParamInfo<CasoAgenda>& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// The shared bars' buttons, along the main window's strip below its menu: the middle of the strip
+// from the window's origin, where the last of the search bar ends, and a step narrower than any
+// button.
+constexpr int MezzoBarre = 42;
+constexpr int FineBarre = 1100;
+constexpr int PassoBarre = 15;
+// "Modifica", on the update bar.
+constexpr int XModifica = 355;
+
+constexpr Voce Attivita{0, 3};
+constexpr Voce SelezioneAziendaAnno{5, 0};
+
+class BarreNonScelte : public Barre {
+protected:
+    // A click on every command of the shared bars, from the last: a command that acted leaves its
+    // mark (a search, an insert, an edit, a question that takes the keys) before an earlier one
+    // could undo it.
+    static void clicSulleBarre()
+    {
+        const QPoint angolo = origine(principale());
+        QStringList clic;
+        for (int x = FineBarre; x > 0; x -= PassoBarre)
+            clic << "mousemove" << QString::number(angolo.x() + x) << QString::number(angolo.y() + MezzoBarre) << "click" << "1";
+        ASSERT_TRUE(Desktop::xdotool(clic));
+    }
+
+    // The window with this caption is closed by Escape once it has the keys: the clicks before
+    // have been handled, and none showed a question or coloured the fields of a record changed,
+    // inserted or searched.
+    void chiudiENiente(const QString& titolo, const char* passo)
+    {
+        const QString finestra = Desktop::windows(QStringLiteral("^%1$").arg(titolo)).value(0);
+        ASSERT_FALSE(finestra.isEmpty()) << Foto(passo);
+        ASSERT_TRUE(Desktop::xdotool({"windowactivate", "--sync", finestra}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return domandaAttiva(titolo); }, Attesa)) << Foto(passo) << " " << Domande().toStdString();
+        tasti(QStringLiteral("Escape"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aperta(titolo); }, Attesa)) << Foto(passo);
+        EXPECT_TRUE(Domande().isEmpty()) << passo << " " << Foto(passo) << " " << Domande().toStdString();
+        const QImage schermo = Desktop::screen();
+        EXPECT_LT(Desktop::count(schermo, Modifica) + Desktop::count(schermo, Inserimento) + Desktop::count(schermo, Ricerca), 200)
+            << passo << " " << Foto(passo);
+    }
+
+    static constexpr QRgb Ricerca = qRgb(0, 255, 255);
+};
+
+struct FormNascosta {
+    const char* nome;
+    Voce voce;
+    const char* tabella;
+};
+
+} // namespace
+
+// Whatever stands in front of a form (the agenda, a message box), a click on the main
+// window's bars acts on no form: their greyed buttons stay greyed under the press that brings the
+// main window in front, and the form behind the agenda is not the one the user chose.
+TEST_F(BarreNonScelte, AClickOnTheBarsActsOnNoFormTheUserDidNotChoose)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaArchivio(
+        Azienda
+        + QStringList{"INSERT INTO VACCINI (CODICE, DESCRIZIONE) VALUES (1, 'ANTITETANICA')",
+                      "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
+                      "VALUES ('DSK1', 7, 50, DATE '2026-05-02', 1)",
+                      "INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (3, 'ROCCABARSI')",
+                      "INSERT INTO ATTIVITA (CODICE, DESCRIZIONE) VALUES (4, 'FONDERIA')",
+                      "INSERT INTO EVENTI (CODICE, SIGLAAZIENDA, FLAG_TIPO, DES_EVENTO, DATA) "
+                      "VALUES (900, 'DSK1', 'A', 'SCADENZA DI PROVA', CURRENT_DATE + 10)"}));
+    // A list and detail archive, a single-page archive and a catalogue.
+    const FormNascosta forms[] = {{"vaccinazioni", Vaccinazioni, "AZIENDE_LAVOR_VACCINAZIONI"},
+                                  {"comuni", Comuni, "COMUNI"},
+                                  {"attivita", Attivita, "ATTIVITA"}};
+    QStringList prima;
+    for (const FormNascosta& form : forms)
+        prima << righe(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(form.tabella)));
+    ASSERT_NO_FATAL_FAILURE(finestre(Modalita::SchermoIntero));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    for (const FormNascosta& form : forms) {
+        SCOPED_TRACE(form.nome);
+        ASSERT_NO_FATAL_FAILURE(apri(form.voce));
+        ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
+        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("agenda");
+        clicSulleBarre();
+        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Eventi in scadenza"), "agenda"));
+
+        // The notice that the company and year are chosen with no form open.
+        ASSERT_NO_FATAL_FAILURE(esegui(SelezioneAziendaAnno));
+        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Avviso")); }, Attesa)) << Foto("avviso");
+        clicSulleBarre();
+        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Avviso"), "avviso"));
+
+        // The question of a delete, answered with Escape.
+        tasti(QStringLiteral("F4"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Conferma")); }, Attesa)) << Foto("cancella");
+        clicSulleBarre();
+        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Conferma"), "domanda"));
+    }
+    // The clicks reach the bars' buttons: on the form in front, "Modifica" edits.
+    clic(origine(principale()).x() + XModifica, origine(principale()).y() + MezzoBarre);
+    ASSERT_TRUE(QTest::qWaitFor([] { return inModifica() > 2000; }, Attesa)) << Foto("modifica");
+    tasti(QStringLiteral("F6"));
+    ASSERT_NO_FATAL_FAILURE(esci());
+    QStringList dopo;
+    for (const FormNascosta& form : forms)
+        dopo << righe(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(form.tabella)));
+    EXPECT_EQ(dopo, prima);
+}
 
 namespace {
 
@@ -237,8 +349,8 @@ TEST_F(Barre, InSchermoInteroTheAgendaIsAWindowOfItsOwnAndTheStripFollowsTheForm
     ASSERT_FALSE(aziende.isNull());
     ASSERT_NO_FATAL_FAILURE(esegui(RiepilogoAttivita));
     ASSERT_FALSE(nuovoTitolo({aziende}).isNull());
-    const QPoint primaScheda = scheda(0, 2);
-    ASSERT_FALSE(primaScheda.isNull()) << Foto("schede");
+    const QPoint primaScheda = attendiScheda(0, 2);
+    ASSERT_FALSE(primaScheda.isNull());
     clic(primaScheda.x(), primaScheda.y());
     ASSERT_NO_FATAL_FAILURE(attendiTitolo(aziende, "aziende"));
 
@@ -265,10 +377,11 @@ TEST_F(Barre, InSchermoInteroTheAgendaIsAWindowOfItsOwnAndTheStripFollowsTheForm
         << Foto("spostata") << " at " << origine(agenda).x() << "," << origine(agenda).y();
 
     // The period's drop-down, which has the keys, takes the first Escape; the window the second.
+    const qsizetype finestre = finestreProgramma().size();
     tasti(QStringLiteral("F4"));
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestreProgramma().size() > finestre; }, Attesa)) << Foto("tendina");
     tasti(QStringLiteral("Escape"));
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestreProgramma().size() == finestre; }, Attesa)) << Foto("tendina chiusa");
     ASSERT_TRUE(aperta(QStringLiteral("Eventi in scadenza"))) << Foto("esc sulla tendina");
     tasti(QStringLiteral("Escape"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !aperta(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("esc");
@@ -279,11 +392,12 @@ TEST_F(Barre, InSchermoInteroTheAgendaIsAWindowOfItsOwnAndTheStripFollowsTheForm
     // window, which the click on the strip makes active.
     ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
     ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("di nuovo");
-    const QPoint schedaAgenda = scheda(2, 3);
-    ASSERT_FALSE(schedaAgenda.isNull()) << Foto("tre schede");
+    const QPoint schedaAgenda = attendiScheda(2, 3);
+    ASSERT_FALSE(schedaAgenda.isNull());
+    const qsizetype conAgenda = finestreProgramma().size();
     ASSERT_TRUE(Desktop::xdotool(
         {"mousemove", QString::number(schedaAgenda.x()), QString::number(schedaAgenda.y()), "click", "3"}));
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finestreProgramma().size() > conAgenda; }, Attesa)) << Foto("menu della scheda");
     tasti(QStringLiteral("Down"));
     tasti(QStringLiteral("Return"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !aperta(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("chiudi");
@@ -332,8 +446,8 @@ TEST_F(Barre, ClosingWithTwoChangedFormsAsksEachByNameThenTheProgramsQuestion)
     ASSERT_TRUE(QTest::qWaitFor([] { return !aperta(QStringLiteral("Conferma")); }, Attesa)) << Foto("annullata");
     EXPECT_EQ(programma->process().state(), QProcess::Running);
     for (int scheda = 0; scheda < 2; ++scheda) {
-        const QPoint punto = ProgrammaDesktop::scheda(scheda, 2);
-        ASSERT_FALSE(punto.isNull()) << Foto("schede");
+        const QPoint punto = attendiScheda(scheda, 2);
+        ASSERT_FALSE(punto.isNull());
         clic(punto.x(), punto.y());
         ASSERT_TRUE(QTest::qWaitFor([] { return inInserimento() > 2000; }, Attesa)) << Foto("ancora in inserimento");
         ASSERT_NO_FATAL_FAILURE(conferma());
