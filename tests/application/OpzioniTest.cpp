@@ -10,6 +10,7 @@
 #include "db/ui/UpdateBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -121,6 +122,38 @@ TEST_F(OpzioniTest, PostWritesTheRowCancelDropsTheChangeAndClosingWhileEditingAs
     EXPECT_EQ(ui.messageTexts().last(),
               "Per chiudere la finestra è necessario annullare l'operazione in corso. Procedo alla chiusura?");
     EXPECT_EQ(valore("RAGIONESOCIALE"), "Studio Medico");
+}
+
+// The dialog's own bar gives its commands the keys the help line tells: F2 edits the options, F5
+// stores what was typed, F6 drops it; the keys of the commands it does not offer do nothing. Before
+// F2 a field does not look like one that takes typing.
+TEST_F(OpzioniTest, TheFunctionKeysActOnTheOptionsAndAClosedFieldLooksClosed)
+{
+    auto opzioni = apriOpzioni();
+    opzioni->show();
+    QApplication::setActiveWindow(opzioni.get());
+    auto* ragione = opzioni->findChild<QLineEdit*>(QStringLiteral("eRAGIONESOCIALE"));
+    ASSERT_TRUE(ragione);
+    const QLineEdit aperto;
+    EXPECT_NE(ragione->palette().color(QPalette::Base), aperto.palette().color(QPalette::Base));
+
+    const auto tasto = [&opzioni](Qt::Key k) { QTest::keyClick(opzioni->focusWidget() ? opzioni->focusWidget() : opzioni.get(), k); };
+    for (const Qt::Key nessuno : {Qt::Key_F3, Qt::Key_F4})
+        tasto(nessuno);
+    EXPECT_EQ(opzioni->ValDefault->state(), DatasetState::Browse);
+    tasto(Qt::Key_F2);
+    ASSERT_EQ(opzioni->ValDefault->state(), DatasetState::Edit);
+    EXPECT_EQ(ragione->palette().color(QPalette::Base), QColor(Qt::yellow));
+    ragione->selectAll();
+    QTest::keyClicks(ragione, QStringLiteral("Studio Verdi"));
+    tasto(Qt::Key_F5);
+    EXPECT_EQ(opzioni->ValDefault->state(), DatasetState::Browse);
+    EXPECT_EQ(valore("RAGIONESOCIALE"), "Studio Verdi");
+    tasto(Qt::Key_F2);
+    QTest::keyClicks(ragione, QStringLiteral("X"));
+    tasto(Qt::Key_F6);
+    EXPECT_EQ(opzioni->ValDefault->state(), DatasetState::Browse);
+    EXPECT_EQ(ragione->text(), "Studio Verdi");
 }
 
 TEST_F(OpzioniTest, TheLogoButtonAsksOnlyWhatItShould)

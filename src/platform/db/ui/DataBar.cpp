@@ -3,7 +3,10 @@
 #include "core/CommandIcons.h"
 #include "db/DataSource.h"
 
+#include <QEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 using DatasetCommands::Command;
 
@@ -20,6 +23,24 @@ DataBar::DataBar(const QString& name, std::initializer_list<Button> buttons, QWi
     }
     setShowCaptions(true);
     updateButtons();
+}
+
+bool DataBar::event(QEvent* event)
+{
+    // Shown again in another window once its form was placed there.
+    if (event->type() == QEvent::Show)
+        updateKeys();
+    return QToolBar::event(event);
+}
+
+void DataBar::updateKeys()
+{
+    const QList<QAction*> proprie = window()->actions();
+    for (auto& [b, a] : m_buttons) {
+        const QKeySequence key = DatasetCommands::key(b.command);
+        const bool presa = std::any_of(proprie.begin(), proprie.end(), [&key](const QAction* o) { return o->shortcut() == key; });
+        a->setShortcut(presa ? QKeySequence() : key);
+    }
 }
 
 void DataBar::setDataSource(DataSource* source)

@@ -10,7 +10,8 @@ class QToolButton;
 
 // A tool bar of data-set commands bound to a data source: buttons named after their kind
 // ("nbFirst", "ubPost"), enabled by the data set's state, each with its glyph above an Italian
-// caption while showCaptions is on.
+// caption while showCaptions is on. In a window that gives those keys to no command of its own (a
+// dialog with a bar of its own) the commands take their function keys, F2 edit to F8 search.
 class DataBar : public QToolBar {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     QToolButton* button(DatasetCommands::Command command) const;
 
 protected:
+    bool event(QEvent* event) override;
+
     struct Button {
         DatasetCommands::Command command;
         const char* name; // also names its picture (CommandIcons)
@@ -37,6 +40,9 @@ protected:
 
 private:
     void updateButtons();
+    // Each command its function key, unless the bar's window has a command of its own on that key
+    // (the main window's shared actions serve every form it holds).
+    void updateKeys();
 
     std::vector<std::pair<Button, QAction*>> m_buttons;
     QPointer<DataSource> m_source;

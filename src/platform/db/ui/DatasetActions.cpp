@@ -13,28 +13,26 @@ DatasetActions::DatasetActions(QObject* parent) : QObject(parent)
         const char* name;
         const char* text;
         const char* hint;
-        Qt::Key key;
     };
     const Spec specs[] = {
-        {Command::Edit, "IB_ActionEdit", "Modifica", "Modifica il record", Qt::Key_F2},
-        {Command::Insert, "IB_ActionNew", "Nuovo", "Inserisce un record", Qt::Key_F3},
-        {Command::Delete, "IB_ActionDelete", "Elimina", "Cancella il record", Qt::Key_F4},
-        {Command::Post, "IB_ActionPost", "Salva", "Salva le modifiche", Qt::Key_F5},
-        {Command::Cancel, "IB_ActionCancel", "Annulla", "Annulla le modifiche", Qt::Key_F6},
-        {Command::RefreshAll, "IB_ActionRefresh", "Aggiorna", "Rinfresca tutti i records", Qt::Key_F7},
-        {Command::Search, "IB_ActionSearchSearch", "Ricerca", "Ricerca nell'archivio", Qt::Key_F8},
-        {Command::First, "IB_ActionFirst", "Primo", "", Qt::Key_unknown},
-        {Command::Prior, "IB_ActionPrior", "Precedente", "", Qt::Key_unknown},
-        {Command::Next, "IB_ActionNext", "Prossimo", "", Qt::Key_unknown},
-        {Command::Last, "IB_ActionLast", "Ultimo", "", Qt::Key_unknown},
+        {Command::Edit, "IB_ActionEdit", "Modifica", "Modifica il record"},
+        {Command::Insert, "IB_ActionNew", "Nuovo", "Inserisce un record"},
+        {Command::Delete, "IB_ActionDelete", "Elimina", "Cancella il record"},
+        {Command::Post, "IB_ActionPost", "Salva", "Salva le modifiche"},
+        {Command::Cancel, "IB_ActionCancel", "Annulla", "Annulla le modifiche"},
+        {Command::RefreshAll, "IB_ActionRefresh", "Aggiorna", "Rinfresca tutti i records"},
+        {Command::Search, "IB_ActionSearchSearch", "Ricerca", "Ricerca nell'archivio"},
+        {Command::First, "IB_ActionFirst", "Primo", ""},
+        {Command::Prior, "IB_ActionPrior", "Precedente", ""},
+        {Command::Next, "IB_ActionNext", "Prossimo", ""},
+        {Command::Last, "IB_ActionLast", "Ultimo", ""},
     };
     for (const Spec& s : specs) {
         auto* a = new QAction(QString::fromUtf8(s.text), this);
         a->setObjectName(QLatin1String(s.name));
         a->setStatusTip(QString::fromUtf8(s.hint));
         a->setToolTip(QString::fromUtf8(s.hint));
-        if (s.key != Qt::Key_unknown)
-            a->setShortcut(QKeySequence(s.key));
+        a->setShortcut(DatasetCommands::key(s.command));
         connect(a, &QAction::triggered, this, [this, c = s.command] {
             DatasetCommands::run(c, m_source ? m_source->dataset() : nullptr);
             updateActions();

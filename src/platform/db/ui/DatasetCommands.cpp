@@ -4,6 +4,20 @@
 
 namespace DatasetCommands {
 
+QKeySequence key(Command command)
+{
+    switch (command) {
+    case Command::Edit: return QKeySequence(Qt::Key_F2);
+    case Command::Insert: return QKeySequence(Qt::Key_F3);
+    case Command::Delete: return QKeySequence(Qt::Key_F4);
+    case Command::Post: return QKeySequence(Qt::Key_F5);
+    case Command::Cancel: return QKeySequence(Qt::Key_F6);
+    case Command::RefreshAll: return QKeySequence(Qt::Key_F7);
+    case Command::Search: return QKeySequence(Qt::Key_F8);
+    default: return {};
+    }
+}
+
 bool isEnabled(Command command, const AbstractDataset* ds)
 {
     if (!ds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 class AbstractDataset;
 
 // The commands of the data bars and of the F2-F8 actions, with the rule that enables each: one place,
@@ -16,6 +18,9 @@ enum class Command {
 constexpr int JumpSize = 10;
 
 bool isEnabled(Command command, const AbstractDataset* dataset);
+// The function key of the command (F2 edit, F3 insert, F4 delete, F5 post, F6 cancel, F7 refresh,
+// F8 search); empty for the others.
+QKeySequence key(Command command);
 // Runs the command; errors reach the caller (fb::Error, DatasetError). Order and Count do nothing
 // here: the bars show the ordering menu and report the count themselves.
 void run(Command command, AbstractDataset* dataset);

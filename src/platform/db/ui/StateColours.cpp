@@ -11,13 +11,14 @@ namespace StateColours {
 namespace {
 
 // A style builds its whole standard palette when asked: the browse colour is asked for on every
-// refresh of every bound control, so it is kept for the style it came from.
+// refresh of every bound control, so it is kept for the style it came from. It is the window's,
+// not the white of a field that takes typing: in browse nothing can be typed.
 QColor browseColour(const QStyle* style)
 {
     static QPointer<const QStyle> of;
     static QColor colour;
     if (of != style) {
-        colour = style->standardPalette().color(QPalette::Base);
+        colour = style->standardPalette().color(QPalette::Window);
         of = style;
     }
     return colour;
