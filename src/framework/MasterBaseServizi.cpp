@@ -8,6 +8,7 @@
 #include "FormArchivio.h"
 #include "GestioneFinestre.h"
 #include "MenuBase.h"
+#include "MenuPrincipale.h"
 #include "Messaggi.h"
 #include "NucleoElenco.h"
 #include "ZoomBase.h"
@@ -377,6 +378,8 @@ void TfrmMasterBASE::ApriFormIn(QWidget* esistente, const std::function<void(QWi
             }
             if (const auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
                 menu->ImpostaIconaForm(form, Sender);
+            // Alt with a letter opens the main menu's menu, whichever form is in front.
+            Mnemonici::Distingui(*form, Mnemonici::Lettere(MainMenu->actions()));
         }
         PortaAvantiForm(form);
         FFinestraScelta = form;

@@ -1,12 +1,16 @@
 #include "MenuPrincipale.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProxyStyle>
 #include <QSet>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -95,6 +99,77 @@ int Posizione(const QList<QAction*>& voci, const QAction* voce)
             return posto;
     }
     return -1;
+}
+
+QSet<QChar> Lettere(const QList<QAction*>& voci)
+{
+    QSet<QChar> lettere;
+    for (const QAction* v : voci)
+        if (const int posto = Posizione(voci, v); posto >= 0)
+            lettere.insert(v->text()[posto].toUpper());
+    return lettere;
+}
+
+QChar Segnata(const QString& testo)
+{
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i)
+        if (testo[i] == QLatin1Char('&')) {
+            if (testo[i + 1] != QLatin1Char('&'))
+                return testo[i + 1].toUpper();
+            ++i;
+        }
+    return {};
+}
+
+namespace {
+
+// The caption with its mark on a letter free of those taken, which takes it; without a mark when
+// none is free.
+QString Rimarcata(const QString& testo, QSet<QChar>& prese)
+{
+    const QChar segnata = Segnata(testo);
+    if (segnata.isNull() || !prese.contains(segnata)) {
+        if (!segnata.isNull())
+            prese.insert(segnata);
+        return testo;
+    }
+    QString pulito;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('&') && ++i == testo.size())
+            break;
+        pulito += testo[i];
+    }
+    qsizetype libera = 0;
+    while (libera < pulito.size() && !(pulito[libera].isLetterOrNumber() && !prese.contains(pulito[libera].toUpper())))
+        ++libera;
+    if (libera < pulito.size())
+        prese.insert(pulito[libera].toUpper());
+    QString rimarcato;
+    for (qsizetype i = 0; i < pulito.size(); ++i) {
+        if (i == libera || pulito[i] == QLatin1Char('&'))
+            rimarcato += QLatin1Char('&');
+        rimarcato += pulito[i];
+    }
+    return rimarcato;
+}
+
+} // namespace
+
+void Distingui(QWidget& finestra, QSet<QChar> prese)
+{
+    // In the order they were made: the page control's tabs come before the pages' controls.
+    for (QWidget* w : finestra.findChildren<QWidget*>()) {
+        if (auto* schede = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < schede->count(); ++i)
+                schede->setTabText(i, Rimarcata(schede->tabText(i), prese));
+        } else if (auto* pulsante = qobject_cast<QAbstractButton*>(w)) {
+            pulsante->setText(Rimarcata(pulsante->text(), prese));
+        } else if (auto* etichetta = qobject_cast<QLabel*>(w); etichetta && etichetta->buddy()) {
+            etichetta->setText(Rimarcata(etichetta->text(), prese));
+        } else if (auto* gruppo = qobject_cast<QGroupBox*>(w)) {
+            gruppo->setTitle(Rimarcata(gruppo->title(), prese));
+        }
+    }
 }
 
 QAction* Voce(const QList<QAction*>& voci, QChar lettera)

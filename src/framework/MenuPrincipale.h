@@ -3,13 +3,14 @@
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 class QAction;
 
 // The keys of the main menu, as a keyboard user reaches it: each menu and command underlines a
 // letter of its caption chosen by the menu itself (the captions carry no marks), Alt or F10 enter
-// the menu bar, and Alt with a menu's letter opens it, unless a control of the window on screen
-// (a page of the form) claims that letter: the form's own keys come first.
+// the menu bar, and Alt with a menu's letter opens it. The forms the main window holds leave the
+// menu's letters to it (Distingui), so that Alt with a letter has one meaning in the window.
 namespace Mnemonici {
 
 // The position in its caption of the letter of each visible command of the list: the first letter
@@ -17,6 +18,14 @@ namespace Mnemonici {
 int Posizione(const QList<QAction*>& voci, const QAction* voce);
 // The visible, enabled command whose letter that is; nullptr when none.
 QAction* Voce(const QList<QAction*>& voci, QChar lettera);
+// The letters of the visible commands, in capitals.
+QSet<QChar> Lettere(const QList<QAction*>& voci);
+// The letter a caption marks with '&' ("&&" is an ampersand), in capitals; null when none.
+QChar Segnata(const QString& testo);
+// The marked letters of the window's page tabs, buttons and labels made distinct from one another
+// and from those already taken: each keeps its letter while it is free, else marks the first free
+// letter of its caption, else none.
+void Distingui(QWidget& finestra, QSet<QChar> prese);
 
 } // namespace Mnemonici
 

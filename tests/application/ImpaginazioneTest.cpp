@@ -2,18 +2,25 @@
 
 #include "FunzioniArchivi.h"
 #include "Impaginazione.h"
+#include "MenuPrincipale.h"
 #include "ModalAndMDIForm.h"
 #include "core/ScriptedUi.h"
 #include "core/WallClock.h"
 #include "db/ui/LookupCombo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -87,6 +94,43 @@ QStringList TendineDiverse(const QWidget& finestra)
         combo->hidePopup();
     }
     return difetti;
+}
+
+// One Alt with a letter for two things of the window on screen: its pages, buttons and labels, and
+// the main window's menus.
+QStringList AcceleratoriDoppi(const QWidget& finestra)
+{
+    QMap<QChar, QStringList> chi;
+    if (const auto* principale = qobject_cast<const QMainWindow*>(&finestra); principale && principale->menuBar()) {
+        const QList<QAction*> menu = principale->menuBar()->actions();
+        for (const QAction* voce : menu)
+            if (const int posto = Mnemonici::Posizione(menu, voce); posto >= 0)
+                chi[voce->text()[posto].toUpper()] << QStringLiteral("menu %1").arg(voce->text().trimmed());
+    }
+    const auto segna = [&chi](const QString& testo) {
+        if (const QChar lettera = Mnemonici::Segnata(testo); !lettera.isNull())
+            chi[lettera] << QString(testo).remove(QLatin1Char('&'));
+    };
+    for (const QWidget* w : finestra.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* schede = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < schede->count(); ++i)
+                if (schede->isTabVisible(i) && schede->isTabEnabled(i))
+                    segna(schede->tabText(i));
+        } else if (const auto* pulsante = qobject_cast<const QAbstractButton*>(w)) {
+            segna(pulsante->text());
+        } else if (const auto* etichetta = qobject_cast<const QLabel*>(w); etichetta && etichetta->buddy()) {
+            segna(etichetta->text());
+        } else if (const auto* gruppo = qobject_cast<const QGroupBox*>(w)) {
+            segna(gruppo->title());
+        }
+    }
+    QStringList doppi;
+    for (auto it = chi.constBegin(); it != chi.constEnd(); ++it)
+        if (it->size() > 1)
+            doppi << QStringLiteral("%1: Alt+%2 for %3").arg(finestra.objectName(), it.key(), it->join(QLatin1String(", ")));
+    return doppi;
 }
 
 // Every visible command of the main menu, in menu order.
@@ -205,7 +249,7 @@ protected:
                                      + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
                                      + ColonneFuoriVista(finestra) + ColonneCorte(finestra) + BarreTroncate(finestra)
                                      + BandeVuote(finestra)
-                                     + TendineDiverse(finestra))
+                                     + TendineDiverse(finestra) + AcceleratoriDoppi(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
         };
@@ -256,8 +300,9 @@ protected:
 // minimum size hint nor reaching beyond the edge of what holds it, no grid title cut or showing a
 // column's name, no value cut where the grid or the grids beside it have room for it, no grid too
 // narrow for its first column nor a column out of sight where the titles would fit nor columns
-// short of the grid's edge, no bar hiding buttons or tabs nor holding an empty band, and the
-// drop-down lists of companies and workers with their columns whole.
+// short of the grid's edge, no bar hiding buttons or tabs nor holding an empty band, the drop-down
+// lists of companies and workers with their columns whole, and no Alt with a letter meaning two
+// things in the window (pages, buttons, labels, the main menu).
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

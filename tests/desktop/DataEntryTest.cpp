@@ -92,7 +92,7 @@ TEST_F(DataEntry, NewOnTheVisitsListsWhileARowIsBeingInsertedOpensTheQuickInsert
     ASSERT_NO_FATAL_FAILURE(apriDallaBarra(1, 5)); // Archivi aziendali, Visite
     // The visits' list, then the judgement page with its two lists.
     ASSERT_TRUE(QTest::qWaitFor([] { return ListeVuote(Desktop::screen()).size() == 1; }, Attesa)) << Foto("visite");
-    tasti(QStringLiteral("alt+g"));
+    tasti(QStringLiteral("alt+u"));
     QList<QPoint> liste;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (liste = ListeVuote(Desktop::screen())).size() == 2; }, Attesa))
         << Foto("giudizi") << " " << liste.size();
