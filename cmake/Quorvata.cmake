@@ -47,7 +47,8 @@ function(qv_add_tests name)
     set(serial FALSE)
   endif()
   set(environment QT_QPA_PLATFORM=offscreen QV_NEW_GBK=${QV_PROGRAM_DIR}/files/NEW.GBK
-                  QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema)
+                  QV_NEW_GDB=${QV_NEW_GDB} QV_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/database/schema
+                  QV_PRECEDENTI=${QV_PRECEDENTI})
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include} CONTENT "\
 if(EXISTS [==[${suites}]==])

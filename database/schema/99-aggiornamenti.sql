@@ -1,10 +1,14 @@
 /* Schema updates for archives made by earlier builds. This script runs last.
 
    To add an update: make the change in its area's script (new archives get it from there), then
-   add a block at the end of AGGIORNA_DB with the next number: NUOVO_AGGIORNAMENTO records it once,
-   a test on the system tables decides whether the archive still lacks the change, and ESEGUI runs
-   each statement. The build then runs AGGIORNA_DB, which only records every update, because
-   the scripts already made the changes. */
+   add a block at the end of AGGIORNA_DB with the next number: NUOVO_AGGIORNAMENTO records it once
+   and raises the archive's version to its number, a test on the system tables decides whether the
+   archive still lacks the change, and ESEGUI runs each statement. The build then runs AGGIORNA_DB,
+   which only records every update, because the scripts already made the changes.
+
+   The program carries this script: the names of its updates are those it knows, and an archive
+   that lacks any gets this AGGIORNA_DB in place of its own before it runs, on a copy that takes
+   the archive's place only once every update is recorded. */
 
 SET TERM ^ ;
 
@@ -12,13 +16,18 @@ SET TERM ^ ;
 CREATE PROCEDURE AGGIORNA_DB
 RETURNS (NOMEFILE VARCHAR(100))
 AS
-  /* Records update NOME and answers TRUE, unless it was recorded already. */
+  /* Records update NOME and answers TRUE, unless it was recorded already. The version's minor
+     number becomes the update's (its first four digits), so the status bar tells the archives of
+     two builds apart. */
   DECLARE FUNCTION NUOVO_AGGIORNAMENTO (NOME VARCHAR(100)) RETURNS BOOLEAN
   AS
+    DECLARE NUMERO INTEGER;
   BEGIN
     IF (EXISTS (SELECT 1 FROM AGGIORNAMENTI WHERE NOMEFILE = :NOME)) THEN
       RETURN FALSE;
     INSERT INTO AGGIORNAMENTI (NOMEFILE) VALUES (:NOME);
+    NUMERO = CAST(SUBSTRING(NOME FROM 1 FOR 4) AS INTEGER);
+    UPDATE VERSIONE SET MINOR = :NUMERO, DATA = CURRENT_DATE WHERE MINOR < :NUMERO;
     RETURN TRUE;
   END
 

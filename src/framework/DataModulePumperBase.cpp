@@ -1,5 +1,6 @@
 #include "DataModulePumperBase.h"
 
+#include "ErroriArchivio.h"
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
 #include "db/fb/Error.h"
@@ -59,6 +60,18 @@ QStringList ChiavePrimaria(fb::Database& database, const QString& tabella)
         colonne << fb::quoteIdentifier(query.value(0).toString());
     transazione.commit();
     return colonne;
+}
+
+// The row's key as the user reads it: "CODICE = 5", the columns joined by ", ".
+QString ChiaveRiga(const fb::Statement& riga, const QStringList& chiave)
+{
+    QStringList parti;
+    const std::vector<fb::Column>& colonne = riga.columns();
+    for (int i = 0; i < int(colonne.size()); ++i)
+        if (chiave.contains(fb::quoteIdentifier(colonne[size_t(i)].name)))
+            parti << QStringLiteral("%1 = %2").arg(colonne[size_t(i)].name, riga.isNull(i) ? QStringLiteral("NULL")
+                                                                                           : riga.value(i).toString());
+    return parti.join(QStringLiteral(", "));
 }
 
 // The value a NOT NULL column takes where the source has none.
@@ -344,7 +357,7 @@ bool TDMPumperBase::TrasferisciDati()
                         destinazione.execute();
                     }
                 } catch (const fb::Error& e) {
-                    PumpError(tabella, e);
+                    PumpError(tabella, e, ChiaveRiga(origine, ChiavePrimaria(*ConnOld, tabella)));
                     Log(QStringLiteral("Errore PUMP su ") + tabella);
                     Log(FLogErrori.join(QLatin1Char('\n')));
                     break;
@@ -407,8 +420,12 @@ bool TDMPumperBase::Commuta(QStringList& Commutati, const QString& Oggetto, cons
     }
 }
 
-void TDMPumperBase::PumpError(const QString& tabella, const fb::Error& errore)
+void TDMPumperBase::PumpError(const QString& tabella, const fb::Error& errore, const QString& riga)
 {
+    RegistraErroreArchivio(errore);
+    FCausaErrore = (riga.isEmpty() ? QStringLiteral("Tabella %1: ").arg(tabella)
+                                   : QStringLiteral("Tabella %1, riga con %2: ").arg(tabella, riga))
+                   + MessaggioErroreArchivio(errore);
     static const QString separatore = QStringLiteral("|*******************************************|");
     QStringList codici;
     for (long codice : errore.codes())

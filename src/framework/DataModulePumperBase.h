@@ -42,6 +42,9 @@ public:
     bool ErroreTrasferimento() const { return FErroreTrasferimento; }
     // The blocks PumpError wrote.
     const QStringList& LogErrori() const { return FLogErrori; }
+    // The row that could not be copied, in the user's words: its table, its key and the rule of
+    // the archive it breaks, so that it can be mended in the source.
+    const QString& CausaErrore() const { return FCausaErrore; }
 
 protected:
     bool Connetti();
@@ -58,7 +61,8 @@ protected:
     // Switches off the objects (TRIGGER, INDEX) that the query Attivi names, keeping their names in
     // Commutati, or back on those it switched off.
     bool Commuta(QStringList& Commutati, const QString& Oggetto, const QString& Attivi, bool Disattiva);
-    void PumpError(const QString& tabella, const fb::Error& errore);
+    // Riga: the key of the row that failed, as "COLUMN = value" items.
+    void PumpError(const QString& tabella, const fb::Error& errore, const QString& riga = {});
     bool SettaGeneratori();
     bool Disconnetti();
 
@@ -78,4 +82,5 @@ private:
     QStringList FPosizionate;
     QStringList FInCorso;        // on the ordering's path: a cycle ends there
     QStringList FLogErrori;
+    QString FCausaErrore;
 };

@@ -8,18 +8,22 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <signal.h>
 #include <sys/file.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -41,15 +45,6 @@ fs::path Percorso(const QString& file)
 QStringList NomiFile(const QString& cartella, const QString& maschera)
 {
     return QDir(cartella).entryList({maschera}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& archivio)
-{
-    fb::ConnectionParams parametri;
-    parametri.database = archivio;
-    parametri.user = credenziali.Utente;
-    parametri.password = credenziali.Password;
-    return parametri;
 }
 
 // Drops a scratch database; one that is not there, or cannot be dropped, is only logged.
@@ -190,6 +185,54 @@ void EliminaRimasti(const QString& cartella, const QString& maschera)
     for (const QString& nome : NomiFile(cartella, maschera))
         if (!QFile::remove(dir.filePath(nome)))
             qWarning("Impossibile eliminare %s", qPrintable(dir.filePath(nome)));
+}
+
+TResidui::TResidui(const QString& cartella, const QStringList& file)
+{
+    static std::atomic<int> numero = 0;
+    QDir().mkpath(cartella);
+    FNota = QDir(cartella).filePath(QStringLiteral("residui-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(++numero));
+    QSaveFile nota(FNota);
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(file.join(QLatin1Char('\n')).toUtf8()) < 0 || !nota.commit()) {
+        qWarning("Impossibile scrivere %s", qPrintable(FNota));
+        FNota.clear();
+    }
+}
+
+TResidui::~TResidui()
+{
+    if (!FNota.isEmpty())
+        QFile::remove(FNota);
+}
+
+void EliminaResidui(const QString& cartella)
+{
+    static const QRegularExpression nome(QStringLiteral("^residui-(\\d+)-\\d+\\.txt$"));
+    const QDir dir(cartella);
+    for (const QString& file : NomiFile(cartella, QStringLiteral("residui-*.txt"))) {
+        const QRegularExpressionMatch trovato = nome.match(file);
+        // A note of a program still running (another user's on a shared folder) is its own.
+        const pid_t pid = trovato.hasMatch() ? pid_t(trovato.captured(1).toLongLong()) : 0;
+        if (pid <= 0 || pid == pid_t(QCoreApplication::applicationPid()) || ::kill(pid, 0) == 0 || errno == EPERM)
+            continue;
+        QFile nota(dir.filePath(file));
+        if (!nota.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& residuo : QString::fromUtf8(nota.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (QFileInfo::exists(residuo) && !QFile::remove(residuo))
+                qWarning("Impossibile eliminare %s", qPrintable(residuo));
+        nota.close();
+        nota.remove();
+    }
+}
+
+fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& archivio)
+{
+    fb::ConnectionParams parametri;
+    parametri.database = archivio;
+    parametri.user = credenziali.Utente;
+    parametri.password = credenziali.Password;
+    return parametri;
 }
 
 TArchivio TArchivio::DaNome(const QString& nome)

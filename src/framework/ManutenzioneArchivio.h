@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace fb { struct ConnectionParams; }
+
 // The pieces of archive maintenance that do not depend on the main window: backup names and
 // their pruning, the tool that backs up and restores (the engine's Services API for a local
 // archive, gbak for one on a server), the worker thread that keeps the event loop alive meanwhile,
@@ -39,12 +41,31 @@ QStringList SfoltisciCopie(const QString& cartella, int daTenere);
 // a maintenance's scratch files in TEMP).
 void EliminaRimasti(const QString& cartella, const QString& maschera);
 
+// What a maintenance may leave behind when the program is killed before its end (scratch files,
+// an archive under its provisional name): named in a note in the folder (TEMP) for as long as the
+// work runs, the note removed with this object. The next start deletes what the notes of runs that
+// are no longer alive name (EliminaResidui).
+class TResidui {
+public:
+    TResidui(const QString& cartella, const QStringList& file);
+    ~TResidui();
+    TResidui(const TResidui&) = delete;
+    TResidui& operator=(const TResidui&) = delete;
+
+private:
+    QString FNota;
+};
+void EliminaResidui(const QString& cartella);
+
 // Who backs up and restores. The password goes only into the Services API's parameter block or,
 // for gbak, into a file of mode 0600 read with -fetch_password.
 struct TCredenziali {
     QString Utente;
     QString Password;
 };
+
+// The attachment's parameters for the archive's name, as that user.
+fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& archivio);
 
 // An archive as server and path; an empty server is this computer's embedded engine.
 struct TArchivio {

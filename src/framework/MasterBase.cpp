@@ -1,5 +1,7 @@
 #include "MasterBase.h"
 
+#include "ManutenzioneArchivio.h"
+
 #include "Avvisi.h"
 
 #include "Applicazione.h"
@@ -297,6 +299,8 @@ void TfrmMasterBASE::FormCreate()
     pnlModal->hide();
     ToolBarMini->hide();
 
+    // What maintenance runs killed before their end left goes before anything else looks.
+    Manutenzione::EliminaResidui(Paths::subfolder(Paths::Subfolder::Temp));
     CreaArchivioIniziale();
     CaricaVarieDLL();
 
@@ -384,19 +388,32 @@ void TfrmMasterBASE::Connetti()
 {
     FErroreConnessione = false;
     ChiudiDataSets();
+    QStringList rifiuto;
     try {
-        fb::ConnectionParams params;
-        params.database = FConnessione.NomeDatabase();
-        params.user = FConnessione.UserName;
-        params.password = AdminCredentials::password();
-        Conn->attach(params);
+        Conn->attach(ParametriDatabase());
+        rifiuto = PreparaArchivio();
     } catch (const fb::Error& e) {
+        ChiudiDataSets();
         ConnError(e.messageLines().isEmpty() ? QStringList{e.message()} : e.messageLines());
+    }
+    if (!rifiuto.isEmpty()) {
+        // Nothing reads or writes an archive the program cannot use as it is.
+        ChiudiDataSets();
+        ConnError(rifiuto);
     }
     if (Conn->isConnected())
         ConnAfterConnect();
     if (FErroreConnessione)
         MostraErroreConnessione();
+}
+
+fb::ConnectionParams TfrmMasterBASE::ParametriDatabase() const
+{
+    fb::ConnectionParams params;
+    params.database = FConnessione.NomeDatabase();
+    params.user = FConnessione.UserName;
+    params.password = AdminCredentials::password();
+    return params;
 }
 
 void TfrmMasterBASE::MostraErroreConnessione()

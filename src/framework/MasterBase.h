@@ -50,7 +50,7 @@ class TQZScrollingText;
 class TOutlookBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace fb { class Error; }
+namespace fb { class Error; struct ConnectionParams; }
 namespace Manutenzione { struct TArchivio; struct TCredenziali; }
 class TAnimationThread;
 class TDMPumperBase;
@@ -157,6 +157,8 @@ public:
     virtual bool CreaNuovoArchivio(const QString& nomeFile, int soloStruttura);
     virtual bool ApriArchivio(const QString& nomeFile);
     virtual bool ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo);
+    // Why the last conversion failed, in the user's words; empty when it did not say.
+    QString CausaConversione() const { return FCausaConversione; }
     // The date of the newest backup in the backup folder; false when there is none.
     bool DataUltimaCopia(QDate& Data);
     // After login: an administrator is told when the newest backup is too old, or missing.
@@ -456,6 +458,7 @@ protected:
     QList<std::pair<QPointer<QWidget>, QPointer<Dataset>>> FListeZoom;
     QStringList FTabelleNuovoArchivio;
     QString FUtente; // the operator kept across a compaction
+    QString FCausaConversione;
 
     // ---- Services for child forms -------------------------------------------------------------
     void HandleMessaggioRefreshDS(const TMessaggio& messaggio);
@@ -475,6 +478,7 @@ private:
     void CreaComponenti();
     void CreaLayout();
     void CreaCartelleModelli();
+    fb::ConnectionParams ParametriDatabase() const;
     void MostraErroreConnessione();
     void MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio);
     void ChiudiDataSets();
@@ -488,6 +492,13 @@ private:
     // ---- Archive maintenance ------------------------------------------------------------------
     bool EseguiCopiaSicurezza();
     bool RipristinaCopiaSicurezza();
+    // Run after every attach, before anything reads the archive: an archive that lacks updates the
+    // program carries is brought up to date; one that is not the program's, or records updates the
+    // program does not know, is refused. Empty when the archive can be used, else why not.
+    QStringList PreparaArchivio();
+    // The missing updates applied to a proven copy of the archive that then takes its place; the
+    // backup stays in BAK. The connection is open again afterwards.
+    QStringList AggiornaArchivio(const Manutenzione::TArchivio& archivio);
     // The busy flag, the wait panel and its bar around the operation, cleared in every case.
     bool InAttesa(const std::function<bool()>& operazione);
     // The work on a worker thread; false (logged) when it threw. A row the pump could not copy is
@@ -497,6 +508,7 @@ private:
     Manutenzione::TCredenziali Credenziali() const;
     Manutenzione::TArchivio ArchivioCorrente() const;
     QPointer<TAnimationThread> FThreadAttesa;
+    bool FInAttesa = false;
 
     // ---- Services for child forms -------------------------------------------------------------
     void CreaServizi();

@@ -2,8 +2,10 @@
 // new, open and converted archives.
 #include "MasterBase.h"
 
+#include "AggiornamentoArchivio.h"
 #include "AniThread.h"
 #include "DataModulePumperBase.h"
+#include "ErroriArchivio.h"
 #include "Info.h"
 #include "Utilita.h"
 #include "ManutenzioneArchivio.h"
@@ -59,6 +61,58 @@ QString ArchivioProvvisorio(const QString& nomeFile)
     return NomeAccanto(nomeFile, QStringLiteral(".nuovo"));
 }
 
+// The name of a new backup in the folder; what backups cut short left there goes first.
+QString NuovaCopiaSicurezza(const QString& cartella, const QDate& oggi)
+{
+    EliminaRimasti(cartella, QStringLiteral("Bk*.GBK.parziale*"));
+    return NuovaCopia(cartella, oggi);
+}
+
+// Backs the archive up into `file`, proved by its restore into `prova` (a local file that must not
+// exist). The backup counts only once it has been restored: until then it has a name no list of
+// backups takes, so one cut short or failing its test never passes for a backup. Throws when a
+// step fails.
+void CopiaProvata(const TGBak& gbak, const TArchivio& archivio, const QString& file, const QString& prova)
+{
+    const QString provvisoria = NomeAccanto(file, QStringLiteral(".parziale"));
+    try {
+        gbak.Backup(archivio, provvisoria);
+        gbak.Ripristina(provvisoria, TArchivio{QString(), prova});
+        if (!Sposta(provvisoria, file))
+            throw std::runtime_error("Impossibile salvare la copia di sicurezza");
+    } catch (...) {
+        QFile::remove(provvisoria);
+        throw;
+    }
+}
+
+// Why the program does not use the archive as it is, for the updates it records; empty when it
+// can, at most after the updates it lacks.
+QString RifiutoArchivio(const Aggiornamenti::TEsame& esame, const QString& nome)
+{
+    switch (esame.Stato) {
+    case Aggiornamenti::TStato::Estraneo:
+        return QStringLiteral("Il file %1 non è un archivio del programma.").arg(nome);
+    case Aggiornamenti::TStato::PiuRecente:
+        return QStringLiteral("L'archivio %1 è stato aggiornato da una versione più recente del programma "
+                              "(%2): aggiornare il programma per usarlo.")
+            .arg(nome, esame.Sconosciuti.join(QStringLiteral(", ")));
+    case Aggiornamenti::TStato::Aggiornato:
+    case Aggiornamenti::TStato::DaAggiornare:
+        break;
+    }
+    return {};
+}
+
+Aggiornamenti::TEsame EsaminaArchivio(const TCredenziali& credenziali, const QString& archivio)
+{
+    fb::Database database;
+    database.attach(Parametri(credenziali, archivio));
+    const Aggiornamenti::TEsame esame = Aggiornamenti::Esamina(database, Aggiornamenti::DelProgramma().Nomi);
+    database.detach();
+    return esame;
+}
+
 bool StessoFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -88,6 +142,11 @@ TArchivio TfrmMasterBASE::ArchivioCorrente() const
 
 bool TfrmMasterBASE::InAttesa(const std::function<bool()>& operazione)
 {
+    // An archive brought up to date by the reconnection at the end of another operation waits
+    // under that operation's panel.
+    if (FInAttesa)
+        return operazione();
+    FInAttesa = true;
     FOperazioneInCorso = true;
     const Hourglass clessidra;
     pnlWait->move((width() - pnlWait->width()) / 2, (height() - pnlWait->height()) / 2);
@@ -103,6 +162,7 @@ bool TfrmMasterBASE::InAttesa(const std::function<bool()>& operazione)
                 master->FThreadAttesa->Terminate();
             master->pnlWait->hide();
             master->FOperazioneInCorso = false;
+            master->FInAttesa = false;
         }
     } fine{this};
     return operazione();
@@ -129,7 +189,8 @@ bool TfrmMasterBASE::EseguiLavoro(const char* operazione, const std::function<vo
         return false;
     }
     if (pump && pump->ErroreTrasferimento())
-        UiServices::instance().error(QStringLiteral("Si è verificato un errore durante il trasferimento dei dati"));
+        UiServices::instance().error(QStringLiteral("Si è verificato un errore durante il trasferimento dei dati:\n\n")
+                                     + pump->CausaErrore());
     return true;
 }
 
@@ -156,23 +217,16 @@ bool TfrmMasterBASE::EseguiCopiaSicurezza()
         const QString cartella = Paths::subfolder(Paths::Subfolder::Bak);
         if (!QDir().mkpath(cartella))
             return false;
-        EliminaRimasti(cartella, QStringLiteral("Bk*.GBK.parziale*"));
-        const QString file = NuovaCopia(cartella, Oggi());
-        // The backup counts only once it has been restored: until then it has a name no list of
-        // backups takes, so one cut short or failing its test never passes for a backup.
-        const QString provvisoria = NomeAccanto(file, QStringLiteral(".parziale"));
+        const QString file = NuovaCopiaSicurezza(cartella, Oggi());
         const QString prova = QDir(CartellaTemp()).filePath(QStringLiteral("REST.TMP"));
         const TGBak gbak(Credenziali());
         const bool riuscita = EseguiLavoro("Copia di sicurezza", [&] {
-            gbak.Backup(archivio, provvisoria);
             QFile::remove(prova);
-            gbak.Ripristina(provvisoria, TArchivio{QString(), prova});
+            CopiaProvata(gbak, archivio, file, prova);
         });
         QFile::remove(prova);
-        if (!riuscita || !Sposta(provvisoria, file)) {
-            QFile::remove(provvisoria);
+        if (!riuscita)
             return false;
-        }
 
         TParametriProgramma parametri = GetParametri();
         parametri.FileUltimaCopia = QFileInfo(file).absoluteFilePath();
@@ -253,6 +307,91 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
         QFile::remove(vecchio);
         return true;
     });
+}
+
+// ---- An archive of an earlier build brought up to date -----------------------------------------
+
+QStringList TfrmMasterBASE::PreparaArchivio()
+{
+    const TArchivio archivio = ArchivioCorrente();
+    const Aggiornamenti::TEsame esame = Aggiornamenti::Esamina(Conn->database(), Aggiornamenti::DelProgramma().Nomi);
+    if (const QString rifiuto = RifiutoArchivio(esame, archivio.Nome()); !rifiuto.isEmpty())
+        return {rifiuto};
+    if (esame.Stato == Aggiornamenti::TStato::Aggiornato)
+        return {};
+    return AggiornaArchivio(archivio);
+}
+
+QStringList TfrmMasterBASE::AggiornaArchivio(const TArchivio& archivio)
+{
+    const Aggiornamenti::TProcedura& procedura = Aggiornamenti::DelProgramma();
+    const QString cartella = Paths::subfolder(Paths::Subfolder::Bak);
+    QDir().mkpath(cartella);
+    const QString copia = NuovaCopiaSicurezza(cartella, Oggi());
+    // The updates run on the backup's proof, beside a local archive so that it takes the archive's
+    // place in one rename: an update cut short never shows in the archive, with or without its record.
+    QString aggiornato;
+    if (archivio.Locale()) {
+        EliminaAccanto(archivio.Path, QStringLiteral(".aggiornamento"));
+        aggiornato = NomeAccanto(archivio.Path, QStringLiteral(".aggiornamento"));
+    } else {
+        aggiornato = FileDiLavoro(QStringLiteral("AGG"));
+        QFile::remove(aggiornato);
+    }
+    const QString trasferimento = archivio.Locale() ? QString() : FileDiLavoro(QStringLiteral("AGK"));
+    if (!trasferimento.isEmpty())
+        QFile::remove(trasferimento); // the backup makes it
+    const QString vecchio = QDir(CartellaTemp()).filePath(
+        QFileInfo(archivio.Path).fileName() + QStringLiteral(".aggiornamento.")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+    const TResidui residui(CartellaTemp(), {aggiornato, copia + QStringLiteral(".parziale"), trasferimento, vecchio});
+    const TGBak gbak(Credenziali());
+    QStringList applicati;
+    QString causa;
+    const bool aggiornata = InAttesa([&] {
+        try {
+            EseguiInAttesa([&] {
+                CopiaProvata(gbak, archivio, copia, aggiornato);
+                {
+                    fb::Database database;
+                    database.attach(Parametri(Credenziali(), aggiornato));
+                    applicati = Aggiornamenti::Applica(database, procedura);
+                    database.detach();
+                }
+                // Every update the program knows recorded, or the archive stays as it was.
+                if (const Aggiornamenti::TEsame esame = EsaminaArchivio(Credenziali(), aggiornato);
+                    esame.Stato != Aggiornamenti::TStato::Aggiornato)
+                    throw std::runtime_error(("Aggiornamenti non applicati: " + esame.Mancanti.join(QStringLiteral(", "))).toStdString());
+                if (!archivio.Locale())
+                    gbak.Backup(TArchivio{QString(), aggiornato}, trasferimento);
+            });
+            if (archivio.Locale()) {
+                ChiudiDataSets();
+                if (!Sostituisci(aggiornato, archivio.Path, vecchio))
+                    throw std::runtime_error("Impossibile sostituire l'archivio con quello aggiornato");
+                QFile::remove(vecchio);
+            } else {
+                gbak.RipristinaSuServer(trasferimento, archivio, [this] { ChiudiDataSets(); });
+            }
+            return true;
+        } catch (const std::exception& e) {
+            causa = MessaggioErrore(e);
+            qWarning("Aggiornamento dell'archivio: %s", e.what());
+            return false;
+        }
+    });
+    QFile::remove(aggiornato);
+    if (!trasferimento.isEmpty())
+        QFile::remove(trasferimento);
+    if (!aggiornata)
+        return {QStringLiteral("Impossibile aggiornare l'archivio %1: resta com'era.").arg(archivio.Nome()), causa};
+    if (!Conn->isConnected())
+        Conn->attach(ParametriDatabase());
+    UiServices::instance().information(
+        QStringLiteral("L'archivio è stato aggiornato alla versione di questo programma.\n\nAggiornamenti applicati:\n")
+        + applicati.join(QLatin1Char('\n')) + QStringLiteral("\n\nCopia di sicurezza dell'archivio com'era prima: ")
+        + QDir::toNativeSeparators(copia));
+    return {};
 }
 
 bool TfrmMasterBASE::DataUltimaCopia(QDate& Data)
@@ -431,8 +570,12 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
     // The converted archive is opened afterwards.
     if (!Conferma(QStringLiteral("Effettuo la conversione dell'archivio?\n") + Lenta) || !ConfermaChiusuraFinestre())
         return false;
-    return InAttesa([&] {
-        const TArchivio corrente = ArchivioCorrente();
+    FCausaConversione.clear();
+    const TArchivio corrente = ArchivioCorrente();
+    // The archive in use is converted too: the program's own attachment is closed first, so that
+    // only other users count, and the converted archive is the one opened afterwards.
+    const bool inUso = corrente.Locale() && Conn->isConnected() && StessoFile(vecchio, corrente.Path);
+    const bool convertito = InAttesa([&] {
         // A conversion never writes into its source nor over the archive in use.
         if (StessoFile(nuovo, vecchio) || StessoFile(vecchio, riferimento) || (corrente.Locale() && StessoFile(nuovo, corrente.Path)))
             return false;
@@ -440,19 +583,26 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
         if (estensione != QLatin1String("GBK") && estensione != QLatin1String("GDB"))
             return false;
         // Attaching writes into a database's header, so the pump reads a copy of the source. The
-        // copy is taken only of a file nobody has open, this program included: the pump's own
-        // refusal of an archive with other users sees the copy, never them.
+        // copy is taken only of a file nobody has open: the pump's own refusal of an archive with
+        // other users sees the copy, never them.
         const QString sorgente = FileDiLavoro(QStringLiteral("CDB"));
         if (sorgente.isEmpty())
             return false;
         const QString provvisorio = ArchivioProvvisorio(nuovo);
+        const TResidui residui(CartellaTemp(), {sorgente, provvisorio});
         const std::unique_ptr<TDMPumperBase> pump = NuovoPump(sorgente, provvisorio);
         TCopiaArchivio copia = TCopiaArchivio::NonRiuscito;
         bool convertito = false;
+        if (inUso)
+            ChiudiDataSets();
         EseguiLavoro("Conversione", [&] {
             copia = CopiaArchivioLibero(vecchio, sorgente);
             if (copia != TCopiaArchivio::Copiato)
                 throw std::runtime_error("Impossibile leggere l'archivio da convertire");
+            // Any Firebird database would convert into an empty archive: only the program's do.
+            FCausaConversione = RifiutoArchivio(EsaminaArchivio(Credenziali(), sorgente), vecchio);
+            if (!FCausaConversione.isEmpty())
+                throw std::runtime_error(FCausaConversione.toStdString());
             if (estensione == QLatin1String("GBK"))
                 TGBak(Credenziali()).Ripristina(riferimento, TArchivio{QString(), provvisorio});
             else if (!QFile::copy(riferimento, provvisorio))
@@ -460,25 +610,30 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
             // The new structure has every update; the old archive's record of them comes with
             // its data, so that at connection the data get the updates they lack.
             {
-                const TCredenziali credenziali = Credenziali();
-                fb::ConnectionParams parametri;
-                parametri.database = provvisorio;
-                parametri.user = credenziali.Utente;
-                parametri.password = credenziali.Password;
                 fb::Database riferimentoRipristinato;
-                riferimentoRipristinato.attach(parametri);
+                riferimentoRipristinato.attach(Parametri(Credenziali(), provvisorio));
                 fb::Transaction transazione(riferimentoRipristinato);
                 transazione.execute(QStringLiteral("DELETE FROM AGGIORNAMENTI"));
                 transazione.commit();
             }
             convertito = pump->Esegui(true);
-        }, pump.get());
+        });
         QFile::remove(sorgente);
         if (copia == TCopiaArchivio::InUso)
             UiServices::instance().error(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
+        // The row that failed is told with the conversion's failure.
+        if (pump->ErroreTrasferimento())
+            FCausaConversione = pump->CausaErrore();
         convertito = convertito && Sposta(provvisorio, nuovo);
         if (!convertito)
             QFile::remove(provvisorio);
         return convertito;
     });
+    if (inUso) {
+        if (convertito)
+            FConnessione.Path = nuovo;
+        else
+            Connetti();
+    }
+    return convertito;
 }

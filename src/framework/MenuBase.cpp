@@ -700,10 +700,13 @@ void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
         const TAttesaArchivio attesa(master);
         convertito = master->ConvertiArchivio(riferimento, vecchio, nuovo);
     }
-    if (convertito)
+    if (convertito) {
+        ui.information(QStringLiteral("Conversione completata con successo"));
         master->Connetti();
-    else
-        ui.error(QStringLiteral("Impossibile convertire l'archivio selezionato"));
+    } else {
+        const QString causa = master->CausaConversione();
+        ui.error(QStringLiteral("Impossibile convertire l'archivio selezionato") + (causa.isEmpty() ? QString() : QStringLiteral("\n\n") + causa));
+    }
 }
 
 void TfrmMenuBASE::mnuAppuntiClick(QObject* Sender)

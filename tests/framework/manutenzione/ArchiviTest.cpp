@@ -1,11 +1,12 @@
 #include "ManutenzioneFixture.h"
-#include "VersioniPrecedenti.h"
+#include "ManutenzioneArchivio.h"
 
 #include "core/UiServices.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -210,10 +211,9 @@ TEST_F(Archivi, AnOpenedArchiveShowsItsOwnVersionOrNone)
 
 TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
 {
-    // An older archive: a table that lacks a NOT NULL column of today's structure.
-    TestArchive vecchio;
-    vecchio.run({"CREATE TABLE COMUNI (CODICE INTEGER NOT NULL PRIMARY KEY, DESCRIZIONE VARCHAR(100))",
-                 "INSERT INTO COMUNI VALUES (7, 'GENOVA')"});
+    // An older archive: a table that lacks a NOT NULL column of the reference's structure.
+    TestArchive vecchio(TestArchive::Source::NewGbk);
+    vecchio.run(QStringLiteral("INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (7, 'GENOVA')"));
     vecchio.detach();
     const QByteArray originale = impronta(vecchio.path());
     // The reference: the current structure with a new NOT NULL column.
@@ -241,10 +241,9 @@ TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
     EXPECT_FALSE(master->ConvertiArchivio(riferimento, vecchio.path(), vecchio.path()));
     EXPECT_EQ(impronta(vecchio.path()), originale);
 
-    // Nor from an archive somebody has open, another user or this program: refused before any
-    // copy of it, and said.
+    // Nor from an archive another user has open: refused before any copy of it, and said.
     vecchio.attach();
-    for (const QString& inUso : {vecchio.path(), archive->path()}) {
+    for (const QString& inUso : {vecchio.path()}) {
         SCOPED_TRACE(inUso.toStdString());
         ui.answer(UiButton::Yes);
         EXPECT_FALSE(master->ConvertiArchivio(riferimento, inUso, programma.filePath("InUso.GDB")));
@@ -259,42 +258,25 @@ TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
 // structure and opened: its data get the updates they lack.
 TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
 {
-    TestArchive vecchio(TestArchive::Source::NewGbk);
-    vecchio.run({
-        IvaSommaDelleRighe,
-        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_EVT",
-        "DROP PROCEDURE EVENTO_VISITA_LAVORATORE",
-        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_TIPO",
-        "DROP FUNCTION TESTO_TIPO_VISITA",
-        "DROP TRIGGER AZIENDE_LAVORATORI_VISITE_DATA",
-        "INSERT INTO ANNI (ANNO) VALUES (2024)",
-        "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)",
-        "INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, PERC_RITENUTA) VALUES (2024, 1, DATE '2024-03-01', 1, 0)",
-        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
-        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
-        "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
-        "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE) VALUES ('A1', 'ACME')",
-        "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('A1', 50, 'ROSSI', 'MARIO')",
-        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, FLAG_PREVENTIVA, "
-        "DATAPROSSIMAVISITA) VALUES ('A1', 60, 50, DATE '2023-03-01', 'P', DATE '2024-03-01')",
-        "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
-        "VALUES ('A1', 61, 50, DATE '2024-05-02', DATE '2025-05-02')",
-        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE) "
-        "VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2024-03-01', DATE '2024-03-01', 60)",
-        "INSERT INTO EVENTI (SIGLAAZIENDA, C_LAVORATORE, FLAG_TIPO, DES_EVENTO, DATA, DATA_CALCOLATA, C_ORIGINE) "
-        "VALUES ('A1', 50, 'V', 'VISITA MEDICA', DATE '2025-05-02', DATE '2025-05-02', 61)",
-        "UPDATE AZIENDE_LAVORATORI_VISITE SET DES_TIPOVISITA = NULL",
-        "DELETE FROM AGGIORNAMENTI WHERE NOMEFILE <> '0001-OPERATORI-PAROLACHIAVE'",
-    });
+    const QString precedente = ArchivioPrecedente("0a56c7c");
+    if (precedente.isEmpty())
+        GTEST_SKIP() << "the archive of the earlier build 0a56c7c was not made (no history)";
+    QTemporaryDir cartellaVecchio;
+    const QString vecchio = cartellaVecchio.filePath("Vecchio.GDB");
+    CopiaArchivio(precedente, vecchio, PraticaPrecedente);
     {
-        fb::Transaction t(vecchio.database());
+        fb::Database database;
+        database.attach(Manutenzione::Parametri({"SYSDBA", {}}, vecchio));
+        fb::Transaction t(database);
         ASSERT_EQ(TestArchive::rows(t, "SELECT '' || IMPOSTA FROM FATTURE"), QStringList{"0.66"}) << "the earlier rule";
+        ASSERT_EQ(TestArchive::rows(t, "SELECT COUNT(*) FROM EVENTI"), QStringList{"2"}) << "an event per visit";
+        t.commit();
+        database.detach();
     }
-    vecchio.detach();
 
     const QString nuovo = programma.filePath("Convertito.GDB");
     ui.answer(UiButton::Yes);
-    ASSERT_TRUE(master->ConvertiArchivio(qEnvironmentVariable("QV_NEW_GBK"), vecchio.path(), nuovo));
+    ASSERT_TRUE(master->ConvertiArchivio(qEnvironmentVariable("QV_NEW_GBK"), vecchio, nuovo));
     ASSERT_TRUE(master->ApriArchivio(nuovo));
     EXPECT_EQ(righe("SELECT IMPOSTA || '|' || TOTALEIVATO || '|' || SALDO FROM FATTURE"), QStringList{"0.67|3.73|3.73"});
     EXPECT_EQ(righe("SELECT ALIQUOTA || '|' || IMPONIBILE || '|' || IMPOSTA FROM FATTURE_IVA"), QStringList{"22.00|3.06|0.67"});
@@ -302,6 +284,10 @@ TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
     EXPECT_EQ(righe("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE ORDER BY CODICE"),
               (QStringList{"preventiva", "periodica"}));
     // The new structure's own rows stay.
-    EXPECT_EQ(righe("SELECT MAJOR, MINOR FROM VERSIONE"), QStringList{"1|0"});
+    {
+        TestArchive riferimento(TestArchive::Source::NewGbk);
+        fb::Transaction t(riferimento.database());
+        EXPECT_EQ(righe("SELECT MAJOR, MINOR FROM VERSIONE"), TestArchive::rows(t, "SELECT MAJOR, MINOR FROM VERSIONE"));
+    }
     EXPECT_EQ(righe("SELECT COUNT(*) FROM TIPI_VISITE"), QStringList{"9"});
 }

@@ -166,20 +166,6 @@ TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
-// The main window with the framework's menu form, its commands let through.
-class TMasterConMenu : public TMasterProva {
-public:
-    TClasseForm ClasseMenu() override
-    {
-        return [](QWidget* owner) { return new TfrmMenuBASE(owner); };
-    }
-    void comanda(const char* nome)
-    {
-        FPronto = true;
-        MainMenu->findChild<TVoceMenu*>(QString::fromLatin1(nome))->trigger();
-    }
-};
-
 class MenuCopiaSicurezza : public ManutenzioneDi<TMasterConMenu> {};
 
 // Strumenti, "Crea copia sicurezza", the backup cut short, "Ripristina copia sicurezza" of it.

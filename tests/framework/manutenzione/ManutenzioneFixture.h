@@ -2,12 +2,57 @@
 
 #include "MasterFixture.h"
 #include "MasterProva.h"
+#include "MenuBase.h"
+#include "VoceMenu.h"
 #include "TestArchive.h"
 #include "db/DbConnection.h"
 #include "db/fb/Database.h"
 #include "db/fb/Transaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMenuBar>
+
+// The archive an earlier build made from that commit's own database scripts (the build makes it
+// from the repository's history); empty when it was not made.
+inline QString ArchivioPrecedente(const char* commit)
+{
+    const QString file = QDir(qEnvironmentVariable("QV_PRECEDENTI")).filePath(QString::fromLatin1(commit) + ".GDB");
+    return QFileInfo(file).size() > 0 ? file : QString();
+}
+
+// A small practice entered into an archive as an earlier build's schema takes it.
+inline const QStringList PraticaPrecedente = {
+    "INSERT INTO ANNI (ANNO) VALUES (2024)",
+    "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)",
+    "INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CODICE_IVA, PERC_RITENUTA) VALUES (2024, 1, DATE '2024-03-01', 1, 0)",
+    "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+    "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+    "INSERT INTO FATTURE_DETT (ANNO, NUMERO, QUANTITA, IMPORTO, C_CODICE_IVA) VALUES (2024, 1, 1, 1.02, 1)",
+    "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE) VALUES ('A1', 'ACME')",
+    "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('A1', 50, 'ROSSI', 'MARIO')",
+    "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, FLAG_PREVENTIVA, DATAPROSSIMAVISITA) "
+    "VALUES ('A1', 60, 50, DATE '2023-03-01', 'P', DATE '2024-03-01')",
+    "INSERT INTO AZIENDE_LAVORATORI_VISITE (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, DATAPROSSIMAVISITA) "
+    "VALUES ('A1', 61, 50, DATE '2024-05-02', DATE '2025-05-02')",
+};
+
+// A copy of the archive `origine` as `file`, with the statements run on it, each committed.
+inline void CopiaArchivio(const QString& origine, const QString& file, const QStringList& istruzioni = {})
+{
+    ASSERT_TRUE(QFile::copy(origine, file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    fb::Database database;
+    fb::ConnectionParams parametri;
+    parametri.database = file;
+    database.attach(parametri);
+    for (const QString& sql : istruzioni) {
+        fb::Transaction t(database);
+        t.execute(sql);
+        t.commit();
+    }
+    database.detach();
+}
 
 // A main window connected to a throw-away archive, which only the window holds open (so the
 // operations may replace it), with a fixed today.
@@ -45,3 +90,17 @@ protected:
 };
 
 using ManutenzioneFixture = ManutenzioneDi<TMasterProva>;
+
+// The main window with the framework's menu form, its commands let through.
+class TMasterConMenu : public TMasterProva {
+public:
+    TClasseForm ClasseMenu() override
+    {
+        return [](QWidget* owner) { return new TfrmMenuBASE(owner); };
+    }
+    void comanda(const char* nome)
+    {
+        FPronto = true;
+        MainMenu->findChild<TVoceMenu*>(QString::fromLatin1(nome))->trigger();
+    }
+};
