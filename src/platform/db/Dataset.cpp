@@ -223,6 +223,9 @@ void Dataset::requeryIfPending()
 void Dataset::setSql(const QString& sql)
 {
     close();
+    // The same text again (a count run after every re-query) keeps its prepared statements.
+    if (sql == m_sql)
+        return;
     dropStatements();
     m_sql = sql;
     m_schema.reset();

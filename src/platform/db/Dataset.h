@@ -46,7 +46,7 @@ public:
     DbTransaction* transaction() const { return m_transaction; }
 
     // Setting the SQL closes the data set; the fields stay the same objects when the new
-    // statement has the same columns.
+    // statement has the same columns, and the same text keeps its prepared statements.
     void setSql(const QString& sql);
     const QString& sql() const { return m_sql; }
     QString sqlFrom() const;
