@@ -520,11 +520,17 @@ void TfrmAziende::QueryAfterPost(DatasetState Stato)
         Query->locate(QStringLiteral("SIGLAUTENTE"), {sigla});
     }
     Dataset* aziende = GetMaster()->Aziende;
-    if (aziende->isOpen()) {
-        const QVariantList segno = aziende->bookmark();
-        aziende->refresh();
-        aziende->gotoBookmark(segno);
+    if (!aziende->isOpen())
+        return;
+    // An edited company is re-read where it is: running the list again would run again every
+    // form that lists the current company's rows, none of which a company's own columns change.
+    if (Stato == DatasetState::Edit) {
+        aziende->invalidateRows(Dataset::GoneRows::Keep);
+        return;
     }
+    const QVariantList segno = aziende->bookmark();
+    aziende->refresh();
+    aziende->gotoBookmark(segno);
 }
 
 void TfrmAziende::DsStateChanged(DatasetState Stato)

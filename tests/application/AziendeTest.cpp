@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -276,6 +277,29 @@ TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTh
     // The main window knows the new company and stays on its current one.
     EXPECT_EQ(master->Aziende->recordCount(), 3);
     EXPECT_EQ(master->Aziende->fieldByName("SIGLA")->asString(), "A1");
+}
+
+// A company's edit reaches the main window's companies (its code in the status bar) without running
+// again the forms that list the current company's rows: none of them shows the company's columns.
+TEST_F(AziendeTest, AnEditedCompanyShowsInTheMainWindowAndTheCompanysFormsKeepTheirRows)
+{
+    QPointer<TfrmRepartiAzienda> reparti;
+    ASSERT_TRUE(apri(reparti));
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    ASSERT_EQ(master->pnlAziendaBar->text(), "ACME");
+    QSignalSpy rilette(reparti->Query, &AbstractDataset::recordsReset);
+
+    form->Query->edit();
+    form->Query->fieldByName("SIGLAUTENTE")->setValue("acme2");
+    form->Query->post();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(master->pnlAziendaBar->text(), "ACME2");
+    EXPECT_EQ(master->Aziende->fieldByName("SIGLA")->asString(), "A1");
+    EXPECT_EQ(form->Query->fieldByName("SIGLAUTENTE")->asString(), "ACME2");
+    EXPECT_EQ(rilette.count(), 0) << "the departments form was run again";
+    EXPECT_EQ(reparti->Query->fieldByName("C_REPARTO")->asInteger(), 40);
 }
 
 TEST_F(AziendeTest, MailWebAndFolderOpenOnlyAsSafeAddresses)
