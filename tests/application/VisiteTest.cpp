@@ -324,7 +324,7 @@ TEST_F(VisiteTest, UnlinkingFromTheReportClearsItsTwoColumnsOnlyAfterOk)
               QStringList{"-1|-1"});
 }
 
-// Letters do not go into the weight; an impossible date refuses the post and stays as typed with
+// Letters do not go into the weight; an incomplete date refuses the post and stays as typed with
 // the rest of the visit, which is stored once the date is put right.
 TEST_F(VisiteTest, WrongWeightAndDatesKeepTheRestOfTheTypedVisit)
 {
@@ -339,8 +339,8 @@ TEST_F(VisiteTest, WrongWeightAndDatesKeepTheRestOfTheTypedVisit)
     EXPECT_EQ(peso->text(), "7");
     auto* prossima = visite->findChild<QLineEdit*>("eDATAPROSSIMAVISITA");
     prossima->selectAll();
-    QTest::keyClicks(prossima, "31/02/2027");
-    const QString rifiuto = QStringLiteral("\"31/02/2027\" non è un valore valido per il campo \"Prossima visita\".");
+    QTest::keyClicks(prossima, "28/02/20");
+    const QString rifiuto = QStringLiteral("\"28/02/20__\" non è un valore valido per il campo \"Prossima visita\".");
     EXPECT_EQ(prossima->toolTip(), rifiuto);
     try {
         visite->Query->post();
@@ -349,7 +349,7 @@ TEST_F(VisiteTest, WrongWeightAndDatesKeepTheRestOfTheTypedVisit)
         EXPECT_EQ(e.message(), rifiuto);
     }
     EXPECT_EQ(visite->Query->state(), DatasetState::Edit);
-    EXPECT_EQ(prossima->text(), "31/02/2027");
+    EXPECT_EQ(prossima->displayText(), "28/02/20__");
     EXPECT_EQ(pa->text(), "120/80");
     prossima->selectAll();
     QTest::keyClicks(prossima, "28/02/2027");

@@ -18,10 +18,13 @@
 #include "db/ui/StateColours.h"
 #include "db/ui/UpdateBar.h"
 
+#include "core/ScriptedUi.h"
+
 #include <QAbstractItemModelTester>
 #include <QButtonGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -358,6 +361,54 @@ TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
 // reference to them. The same code exists in two companies.
 // A lookup column of the grid: opening its editor and leaving it leaves the record as it was; a
 // pick writes the key and the description into the record, which is then stored.
+// A text put into an edit longer than its field is cut at the field's length, and the user is told;
+// a key typed at the full length is refused without a word, as in any edit.
+TEST_F(BoundForm, APasteLongerThanTheFieldIsCutAndSaid)
+{
+    ScriptedUi ui;
+    query->edit();
+    surname->setFocus();
+    const struct {
+        const char* caso;
+        QString incollato;
+        bool detto;
+    } cases[] = {{"longer", QString(10000, QLatin1Char('x')), true}, {"fits", QString(40, QLatin1Char('y')), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        const qsizetype prima = ui.messages().size();
+        QApplication::clipboard()->setText(c.incollato);
+        QTest::keyClick(surname, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(surname, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(query->fieldByName("COGNOME")->asString().toUpper(), c.incollato.left(40).toUpper());
+        ASSERT_EQ(ui.messages().size(), prima + (c.detto ? 1 : 0));
+        if (c.detto) {
+            EXPECT_EQ(ui.messages().constLast().text,
+                      QStringLiteral("Il testo è più lungo del campo: ne sono stati tenuti i primi 40 caratteri."));
+        }
+        QTest::keyClicks(surname, "ab");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.messages().size(), prima + (c.detto ? 1 : 0)) << "typing at the full length";
+    }
+}
+
+// Tab leaves a memo for the next control and Ctrl+Tab writes a tab; Ctrl+Enter writes a line break.
+TEST_F(BoundForm, TabLeavesAMemoAndCtrlTabWritesATab)
+{
+    QApplication::setActiveWindow(&window);
+    QWidget::setTabOrder(notes, active);
+    query->edit();
+    notes->setFocus();
+    QTest::keyClicks(notes, "a");
+    QTest::keyClick(notes, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(notes, "b");
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(notes, "c");
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_EQ(query->fieldByName("NOTE")->asString(), "a\tb\nc");
+    EXPECT_EQ(QApplication::focusWidget(), active);
+}
+
 TEST_F(BoundForm, ALookupColumnOfTheGridPicksItsRowIntoTheRecord)
 {
     auto* delegate = new LookupComboDelegate(&source, &departments, "DESCRIZIONE", {"CODICE=C_REPARTO"},
@@ -479,8 +530,8 @@ TEST_F(TypedValues, AValueThatDoesNotConvertRefusesThePostAndStaysAsTyped)
         const char* named;  // the field as the message names it
     };
     const Case cases[] = {
-        {false, "DATANASCITA", "31022026", "31/02/2026", nullptr, "Data nascita"},
-        {false, "DATANASCITA", "99999999", "99/99/9999", nullptr, "Data nascita"},
+        {false, "DATANASCITA", "31022026", "31/0_/____", nullptr, "Data nascita"},
+        {false, "DATANASCITA", "3199", "31/__/____", nullptr, "Data nascita"},
         {false, "DATANASCITA", "0304", "03/04/____", nullptr, "Data nascita"},
         {false, "DATANASCITA", "03041985", "03/04/1985", "1985-04-03", ""},
         {false, "FREQUENZA", "tre", "1", "1", ""},
@@ -490,7 +541,6 @@ TEST_F(TypedValues, AValueThatDoesNotConvertRefusesThePostAndStaysAsTyped)
         {false, "IMPORTO", "1,2,3", "1,2,3", nullptr, "Importo"},
         {false, "SCONTO", "9x9", "99", "99", ""},
         {false, "SCONTO", "-", "-", nullptr, "Sconto (%)"},
-        {true, "DATANASCITA", "31022026", "31/02/2026", nullptr, "DATANASCITA"},
         {true, "FREQUENZA", "--", "--", nullptr, "FREQUENZA"},
         {true, "IMPORTO", "7,5x", "7,50", "7.5", ""},
         {true, "SCONTO", "2,5,", "2,5,", nullptr, "SCONTO"},
@@ -524,6 +574,33 @@ TEST_F(TypedValues, AValueThatDoesNotConvertRefusesThePostAndStaysAsTyped)
         }
         query->cancel();
         EXPECT_EQ(archiveRows(QStringLiteral("SELECT %1 FROM LAVORATORI WHERE CODICE = 1").arg(c.field)), before);
+    }
+}
+
+// A date edit refuses, key by key, a day or a month that no date has and a whole date that is not
+// one, and keeps what it held and the focus; Ctrl+A and typing replace the date it shows.
+TEST_F(TypedValues, ADateEditRefusesAnImpossibleDayOrMonthAsItIsTyped)
+{
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"01012027", "01/01/2027"}, {"2026", "20/__/____"}, {"32", "3_/__/____"},  {"4", "15/06/2026"},
+        {"3104", "31/0_/____"},     {"3002", "30/0_/____"}, {"00", "0_/__/____"},  {"0113", "01/1_/____"},
+        {"29022025", "29/02/202_"}, {"29022024", "29/02/2024"},
+    };
+    QLineEdit* data = edit("DATANASCITA");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        query->edit();
+        query->fieldByName("DATANASCITA")->setValue(QDate(2026, 6, 15));
+        ASSERT_EQ(data->displayText(), "15/06/2026");
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(data, c.keys);
+        EXPECT_EQ(data->displayText(), c.shown);
+        EXPECT_TRUE(data->hasFocus());
+        query->cancel();
     }
 }
 

@@ -4,8 +4,9 @@
 
 class QLineEdit;
 
-// A date typed as dd/MM/yyyy (four-digit years, the mask keeps the separators); an empty edit is
-// NULL, an incomplete or impossible date stays in the record as typed, and its post is refused.
+// A date typed as dd/MM/yyyy (four-digit years, the mask keeps the separators, an impossible day
+// or month is refused as typed); an empty edit is NULL, an incomplete date stays in the record as
+// typed, and its post is refused.
 class DateEditBinder : public FieldBinder {
     Q_OBJECT
 public:

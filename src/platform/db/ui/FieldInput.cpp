@@ -41,6 +41,35 @@ private:
     bool m_decimals = true;
 };
 
+// Refuses a day or month that no date has as soon as it is typed (day 32, month 13, 30 February),
+// and a whole date that is not one (29 February of a common year), so the edit keeps what it held.
+class DateValidator : public QValidator {
+public:
+    explicit DateValidator(QObject* parent) : QValidator(parent) {}
+
+    State validate(QString& input, int& position) const override
+    {
+        Q_UNUSED(position);
+        const auto number = [&](int from, int length) {
+            const QString part = input.mid(from, length);
+            bool whole = part.size() == length;
+            for (const QChar c : part)
+                whole = whole && c.isDigit();
+            return whole ? part.toInt() : -1;
+        };
+        const auto digit = [&](int at) { return at < input.size() && input.at(at).isDigit() ? input.at(at).digitValue() : -1; };
+        const int day = number(0, 2);
+        const int month = number(3, 2);
+        const int year = number(6, 4);
+        if (digit(0) > 3 || day == 0 || day > 31 || digit(3) > 1 || month == 0 || month > 12)
+            return Invalid;
+        if (day > 0 && month > 0 && day > QDate(2000, month, 1).daysInMonth())
+            return Invalid;
+        // What is still incomplete is taken as the mask alone takes it: the post says it is no date.
+        return day > 0 && month > 0 && year >= 0 && !QDate(year, month, day).isValid() ? Invalid : Acceptable;
+    }
+};
+
 } // namespace
 
 namespace FieldInput {
@@ -65,6 +94,8 @@ void prepare(QLineEdit& edit, const Field& field)
 void prepareDate(QLineEdit& edit)
 {
     edit.setInputMask(QStringLiteral("99/99/9999;_"));
+    if (!dynamic_cast<const DateValidator*>(edit.validator()))
+        edit.setValidator(new DateValidator(&edit));
 }
 
 QString dateText(const QLineEdit& edit)

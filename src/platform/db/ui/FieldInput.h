@@ -14,7 +14,8 @@ namespace FieldInput {
 // take what they are given.
 void prepare(QLineEdit& edit, const Field& field);
 
-// A date edit: dd/MM/yyyy with four-digit years, the mask keeping the separators.
+// A date edit: dd/MM/yyyy with four-digit years, the mask keeping the separators; a key that
+// would make an impossible day, month or date is refused.
 void prepareDate(QLineEdit& edit);
 // What a date edit holds: empty when no digit is typed, else the text as shown.
 QString dateText(const QLineEdit& edit);

@@ -2,6 +2,9 @@
 
 #include "FieldInput.h"
 
+#include "core/UiServices.h"
+
+#include <QKeyEvent>
 #include <QLineEdit>
 
 LineEditBinder::LineEditBinder(QLineEdit* edit, DataSource* source, const QString& fieldName)
@@ -11,7 +14,28 @@ LineEditBinder::LineEditBinder(QLineEdit* edit, DataSource* source, const QStrin
         const Field* f = field();
         write(f && f->upperCase ? text.toUpper() : text);
     });
+    connect(edit, &QLineEdit::inputRejected, this, [this] {
+        if (!m_typing && m_edit->text().size() >= m_edit->maxLength())
+            // Told once the edit has finished taking the text.
+            QMetaObject::invokeMethod(this, &LineEditBinder::cut, Qt::QueuedConnection);
+    });
     refresh();
+}
+
+bool LineEditBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_typing = event->type() == QEvent::KeyPress && key->text().size() == 1 && key->text().front().isPrint()
+                   && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+    return FieldBinder::eventFilter(watched, event);
+}
+
+void LineEditBinder::cut()
+{
+    UiServices::instance().warning(
+        QStringLiteral("Il testo è più lungo del campo: ne sono stati tenuti i primi %1 caratteri.").arg(m_edit->maxLength()));
 }
 
 void LineEditBinder::showValue(const Field* field)

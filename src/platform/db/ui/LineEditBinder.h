@@ -5,7 +5,8 @@
 class QLineEdit;
 
 // A line edit on a text or number field: the edit text of the value, at most the field's
-// characters, upper case as the field asks.
+// characters, upper case as the field asks. A key typed at the field's length is refused as in any
+// edit; a longer text put in at once (a paste, a drop) is cut there, and the user is told.
 class LineEditBinder : public FieldBinder {
     Q_OBJECT
 public:
@@ -14,7 +15,11 @@ public:
 protected:
     void showValue(const Field* field) override;
     void setEditable(bool editable) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void cut();
+
     QLineEdit* m_edit;
+    bool m_typing = false;
 };

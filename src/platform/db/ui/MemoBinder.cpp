@@ -11,6 +11,8 @@ MemoBinder::MemoBinder(QPlainTextEdit* edit, DataSource* source, const QString& 
         if (!isShowing() && !m_edit->isReadOnly())
             write(m_edit->toPlainText());
     });
+    // Tab leaves it, as it leaves every other control; Ctrl+Tab writes a tab.
+    edit->setTabChangesFocus(true);
     edit->installEventFilter(this);
     refresh();
 }
@@ -23,6 +25,11 @@ bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (modifiers == Qt::ControlModifier || modifiers == Qt::ShiftModifier)) {
             m_edit->textCursor().insertText(QStringLiteral("\n"));
+            m_edit->ensureCursorVisible();
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+            m_edit->textCursor().insertText(QStringLiteral("\t"));
             m_edit->ensureCursorVisible();
             return true;
         }

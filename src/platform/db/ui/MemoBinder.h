@@ -4,8 +4,9 @@
 
 class QPlainTextEdit;
 
-// A plain-text edit on a memo (or long text) field. The archive forms take Enter to move to the next
-// control, so a line break is typed with Ctrl+Enter or Shift+Enter.
+// A plain-text edit on a memo (or long text) field. Tab leaves it as it leaves the other controls,
+// so a tab is typed with Ctrl+Tab; the archive forms take Enter to move to the next control, so a
+// line break is typed with Ctrl+Enter or Shift+Enter.
 class MemoBinder : public FieldBinder {
     Q_OBJECT
 public:
