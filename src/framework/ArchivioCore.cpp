@@ -186,6 +186,10 @@ void TfrmArchivioCore::QueryAfterPost(DatasetState Stato)
 {
     if (Stato != DatasetState::Edit && Stato != DatasetState::Insert && Stato != DatasetState::Delete)
         return;
+    // The data set shows a new row where it was typed: the list runs again, the new row current,
+    // so it stands where the list's order puts it.
+    if (Stato == DatasetState::Insert)
+        Query->refresh();
     if (FInviaSoloTabelleNumerate && NomeTabella().isEmpty())
         return;
     const int numero = NumeroTabella();

@@ -10,8 +10,13 @@ class QWidget;
 // The first control inside Contenitore, in tab order, that can take the focus now.
 QWidget* PrimoControlloDi(QWidget* Contenitore);
 
+// Puts the controls of Form in tab order as its page is read: top to bottom and left to right as
+// its layouts place them (a column of groups beside another is read one column after the other),
+// whatever the order they were created in.
+void OrdinaComeLetto(QWidget* Form);
+
 // Enter moves to the next control of a form and Shift+Enter to the previous one (tab stops
-// respected), except in the controls the form lists, where Enter keeps its own meaning, and in a
+// respected, in the order the form is read: the tab order is put so each time the form shows), except in the controls the form lists, where Enter keeps its own meaning, and in a
 // memo being written, where Shift+Enter (like Ctrl+Enter) is the memo's line break. A key is
 // taken by the nearest such form around the focused control, so a form embedded in another's side
 // panel keeps its own keys.

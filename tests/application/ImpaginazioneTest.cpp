@@ -249,7 +249,8 @@ protected:
                                      + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
                                      + ColonneFuoriVista(finestra) + ColonneCorte(finestra) + BarreTroncate(finestra)
                                      + BandeVuote(finestra)
-                                     + TendineDiverse(finestra) + AcceleratoriDoppi(finestra))
+                                     + TendineDiverse(finestra) + AcceleratoriDoppi(finestra)
+                                     + InvioAllIndietro(finestra))
                 if (!difetti.contains(d))
                     difetti << d;
         };
@@ -301,8 +302,9 @@ protected:
 // column's name, no value cut where the grid or the grids beside it have room for it, no grid too
 // narrow for its first column nor a column out of sight where the titles would fit nor columns
 // short of the grid's edge, no bar hiding buttons or tabs nor holding an empty band, the drop-down
-// lists of companies and workers with their columns whole, and no Alt with a letter meaning two
-// things in the window (pages, buttons, labels, the main menu).
+// lists of companies and workers with their columns whole, no Alt with a letter meaning two things
+// in the window (pages, buttons, labels, the main menu), and Enter moving through each page as it
+// is read, never back up or to the left.
 TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 {
     UiImpaginazione dialoghi([this](QWidget& d) { controlla(d); });

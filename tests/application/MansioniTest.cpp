@@ -5,6 +5,8 @@
 #include "dialogSelezioneMultiplaBase.h"
 
 #include "db/DataSource.h"
+#include "db/ui/DatasetModel.h"
+#include "db/ui/DbGrid.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +49,27 @@ TEST_F(MansioniTest, ANewDutyTakesItsCodeFromTheGeneratorAndKeepsTheFirstFiftyCh
     form->Query->post();
     EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM MANSIONI WHERE CODICE NOT IN (30, 31, 32)")).join(QString()).toStdString(),
               QStringLiteral("%1|%2").arg(prossimo).arg(testo.left(50).toUpper()).toStdString());
+}
+
+// A new duty, saved, stands where the list's order puts it, not where it was typed, and stays the
+// current row.
+TEST_F(MansioniTest, ASavedNewDutyTakesItsPlaceInTheList)
+{
+    QPointer<TfrmMansioni> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->first();
+    form->Query->insert();
+    QTest::keyClicks(form->eDescrizione, QStringLiteral("tornitore"));
+    form->Query->post();
+    EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), QStringLiteral("TORNITORE"));
+    const int colonna = form->Griglia->datasetModel()->columnOf(form->Query->fieldByName("DESCRIZIONE"));
+    QStringList elenco;
+    for (int r = 0; r < form->Griglia->model()->rowCount(); ++r)
+        elenco << form->Griglia->model()->index(r, colonna).data().toString();
+    QStringList ordinato = elenco;
+    ordinato.sort();
+    EXPECT_EQ(elenco, ordinato);
+    EXPECT_EQ(elenco.count(QStringLiteral("TORNITORE")), 1);
 }
 
 TEST_F(MansioniTest, PushingADutyToCompaniesListsEveryStepAndKeepsItOnlyWhenAccepted)

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -451,5 +452,72 @@ QStringList BarreTroncate(const QWidget& Finestra)
                 nascosti << (a->text().isEmpty() ? a->objectName() : a->text());
         difetti << QStringLiteral("%1: %2 wide, hides %3").arg(Descrizione(barra, Finestra)).arg(barra->width()).arg(nascosti.join(QStringLiteral(", ")));
     }
+    return difetti;
+}
+
+namespace {
+
+// The form whose Enter moves the focus from the control.
+const QWidget* FormDellInvio(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->findChild<QObject*>(QStringLiteral("TastoInvio"), Qt::FindDirectChildrenOnly))
+            return w;
+    return nullptr;
+}
+
+bool FermataInvio(const QWidget* w, const QWidget* form)
+{
+    return w != form && form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+           && !w->focusProxy();
+}
+
+// Where the control stands in its window.
+QRect Posto(const QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint()), w->size());
+}
+
+// Whether b is read before a: above it and not in a column to its right, or on its line to its left.
+bool LettoPrima(const QRect& b, const QRect& a)
+{
+    const bool sopra = b.bottom() < a.top();
+    const bool stessaRiga = b.top() <= a.bottom() && b.bottom() >= a.top();
+    return (sopra && b.left() < a.right()) || (stessaRiga && b.right() < a.left());
+}
+
+} // namespace
+
+QStringList InvioAllIndietro(QWidget& Finestra)
+{
+    QStringList difetti;
+    QWidget* prima = Finestra.focusWidget();
+    QList<QWidget*> forms;
+    for (QObject* tasto : Finestra.findChildren<QObject*>(QStringLiteral("TastoInvio")))
+        if (auto* form = qobject_cast<QWidget*>(tasto->parent()); form && form->isVisible())
+            forms << form;
+    for (QWidget* form : std::as_const(forms)) {
+        QWidget* inizio = form->nextInFocusChain();
+        while (inizio != form && !FermataInvio(inizio, form))
+            inizio = inizio->nextInFocusChain();
+        if (inizio == form)
+            continue;
+        inizio->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visti{inizio};
+        for (QWidget* da = inizio;;) {
+            QTest::keyClick(da, Qt::Key_Return);
+            QWidget* a = Finestra.focusWidget();
+            if (!a || a == da || FormDellInvio(a) != form || !form->isAncestorOf(a))
+                break;
+            if (a != inizio && LettoPrima(Posto(a), Posto(da)))
+                difetti << QStringLiteral("Enter from %1 goes back to %2").arg(Descrizione(da, Finestra), Descrizione(a, Finestra));
+            if (visti.contains(a))
+                break;
+            visti << a;
+            da = a;
+        }
+    }
+    if (prima)
+        prima->setFocus();
     return difetti;
 }

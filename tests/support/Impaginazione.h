@@ -50,3 +50,9 @@ QStringList BarreTroncate(const QWidget& Finestra);
 // Grid titles that are column names: a field shown without a caption, or a title written like a
 // name (upper-case words joined by underscores).
 QStringList TitoliGrezzi(const QWidget& Finestra);
+
+// Steps of Enter that go back on the page: from a control to one above it (not in a column to its
+// right) or to its left on the same line, walking each shown form from its first control until
+// the focus comes round, leaves the form or stays. Forms are the widgets Enter moves through (a
+// "TastoInvio" child); the focus goes back where it was.
+QStringList InvioAllIndietro(QWidget& Finestra);
