@@ -191,8 +191,10 @@ bool TDMPumperBase::Connetti()
         return database;
     };
     try {
-        ConnOld = attacca(FromDB);
-        if (ConnOld->attachedUsers().size() > 1) {
+        if (!SorgenteAperta)
+            ConnOld = attacca(FromDB);
+        FSorgente = SorgenteAperta ? SorgenteAperta : ConnOld.get();
+        if (FSorgente->attachedUsers().size() > 1) {
             Log(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
             Disconnetti();
             FErrore = true;
@@ -264,7 +266,7 @@ bool TDMPumperBase::PreparaPump(const QString& tabella, QString& select, QString
 {
     select.clear();
     insert.clear();
-    const std::vector<TColonna> origine = Colonne(*ConnOld, tabella);
+    const std::vector<TColonna> origine = Colonne(*FSorgente, tabella);
     if (origine.empty())
         return true;
     QHash<QString, const TColonna*> perNome;
@@ -295,7 +297,7 @@ bool TDMPumperBase::PreparaPump(const QString& tabella, QString& select, QString
     // lower key) is there before the rows that name it.
     for (qsizetype i = 0; i < FReferenzianti.size(); ++i)
         if (FReferenzianti[i] == tabella && FReferenziate[i] == tabella) {
-            const QStringList chiave = ChiavePrimaria(*ConnOld, tabella);
+            const QStringList chiave = ChiavePrimaria(*FSorgente, tabella);
             if (!chiave.isEmpty())
                 select += QStringLiteral(" ORDER BY ") + chiave.join(QLatin1Char(','));
             break;
@@ -316,7 +318,7 @@ bool TDMPumperBase::TrasferisciDati()
     FErrore = false;
     QString tabella;
     {
-        fb::Transaction vecchia(*ConnOld, Lettura);
+        fb::Transaction vecchia(*FSorgente, Lettura);
         fb::Transaction nuova(*ConnNew, Copia);
         try {
             for (const QString& nome : std::as_const(FTabelle)) {
@@ -443,9 +445,9 @@ bool TDMPumperBase::SettaGeneratori()
         "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
     try {
         const QStringList nuovi = Nomi(*ConnNew, generatori);
-        fb::Transaction vecchia(*ConnOld, Lettura);
+        fb::Transaction vecchia(*FSorgente, Lettura);
         fb::Transaction nuova(*ConnNew, Scrittura);
-        for (const QString& nome : Nomi(*ConnOld, generatori)) {
+        for (const QString& nome : Nomi(*FSorgente, generatori)) {
             if (!nuovi.contains(nome))
                 continue;
             const qint64 valore = ValoreGeneratore(vecchia, nome, 0);
@@ -466,7 +468,7 @@ bool TDMPumperBase::SettaGeneratori()
 
 bool TDMPumperBase::Disconnetti()
 {
-    if (!ConnOld && !ConnNew)
+    if (!FSorgente && !ConnNew)
         return true;
     Log(QStringLiteral("Disconnessione in corso..."));
     for (std::unique_ptr<fb::Database>* database : {&ConnNew, &ConnOld}) {
@@ -478,6 +480,7 @@ bool TDMPumperBase::Disconnetti()
         }
         database->reset();
     }
+    FSorgente = nullptr;
     Log(QStringLiteral("Disconnessione effettuata"));
     return true;
 }

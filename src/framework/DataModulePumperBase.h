@@ -26,6 +26,9 @@ public:
     ~TDMPumperBase() override;
 
     QString FromDB;
+    // An attachment to FromDB already open, read instead of one of the pump's own and left open: the
+    // one a server's archive held for single use lets in.
+    fb::Database* SorgenteAperta = nullptr;
     QString ToDB;
     QString Utente = QStringLiteral("SYSDBA");
     QString Password;
@@ -71,6 +74,7 @@ private:
     void Progress();
 
     std::unique_ptr<fb::Database> ConnOld;
+    fb::Database* FSorgente = nullptr; // ConnOld or SorgenteAperta
     std::unique_ptr<fb::Database> ConnNew;
     bool FErrore = false;
     bool FErroreTrasferimento = false;

@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 Q_LOGGING_CATEGORY(lcErroriArchivio, "quorvata.archivio")
 
 namespace {
@@ -80,6 +84,56 @@ QString MessaggioVincolo(const fb::Error& Errore)
     return {};
 }
 
+// Why an operation on a file failed, as the engine's status (its codes and, formatted into its
+// lines, the system's own error) or a tool's output tells it. Known causes only; the first that
+// matches is the one told.
+struct TCausa {
+    const char* Testo;
+    std::initializer_list<long> Codici;
+    std::initializer_list<const char*> Sistema; // the system's texts (the program runs in the C locale)
+};
+
+const TCausa Cause[] = {
+    {"Spazio su disco esaurito.", {336331022 /* gbak: free disk space exhausted */},
+     {"No space left on device", "Disk quota exceeded", "File too large"}},
+    {"Permesso negato: il programma non può scrivere o leggere il file.", {},
+     {"Permission denied", "Read-only file system", "Operation not permitted"}},
+    {"L'archivio è in uso da un'altra copia del programma o da un altro utente.",
+     {335545107 /* opened by an engine instance of another process */, 335544528 /* database shutdown */},
+     {"Resource temporarily unavailable"}},
+    {"Il file non esiste.", {}, {"No such file or directory"}},
+    // A backup cut short or no backup at all: its restore asks for a next volume or stops.
+    {"La copia di sicurezza è incompleta o non valida.", {336330797 /* expected backup description record */},
+     {"the backup is incomplete", "The service task waits for input"}},
+};
+
+// The file the engine names in its lines ("I/O error during "open" operation for file "/x/A.GDB"").
+QString FileNominato(const QStringList& Righe)
+{
+    static const QRegularExpression file(QStringLiteral("operation for file \"([^\"]+)\""));
+    for (const QString& riga : Righe)
+        if (const auto trovato = file.match(riga); trovato.hasMatch())
+            return trovato.captured(1);
+    return {};
+}
+
+QString Causa(const std::vector<long>& Codici, const QStringList& Righe)
+{
+    for (const TCausa& causa : Cause) {
+        const bool codice = std::any_of(Codici.begin(), Codici.end(), [&](long c) {
+            return std::find(causa.Codici.begin(), causa.Codici.end(), c) != causa.Codici.end();
+        });
+        const bool sistema = std::any_of(causa.Sistema.begin(), causa.Sistema.end(), [&](const char* testo) {
+            return std::any_of(Righe.begin(), Righe.end(), [&](const QString& riga) { return riga.contains(QLatin1String(testo)); });
+        });
+        if (!codice && !sistema)
+            continue;
+        const QString file = FileNominato(Righe);
+        return QString::fromUtf8(causa.Testo) + (file.isEmpty() ? QString() : QStringLiteral("\nFile: ") + file);
+    }
+    return {};
+}
+
 } // namespace
 
 void ImpostaVincoliArchivio(std::span<const TVincoloArchivio> Elenco)
@@ -95,6 +149,11 @@ void ImpostaVincoliArchivio(std::span<const TVincoloArchivio> Elenco)
     ColumnLabels::install([](const QString& Tabella, const QString& Colonna) {
         return Vincoli().Etichette.value(Chiave(Tabella, Colonna));
     });
+}
+
+QString CausaErroreArchivio(const fb::Error& Errore)
+{
+    return Causa(Errore.codes(), Errore.messageLines());
 }
 
 QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione)
@@ -115,6 +174,8 @@ QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione)
         return Errore.exceptionText();
     if (const QString vincolo = MessaggioVincolo(Errore); !vincolo.isEmpty())
         return vincolo;
+    if (const QString causa = CausaErroreArchivio(Errore); !causa.isEmpty())
+        return causa;
     return Errore.message().isEmpty() ? QString::fromUtf8(Errore.what()) : Errore.message();
 }
 
@@ -140,7 +201,10 @@ QString MessaggioErrore(const std::exception& Errore)
         RegistraErroreArchivio(*db);
         return MessaggioErroreArchivio(*db);
     }
-    return TApplicazione::MessaggioEccezione(Errore);
+    // A tool's output (gbak's) tells its cause in the system's words.
+    const QString testo = TApplicazione::MessaggioEccezione(Errore);
+    const QString causa = Causa({}, testo.split(QLatin1Char('\n')));
+    return causa.isEmpty() ? testo : causa;
 }
 
 std::function<bool(const fb::Error&)> GestoreErroriArchivio(Dataset* Query)

@@ -16,6 +16,10 @@ namespace fb { class Error; }
 
 // The user's text. Cancellazione: the error came while a delete was pending.
 QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione = false);
+// Why an operation on the archive's files failed, when the error tells a known cause (disk full, no
+// permission, archive in use, file missing), with the file the engine names; else empty. The
+// messages above and those of maintenance and connection say it so.
+QString CausaErroreArchivio(const fb::Error& Errore);
 // Writes the error to the program's log, on one line.
 void RegistraErroreArchivio(const fb::Error& Errore);
 // Logs the error and shows its text in an error box.

@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
+#include "db/fb/Error.h"
 #include "db/fb/Service.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
@@ -13,14 +14,18 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +75,13 @@ bool AltriUtentiCollegati(const TCredenziali& credenziali, const TArchivio& arch
     };
     QList<TCollegato> collegati;
     fb::Database database;
-    database.attach(Parametri(credenziali, archivio.Nome()));
+    try {
+        database.attach(Parametri(credenziali, archivio.Nome()));
+    } catch (const fb::Error& e) {
+        // Missing or damaged: nobody can be attached to it.
+        qWarning("Archivio %s non collegabile: %s", qPrintable(archivio.Nome()), qPrintable(e.message()));
+        return false;
+    }
     {
         fb::Transaction transazione(database, {fb::TransactionOptions::Isolation::Snapshot, true, 0});
         // System attachments (garbage collector, cache writer) are no users.
@@ -90,9 +101,24 @@ bool AltriUtentiCollegati(const TCredenziali& credenziali, const TArchivio& arch
     });
 }
 
-} // namespace
+// Holds, while it lives, the lock every Firebird engine takes on a database file it has open
+// (exclusive for a server or the embedded engine, shared for a classic one): nobody may attach to
+// the file meanwhile, and a file someone has open is refused. A file that is not there needs none.
+class TFileEsclusivo {
+public:
+    explicit TFileEsclusivo(const QString& file) : FFile(file)
+    {
+        if (!FFile.open(QIODevice::ReadOnly))
+            return;
+        if (::flock(FFile.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            throw TArchivioAperto();
+    }
 
-bool Sposta(const QString& da, const QString& a)
+private:
+    QFile FFile; // the lock goes with its closing
+};
+
+bool SpostaSulPosto(const QString& da, const QString& a)
 {
     std::error_code errore;
     fs::rename(Percorso(da), Percorso(a), errore);
@@ -108,6 +134,19 @@ bool Sposta(const QString& da, const QString& a)
     }
     QFile::remove(da);
     return true;
+}
+
+} // namespace
+
+TArchivioAperto::TArchivioAperto()
+    : std::runtime_error("L'archivio è aperto da un'altra copia del programma. Impossibile procedere.")
+{
+}
+
+bool Sposta(const QString& da, const QString& a)
+{
+    const TFileEsclusivo esclusivo(a);
+    return SpostaSulPosto(da, a);
 }
 
 QString NomeCopia(const QDate& data, int sequenza)
@@ -205,7 +244,10 @@ TResidui::~TResidui()
         QFile::remove(FNota);
 }
 
-void EliminaResidui(const QString& cartella)
+namespace {
+
+// What the notes of runs no longer alive name, with the notes.
+void EliminaNoteScadute(const QString& cartella)
 {
     static const QRegularExpression nome(QStringLiteral("^residui-(\\d+)-\\d+\\.txt$"));
     const QDir dir(cartella);
@@ -226,6 +268,45 @@ void EliminaResidui(const QString& cartella)
     }
 }
 
+// Whether this process is the only copy of the program on its folder: the first copy holds a lock
+// on a file in TEMP until it ends.
+bool UnicaCopiaSullaCartella()
+{
+    static QHash<QString, int> tenuti;
+    const QString temp = Paths::subfolder(Paths::Subfolder::Temp);
+    if (tenuti.contains(temp))
+        return true;
+    if (!QDir().mkpath(temp))
+        return false;
+    const int fd = ::open(QFile::encodeName(QDir(temp).filePath(QStringLiteral(".programma.lock"))).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    tenuti.insert(temp, fd);
+    return true;
+}
+
+} // namespace
+
+void EliminaResidui(const QString& archivioLocale)
+{
+    const QString temp = Paths::subfolder(Paths::Subfolder::Temp);
+    EliminaNoteScadute(temp);
+    if (!UnicaCopiaSullaCartella())
+        return;
+    EliminaRimasti(Paths::subfolder(Paths::Subfolder::Bak), QStringLiteral("Bk*.GBK.parziale*"));
+    for (const QString& maschera : {QStringLiteral("REST.TMP"), QStringLiteral("CBK??????.tmp"), QStringLiteral("CDB??????.tmp")})
+        EliminaRimasti(temp, maschera);
+    if (archivioLocale.isEmpty())
+        return;
+    EliminaAccanto(archivioLocale, QStringLiteral(".ripristino"));
+    EliminaRimasti(temp, QFileInfo(archivioLocale).fileName() + QStringLiteral(".??????????????"));
+}
+
 fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& archivio)
 {
     fb::ConnectionParams parametri;
@@ -233,6 +314,29 @@ fb::ConnectionParams Parametri(const TCredenziali& credenziali, const QString& a
     parametri.user = credenziali.Utente;
     parametri.password = credenziali.Password;
     return parametri;
+}
+
+void RichiediSpazio(const QList<QPair<QString, qint64>>& cartelle)
+{
+    QHash<QByteArray, qint64> perDisco;
+    QHash<QByteArray, QStorageInfo> dischi;
+    for (const auto& [cartella, byte] : cartelle) {
+        QDir().mkpath(cartella);
+        const QStorageInfo disco(cartella);
+        if (!disco.isValid())
+            continue;
+        perDisco[disco.device() + disco.rootPath().toUtf8()] += byte;
+        dischi.insert(disco.device() + disco.rootPath().toUtf8(), disco);
+    }
+    for (auto it = perDisco.cbegin(); it != perDisco.cend(); ++it) {
+        const QStorageInfo& disco = dischi[it.key()];
+        if (disco.bytesAvailable() < it.value())
+            throw std::runtime_error(QStringLiteral("Spazio su disco esaurito.\nServono %1 MB liberi in %2, ne restano %3.")
+                                         .arg((it.value() + 1048575) / 1048576)
+                                         .arg(disco.rootPath())
+                                         .arg(disco.bytesAvailable() / 1048576)
+                                         .toStdString());
+    }
 }
 
 TArchivio TArchivio::DaNome(const QString& nome)
@@ -264,7 +368,21 @@ TGBak::TGBak(TCredenziali credenziali) : FCredenziali(std::move(credenziali)) {}
 
 void TGBak::Backup(const TArchivio& archivio, const QString& fileCopia, bool soloStruttura) const
 {
+    // A backup holds what the archive holds: no one may read it who may not read the archive. The
+    // file is made with its mode before the tool writes into it; a server's archive, whose mode is
+    // not known here, gives its backup to the owner alone.
+    const QFileDevice::Permissions proprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions modo =
+        proprietario | (archivio.Locale() && QFileInfo::exists(archivio.Path)
+                            ? QFile::permissions(archivio.Path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                                   | QFileDevice::ReadOther | QFileDevice::WriteOther)
+                            : QFileDevice::Permissions());
     try {
+        {
+            QFile copia(fileCopia);
+            if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || !copia.setPermissions(modo))
+                throw std::runtime_error(("Impossibile scrivere il file " + fileCopia + ": " + copia.errorString()).toStdString());
+        }
         if (archivio.Locale()) {
             fb::BackupOptions opzioni;
             opzioni.metadataOnly = soloStruttura;
@@ -272,6 +390,7 @@ void TGBak::Backup(const TArchivio& archivio, const QString& fileCopia, bool sol
         } else {
             EseguiGBak(ArgomentiBackup(FCredenziali, QStringLiteral("%PASSWORD%"), archivio, fileCopia, soloStruttura));
         }
+        QFile::setPermissions(fileCopia, modo);
     } catch (...) {
         // A half-written backup is no backup.
         QFile::remove(fileCopia);
@@ -302,24 +421,81 @@ void TGBak::Ripristina(const QString& fileCopia, const TArchivio& archivio) cons
 void TGBak::RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio,
                                const std::function<void()>& libera) const
 {
+    // Nobody waits through the proof for a refusal that is certain already.
     if (AltriUtentiCollegati(FCredenziali, archivio))
         throw TUtentiCollegati();
+    EseguiInAttesa([&] { ProvaSuServer(fileCopia, archivio); });
+    libera();
+    TArchivioRiservato riservato(FCredenziali, archivio);
+    EseguiInAttesa([&] {
+        riservato.Lascia();
+        Ripristina(fileCopia, archivio);
+    });
+}
+
+void TGBak::ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) const
+{
     const TArchivio prova{archivio.Server, archivio.Path + QStringLiteral(".ripristino")};
     try {
-        EseguiInAttesa([&] {
-            Ripristina(fileCopia, prova);
-            Verifica(FCredenziali, prova.Nome());
-        });
-        libera();
-        // Someone may have attached during the first restore.
-        if (AltriUtentiCollegati(FCredenziali, archivio))
-            throw TUtentiCollegati();
-        EseguiInAttesa([&] { Ripristina(fileCopia, archivio); });
+        Ripristina(fileCopia, prova);
+        Verifica(FCredenziali, prova.Nome());
     } catch (...) {
         EliminaDatabase(FCredenziali, prova.Nome());
         throw;
     }
     EliminaDatabase(FCredenziali, prova.Nome());
+}
+
+TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio)
+    : FCredenziali(credenziali), FArchivio(archivio)
+{
+    const fb::Service servizio({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password});
+    try {
+        servizio.shutdownSingle(FArchivio.Path);
+        FRiservato = true;
+        FPresidio = std::make_unique<fb::Database>();
+        FPresidio->attach(Parametri(FCredenziali, FArchivio.Nome()));
+    } catch (const fb::Error& e) {
+        if (FRiservato) {
+            // Someone took the one place first.
+            FPresidio.reset();
+            servizio.online(FArchivio.Path);
+            throw TUtentiCollegati();
+        }
+        if (e.hasCode(fb::Service::ShutdownRefused))
+            throw TUtentiCollegati();
+        try {
+            Verifica(FCredenziali, FArchivio.Nome());
+        } catch (const fb::Error&) {
+            qWarning("Archivio %s non collegabile, non riservato: %s", qPrintable(FArchivio.Nome()), qPrintable(e.message()));
+            return;
+        }
+        throw;
+    }
+}
+
+void TArchivioRiservato::Lascia()
+{
+    if (FPresidio)
+        FPresidio->detach();
+    FPresidio.reset();
+}
+
+TArchivioRiservato::~TArchivioRiservato()
+{
+    if (!FRiservato)
+        return;
+    try {
+        Lascia();
+    } catch (const std::exception& e) {
+        qWarning("Rilascio dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
+    }
+    try {
+        fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).online(FArchivio.Path);
+    } catch (const std::exception& e) {
+        // A restore that replaced the archive brought the new one online itself.
+        qWarning("Riapertura dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
+    }
 }
 
 void TGBak::EseguiGBak(const QStringList& argomenti) const
@@ -401,6 +577,7 @@ void EliminaAccanto(const QString& file, const QString& suffisso)
 
 bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& vecchio)
 {
+    const TFileEsclusivo esclusivo(archivio);
     std::error_code errore;
     if (QFileInfo::exists(archivio)) {
         fs::create_hard_link(Percorso(archivio), Percorso(vecchio), errore);
@@ -413,7 +590,7 @@ bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& v
             return false;
         }
     }
-    if (Sposta(nuovo, archivio))
+    if (SpostaSulPosto(nuovo, archivio))
         return true;
     QFile::remove(vecchio);
     return false;

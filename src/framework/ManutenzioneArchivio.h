@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace fb { struct ConnectionParams; }
@@ -14,6 +16,8 @@ namespace fb { struct ConnectionParams; }
 // their pruning, the tool that backs up and restores (the engine's Services API for a local
 // archive, gbak for one on a server), the worker thread that keeps the event loop alive meanwhile,
 // scratch names and the swap of a rebuilt file into the archive's place.
+namespace fb { class Database; }
+
 namespace Manutenzione {
 
 // A backup file of the BAK folder, "Bk" + yyyymmdd + "_" + sequence + ".GBK".
@@ -55,7 +59,20 @@ public:
 private:
     QString FNota;
 };
-void EliminaResidui(const QString& cartella);
+
+// At start, what maintenance runs killed before their end left: what the notes of runs no longer
+// alive name and, while no other copy of the program runs on the same folder (its operation may be
+// under way), the scratch names of backups, restores and compactions: partial backups in BAK, the
+// backup's test restore and the compactions' and conversions' scratch files in TEMP, the restore
+// made beside the local archive (empty: none) and the archive a restore replaced, kept in TEMP
+// until the swap.
+void EliminaResidui(const QString& archivioLocale);
+
+// Refuses (std::runtime_error, with the cause in the user's words) an operation that is to write
+// `byte` into each folder when a disk lacks the room for what goes on it. A database file the engine
+// cannot finish writing on a full disk may end the engine's own thread, and with it the program: the
+// room is asked for before it starts.
+void RichiediSpazio(const QList<QPair<QString, qint64>>& cartelle);
 
 // Who backs up and restores. The password goes only into the Services API's parameter block or,
 // for gbak, into a file of mode 0600 read with -fetch_password.
@@ -94,14 +111,17 @@ public:
     void Backup(const TArchivio& archivio, const QString& fileCopia, bool soloStruttura = false) const;
     // Into a file that must not exist for a local archive; a server's archive is replaced.
     void Ripristina(const QString& fileCopia, const TArchivio& archivio) const;
-    // A server's archive restored from the backup, never straight over it: the backup goes first
-    // into a scratch database beside the archive on the same server, proved by attaching to it; only
-    // then is `libera` called (the program lets the archive go), the archive replaced and the
-    // scratch dropped. The restores run on a worker thread (EseguiInAttesa). Throws when a step
-    // fails, TUtentiCollegati when another user is attached to the archive, before the first
-    // restore or once the program has let it go; a backup that does not restore leaves the archive
-    // as it was and `libera` uncalled. The scratch is dropped whatever happens.
+    // A server's archive restored from the backup, never straight over it: the backup is proved
+    // first (ProvaSuServer); only then is `libera` called (the program lets the archive go) and the
+    // archive replaced while held alone (TArchivioRiservato). The restores run on a worker thread
+    // (EseguiInAttesa). Throws when a step fails, TUtentiCollegati when another user is attached to
+    // the archive, before the first restore or once the program has let it go; a backup that does
+    // not restore leaves the archive as it was and `libera` uncalled. An archive that cannot be
+    // attached (missing, damaged) has nobody to wait for: it is replaced.
     void RipristinaSuServer(const QString& fileCopia, const TArchivio& archivio, const std::function<void()>& libera) const;
+    // Proves that the backup restores on the archive's server, into a scratch database beside the
+    // archive that is attached to and dropped again whatever happens. Throws when it does not.
+    void ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) const;
 
 private:
     void EseguiGBak(const QStringList& argomenti) const;
@@ -113,6 +133,31 @@ private:
 class TUtentiCollegati : public std::runtime_error {
 public:
     TUtentiCollegati();
+};
+
+// A server's archive held for one operation: shut down for single use through the server's
+// services, and brought online again at its end, whatever happened. Single use still lets one
+// attachment of the administrator in, and every copy of the program attaches as the administrator:
+// the hold takes that one place at once (Presidio, for the operation to read through) and leaves it
+// (Lascia) only for the step that replaces the archive, which fails when anyone is attached. Throws
+// TUtentiCollegati when someone is still attached after a short wait (this program's own
+// attachments count: close them first). An archive that cannot be attached (missing, damaged) has
+// nobody to wait for and is not held.
+class TArchivioRiservato {
+public:
+    TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio);
+    ~TArchivioRiservato();
+    // The hold's attachment; null when the archive is not held or has been left.
+    fb::Database* Presidio() const { return FPresidio.get(); }
+    void Lascia();
+    TArchivioRiservato(const TArchivioRiservato&) = delete;
+    TArchivioRiservato& operator=(const TArchivioRiservato&) = delete;
+
+private:
+    TCredenziali FCredenziali;
+    TArchivio FArchivio;
+    bool FRiservato = false;
+    std::unique_ptr<fb::Database> FPresidio;
 };
 
 // Runs the work on a worker thread and keeps the event loop running (without user input) until it
@@ -128,11 +173,20 @@ QString NomeAccanto(const QString& file, const QString& suffisso);
 // their end left beside it.
 void EliminaAccanto(const QString& file, const QString& suffisso);
 
+// Another process (another copy of the program) has open the local archive an operation would replace.
+class TArchivioAperto : public std::runtime_error {
+public:
+    TArchivioAperto();
+};
+
 // Moves the file into place in one step (replacing what is there); across file systems it is
-// copied beside the target first, so the target is never half written.
+// copied beside the target first, so the target is never half written. A target that another
+// process has open is not replaced: TArchivioAperto.
 bool Sposta(const QString& da, const QString& a);
 // Puts `nuovo` in the place of `archivio` in one step. The old archive stays under `vecchio`
 // (a hard link, else a copy) until the caller removes it; nothing is changed when a step fails.
+// An archive that another process has open stays as it is: TArchivioAperto. Close this program's
+// own attachments first: they count as well.
 bool Sostituisci(const QString& nuovo, const QString& archivio, const QString& vecchio);
 
 // Attaches to the archive and reads its tables once, to prove that it opens.

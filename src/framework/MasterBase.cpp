@@ -7,11 +7,13 @@
 #include "Applicazione.h"
 #include "ArchivioSupportoBase.h"
 #include "ClipboardBase.h"
+#include "ErroriArchivio.h"
 #include "HeaderBase.h"
 #include "Info.h"
 #include "InterfacciaDLLs.h"
 #include "MenuBase.h"
 #include "MenuPrincipale.h"
+#include "ManutenzioneArchivio.h"
 #include "Messaggi.h"
 #include "Utilita.h"
 #include "dialogErroreConnessione.h"
@@ -299,8 +301,6 @@ void TfrmMasterBASE::FormCreate()
     pnlModal->hide();
     ToolBarMini->hide();
 
-    // What maintenance runs killed before their end left goes before anything else looks.
-    Manutenzione::EliminaResidui(Paths::subfolder(Paths::Subfolder::Temp));
     CreaArchivioIniziale();
     CaricaVarieDLL();
 
@@ -346,6 +346,9 @@ void TfrmMasterBASE::FormShow()
     LeggiOpzioni();
     if (auto* menu = qobject_cast<TfrmMenuBASE*>(FFormMenu))
         menu->CaricaStrumentiUtente();
+    const Manutenzione::TArchivio archivio = Manutenzione::TArchivio::DaNome(FConnessione.NomeDatabase());
+    // What maintenance runs killed before their end left goes before anything reads the archive.
+    Manutenzione::EliminaResidui(archivio.Locale() ? archivio.Path : QString());
     Connetti();
     PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
 }
@@ -387,6 +390,7 @@ void TfrmMasterBASE::ScriviOpzioni()
 void TfrmMasterBASE::Connetti()
 {
     FErroreConnessione = false;
+    FCausaConnessione.clear();
     ChiudiDataSets();
     QStringList rifiuto;
     try {
@@ -394,11 +398,17 @@ void TfrmMasterBASE::Connetti()
         rifiuto = PreparaArchivio();
     } catch (const fb::Error& e) {
         ChiudiDataSets();
-        ConnError(e.messageLines().isEmpty() ? QStringList{e.message()} : e.messageLines());
+        RegistraErroreArchivio(e);
+        FCausaConnessione = CausaErroreArchivio(e);
+        ConnError(!FCausaConnessione.isEmpty()    ? FCausaConnessione.split(QLatin1Char('\n'))
+                  : e.messageLines().isEmpty() ? QStringList{e.message()}
+                                               : e.messageLines());
     }
     if (!rifiuto.isEmpty()) {
-        // Nothing reads or writes an archive the program cannot use as it is.
+        // Nothing reads or writes an archive the program cannot use as it is; the connection error
+        // dialog tells why.
         ChiudiDataSets();
+        FCausaConnessione = rifiuto.join(QLatin1Char('\n'));
         ConnError(rifiuto);
     }
     if (Conn->isConnected())

@@ -113,6 +113,15 @@ public:
     bool AziendaAnnoMancanti() const;
     bool Pronto() const { return FPronto; }
     bool OperazioneInCorso() const { return FOperazioneInCorso; }
+    // Why the last archive maintenance failed, in the user's words; empty when it did not say.
+    const QString& CausaErrore() const { return FCausaErrore; }
+    // Why the last connection failed, in the user's words; empty when it did not fail or the
+    // engine told no known cause.
+    const QString& CausaConnessione() const { return FCausaConnessione; }
+    // The failure of a maintenance in an error box: the text, then its cause, which is then spent.
+    void MostraErroreManutenzione(const QString& testo);
+    // A restore's outcome, as the menu and the connection error dialog tell it.
+    void MostraEsitoRipristino(bool riuscito);
     // While it lives the program is busy, as in an archive operation: commands wait and the program
     // does not close. For work that lets the windows paint meanwhile.
     class TOperazioneInCorso {
@@ -157,8 +166,6 @@ public:
     virtual bool CreaNuovoArchivio(const QString& nomeFile, int soloStruttura);
     virtual bool ApriArchivio(const QString& nomeFile);
     virtual bool ConvertiArchivio(const QString& riferimento, const QString& vecchio, const QString& nuovo);
-    // Why the last conversion failed, in the user's words; empty when it did not say.
-    QString CausaConversione() const { return FCausaConversione; }
     // The date of the newest backup in the backup folder; false when there is none.
     bool DataUltimaCopia(QDate& Data);
     // After login: an administrator is told when the newest backup is too old, or missing.
@@ -442,6 +449,8 @@ protected:
     QString FStampante;
     bool FPronto = false;
     bool FOperazioneInCorso = false;
+    QString FCausaErrore;
+    QString FCausaConnessione;
     bool FChiusuraSenzaConferma = false;
     bool FErroreConnessione = false;
     QPointer<TBalloon> FBalloonConnessione; // the failed connection's, until a connection succeeds
@@ -458,7 +467,6 @@ protected:
     QList<std::pair<QPointer<QWidget>, QPointer<Dataset>>> FListeZoom;
     QStringList FTabelleNuovoArchivio;
     QString FUtente; // the operator kept across a compaction
-    QString FCausaConversione;
 
     // ---- Services for child forms -------------------------------------------------------------
     void HandleMessaggioRefreshDS(const TMessaggio& messaggio);
@@ -499,9 +507,10 @@ private:
     // The missing updates applied to a proven copy of the archive that then takes its place; the
     // backup stays in BAK. The connection is open again afterwards.
     QStringList AggiornaArchivio(const Manutenzione::TArchivio& archivio);
-    // The busy flag, the wait panel and its bar around the operation, cleared in every case.
+    // The busy flag, the wait panel and its bar around the operation, cleared in every case. An
+    // exception of the operation is its failure, its cause kept for CausaErrore.
     bool InAttesa(const std::function<bool()>& operazione);
-    // The work on a worker thread; false (logged) when it threw. A row the pump could not copy is
+    // The work on a worker thread; false (logged, its cause kept for CausaErrore) when it threw. A row the pump could not copy is
     // told to the user.
     bool EseguiLavoro(const char* operazione, const std::function<void()>& lavoro, TDMPumperBase* pump = nullptr);
     std::unique_ptr<TDMPumperBase> NuovoPump(const QString& da, const QString& a);

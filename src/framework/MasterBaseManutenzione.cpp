@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include <optional>
+
 using namespace Manutenzione;
 
 namespace {
@@ -120,6 +122,27 @@ bool StessoFile(const QString& a, const QString& b)
            || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
 }
 
+// The swaps of an archive, refused with their cause when another process has the target open.
+bool SostituisciArchivio(const QString& nuovo, const QString& archivio, const QString& vecchio, QString& causa)
+{
+    try {
+        return Sostituisci(nuovo, archivio, vecchio);
+    } catch (const TArchivioAperto& e) {
+        causa = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool SpostaArchivio(const QString& da, const QString& a, QString& causa)
+{
+    try {
+        return Sposta(da, a);
+    } catch (const TArchivioAperto& e) {
+        causa = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 QString ValoreCampo(Dataset* ds, const QString& campo)
 {
     const Field* f = ds->isOpen() && ds->recNo() >= 0 ? ds->findField(campo) : nullptr;
@@ -138,6 +161,20 @@ TArchivio TfrmMasterBASE::ArchivioCorrente() const
 {
     // The database the connection uses, not a second reading of the settings.
     return TArchivio::DaNome(Conn->isConnected() ? Conn->database().params().database : FConnessione.NomeDatabase());
+}
+
+void TfrmMasterBASE::MostraErroreManutenzione(const QString& testo)
+{
+    UiServices::instance().error(FCausaErrore.isEmpty() ? testo : testo + QStringLiteral("\n\n") + FCausaErrore);
+    FCausaErrore.clear();
+}
+
+void TfrmMasterBASE::MostraEsitoRipristino(bool riuscito)
+{
+    if (riuscito)
+        UiServices::instance().information(QStringLiteral("Ripristino della copia di sicurezza effettuato correttamente"));
+    else
+        MostraErroreManutenzione(QStringLiteral("IMPOSSIBILE ripristinare la copia di sicurezza"));
 }
 
 bool TfrmMasterBASE::InAttesa(const std::function<bool()>& operazione)
@@ -165,7 +202,14 @@ bool TfrmMasterBASE::InAttesa(const std::function<bool()>& operazione)
             master->FInAttesa = false;
         }
     } fine{this};
-    return operazione();
+    FCausaErrore.clear();
+    try {
+        return operazione();
+    } catch (const std::exception& e) {
+        FCausaErrore = MessaggioErrore(e);
+        qWarning("Manutenzione dell'archivio: %s", e.what());
+        return false;
+    }
 }
 
 std::unique_ptr<TDMPumperBase> TfrmMasterBASE::NuovoPump(const QString& da, const QString& a)
@@ -185,6 +229,7 @@ bool TfrmMasterBASE::EseguiLavoro(const char* operazione, const std::function<vo
     try {
         EseguiInAttesa(lavoro);
     } catch (const std::exception& e) {
+        FCausaErrore = MessaggioErrore(e);
         qWarning("%s: %s", operazione, e.what());
         return false;
     }
@@ -219,6 +264,9 @@ bool TfrmMasterBASE::EseguiCopiaSicurezza()
             return false;
         const QString file = NuovaCopiaSicurezza(cartella, Oggi());
         const QString prova = QDir(CartellaTemp()).filePath(QStringLiteral("REST.TMP"));
+        // The backup and its test restore each take about what the archive takes.
+        const qint64 dimensione = archivio.Locale() ? QFileInfo(archivio.Path).size() : 0;
+        RichiediSpazio({{cartella, dimensione}, {CartellaTemp(), dimensione}});
         const TGBak gbak(Credenziali());
         const bool riuscita = EseguiLavoro("Copia di sicurezza", [&] {
             QFile::remove(prova);
@@ -267,9 +315,8 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
             try {
                 gbak.RipristinaSuServer(file, archivio, [this] { ChiudiDataSets(); });
                 ripristinato = true;
-            } catch (const TUtentiCollegati& e) {
-                UiServices::instance().error(QString::fromUtf8(e.what()));
             } catch (const std::exception& e) {
+                FCausaErrore = MessaggioErrore(e);
                 qWarning("Ripristino: %s", e.what());
             }
             if (ripristinato || !Conn->isConnected())
@@ -290,7 +337,7 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
         ChiudiDataSets();
         const QString vecchio = QDir(CartellaTemp()).filePath(
             QFileInfo(archivio.Path).fileName() + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
-        if (!Sostituisci(nuovo, archivio.Path, vecchio)) {
+        if (!SostituisciArchivio(nuovo, archivio.Path, vecchio, FCausaErrore)) {
             QFile::remove(nuovo);
             Connetti();
             return false;
@@ -299,7 +346,7 @@ bool TfrmMasterBASE::RipristinaCopiaSicurezza()
         if (!Conn->isConnected()) {
             // The old archive goes back into its place.
             const QString scarto = NomeAccanto(archivio.Path, QStringLiteral(".scarto"));
-            if (Sostituisci(vecchio, archivio.Path, scarto))
+            if (SostituisciArchivio(vecchio, archivio.Path, scarto, FCausaErrore))
                 QFile::remove(scarto);
             Connetti();
             return false;
@@ -452,12 +499,15 @@ bool TfrmMasterBASE::CompattaArchivio()
                                  "Spostarlo in un'altra cartella prima di compattare di nuovo."));
             return false;
         }
+        ChiudiDataSets();
+        std::optional<TArchivioRiservato> riservato;
+        // The rebuilt archive takes at most what the archive takes.
+        RichiediSpazio({{CartellaTemp(), archivio.Locale() ? QFileInfo(archivio.Path).size() : 0}});
         const QString struttura = FileDiLavoro(QStringLiteral("CBK"));
         const QString ricostruito = FileDiLavoro(QStringLiteral("CDB"));
         if (struttura.isEmpty() || ricostruito.isEmpty())
             return false;
         QFile::remove(ricostruito); // the restore makes it
-        ChiudiDataSets();
         const TGBak gbak(Credenziali());
         const std::unique_ptr<TDMPumperBase> pump = NuovoPump(archivio.Nome(), ricostruito);
         bool copiato = false;
@@ -466,6 +516,12 @@ bool TfrmMasterBASE::CompattaArchivio()
         EseguiLavoro("Compattazione", [&] {
             gbak.Backup(archivio, struttura, true);
             gbak.Ripristina(struttura, TArchivio{QString(), ricostruito});
+            // On a server nobody else may attach from the copy of the rows until the compacted
+            // archive is in place: what they committed meanwhile would not be in it.
+            if (!archivio.Locale()) {
+                riservato.emplace(Credenziali(), archivio);
+                pump->SorgenteAperta = riservato->Presidio();
+            }
             copiato = pump->Esegui(true);
         }, pump.get());
         QFile::remove(struttura);
@@ -474,19 +530,28 @@ bool TfrmMasterBASE::CompattaArchivio()
             return false;
         }
         if (archivio.Locale()) {
-            if (!Sostituisci(ricostruito, archivio.Path, scambio)) {
+            if (!SostituisciArchivio(ricostruito, archivio.Path, scambio, FCausaErrore)) {
                 QFile::remove(ricostruito);
                 return false;
             }
             QFile::remove(scambio);
             return true;
         }
-        // On a server the rebuilt file goes back through a backup; it and the backup stay when the
-        // server could not take it.
+        // On a server the rebuilt file goes back through a backup, proved on the server before it
+        // replaces the archive; it and the backup stay when the server could not take it once the
+        // replacement began.
         const QString copia = QDir(CartellaTemp()).filePath(QStringLiteral("TEMPCMP.GBK"));
         QFile::remove(copia);
         if (!EseguiLavoro("Compattazione", [&] {
                 gbak.Backup(TArchivio{QString(), ricostruito}, copia);
+                gbak.ProvaSuServer(copia, archivio);
+            })) {
+            QFile::remove(copia);
+            QFile::remove(ricostruito);
+            return false;
+        }
+        if (!EseguiLavoro("Compattazione", [&] {
+                riservato->Lascia();
                 gbak.Ripristina(copia, archivio);
             }))
             return false;
@@ -533,7 +598,7 @@ bool TfrmMasterBASE::CreaNuovoArchivio(const QString& nomeFile, int soloStruttur
             gbak.Ripristina(schema, TArchivio{QString(), provvisorio});
             creato = !pump || pump->Esegui(true);
         }, pump.get());
-        creato = creato && Sposta(provvisorio, nomeFile);
+        creato = creato && SpostaArchivio(provvisorio, nomeFile, FCausaErrore);
         if (!creato)
             QFile::remove(provvisorio);
         if (!Conn->isConnected())
@@ -570,7 +635,6 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
     // The converted archive is opened afterwards.
     if (!Conferma(QStringLiteral("Effettuo la conversione dell'archivio?\n") + Lenta) || !ConfermaChiusuraFinestre())
         return false;
-    FCausaConversione.clear();
     const TArchivio corrente = ArchivioCorrente();
     // The archive in use is converted too: the program's own attachment is closed first, so that
     // only other users count, and the converted archive is the one opened afterwards.
@@ -600,9 +664,8 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
             if (copia != TCopiaArchivio::Copiato)
                 throw std::runtime_error("Impossibile leggere l'archivio da convertire");
             // Any Firebird database would convert into an empty archive: only the program's do.
-            FCausaConversione = RifiutoArchivio(EsaminaArchivio(Credenziali(), sorgente), vecchio);
-            if (!FCausaConversione.isEmpty())
-                throw std::runtime_error(FCausaConversione.toStdString());
+            if (const QString rifiuto = RifiutoArchivio(EsaminaArchivio(Credenziali(), sorgente), vecchio); !rifiuto.isEmpty())
+                throw std::runtime_error(rifiuto.toStdString());
             if (estensione == QLatin1String("GBK"))
                 TGBak(Credenziali()).Ripristina(riferimento, TArchivio{QString(), provvisorio});
             else if (!QFile::copy(riferimento, provvisorio))
@@ -623,8 +686,8 @@ bool TfrmMasterBASE::ConvertiArchivio(const QString& riferimento, const QString&
             UiServices::instance().error(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
         // The row that failed is told with the conversion's failure.
         if (pump->ErroreTrasferimento())
-            FCausaConversione = pump->CausaErrore();
-        convertito = convertito && Sposta(provvisorio, nuovo);
+            FCausaErrore = pump->CausaErrore();
+        convertito = convertito && SpostaArchivio(provvisorio, nuovo, FCausaErrore);
         if (!convertito)
             QFile::remove(provvisorio);
         return convertito;

@@ -551,7 +551,7 @@ void TfrmMenuBASE::mnuCreaCopiaClick(QObject* Sender)
         copiata = master->CopiaSicurezza(QStringLiteral("B"), TagDi(Sender));
     }
     if (!copiata)
-        UiServices::instance().error(QStringLiteral("IMPOSSIBILE effettuare la copia di sicurezza"));
+        master->MostraErroreManutenzione(QStringLiteral("IMPOSSIBILE effettuare la copia di sicurezza"));
     else if (!remota)
         UiServices::instance().information(QStringLiteral("Copia di sicurezza effettuata correttamente"));
     else
@@ -616,13 +616,9 @@ void TfrmMenuBASE::mnuRipristinaCopiaClick(QObject* Sender)
                 const TAttesaArchivio attesa(master);
                 ripristinata = master->CopiaSicurezza(QStringLiteral("R"), TagDi(Sender));
             }
-            if (ripristinata) {
-                UiServices::instance().information(
-                    QStringLiteral("Ripristino della copia di sicurezza effettuato correttamente"));
+            master->MostraEsitoRipristino(ripristinata);
+            if (ripristinata)
                 master->Connetti();
-            } else {
-                UiServices::instance().error(QStringLiteral("IMPOSSIBILE ripristinare la copia di sicurezza"));
-            }
         }
     }
     // The login cycle runs again, whatever the restore did.
@@ -645,7 +641,7 @@ void TfrmMenuBASE::mnuCompattaArchivioClick(QObject* Sender)
     if (compattato)
         UiServices::instance().information(QStringLiteral("Compattazione completata con successo"));
     else
-        UiServices::instance().error(QStringLiteral("Impossibile compattare l'archivio"));
+        master->MostraErroreManutenzione(QStringLiteral("Impossibile compattare l'archivio"));
     master->Connetti();
 }
 
@@ -666,7 +662,7 @@ void TfrmMenuBASE::mnuNuovoArchivioClick(QObject* Sender)
     if (creato)
         UiServices::instance().information(QStringLiteral("Creazione nuovo archivio completata con successo"));
     else
-        UiServices::instance().error(QStringLiteral("Impossibile creare il nuovo archivio"));
+        master->MostraErroreManutenzione(QStringLiteral("Impossibile creare il nuovo archivio"));
 }
 
 QString TfrmMenuBASE::ArchivioRiferimento()
@@ -704,8 +700,7 @@ void TfrmMenuBASE::mnuConvertiArchivioClick(QObject* Sender)
         ui.information(QStringLiteral("Conversione completata con successo"));
         master->Connetti();
     } else {
-        const QString causa = master->CausaConversione();
-        ui.error(QStringLiteral("Impossibile convertire l'archivio selezionato") + (causa.isEmpty() ? QString() : QStringLiteral("\n\n") + causa));
+        master->MostraErroreManutenzione(QStringLiteral("Impossibile convertire l'archivio selezionato"));
     }
 }
 

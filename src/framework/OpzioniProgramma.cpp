@@ -65,7 +65,7 @@ QString NomeFile()
 
 QString PercorsoPredefinito()
 {
-    return Paths::programFile(QStringLiteral("Archivio.GDB"));
+    return Paths::programFile(QStringLiteral("ARCHIVIO.GDB"));
 }
 
 std::uint8_t ModalitaDaFinestre(int finestre)

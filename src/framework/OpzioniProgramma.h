@@ -83,7 +83,7 @@ namespace OpzioniProgramma {
 
 // Opzioni.INI in the program folder.
 QString NomeFile();
-// The program folder's Archivio.GDB.
+// The program folder's ARCHIVIO.GDB, the name the program looks for.
 QString PercorsoPredefinito();
 // [GENERALI] FINESTRE to the window mode: 0 "Fisse" gives 3, 1 "Espandibili" 4, anything else 5.
 std::uint8_t ModalitaDaFinestre(int finestre);

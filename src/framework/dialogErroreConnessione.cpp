@@ -8,6 +8,7 @@
 #include "VRKFormCaption.h"
 #include "core/Paths.h"
 #include "core/Vcl.h"
+#include "db/DbConnection.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -151,9 +152,13 @@ void TdlgErroreConnessione::JvLinkLabel1LinkClick(int LinkNumber)
         Verifiche();
         break;
     case LinkRipristino:
-        // Restore, the method asked of the user; the operation reports its own failures.
-        if (TfrmMasterBASE* master = FormMaster())
-            master->CopiaSicurezza(QStringLiteral("R"), -1);
+        // Restore, the method asked of the user, and its outcome; restored, the program is connected.
+        if (TfrmMasterBASE* master = FormMaster()) {
+            const bool ripristinata = master->CopiaSicurezza(QStringLiteral("R"), -1);
+            master->MostraEsitoRipristino(ripristinata);
+            if (ripristinata && master->Conn->isConnected())
+                close();
+        }
         break;
     default:
         break;
@@ -190,7 +195,15 @@ void TdlgErroreConnessione::Verifiche()
                              "Potrebbe essere stato eliminato inavvertitamente. Procedere col ripristino di una copia di"
                              " sicurezza precedentemente creata.");
         Posti[2] = QStringLiteral("<p>Verifica esistenza ARCHIVIO.GDB: <b>") + esito + QStringLiteral("</b>");
-        if (esiste && tipoServer == TInterbaseAttivo::FirebirdPortable)
+        const TfrmMasterBASE* master = FormMaster();
+        const QString causa = master ? master->CausaConnessione() : QString();
+        if (!esiste && !QFileInfo::exists(TDecompattaArchivio::FileIniziale()))
+            Posti[3] = QStringLiteral("<p>Impossibile trovare l'archivio iniziale <b>files/NEW.GBK</b>, da cui il programma "
+                                      "crea ARCHIVIO.GDB quando manca.");
+        else if (!causa.isEmpty())
+            Posti[3] = QStringLiteral("<p>Causa: <b>") + causa.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                       + QStringLiteral("</b>");
+        else if (esiste && tipoServer == TInterbaseAttivo::FirebirdPortable)
             Posti[3] = QStringLiteral("<p>Potrebbe essere stata lanciata un'altra copia del programma. Verificare e "
                                       "chiudere eventualmente la copia già lanciata.");
     }

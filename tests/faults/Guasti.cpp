@@ -413,20 +413,25 @@ QString ControllaIncolla(const QMap<QString, QString>& base, const QMap<QString,
     return {};
 }
 
-// Files a killed run leaves that nothing lists: the next run of the same operation clears those of
-// the runs before, so at most the last kill's own may be there.
-QString ControllaAvanzi(const QString& cartella)
+// Files a killed run leaves that nothing lists: the next start clears those of the runs before, so
+// at most the last kill's own may be there (`ammessi` of each kind), none once the program started.
+QString ControllaAvanzi(const QString& cartella, int ammessi)
 {
+    // The scratch names of a document and of a new archive the user names are not known at start:
+    // their next run clears them.
     const struct {
         const char* cartella;
         const char* maschera;
-    } avanzi[] = {{"BAK", "*.parziale*"},   {"Documenti", ".*.tmp"}, {".", "ARCHIVIO.GDB.ripristino*"},
-                  {".", "NUOVO.GDB.nuovo*"}, {"TEMP", "CBK*.tmp"},    {"TEMP", "CDB*.tmp"}};
+        bool allAvvio;
+    } avanzi[] = {{"BAK", "*.parziale*", true},       {"Documenti", ".*.tmp", false},
+                  {".", "ARCHIVIO.GDB.ripristino*", true}, {".", "NUOVO.GDB.nuovo*", false},
+                  {"TEMP", "CBK*.tmp", true},          {"TEMP", "CDB*.tmp", true},
+                  {"TEMP", "REST.TMP", true},          {"TEMP", "ARCHIVIO.GDB.*", true}};
     QString errori;
     for (const auto& avanzo : avanzi) {
         const QStringList trovati = QDir(cartella + QLatin1Char('/') + QLatin1String(avanzo.cartella))
                                         .entryList({QLatin1String(avanzo.maschera)}, QDir::Files | QDir::Hidden);
-        if (trovati.size() > 1)
+        if (trovati.size() > (avanzo.allAvvio ? ammessi : 1))
             errori += QStringLiteral("left over in %1: %2\n").arg(QLatin1String(avanzo.cartella), trovati.join(QStringLiteral(", ")));
     }
     return errori;
@@ -450,7 +455,7 @@ int Controlla(const QString& operazione, const QString& cartella, const QString&
         errori = ControllaIncolla(base, ora, Righe(prima), Righe(dopo));
     else if (stato != prima && stato != dopo)
         errori = QStringLiteral("neither the state before nor the one after:\n") + stato;
-    errori += ControllaAvanzi(cartella);
+    errori += ControllaAvanzi(cartella, 1);
     if (!errori.isEmpty()) {
         std::fprintf(stderr, "after the kill above: %s", qPrintable(errori));
         return 1;
@@ -476,7 +481,10 @@ int UnComando(const QStringList& argomenti)
     }
     if (comando == QLatin1String("avvia")) {
         Programma programma(cartella);
-        return 0;
+        const QString avanzi = ControllaAvanzi(cartella, 0);
+        if (!avanzi.isEmpty())
+            std::fprintf(stderr, "after the start: %s", qPrintable(avanzi));
+        return avanzi.isEmpty() ? 0 : 1;
     }
     if (comando == QLatin1String("stato")) {
         Paths::setProgramDir(cartella);

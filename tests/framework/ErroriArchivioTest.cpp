@@ -78,6 +78,27 @@ TEST(ErroriArchivio, EachKindOfErrorHasItsOwnTextAndOnlyAUsedRecordIsAUsedDelete
         {"any other on a delete", errore({335544321, 335544778}, "arithmetic exception\nInteger divide by zero."), true,
          "arithmetic exception\nInteger divide by zero."},
         {"the wrapper's own", fb::Error(QStringLiteral("The database is not attached")), false, "The database is not attached"},
+        // Failures on the archive's files say their cause, naming the file the engine names.
+        {"a save on a full disk",
+         errore({335544344, 335544737}, "I/O error during \"write\" operation for file \"/d/ARCHIVIO.GDB\"\n"
+                                        "Error while trying to write to file\nNo space left on device"),
+         false, "Spazio su disco esaurito.\nFile: /d/ARCHIVIO.GDB"},
+        {"a backup on a full disk", errore({336331022, 336330835}, "free disk space exhausted\nExiting before completion due to errors"),
+         false, "Spazio su disco esaurito."},
+        {"no permission", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/ro/ARCHIVIO.GDB\"\n"
+                                                          "Error while trying to open file\nPermission denied"),
+         false, "Permesso negato: il programma non può scrivere o leggere il file.\nFile: /ro/ARCHIVIO.GDB"},
+        {"a read-only file system", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/ro/A.GDB\"\n"
+                                                                    "Error while trying to open file\nRead-only file system"),
+         false, "Permesso negato: il programma non può scrivere o leggere il file.\nFile: /ro/A.GDB"},
+        {"open in another process", errore({335544344, 335545107}, "I/O error during \"lock\" operation for file \"/d/A.GDB\"\n"
+                                                                     "Database already opened with engine instance, incompatible with current"),
+         false, "L'archivio è in uso da un'altra copia del programma o da un altro utente.\nFile: /d/A.GDB"},
+        {"a missing file", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/d/A.GDB\"\n"
+                                                            "Error while trying to open file\nNo such file or directory"),
+         false, "Il file non esiste.\nFile: /d/A.GDB"},
+        {"a backup cut short", fb::Error(QStringLiteral("The restore did not complete: the backup is incomplete")), false,
+         "La copia di sicurezza è incompleta o non valida."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -156,7 +156,10 @@ TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDial
     EXPECT_FALSE(master->Conn->isConnected());
     EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE DURANTE LA CONNESSIONE");
     EXPECT_EQ(balloon("blInizializzazione").Text().value(0), "Impossibile connettersi all'archivio del programma!!!");
-    EXPECT_GT(balloon("blInizializzazione").Text().size(), 1);
+    // Why, in Italian, naming the file as the program looks for it.
+    EXPECT_EQ(balloon("blInizializzazione").Text().mid(1),
+              (QStringList{"Il file non esiste.", "File: " + programma.filePath(QStringLiteral("MANCANTE.GDB"))}));
+    EXPECT_EQ(master->CausaConnessione(), balloon("blInizializzazione").Text().mid(1).join('\n'));
     EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
     // The password never shows in what the user sees.
     EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));

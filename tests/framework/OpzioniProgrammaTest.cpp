@@ -84,7 +84,7 @@ TEST_F(OpzioniProgrammaTest, MissingEmptyOrGarbledFileGivesTheDefaults)
         EXPECT_EQ(parametri.CartellaCopie, "") << caso;
         EXPECT_EQ(parametri.CartellaGBAK, "") << caso;
         EXPECT_EQ(connessione.Server, "127.0.0.1") << caso;
-        EXPECT_EQ(connessione.Path, dir.path() + "/Archivio.GDB") << caso;
+        EXPECT_EQ(connessione.Path, dir.path() + "/ARCHIVIO.GDB") << caso;
         EXPECT_EQ(connessione.UserName, "SYSDBA") << caso;
         EXPECT_EQ(connessione.Protocollo, ProtocolloConnessione::Remoto) << caso;
     }

@@ -4,6 +4,7 @@
 #include "dialogErroreConnessione.h"
 #include "KxCapPnl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ const QString Locale =
     QStringLiteral("<p>Tipologia PC: <b>SCONOSCIUTO (verrà considerato come Installazione LOCALE)</b>");
 const QString Esiste = QStringLiteral("<p>Verifica esistenza ARCHIVIO.GDB: <b>ESISTE</b>");
 const QString AltraCopia = QStringLiteral("Potrebbe essere stata lanciata un'altra copia del programma.");
+const QString Iniziale = QStringLiteral("Impossibile trovare l'archivio iniziale <b>files/NEW.GBK</b>");
 
 TEST_F(ErroreConnessioneTest, ExplainsTheFailureWithThreeLinksAndNoResultsYet)
 {
@@ -57,18 +59,20 @@ TEST_F(ErroreConnessioneTest, ChecksOnALocalInstallation)
         const char* what;
         bool archive;
         bool embedded;
+        bool initial; // files/NEW.GBK, from which the program makes the archive
         QStringList expected;
         QStringList absent;
     };
     const Case cases[] = {
-        {"no server, archive present", true, false, {NessunServer, Locale, Esiste}, {AltraCopia}},
-        {"archive missing", false, false,
+        {"no server, archive present", true, false, true, {NessunServer, Locale, Esiste}, {AltraCopia}},
+        {"archive missing", false, false, true,
          {NessunServer, QStringLiteral("<p>Verifica esistenza ARCHIVIO.GDB: <b>NON ESISTE<p>Impossibile trovare il file "
                                        "ARCHIVIO.GDB nella cartella del programma.<br>Potrebbe essere stato eliminato "
                                        "inavvertitamente. Procedere col ripristino di una copia di sicurezza "
                                        "precedentemente creata.</b>")},
-         {AltraCopia}},
-        {"embedded engine and archive present", true, true,
+         {AltraCopia, Iniziale}},
+        {"archive and initial archive missing", false, false, false, {Iniziale}, {AltraCopia}},
+        {"embedded engine and archive present", true, true, true,
          {QStringLiteral("<p>Gestore archivi: <b>Firebird Portable</b> presente e attivato"), Esiste,
           QStringLiteral("<p>") + AltraCopia + QStringLiteral(" Verificare e chiudere eventualmente la copia già lanciata.")},
          {}},
@@ -80,6 +84,11 @@ TEST_F(ErroreConnessioneTest, ChecksOnALocalInstallation)
         QFile::remove(dir.filePath(QStringLiteral("ARCHIVIO.GDB")));
         if (c.archive)
             write(QStringLiteral("ARCHIVIO.GDB"), "archive");
+        QDir(dir.filePath(QStringLiteral("files"))).removeRecursively();
+        if (c.initial) {
+            QDir(dir.path()).mkpath(QStringLiteral("files"));
+            write(QStringLiteral("files/NEW.GBK"), "backup");
+        }
         probe.embedded = c.embedded;
         avvia();
         for (const QString& part : c.expected)

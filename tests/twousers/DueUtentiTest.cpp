@@ -4,6 +4,7 @@
 // QV_ARCHIVIO; the program folder QV_CARTELLA holds the Opzioni.INI that names the user.
 #include "ErroriArchivio.h"
 #include "ManutenzioneArchivio.h"
+#include "MasterProva.h"
 #include "core/AdminCredentials.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -14,6 +15,7 @@
 #include "db/fb/ConnectionParams.h"
 #include "db/fb/Database.h"
 #include "db/fb/Error.h"
+#include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
 #include <QDir>
@@ -21,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -434,4 +438,129 @@ TEST_F(DueUtenti, AServerRestoreWithAnotherUserAttachedIsRefusedAndLeavesNoScrat
     arrivato.reset();
     utente.query->refresh();
     EXPECT_EQ(utente.valore("TELEFONO1"), QStringLiteral("NON RIPRISTINATA")) << "the archive as it was";
+}
+
+namespace {
+
+// An attachment of its own that adds a row to COMUNI and commits it; false when the server refused it.
+bool AggiungiComune(const QString& descrizione)
+{
+    fb::ConnectionParams p;
+    p.database = Archivio().Nome();
+    p.user = Credenziali().Utente;
+    p.password = Credenziali().Password;
+    try {
+        fb::Database db;
+        db.attach(p);
+        {
+            fb::Transaction t(db);
+            fb::Statement aggiungi(t, QStringLiteral("INSERT INTO COMUNI (DESCRIZIONE) VALUES (:DESCRIZIONE)"));
+            aggiungi.setParam(QStringLiteral("DESCRIZIONE"), descrizione);
+            aggiungi.execute();
+            t.commit();
+        }
+        db.detach();
+        return true;
+    } catch (const fb::Error&) {
+        return false;
+    }
+}
+
+QStringList Comuni(const char* inizio)
+{
+    fb::ConnectionParams p;
+    p.database = Archivio().Nome();
+    p.user = Credenziali().Utente;
+    p.password = Credenziali().Password;
+    fb::Database db;
+    db.attach(p);
+    QStringList righe;
+    {
+        fb::Transaction t(db);
+        fb::Statement elenco(t, QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE STARTING WITH :INIZIO ORDER BY 1"));
+        elenco.setParam(QStringLiteral("INIZIO"), QString::fromLatin1(inizio));
+        elenco.execute();
+        while (elenco.fetch())
+            righe << elenco.value(0).toString();
+        t.commit();
+    }
+    db.detach();
+    return righe;
+}
+
+// The main window on the server's archive, as the program folder's Opzioni.INI names it.
+std::unique_ptr<TMasterProva> ProgrammaSulServer()
+{
+    const QString cartella = ambiente("QV_CARTELLA");
+    Paths::setProgramDir(cartella);
+    IniFile opzioni(QDir(cartella).filePath(QStringLiteral("Opzioni.INI")));
+    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("SERVER"), Archivio().Server);
+    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("PATH"), Archivio().Path);
+    if (!opzioni.save())
+        throw std::runtime_error("Opzioni.INI cannot be written");
+    auto master = std::make_unique<TMasterProva>();
+    master->FormCreate();
+    master->show();
+    if (!master->Conn->isConnected())
+        throw std::runtime_error("the main window did not connect to the server");
+    return master;
+}
+
+} // namespace
+
+// Another user commits rows before a compaction and tries to while it runs: the compaction holds
+// the archive alone, so the second is refused, and every row committed is in the compacted archive.
+TEST_F(DueUtenti, ACompactionHoldsTheServersArchiveAloneAndLosesNoCommittedRow)
+{
+    ScriptedUi ui;
+    auto master = ProgrammaSulServer();
+    ASSERT_TRUE(AggiungiComune(QStringLiteral("CMP PRIMA")));
+    QStringList confermate{QStringLiteral("CMP PRIMA")};
+    int rifiutate = 0;
+    QTimer altroUtente;
+    QObject::connect(&altroUtente, &QTimer::timeout, [&] {
+        const QString riga = QStringLiteral("CMP DURANTE %1").arg(confermate.size() + rifiutate);
+        if (AggiungiComune(riga))
+            confermate << riga;
+        else
+            ++rifiutate;
+    });
+    altroUtente.start(100);
+    ui.answer(UiButton::Yes);
+    EXPECT_TRUE(master->CompattaArchivio()) << master->CausaErrore().toStdString();
+    altroUtente.stop();
+    EXPECT_GT(rifiutate, 0) << "nobody else may attach while the archive is compacted";
+    confermate.sort();
+    EXPECT_EQ(Comuni("CMP "), confermate) << "a committed row was lost";
+    EXPECT_TRUE(AggiungiComune(QStringLiteral("CMP DOPO"))) << "the archive is online again";
+    master.reset();
+}
+
+// Where the server's archive is missing or cannot be read, nobody can be attached to it: the
+// restore goes on and brings the archive back.
+TEST_F(DueUtenti, ARestoreOverAMissingOrDamagedServerArchiveGoesOn)
+{
+    Paths::setProgramDir(ambiente("QV_CARTELLA"));
+    const Manutenzione::TGBak gbak(Credenziali());
+    const QString copia = CopiaDelServer(gbak);
+    ASSERT_TRUE(AggiungiComune(QStringLiteral("RIP DOPO LA COPIA")));
+    const struct {
+        const char* nome;
+        std::function<bool()> guasto;
+    } casi[] = {
+        {"missing", [] { return QFile::remove(Archivio().Path); }},
+        {"damaged", [] {
+             QFile f(Archivio().Path);
+             return f.open(QIODevice::ReadWrite) && f.write(QByteArray(64 * 1024, '\xA5')) == 64 * 1024;
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(caso.guasto());
+        bool liberato = false;
+        EXPECT_NO_THROW(gbak.RipristinaSuServer(copia, Archivio(), [&] { liberato = true; }));
+        EXPECT_TRUE(liberato);
+        EXPECT_TRUE(Comuni("RIP ").isEmpty()) << "the archive as it was backed up";
+        EXPECT_FALSE(QFileInfo::exists(Ripristino()));
+    }
 }

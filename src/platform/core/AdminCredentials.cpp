@@ -32,8 +32,9 @@ QString AdminCredentials::password()
     struct stat info {};
     if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
         return defaultPassword();
-    if (!S_ISREG(info.st_mode) || (info.st_mode & 07777) != 0600) {
-        qWarning("Password file %s ignored: its mode must be 0600", qPrintable(fileName));
+    // Any mode that keeps group and others out will do (0600, 0400).
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 077) != 0) {
+        qWarning("Password file %s ignored: group and others must have no access to it", qPrintable(fileName));
         return defaultPassword();
     }
     QFile file(fileName);

@@ -16,6 +16,6 @@ public:
     static QString userName(const IniFile& settings);
     // $XDG_CONFIG_HOME/quorvata/password, else ~/.config/quorvata/password.
     static QString passwordFile();
-    // A password file whose mode is not 0600 is ignored with a warning that names the file.
+    // A password file that its group or others may access is ignored with a warning that names the file.
     static QString password();
 };

@@ -7,6 +7,11 @@
 #include "db/Dataset.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -55,6 +60,23 @@ TEST_F(CopiaSicurezza, ABackupIsTestedAndARestoreOfItLosesLaterRows)
     EXPECT_TRUE(cartella("TEMP").entryList({"TEST.GDB*"}, QDir::Files).isEmpty());
     EXPECT_EQ(ui.messages().last().text, "Ripristino la copia di sicurezza dell'archivio?\n"
                                          "ATTENZIONE!!! L'archivio corrente verrà sovrascritto.\nContinuo lo stesso ?");
+}
+
+// A backup holds the archive's rows: nobody may read it who may not read the archive.
+TEST_F(CopiaSicurezza, ABackupGetsNoAccessTheArchiveDoesNotGive)
+{
+    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions modi[] = {proprietario, proprietario | QFile::ReadGroup | QFile::WriteGroup,
+                                       proprietario | QFile::ReadGroup | QFile::ReadOther};
+    for (const QFile::Permissions modo : modi) {
+        SCOPED_TRACE(int(modo));
+        ASSERT_TRUE(QFile::setPermissions(archive->path(), modo | QFile::ReadUser | QFile::WriteUser));
+        ASSERT_TRUE(backup());
+        const QString copia = cartella("BAK").filePath(copie().last());
+        const QFile::Permissions dati = QFile::permissions(copia) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(dati & ~modo, QFile::Permissions()) << "more access than the archive gives";
+        EXPECT_EQ(dati & proprietario, proprietario);
+    }
 }
 
 TEST_F(CopiaSicurezza, ABackupKeepsOnlyTheNumberOfCopiesSet)
@@ -154,6 +176,104 @@ TEST_F(CopiaSicurezza, ABackupAndARestoreClearWhatRunsCutShortLeft)
     EXPECT_EQ(accanto.entryList(QDir::Files, QDir::Name), (QStringList{"TEST.GDB", "TEST.GDB.ripristino.txt"}));
 }
 
+// What backups, restores and compactions killed halfway leave goes at the next start, before any
+// of them runs again; other files stay.
+TEST_F(CopiaSicurezza, TheNextStartClearsWhatMaintenanceCutShortLeft)
+{
+    const auto crea = [](const QDir& dir, const QStringList& nomi) {
+        dir.mkpath(".");
+        for (const QString& nome : nomi) {
+            QFile file(dir.filePath(nome));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    };
+    const QDir accanto(archive->folder());
+    const struct {
+        QDir cartella;
+        QStringList rimasti;
+        QStringList restano;
+    } casi[] = {
+        {cartella("BAK"), {"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"}, {"Bk20240130_01.GBK", "altro.parziale"}},
+        {cartella("TEMP"), {"REST.TMP", "CBKa1B2c3.tmp", "CDBx9Y8z7.tmp", "TEST.GDB.20240130235959"}, {"CDB.tmp", "nota.txt"}},
+        {accanto, {"TEST.GDB.ripristino", "TEST.GDB.ripristino3"}, {"TEST.GDB.ripristino.txt"}},
+    };
+    for (const auto& caso : casi)
+        crea(caso.cartella, caso.rimasti + caso.restano);
+    master.reset();
+    avvia();
+    ASSERT_TRUE(master->Conn->isConnected());
+    for (const auto& caso : casi) {
+        QStringList restano = caso.restano;
+        if (caso.cartella == accanto)
+            restano << "TEST.GDB";
+        restano.sort();
+        EXPECT_EQ(caso.cartella.entryList(QDir::Files, QDir::Name), restano) << caso.cartella.path().toStdString();
+    }
+}
+
+namespace {
+
+// Another copy of the program: isql in a process of its own, with the archive open until it ends.
+class AltraCopia {
+public:
+    explicit AltraCopia(const QString& archivio)
+    {
+        m_isql.setProcessChannelMode(QProcess::MergedChannels);
+        m_isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), archivio});
+        m_isql.write("SELECT 'APERTO' FROM RDB$DATABASE;\n");
+        while (!m_uscita.contains("APERTO") && m_isql.waitForReadyRead(30000))
+            m_uscita += m_isql.readAll();
+    }
+    ~AltraCopia()
+    {
+        m_isql.write("QUIT;\n");
+        m_isql.closeWriteChannel();
+        if (!m_isql.waitForFinished(30000))
+            m_isql.kill();
+    }
+    bool aperto() const { return m_uscita.contains("APERTO"); }
+    QByteArray uscita() const { return m_uscita; }
+
+private:
+    QProcess m_isql;
+    QByteArray m_uscita;
+};
+
+ino_t Inode(const QString& file)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// A second copy of the program, which could not connect because the first has the archive open,
+// restores a backup: the archive the first copy writes into is never replaced under it.
+TEST_F(CopiaSicurezza, ARestoreIsRefusedWhileAnotherProcessHasTheArchiveOpen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        GTEST_SKIP() << "isql-fb is not installed";
+    ASSERT_TRUE(backup());
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    master.reset();
+    const ino_t prima = Inode(archive->path());
+    {
+        const AltraCopia altra(archive->path());
+        ASSERT_TRUE(altra.aperto()) << altra.uscita().toStdString();
+        ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+        avvia();
+        ASSERT_FALSE(master->Conn->isConnected());
+        ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+        EXPECT_FALSE(ripristino(cartella("BAK").filePath(copie().value(0))));
+        EXPECT_EQ(master->CausaErrore(), "L'archivio è aperto da un'altra copia del programma. Impossibile procedere.");
+        EXPECT_EQ(Inode(archive->path()), prima) << "the archive was replaced";
+        EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
+    }
+    master->Connetti();
+    ASSERT_TRUE(master->Conn->isConnected());
+    EXPECT_EQ(righe(Comuni).count("DOPO"), 1);
+}
+
 TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
 {
     ui.answer(UiButton::No);
@@ -184,7 +304,8 @@ TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows
     ui.answer(UiButton::Yes);
     ui.answerFile(tagliata);
     master->comanda("mnuRipristinaCopia");
-    EXPECT_EQ(ui.messageTexts().last(), "IMPOSSIBILE ripristinare la copia di sicurezza");
+    EXPECT_EQ(ui.messageTexts().last(),
+              "IMPOSSIBILE ripristinare la copia di sicurezza\n\nLa copia di sicurezza è incompleta o non valida.");
     ASSERT_TRUE(master->Conn->isConnected());
     EXPECT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"}));
     EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
@@ -195,6 +316,70 @@ TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows
     EXPECT_EQ(ui.messageTexts().last(), "Ripristino della copia di sicurezza effettuato correttamente");
     ASSERT_TRUE(master->Conn->isConnected());
     EXPECT_EQ(righe(Comuni), QStringList{"PRIMA"});
+}
+
+namespace {
+
+// A small file system of its own (tmpfs) mounted over a folder while it lives; unavailable without
+// the right to mount.
+class DiscoPiccolo {
+public:
+    DiscoPiccolo(const QString& cartella, const char* dimensione) : m_cartella(cartella)
+    {
+        QDir().mkpath(cartella);
+        const QByteArray opzioni = QByteArray("size=") + dimensione;
+        m_montato = ::mount("tmpfs", QFile::encodeName(cartella).constData(), "tmpfs", 0, opzioni.constData()) == 0;
+    }
+    ~DiscoPiccolo()
+    {
+        if (m_montato)
+            ::umount2(QFile::encodeName(m_cartella).constData(), MNT_DETACH);
+    }
+    bool montato() const { return m_montato; }
+
+private:
+    QString m_cartella;
+    bool m_montato = false;
+};
+
+} // namespace
+
+// A program folder on a nearly full disk: the backup and the compaction fail, each saying why, the
+// program goes on with its archive whole and connected.
+TEST_F(MenuCopiaSicurezza, OnAFullDiskBackupAndCompactionFailSayingWhyAndTheProgramGoesOn)
+{
+    // The backups and the scratch files go to the small disk, the archive stays where it is.
+    const QString disco = programma.filePath("disco");
+    const DiscoPiccolo piccolo(disco, "3m");
+    if (!piccolo.montato())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    for (const char* nome : {"BAK", "TEMP"}) {
+        QDir(cartella(nome)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QDir(disco).filePath(nome)));
+        ASSERT_TRUE(QFile::link(QDir(disco).filePath(nome), cartella(nome).path()));
+    }
+    // An archive of some MB, as a practice's: what is rebuilt of it does not fit.
+    esegui("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 30000) DO BEGIN "
+           "INSERT INTO COMUNI (DESCRIZIONE, PROVINCIA, STATO) VALUES ('COMUNE ' || :I, 'PROVINCIA ' || :I, 'STATO ' || :I); "
+           "I = I + 1; END END");
+    const QStringList prima = righe("SELECT COUNT(*) FROM COMUNI");
+    const struct {
+        const char* comando;
+        const char* messaggio;
+    } casi[] = {
+        {"mnuCreaCopia", "IMPOSSIBILE effettuare la copia di sicurezza"},
+        {"mnuCompattaArchivio", "Impossibile compattare l'archivio"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.comando);
+        ui.answer(UiButton::Yes);
+        master->comanda(caso.comando);
+        EXPECT_TRUE(ui.messageTexts().last().startsWith(QString::fromLatin1(caso.messaggio) + "\n\nSpazio su disco esaurito."))
+            << ui.messageTexts().last().toStdString();
+        ASSERT_TRUE(master->Conn->isConnected());
+        EXPECT_EQ(righe("SELECT COUNT(*) FROM COMUNI"), prima);
+    }
+    EXPECT_TRUE(copie().isEmpty());
 }
 
 // ---- The reminder -----------------------------------------------------------------------------

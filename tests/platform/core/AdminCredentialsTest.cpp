@@ -67,13 +67,30 @@ TEST_F(AdminCredentialsTest, PasswordFromEnvironmentThenOwnerOnlyFileThenDefault
     EXPECT_TRUE(g_log.isEmpty());
 }
 
-TEST_F(AdminCredentialsTest, FileReadableByOthersIsIgnoredWithAWarningThatOmitsItsContent)
+TEST_F(AdminCredentialsTest, AFileIsReadOnlyWhenGroupAndOthersHaveNoAccessAndElseIgnoredWithAWarningThatOmitsItsContent)
 {
-    writePassword("segreto\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    EXPECT_EQ(AdminCredentials::password(), "quillbark");
-    ASSERT_EQ(g_log.size(), 1);
-    EXPECT_TRUE(g_log[0].contains(AdminCredentials::passwordFile()));
-    EXPECT_FALSE(g_log[0].contains("segreto"));
+    const struct {
+        QFile::Permissions permissions;
+        bool accepted;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, true},
+        {QFile::ReadOwner, true},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {QFile::ReadOwner | QFile::ReadGroup, false},
+        {QFile::ReadOwner | QFile::WriteOther, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.permissions));
+        g_log.clear();
+        QFile::remove(AdminCredentials::passwordFile());
+        writePassword("segreto\n", c.permissions);
+        EXPECT_EQ(AdminCredentials::password(), c.accepted ? "segreto" : "quillbark");
+        ASSERT_EQ(g_log.size(), c.accepted ? 0 : 1);
+        if (!c.accepted) {
+            EXPECT_TRUE(g_log[0].contains(AdminCredentials::passwordFile()));
+            EXPECT_FALSE(g_log[0].contains("segreto"));
+        }
+    }
 }
 
 TEST_F(AdminCredentialsTest, UserNameFromTheSettings)

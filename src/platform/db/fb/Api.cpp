@@ -118,6 +118,12 @@ void ParameterBlock::integer(unsigned char tag, int value)
     m_status.check();
 }
 
+void ParameterBlock::byte(unsigned char tag, unsigned char value)
+{
+    m_builder->insertBytes(&m_status, tag, &value, 1);
+    m_status.check();
+}
+
 void ParameterBlock::string(unsigned char tag, const QString& value)
 {
     const QByteArray bytes = value.toUtf8();

@@ -49,6 +49,7 @@ public:
 
     void tag(unsigned char tag);
     void integer(unsigned char tag, int value);
+    void byte(unsigned char tag, unsigned char value);
     void string(unsigned char tag, const QString& value); // written as UTF-8
     unsigned length();
     const unsigned char* buffer();

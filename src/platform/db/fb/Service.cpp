@@ -200,4 +200,23 @@ void Service::restore(const QString& backupFile, const QString& database, const 
     requireOnline(m_params, database);
 }
 
+void Service::shutdownSingle(const QString& database) const
+{
+    api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);
+    task.string(isc_spb_dbname, database);
+    task.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single);
+    // New attachments are refused at once; those there have a few seconds to end (a short
+    // command of another user), else the shutdown fails.
+    task.integer(isc_spb_prp_attachments_shutdown, 5);
+    run(m_params, task, {});
+}
+
+void Service::online(const QString& database) const
+{
+    api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);
+    task.string(isc_spb_dbname, database);
+    task.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+    run(m_params, task, {});
+}
+
 } // namespace fb

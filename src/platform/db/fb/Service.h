@@ -43,6 +43,13 @@ public:
                 const Progress& progress = {}) const;
     void restore(const QString& backupFile, const QString& database, const RestoreOptions& options = {},
                  const Progress& progress = {}) const;
+    // The database shut down for single use: from then on only one attachment, by its owner or the
+    // administrator, is allowed. Refused (fb::Error with the code ShutdownRefused) when anyone is
+    // still attached after a few seconds; online() opens it to all again.
+    void shutdownSingle(const QString& database) const;
+    void online(const QString& database) const;
+
+    static constexpr long ShutdownRefused = 335544557; // database shutdown unsuccessful
 
 private:
     ServiceParams m_params;
