@@ -428,7 +428,7 @@ void TGBak::RipristinaSuServer(const QString& fileCopia, const TArchivio& archiv
     libera();
     TArchivioRiservato riservato(FCredenziali, archivio);
     EseguiInAttesa([&] {
-        riservato.Lascia();
+        riservato.Chiudi();
         Ripristina(fileCopia, archivio);
     });
 }
@@ -474,10 +474,12 @@ TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TA
     }
 }
 
-void TArchivioRiservato::Lascia()
+void TArchivioRiservato::Chiudi()
 {
-    if (FPresidio)
-        FPresidio->detach();
+    if (!FRiservato)
+        return;
+    fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).shutdownFull(FArchivio.Path);
+    // The shutdown ended the hold's attachment on the server.
     FPresidio.reset();
 }
 
@@ -486,10 +488,12 @@ TArchivioRiservato::~TArchivioRiservato()
     if (!FRiservato)
         return;
     try {
-        Lascia();
+        if (FPresidio)
+            FPresidio->detach();
     } catch (const std::exception& e) {
         qWarning("Rilascio dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
     }
+    FPresidio.reset();
     try {
         fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).online(FArchivio.Path);
     } catch (const std::exception& e) {

@@ -138,8 +138,8 @@ public:
 // A server's archive held for one operation: shut down for single use through the server's
 // services, and brought online again at its end, whatever happened. Single use still lets one
 // attachment of the administrator in, and every copy of the program attaches as the administrator:
-// the hold takes that one place at once (Presidio, for the operation to read through) and leaves it
-// (Lascia) only for the step that replaces the archive, which fails when anyone is attached. Throws
+// the hold takes that one place at once (Presidio, for the operation to read through) and gives it
+// up only by closing the archive to everyone (Chiudi) for the step that replaces it. Throws
 // TUtentiCollegati when someone is still attached after a short wait (this program's own
 // attachments count: close them first). An archive that cannot be attached (missing, damaged) has
 // nobody to wait for and is not held.
@@ -147,9 +147,11 @@ class TArchivioRiservato {
 public:
     TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio);
     ~TArchivioRiservato();
-    // The hold's attachment; null when the archive is not held or has been left.
+    // The hold's attachment; null when the archive is not held or has been closed.
     fb::Database* Presidio() const { return FPresidio.get(); }
-    void Lascia();
+    // Closes the archive to every attachment, the hold's own too, until the hold ends: a restore
+    // may then replace it with nobody able to attach in between.
+    void Chiudi();
     TArchivioRiservato(const TArchivioRiservato&) = delete;
     TArchivioRiservato& operator=(const TArchivioRiservato&) = delete;
 

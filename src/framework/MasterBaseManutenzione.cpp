@@ -551,7 +551,7 @@ bool TfrmMasterBASE::CompattaArchivio()
             return false;
         }
         if (!EseguiLavoro("Compattazione", [&] {
-                riservato->Lascia();
+                riservato->Chiudi();
                 gbak.Ripristina(copia, archivio);
             }))
             return false;

@@ -211,6 +211,15 @@ void Service::shutdownSingle(const QString& database) const
     run(m_params, task, {});
 }
 
+void Service::shutdownFull(const QString& database) const
+{
+    api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);
+    task.string(isc_spb_dbname, database);
+    task.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
+    task.integer(isc_spb_prp_force_shutdown, 0);
+    run(m_params, task, {});
+}
+
 void Service::online(const QString& database) const
 {
     api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);

@@ -47,6 +47,8 @@ public:
     // administrator, is allowed. Refused (fb::Error with the code ShutdownRefused) when anyone is
     // still attached after a few seconds; online() opens it to all again.
     void shutdownSingle(const QString& database) const;
+    // The database closed to everyone at once, whoever is attached (their attachments end).
+    void shutdownFull(const QString& database) const;
     void online(const QString& database) const;
 
     static constexpr long ShutdownRefused = 335544557; // database shutdown unsuccessful
