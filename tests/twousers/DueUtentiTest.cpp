@@ -509,7 +509,8 @@ std::unique_ptr<TMasterProva> ProgrammaSulServer()
 } // namespace
 
 // Another user commits rows before a compaction and tries to while it runs: the compaction holds
-// the archive alone, so the second is refused, and every row committed is in the compacted archive.
+// the archive alone, so the tries are refused (or the compaction is, when that user got in first),
+// and every row committed is in the archive afterwards.
 TEST_F(DueUtenti, ACompactionHoldsTheServersArchiveAloneAndLosesNoCommittedRow)
 {
     ScriptedUi ui;
@@ -527,9 +528,13 @@ TEST_F(DueUtenti, ACompactionHoldsTheServersArchiveAloneAndLosesNoCommittedRow)
     });
     altroUtente.start(100);
     ui.answer(UiButton::Yes);
-    EXPECT_TRUE(master->CompattaArchivio()) << master->CausaErrore().toStdString();
+    // Under a user who attaches ten times a second the compaction may also be refused; either way
+    // no committed row is lost.
+    if (master->CompattaArchivio())
+        EXPECT_GT(rifiutate, 0) << "nobody else may attach while the archive is compacted";
+    else
+        EXPECT_EQ(master->CausaErrore(), "Esistono utenti collegati all'archivio. Impossibile procedere.");
     altroUtente.stop();
-    EXPECT_GT(rifiutate, 0) << "nobody else may attach while the archive is compacted";
     confermate.sort();
     EXPECT_EQ(Comuni("CMP "), confermate) << "a committed row was lost";
     EXPECT_TRUE(AggiungiComune(QStringLiteral("CMP DOPO"))) << "the archive is online again";
