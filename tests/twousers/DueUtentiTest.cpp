@@ -59,12 +59,7 @@ struct Utente {
 
     explicit Utente(const QString& sql)
     {
-        fb::ConnectionParams p;
-        p.database = Archivio().Nome();
-        const Manutenzione::TCredenziali c = Credenziali();
-        p.user = c.Utente;
-        p.password = c.Password;
-        conn.attach(p);
+        conn.attach(Manutenzione::Parametri(Credenziali(), Archivio().Nome()));
         tran = std::make_unique<DbTransaction>(conn);
         query = std::make_unique<Dataset>(QStringLiteral("Query"), tran.get(), sql, nullptr);
         query->setErrorHandler(GestoreErroriArchivio(query.get()));
@@ -83,10 +78,7 @@ struct Utente {
 // The rows both users edit: one company and one of its workers.
 void Semina()
 {
-    fb::ConnectionParams p;
-    p.database = Archivio().Nome();
-    p.user = Credenziali().Utente;
-    p.password = Credenziali().Password;
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
     fb::Database db;
     db.attach(p);
     fb::Transaction t(db);
@@ -324,10 +316,7 @@ TEST_F(DueUtenti, BackupAndRestoreGoThroughTheServerAndABadBackupLeavesTheArchiv
     Utente dopo(QLatin1String(Tabelle[0].sql));
     EXPECT_EQ(dopo.valore("RAGIONESOCIALE"), salvata) << "the archive as it was backed up";
     fb::Database prova;
-    fb::ConnectionParams p;
-    p.database = Archivio().Nome() + QStringLiteral(".ripristino");
-    p.user = Credenziali().Utente;
-    p.password = Credenziali().Password;
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome() + QStringLiteral(".ripristino"));
     EXPECT_THROW(prova.attach(p), fb::Error) << "the scratch database is dropped";
 }
 
@@ -445,10 +434,7 @@ namespace {
 // An attachment of its own that adds a row to COMUNI and commits it; false when the server refused it.
 bool AggiungiComune(const QString& descrizione)
 {
-    fb::ConnectionParams p;
-    p.database = Archivio().Nome();
-    p.user = Credenziali().Utente;
-    p.password = Credenziali().Password;
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
     try {
         fb::Database db;
         db.attach(p);
@@ -468,10 +454,7 @@ bool AggiungiComune(const QString& descrizione)
 
 QStringList Comuni(const char* inizio)
 {
-    fb::ConnectionParams p;
-    p.database = Archivio().Nome();
-    p.user = Credenziali().Utente;
-    p.password = Credenziali().Password;
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
     fb::Database db;
     db.attach(p);
     QStringList righe;

@@ -152,26 +152,33 @@ TEST_F(CopiaSicurezza, ABackupFailingItsTestRestoreLeavesNoCopy)
     EXPECT_TRUE(master->Conn->isConnected());
 }
 
+namespace {
+
+// Empty files standing for what runs killed halfway left.
+void CreaRimasti(const QDir& dir, const QStringList& nomi)
+{
+    dir.mkpath(".");
+    for (const QString& nome : nomi) {
+        QFile file(dir.filePath(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+}
+
+} // namespace
+
 // What runs killed halfway leave, which nothing lists, goes at the next run of the same kind; other
 // files stay.
 TEST_F(CopiaSicurezza, ABackupAndARestoreClearWhatRunsCutShortLeft)
 {
-    const auto crea = [](const QDir& dir, const QStringList& nomi) {
-        dir.mkpath(".");
-        for (const QString& nome : nomi) {
-            QFile file(dir.filePath(nome));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    };
     const QStringList copieRestano{"Bk20240130_01.GBK", "Bk20240130_01.GBK.note", "altro.parziale"};
-    crea(cartella("BAK"), copieRestano + QStringList{"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"});
+    CreaRimasti(cartella("BAK"), copieRestano + QStringList{"Bk20240130_02.GBK.parziale", "Bk20240131_01.GBK.parziale1"});
     ASSERT_TRUE(backup());
     QStringList attese = copieRestano + QStringList{"Bk20240131_01.GBK"};
     attese.sort();
     EXPECT_EQ(cartella("BAK").entryList(QDir::Files, QDir::Name), attese);
 
     const QDir accanto(archive->folder());
-    crea(accanto, {"TEST.GDB.ripristino", "TEST.GDB.ripristino7", "TEST.GDB.ripristino.txt"});
+    CreaRimasti(accanto, {"TEST.GDB.ripristino", "TEST.GDB.ripristino7", "TEST.GDB.ripristino.txt"});
     ASSERT_TRUE(ripristino(cartella("BAK").filePath("Bk20240131_01.GBK")));
     EXPECT_EQ(accanto.entryList(QDir::Files, QDir::Name), (QStringList{"TEST.GDB", "TEST.GDB.ripristino.txt"}));
 }
@@ -180,13 +187,6 @@ TEST_F(CopiaSicurezza, ABackupAndARestoreClearWhatRunsCutShortLeft)
 // of them runs again; other files stay.
 TEST_F(CopiaSicurezza, TheNextStartClearsWhatMaintenanceCutShortLeft)
 {
-    const auto crea = [](const QDir& dir, const QStringList& nomi) {
-        dir.mkpath(".");
-        for (const QString& nome : nomi) {
-            QFile file(dir.filePath(nome));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    };
     const QDir accanto(archive->folder());
     const struct {
         QDir cartella;
@@ -198,7 +198,7 @@ TEST_F(CopiaSicurezza, TheNextStartClearsWhatMaintenanceCutShortLeft)
         {accanto, {"TEST.GDB.ripristino", "TEST.GDB.ripristino3"}, {"TEST.GDB.ripristino.txt"}},
     };
     for (const auto& caso : casi)
-        crea(caso.cartella, caso.rimasti + caso.restano);
+        CreaRimasti(caso.cartella, caso.rimasti + caso.restano);
     master.reset();
     avvia();
     ASSERT_TRUE(master->Conn->isConnected());
