@@ -5,6 +5,7 @@
 #include "MasterBase.h"
 
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "core/UiServices.h"
 #include "db/Dataset.h"
 #include "db/MemDataset.h"
@@ -429,10 +430,8 @@ void TfrmRTFReport::StampaFattura(int Anno, int Numero, const QString& Modello, 
     if (QFileInfo(copia).absoluteFilePath() == QFileInfo(salvato).absoluteFilePath() ||
         (QFileInfo::exists(copia) && QFileInfo(copia).canonicalFilePath() == QFileInfo(salvato).canonicalFilePath()))
         return;
-    const QString temporanea = copia + QStringLiteral(".tmp");
-    QFile::remove(temporanea);
-    if (QFile::copy(salvato, temporanea)) {
-        QFile::remove(copia);
-        QFile::rename(temporanea, copia);
-    }
+    QDir().mkpath(destinazione.CartellaCopia);
+    QString errore;
+    if (!ReplacingFile::copy(salvato, copia, &errore))
+        UiServices::instance().error(errore);
 }

@@ -33,6 +33,10 @@ const TVincoloArchivio Vincoli[] = {
     {"ESAMI", "FREQUENZAPERIODICITA", "Frequenza", "CK_ESAMI_FREQ", NonNegativo},
     {"EVENTI", "FLAG_TIPO", "Tipo evento", "CK_EVENTI_FLAG_TIPO", Elenco},
     {"FATTURE", "NUMERO", "Numero", "CK_FATTURE_NUMERO", Almeno1},
+    {"FATTURE_DETT", "IMPORTO", "Importo", "CK_FATTURE_DETT_IMPORTO",
+     "dà alla riga un importo troppo grande: importo e quantità per importo possono arrivare al massimo a "
+     "9.999.999.999,99",
+     "FATTURE_DETT_BIU"},
     {"MANSIONI_RISCHI_ESAMI", "FREQUENZAPERIODICITA", "Frequenza", "CK_MANSIONI_RISCHI_ESAMI_FREQ", NonNegativo},
     {"RISCHI_ESAMI", "FREQUENZAPERIODICITA", "Frequenza", "CK_RISCHI_ESAMI_FREQ", NonNegativo},
     {"VACCINI", "FREQUENZAPERIODICITA", "Frequenza", "CK_VACCINI_FREQ", NonNegativo},

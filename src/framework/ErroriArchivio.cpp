@@ -37,7 +37,8 @@ struct TRegola {
     QString Regola;
 };
 
-// The installed rules: the labels by TABLE.COLUMN, the CHECK constraints by name.
+// The installed rules: the labels by TABLE.COLUMN, the CHECK constraints and the computing triggers
+// by name.
 struct TVincoli {
     QHash<QString, QString> Etichette;
     QHash<QString, TRegola> Controlli;
@@ -134,6 +135,19 @@ QString Causa(const std::vector<long>& Codici, const QStringList& Righe)
     return {};
 }
 
+// A computation of a trigger or procedure that went beyond its type ("Integer overflow … At trigger
+// 'FATTURE_DETT_BIU' line: 20"): the rule registered under the trigger's name says which field and
+// how far it may go.
+QString MessaggioSuperamento(const fb::Error& Errore)
+{
+    static const QRegularExpression modulo(QStringLiteral("At (?:trigger|procedure) '([^']+)'"));
+    for (const QString& riga : Errore.messageLines())
+        if (const auto trovato = modulo.match(riga); trovato.hasMatch())
+            if (const auto regola = Vincoli().Controlli.constFind(trovato.captured(1)); regola != Vincoli().Controlli.cend())
+                return QStringLiteral("Il campo \"%1\" %2.").arg(regola->Etichetta, regola->Regola);
+    return QStringLiteral("Il valore digitato è troppo grande per essere calcolato.");
+}
+
 } // namespace
 
 void ImpostaVincoliArchivio(std::span<const TVincoloArchivio> Elenco)
@@ -144,6 +158,8 @@ void ImpostaVincoliArchivio(std::span<const TVincoloArchivio> Elenco)
         vincoli.Etichette.insert(Chiave(QLatin1String(v.Tabella), QLatin1String(v.Colonna)), etichetta);
         if (v.Vincolo)
             vincoli.Controlli.insert(QLatin1String(v.Vincolo), {etichetta, QString::fromUtf8(v.Regola)});
+        if (v.Calcolo)
+            vincoli.Controlli.insert(QLatin1String(v.Calcolo), {etichetta, QString::fromUtf8(v.Regola)});
     }
     Vincoli() = std::move(vincoli);
     ColumnLabels::install([](const QString& Tabella, const QString& Colonna) {
@@ -174,6 +190,8 @@ QString MessaggioErroreArchivio(const fb::Error& Errore, bool Cancellazione)
         return Errore.exceptionText();
     if (const QString vincolo = MessaggioVincolo(Errore); !vincolo.isEmpty())
         return vincolo;
+    if (Errore.isArithmeticOverflow())
+        return MessaggioSuperamento(Errore);
     if (const QString causa = CausaErroreArchivio(Errore); !causa.isEmpty())
         return causa;
     return Errore.message().isEmpty() ? QString::fromUtf8(Errore.what()) : Errore.message();

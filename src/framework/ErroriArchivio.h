@@ -40,6 +40,8 @@ struct TVincoloArchivio {
     const char* Etichetta;
     const char* Vincolo = nullptr; // the CHECK constraint's name; none for a column to be filled
     const char* Regola = nullptr;
+    // The trigger whose computation from the column can go beyond its type: the rule says it too.
+    const char* Calcolo = nullptr;
 };
 // The program's one table of its archive's rules, installed before any form opens: the messages
 // above name the field of a broken rule by it, and the data sets' fields take its labels as their

@@ -5,6 +5,7 @@
 #include "MasterBase.h"
 #include "core/Formats.h"
 #include "core/Paths.h"
+#include "core/ReplacingFile.h"
 #include "core/UiServices.h"
 
 #include <QAction>
@@ -17,12 +18,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -47,33 +46,6 @@ QDateTime DataElemento(const QTreeWidgetItem& Elemento)
 {
     const QDateTime data = QDateTime::fromString(Elemento.text(colData), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return data.isValid() ? data : QDateTime(QDate(3000, 1, 1), QTime(0, 0));
-}
-
-// Copied to a temporary file beside the target and renamed over it once complete, so the user's
-// old copy stays whole until the new one is there. The copy keeps the original's date (the newer
-// mark compares dates) and is writable (shipped templates may be read-only).
-bool CopiaFile(const QString& Origine, const QString& Destinazione)
-{
-    QTemporaryFile provvisorio(QFileInfo(Destinazione).absolutePath() + QStringLiteral("/.modello-XXXXXX.tmp"));
-    if (!provvisorio.open())
-        return false;
-    QFile origine(Origine);
-    if (!origine.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray contenuto = origine.readAll();
-    if (origine.error() != QFileDevice::NoError || provvisorio.write(contenuto) != contenuto.size() || !provvisorio.flush())
-        return false;
-    provvisorio.setFileTime(QFileInfo(Origine).lastModified(), QFileDevice::FileModificationTime);
-    provvisorio.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                               | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    provvisorio.close();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(provvisorio.fileName()).toStdString(),
-                            QFile::encodeName(Destinazione).toStdString(), ec);
-    if (ec)
-        return false;
-    provvisorio.setAutoRemove(false);
-    return true;
 }
 
 QLabel* Etichetta(QWidget* Pannello, const QString& Testo)
@@ -356,8 +328,13 @@ bool TfrmGestioneModelliBASE::CopiaModelli(const QString& Origine, const QString
             if (!sovrascrivi)
                 return false;
         }
-        if (!CopiaFile(QDir(Origine).filePath(nome), destinazione))
+        // The user's old copy stays whole until the new one is there; the copy keeps the original's
+        // date, which the newer mark compares.
+        QString errore;
+        if (!ReplacingFile::copy(QDir(Origine).filePath(nome), destinazione, &errore, true)) {
+            UiServices::instance().error(errore);
             return false;
+        }
     }
     return true;
 }

@@ -8,10 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -19,23 +17,6 @@ const QString Crlf = QStringLiteral("\r\n");
 const QString ErroreCreazione = QStringLiteral("ERRORE durante la creazione del documento.\r\n");
 const QString MessaggioFileNonCreato =
     QStringLiteral("Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto.");
-
-// The temporary a document is rendered into: "." + its file name + "-XXXXXX.tmp" in its folder.
-QString ProvvisorioDi(const QString& Destinazione)
-{
-    return QStringLiteral(".") + QFileInfo(Destinazione).fileName() + QStringLiteral("-XXXXXX.tmp");
-}
-
-// A write of the same document cut short (the program killed halfway) leaves its temporary; the
-// next write of that document clears it. Only this document's: another one may be in progress.
-void EliminaProvvisoriRimasti(const QDir& Cartella, const QString& Destinazione)
-{
-    const QString modello = ProvvisorioDi(Destinazione);
-    const QString inizio = modello.left(modello.size() - int(qstrlen("XXXXXX.tmp")));
-    for (const QString& nome : Cartella.entryList(QDir::Files | QDir::Hidden))
-        if (nome.size() == modello.size() && nome.startsWith(inizio) && nome.endsWith(QLatin1String(".tmp")))
-            QFile::remove(Cartella.filePath(nome));
-}
 
 constexpr double LarghezzaVerticale = 170;
 constexpr double LarghezzaOrizzontale = 250;
@@ -257,33 +238,14 @@ bool TfrmRTFReportBASE::CreaDocumento(const TListaDataset& Datasets, const QStri
 
 bool TfrmRTFReportBASE::Scrivi(const QString& Modello, const QString& Destinazione, QString& Errore)
 {
-    // Rendered beside the destination and renamed over it only when complete: a failure halfway
+    // The engine writes beside the destination and replaces it only when complete: a failure halfway
     // leaves neither a half document nor the loss of an earlier one of the same name.
-    const QDir cartella = QFileInfo(Destinazione).absoluteDir();
-    QDir().mkpath(cartella.path());
-    EliminaProvvisoriRimasti(cartella, Destinazione);
-    QTemporaryFile provvisorio(cartella.filePath(ProvvisorioDi(Destinazione)));
-    if (!provvisorio.open()) {
-        Errore = MessaggioFileNonCreato;
-        return false;
-    }
-    provvisorio.close();
-    if (!FReporter->RenderToFile(Modello, provvisorio.fileName(), Errore)) {
-        if (Errore.contains(QLatin1String("create")))
-            Errore = MessaggioFileNonCreato;
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(provvisorio.fileName()).toStdString(),
-                            QFile::encodeName(Destinazione).toStdString(), ec);
-    if (ec) {
-        Errore = MessaggioFileNonCreato;
-        return false;
-    }
-    provvisorio.setAutoRemove(false);
-    QFile::setPermissions(Destinazione, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return true;
+    QDir().mkpath(QFileInfo(Destinazione).absolutePath());
+    if (FReporter->RenderToFile(Modello, Destinazione, Errore))
+        return true;
+    if (Errore.startsWith(QLatin1String("Impossibile creare")))
+        Errore = MessaggioFileNonCreato + Crlf + Errore;
+    return false;
 }
 
 bool TfrmRTFReportBASE::StampaElencoRTF(const QString& ProgramName, const QString& CompanyName, AbstractDataset& Dataset,

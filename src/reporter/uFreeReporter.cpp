@@ -1,5 +1,6 @@
 #include "uFreeReporter.h"
 
+#include "core/ReplacingFile.h"
 #include "core/TextEncoding.h"
 
 #include <QFile>
@@ -208,20 +209,16 @@ QByteArray RtfText(const QString& s, bool escape)
 
 } // namespace
 
-// The output file, written through a buffer: templates are cut into many small pieces.
+// The output file, written through a buffer: templates are cut into many small pieces. It takes
+// the place of an older file of its name only once complete, so a failure or a kill halfway keeps
+// the old one whole.
 class TFreeReporter::Output {
 public:
     explicit Output(const QString& fileName) : m_file(fileName), m_buffer(new char[Capacity])
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        if (!m_file.open())
             throw std::runtime_error(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, m_file.errorString()).toStdString());
-    }
-    // After a failure the file keeps what was written until then.
-    ~Output()
-    {
-        if (m_file.isOpen() && m_used > 0 && m_file.write(m_buffer.get(), m_used) != m_used)
-            qWarning("Output \"%s\" left incomplete: %s", qPrintable(m_file.fileName()), qPrintable(m_file.errorString()));
+                QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(fileName, m_file.error()).toStdString());
     }
 
     void write(const char* data, qsizetype size)
@@ -240,7 +237,8 @@ public:
     void close()
     {
         flush();
-        m_file.close();
+        if (!m_file.commit())
+            failed();
     }
 
 private:
@@ -254,13 +252,16 @@ private:
     }
     void writeThrough(const char* data, qsizetype size)
     {
-        if (size > 0 && m_file.write(data, size) != size)
-            throw std::runtime_error(QStringLiteral("Error writing file \"%1\". %2")
-                                         .arg(m_file.fileName(), m_file.errorString())
-                                         .toStdString());
+        if (size > 0 && !m_file.write(data, size))
+            failed();
+    }
+    [[noreturn]] void failed() const
+    {
+        throw std::runtime_error(
+            QStringLiteral("Impossibile scrivere il file \"%1\": %2.").arg(m_file.fileName(), m_file.error()).toStdString());
     }
 
-    QFile m_file;
+    ReplacingFile m_file;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_used = 0;
 };

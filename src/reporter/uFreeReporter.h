@@ -48,9 +48,9 @@ public:
     TFreeReporter(const TFreeReporter&) = delete;
     TFreeReporter& operator=(const TFreeReporter&) = delete;
 
-    // True when the output was written completely. False without touching errorText when the template
-    // does not exist; false with the message in errorText when rendering failed (the output keeps what
-    // was written until then). A template the parser refuses throws TReporterException; an unreadable
+    // True when the output was written completely: it then takes the place of an earlier file of its
+    // name. False without touching errorText when the template does not exist; false with the message
+    // in errorText when rendering failed (an earlier output stays as it was). A template the parser refuses throws TReporterException; an unreadable
     // template throws std::runtime_error; neither creates the output.
     bool RenderToFile(const QString& templateFile, const QString& outputFile, QString& errorText);
 

@@ -684,6 +684,49 @@ TEST_F(FattureTest, ANewInvoiceTakesTheDefaultsAndItsLinesTheHeadersRateTheTotal
     form->Query->cancel();
 }
 
+// A line whose amount the archive cannot hold (a computation too large for its type, or beyond the
+// line's largest amount) is refused in Italian, naming the field and the largest amount, and stays
+// as typed; one within it is stored.
+TEST_F(FattureTest, ALineTooLargeIsRefusedNamingTheFieldAndTheLargestAmount)
+{
+    QPointer<TfrmFatture> form;
+    ASSERT_TRUE(apri(form));
+    form->Query->insert();
+    form->Query->fieldByName("C_CLIENTE")->setValue("A1");
+    form->Query->post();
+    const QString rifiuto = QString::fromUtf8(
+        "Il campo \"Importo\" dà alla riga un importo troppo grande: importo e quantità per importo possono "
+        "arrivare al massimo a 9.999.999.999,99.");
+    struct Caso {
+        double quantita;
+        double importo;
+        bool salvata;
+    };
+    const Caso casi[] = {
+        {1000, 1000000000000.0, false}, // the product overflows the engine's arithmetic
+        {1, 20000000000.0, false},      // computed, but beyond the line's largest amount
+        {0.001, 1000000000000.0, false},
+        {1, 9999999999.99, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.importo);
+        const qsizetype mostrati = ui.messageTexts().size();
+        form->FattureDett->append();
+        form->FattureDett->fieldByName("QUANTITA")->setValue(c.quantita);
+        form->FattureDett->fieldByName("IMPORTO")->setValue(c.importo);
+        if (c.salvata) {
+            form->FattureDett->post();
+            EXPECT_EQ(righe("SELECT IMPONIBILELORDO FROM FATTURE_DETT"), QStringList{"9999999999.99"});
+            continue;
+        }
+        EXPECT_THROW(form->FattureDett->post(), SilentAbort);
+        EXPECT_EQ(ui.messageTexts().mid(mostrati), QStringList{rifiuto});
+        EXPECT_EQ(form->FattureDett->state(), DatasetState::Insert);
+        EXPECT_EQ(form->FattureDett->fieldByName("IMPORTO")->asFloat(), c.importo);
+        form->FattureDett->cancel();
+    }
+}
+
 // The row count and the totals come from one statement over what the list shows.
 TEST_F(FattureTest, TheListTotalsFollowTheSearch)
 {

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ReporterFiles.h"
 
 #include "uFreeReporter.h"
@@ -363,11 +364,27 @@ TEST_F(FreeReporterTest, MissingTemplateLeavesErrorAndOutputAlone)
     EXPECT_FALSE(files.exists("out"));
 }
 
-TEST_F(FreeReporterTest, OutputThatCannotBeCreatedSaysCreate)
+TEST_F(FreeReporterTest, OutputThatCannotBeCreatedSaysCreateAndWhy)
 {
     QString error;
     EXPECT_FALSE(engine.RenderToFile(files.write("t.rtf", "x"), files.path("no/such/folder/out.rtf"), error));
-    EXPECT_TRUE(error.contains(QLatin1String("create"))) << error.toStdString();
+    EXPECT_EQ(error, "Impossibile creare il file \"" + files.path("no/such/folder/out.rtf") + "\": la cartella non esiste.");
+}
+
+// A render that fails halfway (the disk refuses the rest) keeps the earlier output of that name
+// whole and says why.
+TEST_F(FreeReporterTest, ARenderThatFailsHalfwayKeepsTheOldOutput)
+{
+    const QByteArray old(50000, 'o');
+    files.write("out", old);
+    const QString templateFile = files.write("t.txt", QByteArray(600000, 'n'));
+    QString error;
+    {
+        const FileSizeLimit limit(8192);
+        EXPECT_FALSE(engine.RenderToFile(templateFile, files.path("out"), error));
+    }
+    EXPECT_EQ(error, "Impossibile scrivere il file \"" + files.path("out") + "\": il file supera la dimensione consentita.");
+    EXPECT_EQ(files.read("out"), old);
 }
 
 TEST_F(FreeReporterTest, BlocksRepeatSkipAndNest)
@@ -408,7 +425,7 @@ TEST_F(FreeReporterTest, DeeplyNestedBlocksRender)
     EXPECT_EQ(run.output, "x");
 }
 
-TEST_F(FreeReporterTest, FailureMidwayKeepsPartialOutputAndMessage)
+TEST_F(FreeReporterTest, FailureMidwayLeavesNoHalfOutputAndGivesTheMessage)
 {
     engine.values["a"] = {"A"};
     const struct {
@@ -429,7 +446,7 @@ TEST_F(FreeReporterTest, FailureMidwayKeepsPartialOutputAndMessage)
         const Run run = render(templates[i]);
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(run.error, "no value for b");
-        EXPECT_EQ(run.output, "1A2");
+        EXPECT_FALSE(files.exists("out"));
     }
 }
 

@@ -475,6 +475,18 @@ void AbstractDataset::checkConverted() const
 
 void AbstractDataset::post()
 {
+    try {
+        postBuffer();
+    } catch (const DatasetError& e) {
+        // The user mends a refused value where it is shown: its control takes the cursor.
+        if (Field* f = e.fieldName().isEmpty() ? nullptr : findField(e.fieldName()))
+            emit fieldRefused(f);
+        throw;
+    }
+}
+
+void AbstractDataset::postBuffer()
+{
     if (isSearching()) {
         const QHash<int, QString> criteria = typedCriteria();
         for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)

@@ -284,6 +284,8 @@ signals:
     // A new record's buffer is ready: handlers may give it default values.
     void newRecord();
     void beforePost(DatasetState state);
+    // A post or a search was refused for the value of one field (the error names it).
+    void fieldRefused(Field* field);
     void afterPost(DatasetState state);
     void beforeDelete();
     void afterDelete();
@@ -341,6 +343,7 @@ protected:
     void resetBuffer();
 
 private:
+    void postBuffer();
     void startNew(bool atEnd);
     struct Unconverted {
         QString text;

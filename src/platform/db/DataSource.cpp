@@ -18,7 +18,8 @@ void DataSource::setDataset(AbstractDataset* dataset)
                       << connect(dataset, &AbstractDataset::scrolled, this, &DataSource::scrolled)
                       << connect(dataset, &AbstractDataset::fieldChanged, this, &DataSource::fieldChanged)
                       << connect(dataset, &AbstractDataset::recordsReset, this, &DataSource::recordsReset)
-                      << connect(dataset, &AbstractDataset::recordChanged, this, &DataSource::recordChanged);
+                      << connect(dataset, &AbstractDataset::recordChanged, this, &DataSource::recordChanged)
+                      << connect(dataset, &AbstractDataset::fieldRefused, this, &DataSource::fieldRefused);
     }
     emit datasetChanged(dataset);
     emit stateChanged(state());

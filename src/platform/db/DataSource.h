@@ -24,6 +24,7 @@ signals:
     void fieldChanged(Field* field);
     void recordsReset();
     void recordChanged(int recNo);
+    void fieldRefused(Field* field);
 
 private:
     QPointer<AbstractDataset> m_dataset;

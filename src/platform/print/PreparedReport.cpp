@@ -1,5 +1,7 @@
 #include "PreparedReport.h"
 
+#include "core/ReplacingFile.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -190,11 +192,21 @@ bool PreparedReport::paint(QPagedPaintDevice& device, int first, int last) const
 
 QString PreparedReport::writePdf(const QString& fileName) const
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(title);
-    writer.setCreator(name);
-    applyLayout(writer);
-    if (!paint(writer) || !QFileInfo(fileName).isFile())
-        return QStringLiteral("Impossibile scrivere il file PDF %1").arg(fileName);
+    // The old file stays whole until the new one is complete: a failure or a kill halfway loses
+    // neither.
+    ReplacingFile file(fileName);
+    const auto errore = [&] { return QStringLiteral("Impossibile scrivere il file PDF %1: %2.").arg(fileName, file.error()); };
+    if (!file.open())
+        return errore();
+    {
+        QPdfWriter writer(file.device());
+        writer.setTitle(title);
+        writer.setCreator(name);
+        applyLayout(writer);
+        if (!paint(writer))
+            return QStringLiteral("Impossibile scrivere il file PDF %1.").arg(fileName);
+    }
+    if (!file.commit())
+        return errore();
     return {};
 }

@@ -204,7 +204,9 @@ TEST_F(CreaDocumentoTest, AnUnwritableDestinationIsReported)
     ui.answerFile(cartella.filePath("Bloccante/Doc.rtf"));
     EXPECT_FALSE(documenti.CreaDocumento({&lavoratori}, modello("x"), "Doc"));
     EXPECT_EQ(ui.messageTexts(),
-              QStringList{Errore + "Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto."});
+              QStringList{Errore + "Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto.\r\n"
+                          + "Impossibile creare il file \"" + cartella.filePath("Bloccante/Doc.rtf")
+                          + "\": la cartella non esiste."});
 }
 
 TEST_F(CreaDocumentoTest, AListingTableIsScaledToThePageWhateverTheLocale)

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -1014,5 +1015,66 @@ TEST(DbGridTest, ColumnsTooWideForTheGridGiveWaySoEveryColumnShows)
         if (caso.given >= 0) {
             EXPECT_EQ(grid->columnWidth(caso.given), 90);
         }
+    }
+}
+
+// A refused post puts the cursor in the control of the field it names, on its page,
+// wherever the cursor was: the user mends the value at once.
+TEST(RefusedValue, TheCursorGoesToTheFieldOnItsPage)
+{
+    MemDataset dati;
+    dati.defineField("NOME", FieldType::String, 30);
+    dati.defineField("DATA", FieldType::Date);
+    dati.defineField("IMPORTO", FieldType::Bcd, 15, 2);
+    dati.fieldByName("NOME")->required = true;
+    dati.open();
+    dati.appendRecord({"ROSSI", QDate(2026, 1, 2), 10});
+    DataSource sorgente(&dati);
+
+    QTabWidget schede;
+    auto* generale = new QWidget;
+    auto* altro = new QWidget;
+    schede.addTab(generale, "Generale");
+    schede.addTab(altro, "Altro");
+    auto* nome = new QLineEdit(generale);
+    auto* data = new QLineEdit(altro);
+    auto* importo = new QLineEdit(altro);
+    new LineEditBinder(nome, &sorgente, "NOME");
+    new DateEditBinder(data, &sorgente, "DATA");
+    new LineEditBinder(importo, &sorgente, "IMPORTO");
+    auto* fuori = new QLineEdit(generale);
+    fuori->move(0, 40);
+    schede.show();
+    QApplication::setActiveWindow(&schede);
+
+    struct Case {
+        const char* label;
+        QLineEdit* control;
+        int page;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"an incomplete date", data, 1, "0304"},
+        {"an amount that is not one", importo, 1, "1,2,3"},
+        {"a required field left empty", nome, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dati.edit();
+        schede.setCurrentIndex(c.page);
+        c.control->setFocus();
+        c.control->selectAll();
+        if (*c.keys)
+            QTest::keyClicks(c.control, c.keys);
+        else
+            QTest::keyClick(c.control, Qt::Key_Delete);
+        // The user goes elsewhere before saving.
+        schede.setCurrentIndex(1 - c.page);
+        schede.setCurrentIndex(0);
+        fuori->setFocus();
+        EXPECT_THROW(dati.post(), DatasetError);
+        EXPECT_EQ(schede.currentIndex(), c.page);
+        EXPECT_EQ(QApplication::focusWidget(), c.control);
+        dati.cancel();
     }
 }

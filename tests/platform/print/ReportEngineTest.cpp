@@ -1,9 +1,12 @@
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "db/MemDataset.h"
 #include "print/PreparedReport.h"
 #include "print/ReportEngine.h"
 #include "print/ReportExpression.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -277,8 +280,34 @@ TEST(ReportEngineTest, ThePdfHoldsTheTextsOfItsPages)
     EXPECT_TRUE(letto.contains(QStringLiteral("Pagina 1 di 1"))) << letto.toStdString();
 
     EXPECT_EQ(p.writePdf(cartella.filePath(QStringLiteral("manca/elenco.pdf"))),
-              "Impossibile scrivere il file PDF " + cartella.filePath(QStringLiteral("manca/elenco.pdf")));
+              "Impossibile scrivere il file PDF " + cartella.filePath(QStringLiteral("manca/elenco.pdf"))
+                  + ": la cartella non esiste.");
 #endif
+}
+
+// A save the disk refuses halfway keeps the PDF saved before under that name whole, and says why.
+TEST(ReportEngineTest, APdfTheDiskRefusesKeepsTheOldOneAndSaysWhy)
+{
+    auto d = dati(1000);
+    Report r = elenco(*d);
+    const PreparedReport p = prepareReport(r);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("Stampa.pdf"));
+    ASSERT_EQ(p.writePdf(file), QString());
+    QFile letto(file);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    const QByteArray vecchio = letto.readAll();
+    letto.close();
+    ASSERT_GT(vecchio.size(), 8192);
+    QString errore;
+    {
+        const FileSizeLimit limite(8192);
+        errore = p.writePdf(file);
+    }
+    EXPECT_EQ(errore, "Impossibile scrivere il file PDF " + file + ": il file supera la dimensione consentita.");
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), vecchio);
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Stampa.pdf"});
 }
 
 // The page draws the shared sides of neighbouring frames once, as one line per row and column: the

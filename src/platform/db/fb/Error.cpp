@@ -34,6 +34,15 @@ bool Error::isLockConflict() const
     });
 }
 
+bool Error::isArithmeticOverflow() const
+{
+    return hasAnyCode({
+        335544775, // floating-point overflow
+        335544779, // integer overflow
+        335544916, // numeric value is out of range
+    });
+}
+
 bool Error::isConnectionLost() const
 {
     return hasAnyCode({

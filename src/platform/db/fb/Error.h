@@ -47,6 +47,8 @@ public:
     bool isRaisedException() const { return hasCode(RaisedException); }
     // Another transaction holds the row: an update conflict, a deadlock, a lock wait that timed out.
     bool isLockConflict() const;
+    // A computation went beyond what its type can hold (an amount times a quantity too large).
+    bool isArithmeticOverflow() const;
     // The attachment is gone: the network failed or the server shut the database down.
     bool isConnectionLost() const;
     // The message of a raised exception (the text given in CREATE EXCEPTION or EXCEPTION ... 'text'),

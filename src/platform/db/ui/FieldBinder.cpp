@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 FieldBinder::FieldBinder(QWidget* control, DataSource* source, const QString& fieldName)
@@ -18,7 +20,28 @@ FieldBinder::FieldBinder(QWidget* control, DataSource* source, const QString& fi
         if (f == field() && !m_writing)
             refresh();
     });
+    connect(source, &DataSource::fieldRefused, this, [this](Field* f) {
+        if (f == field())
+            takeFocus();
+    });
     control->installEventFilter(this);
+}
+
+void FieldBinder::takeFocus()
+{
+    if (!m_control)
+        return;
+    // The page that holds the control comes to the front first: a hidden control takes no focus.
+    for (QWidget* w = m_control; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!pila)
+            continue;
+        if (auto* schede = qobject_cast<QTabWidget*>(pila->parentWidget()))
+            schede->setCurrentWidget(w);
+        else
+            pila->setCurrentWidget(w);
+    }
+    m_control->setFocus(Qt::OtherFocusReason);
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event)

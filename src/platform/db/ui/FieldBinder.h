@@ -22,6 +22,8 @@ public:
     // Why the control's last value was not stored (a text that is not a number, a field that may
     // not be written), empty if it was.
     const QString& lastError() const { return m_error; }
+    // Puts the cursor in the control, bringing its page to the front (a refused value is mended there).
+    void takeFocus();
 
 protected:
     // Puts the field's value (field may be null: no data set, no such field) into the control.
