@@ -230,6 +230,9 @@ void TThunderbirdTree::UpdateHeight()
     int h = 0;
     for (const auto& s : root_->Children())
         h += s->OuterPanel()->height();
+    // The sections lie within the border: the last one would lose its bottom to it.
+    const QMargins bordo = contentsMargins() + (Layout() ? Layout()->contentsMargins() : QMargins());
+    h += bordo.top() + bordo.bottom();
     // A scroll area around the tree scrolls to the last section instead of cutting it.
     setMinimumHeight(h);
     resize(width(), h);

@@ -70,8 +70,8 @@ void LasciaSottoFinestra(QWidget* form)
 QSize DimensioneNello(const QMdiSubWindow* sub, const QSize& spazio);
 
 // A sub-window opens inside the work area, its caption and buttons in reach: once the area has
-// placed it, it is made no larger than the area (a fixed one keeps its size) and moved back from
-// an edge it passes.
+// placed it, it is made no larger than the area (a fixed one keeps its size, a sizeable one what
+// its controls need: the area scrolls to the rest) and moved back from an edge it passes.
 class ApreNellArea : public QObject {
 public:
     explicit ApreNellArea(QMdiSubWindow* sub) : QObject(sub) { sub->installEventFilter(this); }
@@ -152,9 +152,15 @@ void Riallinea(QWidget* form)
     form->setGeometry(g);
 }
 
+// A form opens no smaller than what its controls need.
+QSize DimensioneIniziale(const QWidget* form)
+{
+    return form->size().expandedTo(form->minimumSizeHint());
+}
+
 void Finestra(QWidget* form, const AreaLavoro& area, bool barra)
 {
-    const QSize size = form->size();
+    const QSize size = DimensioneIniziale(form);
     MostraPannello(area, false);
     InSottoFinestra(form, area.mdiArea);
     ImpostaCornice(form, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -167,7 +173,7 @@ void Finestra(QWidget* form, const AreaLavoro& area, bool barra)
 
 void FinestraEspandibile(QWidget* form, const AreaLavoro& area, bool barra)
 {
-    const QSize size = form->size();
+    const QSize size = DimensioneIniziale(form);
     MostraPannello(area, false);
     InSottoFinestra(form, area.mdiArea);
     ImpostaCornice(form, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -330,16 +336,17 @@ QList<QMdiSubWindow*> DaDisporre(QMdiArea* area)
     return finestre;
 }
 
-// The size a window takes in a space: its own, as far as the space and its limits allow.
-QSize DimensioneNello(const QMdiSubWindow* sub, const QSize& spazio)
-{
-    return sub->size().boundedTo(spazio).expandedTo(sub->minimumSize()).boundedTo(sub->maximumSize());
-}
-
 // The smallest a window can be made: its own limit, or what its layout needs.
 QSize Minimo(const QMdiSubWindow* sub)
 {
     return sub->minimumSizeHint().expandedTo(sub->minimumSize());
+}
+
+// The size a window takes in a space: its own, as far as the space allows, never below what its
+// controls need.
+QSize DimensioneNello(const QMdiSubWindow* sub, const QSize& spazio)
+{
+    return sub->size().boundedTo(spazio).expandedTo(Minimo(sub).boundedTo(sub->size())).boundedTo(sub->maximumSize());
 }
 
 QWidget* FormDi(QWidget* w)

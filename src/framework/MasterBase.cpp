@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTabBar>
@@ -53,6 +54,42 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The embedded forms' stack needs the least room of the form shown: the largest of them all would
+// make a small form scroll for a large one behind it.
+class PilaIncorporate : public QStackedLayout {
+public:
+    using QStackedLayout::QStackedLayout;
+    QSize minimumSize() const override
+    {
+        const QWidget* form = currentWidget();
+        return form ? form->minimumSizeHint().expandedTo(form->minimumSize()).boundedTo(form->maximumSize()) : QSize(0, 0);
+    }
+};
+
+// The work panel scrolls where the form shown needs more room than the area gives; the scroll
+// area shows and hides with the panel.
+class ScorrimentoPannello : public QScrollArea {
+public:
+    explicit ScorrimentoPannello(QWidget* parent, QWidget* pannello) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(pannello);
+        pannello->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            setVisible(event->type() == QEvent::ShowToParent);
+        // Another form shown, or the form's needs changed: the panel is sized again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 // The MDI client area, which paints the main window's background pictures over its own.
 class TMdiClient : public QMdiArea {
@@ -245,14 +282,17 @@ void TfrmMasterBASE::CreaLayout()
     MDIArea = new TMdiClient(this);
     MDIArea->setParent(lavoro);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
-    pnlModal = new QWidget(lavoro);
+    // A window larger than the area is reached by scrolling the area.
+    MDIArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pnlModal = new QWidget;
     pnlModal->setObjectName(QStringLiteral("pnlModal"));
     // The embedded forms each fill the panel, one shown at a time: the one brought forward, which
     // the tab strip chooses.
-    new QStackedLayout(pnlModal);
+    new PilaIncorporate(pnlModal);
     // The work panel covers the whole MDI area while it is shown.
     sovrapposti->addWidget(MDIArea, 0, 0);
-    sovrapposti->addWidget(pnlModal, 0, 0);
+    sovrapposti->addWidget(new ScorrimentoPannello(lavoro, pnlModal), 0, 0);
     colonna->addWidget(corpo, 1);
 
     MDITab = new QTabBar(centrale);

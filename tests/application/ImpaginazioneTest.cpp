@@ -4,6 +4,7 @@
 #include "Impaginazione.h"
 #include "MenuPrincipale.h"
 #include "ModalAndMDIForm.h"
+#include "ThunderbirdTreeMain.h"
 #include "core/ScriptedUi.h"
 #include "core/WallClock.h"
 #include "db/ui/LookupCombo.h"
@@ -176,9 +177,11 @@ private:
     std::function<void(QWidget&)> m_controlla;
 };
 
+// A window mode on a screen: the main window as large as a maximised one on it.
 struct Modo {
     const char* nome;
     int modalita;
+    QSize schermo;
 };
 void PrintTo(const Modo& modo, std::ostream* os) { *os << modo.nome; }
 
@@ -225,7 +228,7 @@ protected:
         });
         master->Aziende->refresh();
         master->setWindowState(Qt::WindowNoState);
-        master->setGeometry(0, 0, 1400, 1000);
+        master->setGeometry(QRect(QPoint(0, 0), GetParam().schermo));
         ImpostaModalita(GetParam().modalita);
         QCoreApplication::processEvents();
     }
@@ -245,7 +248,8 @@ protected:
                 visualizza->click();
         QCoreApplication::processEvents();
         const auto esamina = [&] {
-            for (const QString& d : ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + TitoliTagliati(finestra)
+            for (const QString& d : ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + ControlliFuoriPortata(finestra)
+                                     + GriglieBasse(finestra) + TitoliTagliati(finestra)
                                      + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
                                      + ColonneFuoriVista(finestra) + ColonneCorte(finestra) + BarreTroncate(finestra)
                                      + BandeVuote(finestra)
@@ -261,9 +265,22 @@ protected:
                 if (pannello->isVisible() && pannello->isCheckable() && !pannello->isChecked()) {
                     pannello->setChecked(true);
                     QCoreApplication::processEvents();
+                    if (pannello->height() < pannello->minimumSizeHint().height())
+                        difetti << QStringLiteral("%1/%2: unfolded %3 high, its controls %4")
+                                       .arg(finestra.objectName(), pannello->objectName())
+                                       .arg(pannello->height())
+                                       .arg(pannello->minimumSizeHint().height());
                     esamina();
                     pannello->setChecked(false);
                 }
+            for (TThunderbirdTree* albero : finestra.findChildren<TThunderbirdTree*>())
+                for (const auto& sezione : albero->Root()->Children())
+                    if (albero->isVisible() && !sezione->Expanded()) {
+                        sezione->Expand();
+                        QCoreApplication::processEvents();
+                        esamina();
+                        sezione->Collapse();
+                    }
         };
         giro();
         for (QTabWidget* pagine : finestra.findChildren<QTabWidget*>()) {
@@ -336,7 +353,9 @@ TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, Impaginazione,
-                         ::testing::Values(Modo{"Fisse", 3}, Modo{"Espandibili", 4}, Modo{"SchermoIntero", 5}),
+                         ::testing::Values(Modo{"Fisse", 3, {1400, 1000}}, Modo{"Espandibili", 4, {1400, 1000}},
+                                           Modo{"SchermoIntero", 5, {1400, 1000}}, Modo{"Fisse_1366", 3, {1366, 740}},
+                                           Modo{"Espandibili_1366", 4, {1366, 740}}, Modo{"SchermoIntero_1366", 5, {1366, 740}}),
                          [](const ::testing::TestParamInfo<Modo>& info) { return std::string(info.param.nome); });
 
 namespace {

@@ -11,6 +11,13 @@ using namespace Vcl;
 
 namespace {
 
+// What the tree's border takes of its height, above and below its sections.
+int BorderOf(const TThunderbirdTree& tree)
+{
+    const QMargins m = tree.contentsMargins() + tree.Layout()->contentsMargins();
+    return m.top() + m.bottom();
+}
+
 QWidget* ContentOf(int height)
 {
     auto* w = new QWidget;
@@ -21,25 +28,28 @@ QWidget* ContentOf(int height)
 TEST(ThunderbirdTree, HeightIsTheSumOfTheSections)
 {
     TThunderbirdTree thTree;
+    const int bordo = BorderOf(thTree);
     thTree.UpdateHeight();
-    EXPECT_EQ(thTree.height(), 0);
+    EXPECT_EQ(thTree.height(), bordo);
 
     TThunderbirdSection* generali = thTree.AddSection(QStringLiteral("Opzioni generali"));
     TThunderbirdSection* copie = thTree.AddSection(QStringLiteral("Copie di sicurezza"));
-    EXPECT_EQ(thTree.height(), 40);
+    EXPECT_EQ(thTree.height(), 40 + bordo);
     EXPECT_FALSE(generali->Expanded());
 
     thTree.SetSectionPanel(generali, ContentOf(105), true);
-    EXPECT_EQ(thTree.height(), 145);
+    EXPECT_EQ(thTree.height(), 145 + bordo);
     EXPECT_EQ(generali->OuterPanel()->height(), 125);
     EXPECT_EQ(copie->OuterPanel()->y(), generali->OuterPanel()->y() + 125);
 
     thTree.SetSectionPanel(copie, ContentOf(30), false);
-    EXPECT_EQ(thTree.height(), 145);
+    EXPECT_EQ(thTree.height(), 145 + bordo);
     copie->Toggle();
-    EXPECT_EQ(thTree.height(), 175);
+    EXPECT_EQ(thTree.height(), 175 + bordo);
+    // The last section whole inside the border.
+    EXPECT_LE(copie->OuterPanel()->geometry().bottom(), thTree.Layout()->contentsRect().bottom());
     generali->Collapse();
-    EXPECT_EQ(thTree.height(), 70);
+    EXPECT_EQ(thTree.height(), 70 + bordo);
 }
 
 TEST(ThunderbirdTree, InAScrollAreaShorterThanItsSectionsItScrollsInsteadOfCuttingThem)
@@ -55,8 +65,8 @@ TEST(ThunderbirdTree, InAScrollAreaShorterThanItsSectionsItScrollsInsteadOfCutti
     thTree->SetSectionPanel(generali, ContentOf(105), true);
     thTree->SetSectionPanel(copie, ContentOf(30), false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(thTree->height(), 145);
-    EXPECT_EQ(area.verticalScrollBar()->maximum(), 145 - area.viewport()->height());
+    EXPECT_EQ(thTree->height(), 145 + BorderOf(*thTree));
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), 145 + BorderOf(*thTree) - area.viewport()->height());
     generali->Collapse();
     QCoreApplication::processEvents();
     EXPECT_EQ(thTree->height(), area.viewport()->height()) << "a shorter tree fills the area";
@@ -76,7 +86,7 @@ TEST(ThunderbirdTree, ASectionWithChildrenCountsOnlyThem)
     child->Expand();
     EXPECT_EQ(top->CalcHeight(), 70);
     EXPECT_EQ(top->OuterPanel()->height(), 70); // the parent follows its child
-    EXPECT_EQ(thTree.height(), 70);
+    EXPECT_EQ(thTree.height(), 70 + BorderOf(thTree));
 }
 
 TEST(ThunderbirdTree, EveryPartOfTheHeaderToggles)
@@ -95,7 +105,7 @@ TEST(ThunderbirdTree, EveryPartOfTheHeaderToggles)
         QTest::mouseClick(part, Qt::LeftButton, {}, part == s->HeaderPanel() ? QPoint(250, 10) : QPoint(2, 2));
         expanded = !expanded;
         EXPECT_EQ(s->Expanded(), expanded) << part->metaObject()->className();
-        EXPECT_EQ(thTree.height(), expanded ? 80 : 20);
+        EXPECT_EQ(thTree.height(), (expanded ? 80 : 20) + BorderOf(thTree));
     }
     EXPECT_EQ(s->Glyph()->pixmap().toImage(), thTree.GlyphImage(1).toImage());
 }

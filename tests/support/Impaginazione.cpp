@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -269,6 +271,62 @@ QStringList ControlliOltreIlBordo(const QWidget& Finestra)
                        .arg(posto.left())
                        .arg(posto.right() + 1)
                        .arg(padre->width());
+    }
+    return difetti;
+}
+
+QStringList ControlliFuoriPortata(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QWidget* w : Controlli(Finestra)) {
+        QRect posto = w->rect();
+        const QWidget* dove = w;
+        QString fuori;
+        for (; dove != &Finestra && fuori.isEmpty(); dove = dove->parentWidget()) {
+            posto.translate(dove->pos());
+            const QWidget* padre = dove->parentWidget();
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(padre->parentWidget());
+            QRect vista = padre->rect();
+            if (area && area->viewport() == padre) {
+                // What the scroll bars can bring into the viewport.
+                const QScrollBar* orizzontale = area->horizontalScrollBar();
+                const QScrollBar* verticale = area->verticalScrollBar();
+                vista.adjust(-orizzontale->value(), -verticale->value(), orizzontale->maximum() - orizzontale->value(),
+                             verticale->maximum() - verticale->value());
+            }
+            const bool aPortata = vista.contains(posto);
+            if (aPortata && area && area->viewport() == padre) {
+                // Brought into the viewport, it is clipped by what holds the area.
+                posto.moveTopLeft(QPoint(std::clamp(posto.left(), 0, std::max(0, padre->width() - posto.width())),
+                                         std::clamp(posto.top(), 0, std::max(0, padre->height() - posto.height()))));
+            }
+            if (!aPortata)
+                fuori = QStringLiteral("%1 %2x%3 at %4,%5 in %6x%7")
+                            .arg(Percorso(padre, Finestra))
+                            .arg(posto.width())
+                            .arg(posto.height())
+                            .arg(posto.x())
+                            .arg(posto.y())
+                            .arg(vista.width())
+                            .arg(vista.height());
+            posto &= padre->rect();
+        }
+        if (!fuori.isEmpty())
+            difetti << QStringLiteral("%1: out of reach, %2").arg(Descrizione(w, Finestra), fuori);
+    }
+    return difetti;
+}
+
+QStringList GriglieBasse(const QWidget& Finestra)
+{
+    QStringList difetti;
+    for (const QHeaderView* h : Intestazioni(Finestra)) {
+        const auto* vista = qobject_cast<const QTableView*>(Vista(*h));
+        if (!vista || vista->model() != h->model() || !qobject_cast<const DatasetModel*>(h->model()))
+            continue;
+        const int righe = vista->viewport()->height() / std::max(1, vista->verticalHeader()->defaultSectionSize());
+        if (righe < 4)
+            difetti << QStringLiteral("%1: %2 high, %3 rows").arg(Percorso(vista, Finestra)).arg(vista->viewport()->height()).arg(righe);
     }
     return difetti;
 }

@@ -19,6 +19,13 @@ QStringList ControlliSchiacciati(const QWidget& Finestra);
 // window, what it shows at its right cut off or reached only by scrolling sideways.
 QStringList ControlliOltreIlBordo(const QWidget& Finestra);
 
+// Controls the user cannot bring into sight: outside what holds them on the way up to the window,
+// where no scroll area between can scroll them in.
+QStringList ControlliFuoriPortata(const QWidget& Finestra);
+
+// Grids of the archive too low to show four rows.
+QStringList GriglieBasse(const QWidget& Finestra);
+
 // Grid columns narrower than their titles (with the ordering arrow where it shows).
 QStringList TitoliTagliati(const QWidget& Finestra);
 

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Lower than its titles and these rows, a grid shows too little of its list to work on.
+constexpr int RigheMinimeGriglia = 4;
+
 // Room between a cell's text and its edges, on either side.
 constexpr int kCellMargin = 3;
 
@@ -533,6 +536,8 @@ QSize DbGrid::minimumSizeHint() const
         hint.setWidth(std::max(hint.width(), first + indicators + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
         break;
     }
+    hint.setHeight(std::max(hint.height(), header->sizeHint().height() + RigheMinimeGriglia * verticalHeader()->defaultSectionSize()
+                                               + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth()));
     return hint;
 }
 
