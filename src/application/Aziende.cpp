@@ -31,15 +31,26 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The departments' and workers' lists are worked on row after row: never lower than eight whole
+// rows under their titles (a row more for titles that grow once the list is read), the form
+// opening tall enough for them.
+void OttoRigheAlmeno(DbGrid& griglia)
+{
+    griglia.setMinimumHeight(griglia.horizontalHeader()->sizeHint().height() + 9 * griglia.verticalHeader()->defaultSectionSize()
+                             + griglia.horizontalScrollBar()->sizeHint().height() + 2 * griglia.frameWidth());
+}
 
 const QStringList IntestazioneAzienda = {QStringLiteral("SIGLAUTENTE"), QStringLiteral("RAGIONESOCIALE")};
 
@@ -66,6 +77,9 @@ TfrmAziende::TfrmAziende(QWidget* parent) : TfrmBasePageC(parent)
 {
     setObjectName(QStringLiteral("frmAziende"));
     setWindowTitle(QStringLiteral("Archivio Aziende"));
+    // The departments' and workers' pages show eight rows of their lists under their panels: the
+    // base form's height would show two.
+    resize(width(), 660);
 
     Query->setSql(QStringLiteral("SELECT * FROM AZIENDE \nFOR UPDATE"));
     Query->setKeyLinks({QStringLiteral("AZIENDE.SIGLA")});
@@ -306,6 +320,7 @@ void TfrmAziende::CreaPagineDettaglio()
                                  {"Note estese", "NOTEBREVI", false, "mNoteReparto"}}));
     reparti->addWidget(ricerca(tsReparti, DsDettReparti));
     GrigliaReparti = NuovaGriglia(tsReparti, "GrigliaReparti", DsDettReparti);
+    OttoRigheAlmeno(*GrigliaReparti);
     reparti->addWidget(GrigliaReparti, 1);
 
     QVBoxLayout* lavoratori = NuovaPagina(this, tsLavoratori, "tsLavoratori", "&Lavoratori", IntestazioneAzienda);
@@ -314,6 +329,7 @@ void TfrmAziende::CreaPagineDettaglio()
                                     {"Mansione", "DES_MANSIONE"}, {"Reparto", "DES_REPARTO"}, {"Note brevi", "NOTEBREVI"}}));
     lavoratori->addWidget(ricerca(tsLavoratori, DsDettLavoratori));
     GrigliaLavoratori = NuovaGriglia(tsLavoratori, "GrigliaLavoratori", DsDettLavoratori);
+    OttoRigheAlmeno(*GrigliaLavoratori);
     lavoratori->addWidget(GrigliaLavoratori, 1);
 
     QVBoxLayout* sopralluoghi = NuovaPagina(this, tsSopralluoghi, "tsSopralluoghi", "&Sopralluoghi", IntestazioneAzienda);

@@ -376,3 +376,30 @@ TEST_F(AziendeTest, PagesWaitForPendingChangesAndTheJumpsServeOnlyTheCurrentComp
     ASSERT_TRUE(form->Query->locate("SIGLAUTENTE", {"ACME"}));
     EXPECT_TRUE(form->btnApriLavoratore->isEnabled());
 }
+
+// On a screen with the room, fixed or sizeable, the departments' and the workers' pages show
+// eight rows of their lists as the form opens, without scrolling.
+TEST_F(AziendeTest, TheDepartmentsAndWorkersListsShowEightRows)
+{
+    for (const int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        master->setWindowState(Qt::WindowNoState);
+        master->setGeometry(0, 0, 1400, 1000);
+        master->show();
+        ImpostaModalita(modalita);
+        QPointer<TfrmAziende> form;
+        ASSERT_TRUE(apri(form));
+        QCoreApplication::processEvents();
+        for (const auto& [pagina, griglia] : {std::pair{form->tsReparti, form->GrigliaReparti}, std::pair{form->tsLavoratori, form->GrigliaLavoratori}}) {
+            form->PageC->setCurrentWidget(pagina);
+            QCoreApplication::processEvents();
+            // What of the list the window shows, without scrolling its page.
+            QRect vista(griglia->viewport()->mapTo(form, QPoint(0, 0)), griglia->viewport()->size());
+            for (const QWidget* w = griglia->viewport(); w && w != form; w = w->parentWidget())
+                vista &= QRect(w->mapTo(form, QPoint(0, 0)), w->size());
+            EXPECT_GE(vista.height() / griglia->verticalHeader()->defaultSectionSize(), 8) << griglia->objectName().toStdString();
+        }
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
