@@ -156,6 +156,7 @@ void TdlgSelezioneLavoratori::btnSelezionaTutteVisiteClick()
     const bool periodo = btnSelezionaTutteVisite->isChecked();
     pnlPeriodo->setVisible(periodo);
     Panel2->setFixedHeight(periodo ? AltezzaDueRighe : AltezzaUnaRiga);
+    AdattaLarghezza();
 }
 
 void TdlgSelezioneLavoratori::btnTrovaTutteVisiteClick()

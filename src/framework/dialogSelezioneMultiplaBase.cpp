@@ -75,8 +75,6 @@ void TdlgSelezioneMultiplaBASE::layoutControls()
     RigaAzioni->addStretch();
     RigaAzioni->addWidget(btnOK);
     RigaAzioni->addWidget(btnAnnulla);
-    // Wide enough for the buttons' whole texts in the user's font.
-    resize(std::max(width(), contenitore->sizeHint().width()), height());
 }
 
 void TdlgSelezioneMultiplaBASE::connectSignals()
@@ -134,11 +132,19 @@ void TdlgSelezioneMultiplaBASE::btnProcediClick()
     }
 }
 
+void TdlgSelezioneMultiplaBASE::AdattaLarghezza()
+{
+    // Wide enough for the whole texts of the rows' controls in the user's font, those a descendant
+    // added or showed since too.
+    resize(std::max(width(), RighePanel2->parentWidget()->sizeHint().width()), height());
+}
+
 bool TdlgSelezioneMultiplaBASE::MostraSelezione(QStringList& Parametri)
 {
     if (CheckList->count() == 0)
         return false;
     Parametri.clear();
+    AdattaLarghezza();
     return UiServices::instance().execDialog(*this) == QDialog::Accepted;
 }
 

@@ -52,6 +52,8 @@ protected:
     // Steps of every descendant's Seleziona once CheckList is filled: nothing to list answers
     // false leaving Parametri alone; else Parametri is cleared and the dialog shown; true on OK.
     bool MostraSelezione(QStringList& Parametri);
+    // Widens the dialog to what its rows of controls show.
+    void AdattaLarghezza();
     // The value of the line NAME=value whose name matches without regard to case; empty if none.
     static QString Valore(const QStringList& Parametri, const QString& Nome);
 

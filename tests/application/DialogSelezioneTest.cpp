@@ -1,5 +1,6 @@
 #include "DialogSelezioneAziende.h"
 #include "DialogSelezioneLavoratori.h"
+#include "Impaginazione.h"
 #include "Master.h"
 #include "../framework/MasterFixture.h"
 
@@ -129,6 +130,27 @@ TEST_F(DialogSelezioneTest, CercaListsEveryVisitOfThePeriod)
     EXPECT_TRUE(vuote.isEmpty());
     EXPECT_EQ(trovate, QStringList({"ROSSI MARIO (01/03/2026) [x]", "ROSSI MARIO (02/05/2026)"}));
     EXPECT_EQ(parametri, QStringList{"50_60"});
+}
+
+// Shown for the visits, its row of buttons whole, and its period row too once "Tutte le visite"
+// shows it.
+TEST_F(DialogSelezioneTest, TheVisitsSelectionShowsItsButtonsWhole)
+{
+    TdlgSelezioneLavoratori dialogo;
+    QStringList difetti;
+    ui.answerDialog([&](QDialog& d) {
+        auto& s = static_cast<TdlgSelezioneLavoratori&>(d);
+        s.show();
+        QCoreApplication::processEvents();
+        difetti << ControlliSchiacciati(s);
+        s.btnSelezionaTutteVisite->click();
+        QCoreApplication::processEvents();
+        difetti << ControlliSchiacciati(s);
+        return int(QDialog::Rejected);
+    });
+    QStringList parametri{"SIGLAAZIENDA=A1"};
+    dialogo.SelezionaVisite(1, parametri);
+    EXPECT_TRUE(difetti.isEmpty()) << difetti.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DialogSelezioneTest, TheCompaniesAnswerTheirKeyNotTheirUserCode)
