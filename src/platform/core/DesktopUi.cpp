@@ -372,6 +372,25 @@ QString fileDialog(const QString& caption, const QString& start, const QString& 
 
 } // namespace
 
+namespace {
+
+// The texts of Qt's own dialogs that its Italian catalogue lacks.
+class TestiQtMancanti : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QPrintSettingsOutput") == 0 && qstrcmp(sourceText, "Pages") == 0)
+            return QStringLiteral("Pagine");
+        return {};
+    }
+};
+
+} // namespace
+
 bool DesktopUi::installItalianQtTexts()
 {
     // Only widgets take the default locale: values are read and written by Formats' own rules.
@@ -385,6 +404,7 @@ bool DesktopUi::installItalianQtTexts()
         return false;
     }
     QCoreApplication::installTranslator(texts);
+    QCoreApplication::installTranslator(new TestiQtMancanti(QCoreApplication::instance()));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +217,42 @@ TEST(TestiQt, StandardButtonsAndFileDialogsSpeakItalian)
     ASSERT_TRUE(mese);
     EXPECT_EQ(mese->text(), QStringLiteral("dicembre"));
     EXPECT_EQ(calendario.firstDayOfWeek(), Qt::Monday);
+}
+
+// The print dialog names its controls in Italian, its options shown too: none of Qt's English
+// texts of its pages shows.
+TEST(TestiQt, ThePrintDialogSpeaksItalian)
+{
+    TestiItaliani italiano;
+    ASSERT_TRUE(italiano.installati);
+    const QStringList inglesi{"Pages",      "Page",   "Pages from", "All",     "Current Page", "Selection", "Copies",
+                              "Copies:",    "Collate", "Reverse",   "Options", "Properties",   "Print",     "Printer",
+                              "Color Mode", "Color",   "Grayscale", "Duplex Printing", "None",  "Long side", "Short side"};
+    QPrinter stampante;
+    QPrintDialog stampa(&stampante);
+    stampa.show();
+    for (QAbstractButton* opzioni : stampa.findChildren<QAbstractButton*>())
+        if (opzioni->text().contains(QStringLiteral("Opzioni")) && opzioni->isVisible())
+            opzioni->click();
+    QCoreApplication::processEvents();
+    QStringList restati;
+    for (const QWidget* w : stampa.findChildren<QWidget*>()) {
+        QStringList testi;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            testi << b->text();
+        else if (const auto* l = qobject_cast<const QLabel*>(w))
+            testi << l->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            testi << g->title();
+        else if (const auto* t = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                testi << t->tabText(i);
+        for (QString testo : testi)
+            if (inglesi.contains(testo.remove(QLatin1Char('&')).trimmed()))
+                restati << QStringLiteral("%1 \"%2\"").arg(w->objectName(), testo);
+    }
+    stampa.reject();
+    EXPECT_TRUE(restati.isEmpty()) << restati.join(QLatin1Char('\n')).toStdString();
 }
 
 // The file list shows its dates as dd/mm/yyyy hh:nn and its kinds in Italian, not in the
