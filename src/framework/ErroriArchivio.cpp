@@ -1,6 +1,7 @@
 #include "ErroriArchivio.h"
 
 #include "Applicazione.h"
+#include "core/SystemError.h"
 #include "core/UiServices.h"
 #include "db/ColumnLabels.h"
 #include "db/DataSource.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 #include <vector>
 
@@ -86,27 +88,42 @@ QString MessaggioVincolo(const fb::Error& Errore)
 }
 
 // Why an operation on a file failed, as the engine's status (its codes and, formatted into its
-// lines, the system's own error) or a tool's output tells it. Known causes only; the first that
-// matches is the one told.
+// lines, the system's own error) or a tool's output tells it. Known causes only: those of the system
+// first, in the words every message of the program uses, then the engine's own.
 struct TCausa {
     const char* Testo;
     std::initializer_list<long> Codici;
-    std::initializer_list<const char*> Sistema; // the system's texts (the program runs in the C locale)
+    std::initializer_list<const char*> Righe;
 };
 
 const TCausa Cause[] = {
-    {"Spazio su disco esaurito.", {336331022 /* gbak: free disk space exhausted */},
-     {"No space left on device", "Disk quota exceeded", "File too large"}},
-    {"Permesso negato: il programma non può scrivere o leggere il file.", {},
-     {"Permission denied", "Read-only file system", "Operation not permitted"}},
     {"L'archivio è in uso da un'altra copia del programma o da un altro utente.",
      {335545107 /* opened by an engine instance of another process */, 335544528 /* database shutdown */},
      {"Resource temporarily unavailable"}},
-    {"Il file non esiste.", {}, {"No such file or directory"}},
     // A backup cut short or no backup at all: its restore asks for a next volume or stops.
     {"La copia di sicurezza è incompleta o non valida.", {336330797 /* expected backup description record */},
      {"the backup is incomplete", "The service task waits for input"}},
 };
+
+constexpr long SpazioEsaurito = 336331022; // gbak: free disk space exhausted
+
+bool Contiene(const std::vector<long>& Codici, long Codice)
+{
+    return std::find(Codici.begin(), Codici.end(), Codice) != Codici.end();
+}
+
+QString CausaDelMotore(const std::vector<long>& Codici, const QStringList& Righe)
+{
+    for (const TCausa& causa : Cause) {
+        const bool codice = std::any_of(causa.Codici.begin(), causa.Codici.end(), [&](long c) { return Contiene(Codici, c); });
+        const bool riga = std::any_of(causa.Righe.begin(), causa.Righe.end(), [&](const char* testo) {
+            return std::any_of(Righe.begin(), Righe.end(), [&](const QString& r) { return r.contains(QLatin1String(testo)); });
+        });
+        if (codice || riga)
+            return QString::fromUtf8(causa.Testo);
+    }
+    return {};
+}
 
 // The file the engine names in its lines ("I/O error during "open" operation for file "/x/A.GDB"").
 QString FileNominato(const QStringList& Righe)
@@ -120,19 +137,17 @@ QString FileNominato(const QStringList& Righe)
 
 QString Causa(const std::vector<long>& Codici, const QStringList& Righe)
 {
-    for (const TCausa& causa : Cause) {
-        const bool codice = std::any_of(Codici.begin(), Codici.end(), [&](long c) {
-            return std::find(causa.Codici.begin(), causa.Codici.end(), c) != causa.Codici.end();
-        });
-        const bool sistema = std::any_of(causa.Sistema.begin(), causa.Sistema.end(), [&](const char* testo) {
-            return std::any_of(Righe.begin(), Righe.end(), [&](const QString& riga) { return riga.contains(QLatin1String(testo)); });
-        });
-        if (!codice && !sistema)
-            continue;
-        const QString file = FileNominato(Righe);
-        return QString::fromUtf8(causa.Testo) + (file.isEmpty() ? QString() : QStringLiteral("\nFile: ") + file);
+    QString testo;
+    if (const int sistema = Contiene(Codici, SpazioEsaurito) ? ENOSPC : SystemErrorIn(Righe)) {
+        testo = SystemErrorCause(sistema) + QLatin1Char('.');
+        testo[0] = testo[0].toUpper();
+    } else {
+        testo = CausaDelMotore(Codici, Righe);
     }
-    return {};
+    if (testo.isEmpty())
+        return {};
+    const QString file = FileNominato(Righe);
+    return testo + (file.isEmpty() ? QString() : QStringLiteral("\nFile: ") + file);
 }
 
 // A computation of a trigger or procedure that went beyond its type ("Integer overflow … At trigger

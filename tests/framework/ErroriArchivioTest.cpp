@@ -1,12 +1,15 @@
 #include "Applicazione.h"
 #include "ErroriArchivio.h"
 #include "core/ScriptedUi.h"
+#include "core/SystemError.h"
 #include "db/fb/Error.h"
 
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,22 +90,37 @@ TEST(ErroriArchivio, EachKindOfErrorHasItsOwnTextAndOnlyAUsedRecordIsAUsedDelete
          false, "Spazio su disco esaurito."},
         {"no permission", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/ro/ARCHIVIO.GDB\"\n"
                                                           "Error while trying to open file\nPermission denied"),
-         false, "Permesso negato: il programma non può scrivere o leggere il file.\nFile: /ro/ARCHIVIO.GDB"},
+         false, "Il programma non ha il permesso di scrivere o leggere il file.\nFile: /ro/ARCHIVIO.GDB"},
         {"a read-only file system", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/ro/A.GDB\"\n"
                                                                     "Error while trying to open file\nRead-only file system"),
-         false, "Permesso negato: il programma non può scrivere o leggere il file.\nFile: /ro/A.GDB"},
+         false, "Il disco è di sola lettura.\nFile: /ro/A.GDB"},
         {"open in another process", errore({335544344, 335545107}, "I/O error during \"lock\" operation for file \"/d/A.GDB\"\n"
                                                                      "Database already opened with engine instance, incompatible with current"),
          false, "L'archivio è in uso da un'altra copia del programma o da un altro utente.\nFile: /d/A.GDB"},
         {"a missing file", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/d/A.GDB\"\n"
                                                             "Error while trying to open file\nNo such file or directory"),
-         false, "Il file non esiste.\nFile: /d/A.GDB"},
+         false, "Il file o la cartella non esiste.\nFile: /d/A.GDB"},
         {"a backup cut short", fb::Error(QStringLiteral("The restore did not complete: the backup is incomplete")), false,
          "La copia di sicurezza è incompleta o non valida."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(MessaggioErroreArchivio(c.errore, c.cancellazione), QString::fromUtf8(c.testo));
+    }
+}
+
+// The engine's failures on files and the program's own writes of files tell one cause in one set of
+// words: a translation of their own would drift apart.
+TEST(ErroriArchivio, ASystemErrorTheEngineReportsReadsAsTheProgramsOwnFileWritesTellIt)
+{
+    for (const int numero : {ENOSPC, EDQUOT, EACCES, EROFS, ENOENT, EFBIG, EIO}) {
+        SCOPED_TRACE(numero);
+        const QString sistema = QString::fromLocal8Bit(std::strerror(numero));
+        const fb::Error motore(sistema, {335544344}, -1,
+                               {QStringLiteral("I/O error during \"write\" operation for file \"/d/A.GDB\""), sistema});
+        QString attesa = SystemErrorCause(numero) + QStringLiteral(".\nFile: /d/A.GDB");
+        attesa[0] = attesa[0].toUpper();
+        EXPECT_EQ(CausaErroreArchivio(motore), attesa);
     }
 }
 

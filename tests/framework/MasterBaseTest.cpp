@@ -158,7 +158,7 @@ TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDial
     EXPECT_EQ(balloon("blInizializzazione").Text().value(0), "Impossibile connettersi all'archivio del programma!!!");
     // Why, in Italian, naming the file as the program looks for it.
     EXPECT_EQ(balloon("blInizializzazione").Text().mid(1),
-              (QStringList{"Il file non esiste.", "File: " + programma.filePath(QStringLiteral("MANCANTE.GDB"))}));
+              (QStringList{"Il file o la cartella non esiste.", "File: " + programma.filePath(QStringLiteral("MANCANTE.GDB"))}));
     EXPECT_EQ(master->CausaConnessione(), balloon("blInizializzazione").Text().mid(1).join('\n'));
     EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
     // The password never shows in what the user sees.

@@ -368,7 +368,7 @@ TEST_F(FreeReporterTest, OutputThatCannotBeCreatedSaysCreateAndWhy)
 {
     QString error;
     EXPECT_FALSE(engine.RenderToFile(files.write("t.rtf", "x"), files.path("no/such/folder/out.rtf"), error));
-    EXPECT_EQ(error, "Impossibile creare il file \"" + files.path("no/such/folder/out.rtf") + "\": la cartella non esiste.");
+    EXPECT_EQ(error, "Impossibile creare il file \"" + files.path("no/such/folder/out.rtf") + "\": il file o la cartella non esiste.");
 }
 
 // A render that fails halfway (the disk refuses the rest) keeps the earlier output of that name

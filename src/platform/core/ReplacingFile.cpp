@@ -1,12 +1,13 @@
 #include "ReplacingFile.h"
 
+#include "SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -34,10 +35,8 @@ void RimuoviProvvisoriRimasti(const QString& fileName)
 // A file's failed write keeps only the system's text of its cause; the number is found again from it.
 int CausaDi(const QFileDevice& File)
 {
-    for (const int errnum : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, EFBIG, ENOENT})
-        if (File.errorString() == QString::fromLocal8Bit(std::strerror(errnum)))
-            return errnum;
-    return EIO;
+    const int errnum = SystemErrorIn({File.errorString()});
+    return errnum ? errnum : EIO;
 }
 
 } // namespace
@@ -66,40 +65,6 @@ private:
     QFile& m_file;
     int m_errno = 0;
 };
-
-QString SystemErrorCause(int errnum)
-{
-    switch (errnum) {
-    case ENOSPC:
-        return QStringLiteral("spazio su disco esaurito");
-    case EDQUOT:
-        return QStringLiteral("spazio su disco concesso all'utente esaurito");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permesso negato");
-    case EROFS:
-        return QStringLiteral("il disco è di sola lettura");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("la cartella non esiste");
-    case EISDIR:
-        return QStringLiteral("il nome è quello di una cartella");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("il file è in uso");
-    case ENAMETOOLONG:
-        return QStringLiteral("il nome del file è troppo lungo");
-    case EIO:
-        return QStringLiteral("errore di lettura o scrittura del disco");
-    case EFBIG:
-        return QStringLiteral("il file supera la dimensione consentita");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("troppi file aperti");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errnum));
-    }
-}
 
 ReplacingFile::ReplacingFile(const QString& fileName) : m_fileName(QFileInfo(fileName).absoluteFilePath()) {}
 

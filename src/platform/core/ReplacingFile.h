@@ -44,6 +44,3 @@ private:
     std::unique_ptr<QTemporaryFile> m_temporary;
     std::unique_ptr<Device> m_device;
 };
-
-// The cause of an error of the operating system (errno) in Italian.
-QString SystemErrorCause(int errnum);

@@ -206,7 +206,7 @@ TEST_F(CreaDocumentoTest, AnUnwritableDestinationIsReported)
     EXPECT_EQ(ui.messageTexts(),
               QStringList{Errore + "Verificare che esista il modello e che il \r\ndocumento da creare non sia già aperto.\r\n"
                           + "Impossibile creare il file \"" + cartella.filePath("Bloccante/Doc.rtf")
-                          + "\": la cartella non esiste."});
+                          + "\": il file o la cartella non esiste."});
 }
 
 TEST_F(CreaDocumentoTest, AListingTableIsScaledToThePageWhateverTheLocale)

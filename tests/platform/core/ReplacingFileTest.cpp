@@ -80,10 +80,10 @@ TEST(ReplacingFileTest, AWriteTheDiskRefusesSaysWhyAndKeepsTheOldFile)
     QString errore;
     EXPECT_FALSE(ReplacingFile::copy(cartella.filePath("manca.rtf"), nome, &errore));
     EXPECT_EQ(errore, "Impossibile leggere il file " + QDir::toNativeSeparators(cartella.filePath("manca.rtf"))
-                          + ": la cartella non esiste.");
+                          + ": il file o la cartella non esiste.");
     EXPECT_FALSE(ReplacingFile::copy(nome, cartella.filePath("no/copia.rtf"), &errore));
     EXPECT_EQ(errore, "Impossibile scrivere il file " + QDir::toNativeSeparators(cartella.filePath("no/copia.rtf"))
-                          + ": la cartella non esiste.");
+                          + ": il file o la cartella non esiste.");
 }
 
 // The temporaries a write of the same file cut short left are cleared by the next one; those of

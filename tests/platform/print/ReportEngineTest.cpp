@@ -281,7 +281,7 @@ TEST(ReportEngineTest, ThePdfHoldsTheTextsOfItsPages)
 
     EXPECT_EQ(p.writePdf(cartella.filePath(QStringLiteral("manca/elenco.pdf"))),
               "Impossibile scrivere il file PDF " + cartella.filePath(QStringLiteral("manca/elenco.pdf"))
-                  + ": la cartella non esiste.");
+                  + ": il file o la cartella non esiste.");
 #endif
 }
 
