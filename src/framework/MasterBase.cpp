@@ -627,14 +627,14 @@ void TfrmMasterBASE::ChiudiDataSets()
         if (!zoom)
             continue;
         for (DbTransaction* transazione : zoom->findChildren<DbTransaction*>()) {
-            for (Dataset* q : transazione->datasets())
+            for (Dataset* q : Dataset::onTransaction(*transazione))
                 if (q->isOpen())
                     FListeZoom.append({zoom, q});
             transazioni << transazione;
         }
     }
     for (DbTransaction* transazione : std::as_const(transazioni)) {
-        for (Dataset* q : std::vector<Dataset*>(transazione->datasets())) {
+        for (Dataset* q : Dataset::onTransaction(*transazione)) {
             q->setTransaction(nullptr);
             q->setTransaction(transazione);
         }

@@ -701,7 +701,7 @@ void TfrmMasterBASE::AggiornaDataSetForm(QWidget* Form, DbTransaction* Transazio
         barra = temporanea;
     }
     QList<QPointer<Dataset>> queries;
-    for (Dataset* q : transazione->datasets())
+    for (Dataset* q : Dataset::onTransaction(*transazione))
         queries << q;
     barra->setRange(0, int(queries.size()));
     barra->setValue(0);

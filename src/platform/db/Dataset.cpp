@@ -2,7 +2,6 @@
 
 #include "ColumnLabels.h"
 #include "DataSource.h"
-#include "DbConnection.h"
 #include "DbTransaction.h"
 #include "fb/Identifier.h"
 #include "core/SqlText.h"
@@ -78,28 +77,6 @@ bool sameValue(const QVariant& stored, const QVariant& wanted, bool partial)
     return QVariant::compare(stored, wanted) == QPartialOrdering::Equivalent;
 }
 
-// Two values of one column as read from the archive: NULL only equals NULL.
-bool sameStored(const QVariant& a, const QVariant& b)
-{
-    return a.isNull() == b.isNull() && (a.isNull() || a == b);
-}
-
-const QString RowChangedByAnother = QStringLiteral(
-    "La registrazione è stata modificata da un altro utente: i dati digitati non sono stati salvati.\n"
-    "Annullare la modifica e aggiornare i dati per vedere quelli salvati dall'altro utente.");
-
-// The connection of a data set's transaction; null while it has none.
-DbConnection* connectionOf(const DbTransaction* transaction)
-{
-    return transaction ? transaction->connection() : nullptr;
-}
-
-bool lost(const DbTransaction* transaction)
-{
-    const DbConnection* connection = connectionOf(transaction);
-    return connection && connection->isLost();
-}
-
 bool sameKey(const QVariantList& key, const QVariantList& wanted)
 {
     if (key.size() != wanted.size())
@@ -118,7 +95,7 @@ QString DatasetSnapshot::countSql() const
     return SqlText(sql).countSql();
 }
 
-Dataset::Dataset(QObject* parent) : AbstractDataset(parent)
+Dataset::Dataset(QObject* parent) : AbstractDataset(parent), m_recovery(*this, [this] { requery(true, true); })
 {
     fb::registerErrorMetaType();
 }
@@ -134,7 +111,16 @@ Dataset::~Dataset()
 {
     dropStatements();
     if (m_transaction)
-        m_transaction->detach(this);
+        m_transaction->removeListener(this);
+}
+
+std::vector<Dataset*> Dataset::onTransaction(const DbTransaction& transaction)
+{
+    std::vector<Dataset*> datasets;
+    for (ConnectionListener* listener : transaction.listeners())
+        if (auto* dataset = dynamic_cast<Dataset*>(listener))
+            datasets.push_back(dataset);
+    return datasets;
 }
 
 void Dataset::setTransaction(DbTransaction* transaction)
@@ -144,13 +130,33 @@ void Dataset::setTransaction(DbTransaction* transaction)
     // The statements leave the old transaction even when a handler of the close fails.
     const auto move = qScopeGuard([&] {
         dropStatements();
-        if (m_transaction)
-            m_transaction->detach(this);
+        if (m_transaction) {
+            m_transaction->removeListener(this);
+            disconnect(m_transaction, nullptr, this, nullptr);
+        }
         m_transaction = transaction;
-        if (transaction)
-            transaction->attach(this);
+        if (transaction) {
+            transaction->addListener(this);
+            connect(transaction, &DbTransaction::rolledBack, this, [this] {
+                if (isOpen())
+                    refresh();
+            });
+            connect(transaction, &DbTransaction::ending, this, &Dataset::transactionEnding);
+        }
     });
     close();
+}
+
+void Dataset::transactionEnding()
+{
+    // The close runs the handlers of its state change (a detail's re-query, a bar), whose failure
+    // must not leave the transaction's destructor: it is logged, already reported to the user when
+    // it was a database error.
+    try {
+        setTransaction(nullptr);
+    } catch (const std::exception& e) {
+        qWarning("%s: closing with its transaction: %s", qPrintable(objectName()), e.what());
+    }
 }
 
 DbTransaction& Dataset::dbTransaction() const
@@ -180,8 +186,7 @@ void Dataset::dropStatements()
 
 void Dataset::fail(const fb::Error& error)
 {
-    if (DbConnection* connection = connectionOf(m_transaction); connection && error.isConnectionLost())
-        connection->setLost();
+    ConnectionRecovery::noteError(m_transaction, error);
     emit errorOccurred(error);
     if (m_errorHandler && m_errorHandler(error))
         throw SilentAbort();
@@ -190,34 +195,27 @@ void Dataset::fail(const fb::Error& error)
 
 void Dataset::ensureConnected()
 {
-    if (!lost(m_transaction))
-        return;
     try {
-        connectionOf(m_transaction)->restore();
+        ConnectionRecovery::reattach(m_transaction);
     } catch (const fb::Error& e) {
         fail(e);
     }
 }
 
-void Dataset::resume()
+void Dataset::connectionLost()
 {
-    if (!m_open)
-        return;
-    m_requeryPending = true;
+    dropStatements();
+}
+
+void Dataset::connectionRestored()
+{
+    m_recovery.restored(m_open);
     requeryIfPending();
 }
 
 void Dataset::requeryIfPending()
 {
-    if (!m_requeryPending || isModifying() || state() == DatasetState::Search)
-        return;
-    m_requeryPending = false;
-    try {
-        requery(true, true);
-    } catch (const std::exception& e) {
-        // Its rows stay as they were: the next refresh runs it again.
-        qWarning("%s: re-opening on the new connection failed: %s", qPrintable(objectName()), e.what());
-    }
+    m_recovery.runIfDue(!isModifying() && state() != DatasetState::Search);
 }
 
 void Dataset::setSql(const QString& sql)
@@ -293,7 +291,7 @@ void Dataset::onMasterMoved()
         return;
     // A change being typed is never thrown away: the re-query waits for its post or cancel. On a
     // lost connection it waits for the next attach, which runs every open data set again.
-    if (isModifying() || state() == DatasetState::Search || lost(m_transaction)) {
+    if (isModifying() || state() == DatasetState::Search || ConnectionRecovery::isLost(m_transaction)) {
         m_masterPending = true;
         return;
     }
@@ -306,7 +304,8 @@ void Dataset::onMasterReread()
         return;
     // The master was read again (F7, a change elsewhere): what its row lists may have changed too,
     // also where the link values stay the same; then the detail keeps its row.
-    if (masterValues() == m_masterValues && !isModifying() && state() != DatasetState::Search && !lost(m_transaction)) {
+    if (masterValues() == m_masterValues && !isModifying() && state() != DatasetState::Search
+        && !ConnectionRecovery::isLost(m_transaction)) {
         requery(true);
         return;
     }
@@ -557,7 +556,7 @@ void Dataset::execute()
     m_cursorOpen = true;
     m_masterValues = masterValues();
     m_masterPending = false;
-    m_requeryPending = false;
+    m_recovery.ran();
     m_goneRows = GoneRows::Keep;
     m_rows.clear();
     m_insertedKeys.clear();
@@ -1276,50 +1275,21 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             return;
         }
         case DatasetState::Edit: {
-            // The changed columns only, each while it still holds what the edit began from: the
-            // old values come back from the locked row, so another user's save meanwhile (or a
-            // delete) refuses the post, while changes to other columns of the row both stay.
-            QStringList assignments;
-            QStringList previous;
+            QVariantList keyValues;
+            const QString where = keyCondition(keyValues);
+            std::vector<ConcurrencyCheck::Column> columns;
+            for (int i = 0; i < fieldCount(); ++i)
+                columns.push_back({m_columnNames[size_t(i)], m_columnRelations[size_t(i)], field(i)->computed});
             QVariantList values;
-            std::vector<int> written;
-            for (int i = 0; i < fieldCount(); ++i) {
-                if (m_columnRelations[size_t(i)] != table || field(i)->computed)
-                    continue;
-                if (sameStored(m_editedRow.value(i), buffer[i]))
-                    continue;
-                const QString column = fb::quoteIdentifier(m_columnNames[size_t(i)]);
-                assignments << column + QStringLiteral(" = ?");
-                previous << QStringLiteral("OLD.") + column;
-                values << buffer[i];
-                written.push_back(i);
-            }
-            if (assignments.isEmpty())
+            const QString update = m_concurrency.updateSql(table, columns, buffer, where, keyValues, values);
+            if (update.isEmpty())
                 return;
-            // A written value computed from other columns holds only while they do too.
-            std::vector<int> checked = written;
-            for (int i : written)
-                for (int source : m_derivedFrom[i])
-                    if (std::find(checked.begin(), checked.end(), source) == checked.end()
-                        && m_columnRelations[size_t(source)] == table) {
-                        previous << QStringLiteral("OLD.") + fb::quoteIdentifier(m_columnNames[size_t(source)]);
-                        checked.push_back(source);
-                    }
-            const QString where = keyCondition(values);
             QVariantList key;
             for (int k : keys)
                 key << buffer[k];
             QVariantList row;
             dbTransaction().post([&] {
-                const fb::Statement& st = run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-                                                  .arg(fb::quoteIdentifier(table), assignments.join(QStringLiteral(", ")), where,
-                                                       previous.join(QStringLiteral(", "))),
-                                              values);
-                bool unchanged = st.rowsAffected() == 1;
-                for (size_t n = 0; unchanged && n < checked.size(); ++n)
-                    unchanged = sameStored(st.value(int(n)), m_editedRow.value(checked[n]));
-                if (!unchanged)
-                    throw DatasetError(RowChangedByAnother);
+                m_concurrency.verify(run(update, values));
                 row = reread(key);
             });
             m_rows.replace(current, row);
@@ -1348,16 +1318,15 @@ void Dataset::edit()
     if (state() == DatasetState::Edit)
         return;
     AbstractDataset::edit();
-    m_editedRow = m_rows.row(recNo());
-    m_derivedFrom.clear();
+    m_concurrency.begin(m_rows.row(recNo()));
 }
 
 void Dataset::setDerivedValue(Field& target, const QVariant& value, const QList<const Field*>& sources)
 {
-    std::vector<int>& from = m_derivedFrom[target.index()];
-    from.clear();
+    std::vector<int> from;
     for (const Field* source : sources)
         from.push_back(source->index());
+    m_concurrency.setDerived(target.index(), std::move(from));
     target.setValue(value);
 }
 
@@ -1365,7 +1334,7 @@ void Dataset::post()
 {
     ensureConnected();
     AbstractDataset::post();
-    m_derivedFrom.clear();
+    m_concurrency.end();
     requeryIfPending();
     if (m_masterPending)
         onMasterMoved();
@@ -1374,7 +1343,7 @@ void Dataset::post()
 void Dataset::cancel()
 {
     AbstractDataset::cancel();
-    m_derivedFrom.clear();
+    m_concurrency.end();
     requeryIfPending();
     if (m_masterPending)
         onMasterMoved();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AbstractDataset.h"
+#include "ConcurrencyCheck.h"
+#include "ConnectionListener.h"
+#include "ConnectionRecovery.h"
 #include "DataSource.h"
 #include "DbTransaction.h"
 #include "RowCache.h"
@@ -10,7 +13,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +36,10 @@ struct DatasetSnapshot {
 // item. Every value travels as a parameter. Rows are fetched as they are needed (next(), a view's
 // fetchMore()); posts write the one table the key columns belong to and re-read the row, so that
 // values set by triggers show.
-class Dataset : public AbstractDataset {
+//
+// It listens to its transaction: a lost attachment takes its statements, and on the new one it
+// runs again where it was (ConnectionRecovery).
+class Dataset : public AbstractDataset, public ConnectionListener {
     Q_OBJECT
 public:
     explicit Dataset(QObject* parent = nullptr);
@@ -44,6 +49,8 @@ public:
 
     void setTransaction(DbTransaction* transaction);
     DbTransaction* transaction() const { return m_transaction; }
+    // The data sets on the transaction, in the order they joined it.
+    static std::vector<Dataset*> onTransaction(const DbTransaction& transaction);
 
     // Setting the SQL closes the data set; the fields stay the same objects when the new
     // statement has the same columns, and the same text keeps its prepared statements.
@@ -151,7 +158,7 @@ public:
     int recordCount() override;
 
     // The row as read when the edit begins is what a post may overwrite: a column the user changed
-    // that another user saved meanwhile refuses the post (DatasetError), the typed values kept.
+    // that another user saved meanwhile refuses the post (ConcurrencyCheck), the typed values kept.
     void edit() override;
     void post() override;
     void cancel() override;
@@ -177,7 +184,6 @@ protected:
     int countMatching(const QHash<int, QString>& criteria) override;
 
 private:
-    friend class DbTransaction;
     struct MasterLink {
         QString column;      // this query's column, as written (may be qualified)
         QString masterField;
@@ -241,11 +247,14 @@ private:
     // A row re-read was gone: the set runs again after the event that read it, if asked to.
     void rowsGone() const;
     void dropStatements();
-    // A lost attachment is attached again before the data set asks the server anything.
-    void ensureConnected();
+    void connectionLost() override;
     // On the new attachment after a lost one: runs again where it was, or after the change being
     // typed is posted or cancelled.
-    void resume();
+    void connectionRestored() override;
+    // Its transaction is going: the data set closes and lets it go.
+    void transactionEnding();
+    // A lost attachment is attached again before the data set asks the server anything.
+    void ensureConnected();
     void requeryIfPending();
     [[noreturn]] void fail(const fb::Error& error);
     QString insertSql(const QVariantList& buffer, QVariantList& values, std::vector<int>& returned) const;
@@ -259,15 +268,14 @@ private:
     QList<MasterLink> m_masterLinks;
     QVariantList m_masterValues;
     bool m_masterPending = false;
-    bool m_requeryPending = false;
+    ConnectionRecovery m_recovery;
     GoneRows m_goneRows = GoneRows::Keep;
     mutable bool m_goneRequery = false; // a re-run for gone rows is on its way
     QStringList m_keyLinks;
     QList<QPair<QString, QString>> m_generators;
     QString m_updateTable;
     Window m_window;
-    QVariantList m_editedRow; // the current row when the edit began
-    std::map<int, std::vector<int>> m_derivedFrom; // a field set from others: their indexes
+    ConcurrencyCheck m_concurrency;
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;

@@ -1,23 +1,22 @@
 #pragma once
 
+#include "ConnectionListener.h"
 #include "fb/ConnectionParams.h"
 
 #include <QObject>
 
 #include <memory>
-#include <vector>
 
 namespace fb { class Database; }
-class DbTransaction;
 
 // The program's one attachment to its archive as a component of the main window ("Conn"): every
 // form's transaction lives on it. The attachment object stays the same across reconnections, so
 // transactions made on it stay valid; they must be ended before it is detached.
 //
 // A lost attachment (the server stopped or the network went) is marked by the data sets that meet
-// it; the next open, refresh or post of a data set attaches again, and only then: the transactions
-// give up their dead handles, the open data sets run their statements again where they were, and
-// one with a change being typed keeps it, to be saved on the new attachment.
+// it; the next open, refresh or post of a data set attaches again, and only then: its listeners
+// (the transactions, and through them their data sets) give up what lived on the dead attachment,
+// and carry on on the new one.
 class DbConnection : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +26,7 @@ public:
     fb::Database& database() const { return *m_database; }
     bool isConnected() const;
     // Throws fb::Error when the attach fails; attaching while connected detaches first. After a
-    // lost attachment, the transactions and data sets on it carry on on the new one.
+    // lost attachment, the listeners carry on on the new one.
     void attach(const fb::ConnectionParams& params);
     // Detached in every case; a refusal by the engine is logged.
     void detach();
@@ -38,10 +37,12 @@ public:
     // answer (the attachment stays lost).
     void restore();
 
+    void addListener(ConnectionListener* listener) { m_listeners.add(listener); }
+    void removeListener(ConnectionListener* listener) { m_listeners.remove(listener); }
+
 private:
-    friend class DbTransaction;
     std::unique_ptr<fb::Database> m_database;
     fb::ConnectionParams m_params;
-    std::vector<DbTransaction*> m_transactions;
+    ConnectionListeners m_listeners;
     bool m_lost = false;
 };

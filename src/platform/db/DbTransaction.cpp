@@ -1,14 +1,10 @@
 #include "DbTransaction.h"
 
-#include "Dataset.h"
 #include "DbConnection.h"
 #include "fb/Error.h"
 #include "fb/Transaction.h"
 
 #include <QDebug>
-#include <QPointer>
-
-#include <algorithm>
 
 DbTransaction::DbTransaction(fb::Database& database, QObject* parent)
     : QObject(parent), m_transaction(std::make_unique<fb::Transaction>(database))
@@ -18,29 +14,24 @@ DbTransaction::DbTransaction(fb::Database& database, QObject* parent)
 DbTransaction::DbTransaction(DbConnection& connection, QObject* parent) : DbTransaction(connection.database(), parent)
 {
     m_connection = &connection;
-    connection.m_transactions.push_back(this);
+    connection.addListener(this);
 }
 
 DbTransaction::~DbTransaction()
 {
-    // A data set's close runs the handlers of its state change (a detail's re-query, a bar), whose
-    // failure must not leave a destructor: it is logged, already reported to the user when it was
-    // a database error.
-    for (Dataset* ds : std::vector<Dataset*>(m_datasets)) {
-        try {
-            ds->setTransaction(nullptr);
-        } catch (const std::exception& e) {
-            qWarning("%s: closing with its transaction: %s", qPrintable(ds->objectName()), e.what());
-        }
-    }
+    emit ending();
     if (m_connection)
-        std::erase(m_connection->m_transactions, this);
+        m_connection->removeListener(this);
 }
 
-void DbTransaction::abandon()
+DbConnection* DbTransaction::connection() const
 {
-    for (Dataset* ds : m_datasets)
-        ds->dropStatements();
+    return m_connection;
+}
+
+void DbTransaction::connectionLost()
+{
+    m_listeners.lost();
     m_explicit = false;
     try {
         m_transaction->rollback();
@@ -49,11 +40,9 @@ void DbTransaction::abandon()
     }
 }
 
-void DbTransaction::resume()
+void DbTransaction::connectionRestored()
 {
-    for (const QPointer<Dataset>& ds : QList<QPointer<Dataset>>(m_datasets.begin(), m_datasets.end()))
-        if (ds)
-            ds->resume();
+    m_listeners.restored();
 }
 
 void DbTransaction::startTransaction()
@@ -75,9 +64,7 @@ void DbTransaction::rollback()
     if (!m_transaction->isActive())
         return;
     m_transaction->rollbackRetaining();
-    for (Dataset* ds : m_datasets)
-        if (ds->isOpen())
-            ds->refresh();
+    emit rolledBack();
 }
 
 void DbTransaction::savepoint(const QString& name)
@@ -115,15 +102,4 @@ void DbTransaction::post(const std::function<void()>& write)
         }
         throw;
     }
-}
-
-void DbTransaction::attach(Dataset* dataset)
-{
-    if (std::find(m_datasets.begin(), m_datasets.end(), dataset) == m_datasets.end())
-        m_datasets.push_back(dataset);
-}
-
-void DbTransaction::detach(Dataset* dataset)
-{
-    m_datasets.erase(std::remove(m_datasets.begin(), m_datasets.end(), dataset), m_datasets.end());
 }

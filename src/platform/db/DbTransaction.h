@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ConnectionListener.h"
+
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace fb { class Database; class Transaction; }
-class Dataset;
 class DbConnection;
 
 // A form's transaction on the shared attachment. Each post of its data sets is committed at once
@@ -15,13 +17,16 @@ class DbConnection;
 // explicitly with startTransaction(): then the posts wait for commit() or rollback().
 // The physical transaction stays open for the life of the form, as the data sets' cursors need it;
 // being read committed, it sees every commit of the others at once.
-class DbTransaction : public QObject {
+//
+// On the program's connection it listens to the attachment's state, and passes it on to its own
+// listeners, the data sets on it.
+class DbTransaction : public QObject, public ConnectionListener {
     Q_OBJECT
 public:
     explicit DbTransaction(fb::Database& database, QObject* parent = nullptr);
     // On the program's connection: its data sets carry on across a lost attachment.
     explicit DbTransaction(DbConnection& connection, QObject* parent = nullptr);
-    ~DbTransaction() override; // the data sets on it lose their statements first
+    ~DbTransaction() override; // the data sets on it are told first (ending), and let it go
 
     fb::Transaction& handle() const { return *m_transaction; }
 
@@ -29,7 +34,7 @@ public:
     bool isExplicit() const { return m_explicit; }
     // End an explicit transaction (or commit pending work); the data sets keep their cursors.
     void commit();
-    // Undoes everything since the last commit; the data sets on it re-read their rows.
+    // Undoes everything since the last commit; the data sets on it re-read their rows (rolledBack).
     void rollback();
 
     // Savepoints inside an explicit transaction: one step of a longer unit of work undone alone.
@@ -44,22 +49,28 @@ public:
     // is explicit.
     void post(const std::function<void()>& write);
 
-    const std::vector<Dataset*>& datasets() const { return m_datasets; }
-    DbConnection* connection() const { return m_connection; }
+    DbConnection* connection() const;
+
+    // The data sets on it, in the order they joined.
+    void addListener(ConnectionListener* listener) { m_listeners.add(listener); }
+    void removeListener(ConnectionListener* listener) { m_listeners.remove(listener); }
+    const std::vector<ConnectionListener*>& listeners() const { return m_listeners.all(); }
+
+signals:
+    // The work since the last commit was undone.
+    void rolledBack();
+    // It is being destroyed: what was prepared on it must go now.
+    void ending();
 
 private:
-    friend class Dataset;
-    friend class DbConnection;
-    void attach(Dataset* dataset);
-    void detach(Dataset* dataset);
-    // The attachment was lost: the data sets give up their statements and the transaction its
+    // The attachment was lost: the listeners give up their statements and the transaction its
     // handle, with the work not yet committed.
-    void abandon();
-    // On the new attachment: the open data sets run again.
-    void resume();
+    void connectionLost() override;
+    // On the new attachment: the listeners carry on.
+    void connectionRestored() override;
 
     std::unique_ptr<fb::Transaction> m_transaction;
-    std::vector<Dataset*> m_datasets;
-    DbConnection* m_connection = nullptr;
+    ConnectionListeners m_listeners;
+    QPointer<DbConnection> m_connection;
     bool m_explicit = false;
 };
