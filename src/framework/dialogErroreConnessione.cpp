@@ -34,6 +34,17 @@ const char* const TestoAvvisi =
     "<p>"
     "%4";
 
+// Why the main window could not connect, where it knows: told as the dialog opens, so the user
+// reads it before any check.
+QString PostoCausa()
+{
+    const TfrmMasterBASE* master = FormMaster();
+    const QString causa = master ? master->CausaConnessione() : QString();
+    return causa.isEmpty() ? QString()
+                           : QStringLiteral("<p>Causa: <b>") + causa.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                                 + QStringLiteral("</b>");
+}
+
 QString Collegamento(int numero, const QString& testo)
 {
     return QStringLiteral("<a href=\"%1\" style=\"font-weight:bold; text-decoration:underline\">%2</a>")
@@ -51,6 +62,7 @@ TdlgErroreConnessione::TdlgErroreConnessione(QWidget* parent)
     createControls();
     layoutControls();
     connectSignals();
+    Posti[3] = PostoCausa();
     AggiornaTesto();
 }
 
@@ -179,6 +191,7 @@ void TdlgErroreConnessione::Verifiche()
     const int tipoComputer = computer.value(0).toInt();
 
     Posti = QStringList(NumeroPosti);
+    Posti[3] = PostoCausa();
     Posti[0] = QStringLiteral("<p>Gestore archivi: <b>") + server.value(1).toString()
         + QStringLiteral("</b> presente e attivato");
     Posti[1] = QStringLiteral("<p>Tipologia PC: <b>") + computer.value(1).toString()
@@ -195,15 +208,10 @@ void TdlgErroreConnessione::Verifiche()
                              "Potrebbe essere stato eliminato inavvertitamente. Procedere col ripristino di una copia di"
                              " sicurezza precedentemente creata.");
         Posti[2] = QStringLiteral("<p>Verifica esistenza ARCHIVIO.GDB: <b>") + esito + QStringLiteral("</b>");
-        const TfrmMasterBASE* master = FormMaster();
-        const QString causa = master ? master->CausaConnessione() : QString();
         if (!esiste && !QFileInfo::exists(TDecompattaArchivio::FileIniziale()))
             Posti[3] = QStringLiteral("<p>Impossibile trovare l'archivio iniziale <b>files/NEW.GBK</b>, da cui il programma "
                                       "crea ARCHIVIO.GDB quando manca.");
-        else if (!causa.isEmpty())
-            Posti[3] = QStringLiteral("<p>Causa: <b>") + causa.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-                       + QStringLiteral("</b>");
-        else if (esiste && tipoServer == TInterbaseAttivo::FirebirdPortable)
+        else if (Posti[3].isEmpty() && esiste && tipoServer == TInterbaseAttivo::FirebirdPortable)
             Posti[3] = QStringLiteral("<p>Potrebbe essere stata lanciata un'altra copia del programma. Verificare e "
                                       "chiudere eventualmente la copia già lanciata.");
     }

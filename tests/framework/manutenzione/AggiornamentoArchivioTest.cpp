@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTextDocument>
 
 namespace {
 
@@ -130,8 +132,9 @@ TEST_F(AggiornamentoArchivio, AnArchiveOfAnEarlierBuildIsBroughtUpToDateBeforeUs
 }
 
 // An archive the program cannot use as it is stays as it was: one that is no archive of the
-// program, one that a later build updated, one whose update fails. Each is told once, in the
-// connection's error balloon, and the connection-error dialog follows, as for a missing archive.
+// program, one that a later build updated, one whose update fails. Each is told once, by the
+// connection-error dialog as it opens (the connection's balloon, hidden under a modal dialog,
+// stays as the notice once it is closed), as for a missing archive.
 TEST_F(AggiornamentoArchivio, AnArchiveThatCannotBeUsedAsItIsIsRefusedAndLeftAsItWas)
 {
     const QString precedente = ArchivioPrecedente("0a56c7c");
@@ -172,9 +175,13 @@ TEST_F(AggiornamentoArchivio, AnArchiveThatCannotBeUsedAsItIsIsRefusedAndLeftAsI
                                                                          : QStringList();
 
         int dialoghi = 0;
-        ui.answerDialog([&dialoghi](QDialog& dialogo) {
+        ui.answerDialog([&](QDialog& dialogo) {
             ++dialoghi;
             EXPECT_EQ(dialogo.objectName(), "dlgErroreConnessione");
+            // What the user reads first: the reason, before any check is asked for.
+            QTextDocument avvisi;
+            avvisi.setHtml(dialogo.findChild<QLabel*>("JvLinkLabel1")->text());
+            EXPECT_TRUE(avvisi.toPlainText().contains(caso.detto)) << avvisi.toPlainText().toStdString();
             return int(QDialog::Rejected);
         });
         const qsizetype messaggi = ui.messages().size();
