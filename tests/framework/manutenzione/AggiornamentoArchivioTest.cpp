@@ -14,6 +14,12 @@
 #include <QLabel>
 #include <QTextDocument>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
 
 QStringList RigheDelFile(const QString& archivio, const QString& sql)
@@ -200,6 +206,79 @@ TEST_F(AggiornamentoArchivio, AnArchiveThatCannotBeUsedAsItIsIsRefusedAndLeftAsI
         if (!registrati.isEmpty()) {
             EXPECT_EQ(RigheDelFile(file, "SELECT NOMEFILE FROM AGGIORNAMENTI ORDER BY 1"), registrati);
         }
+        EXPECT_TRUE(residui().isEmpty()) << residui().join(", ").toStdString();
+    }
+}
+
+namespace {
+
+// Another copy of the program, as the engine sees it: the lock every engine takes on a file it has
+// open, on an opening of the file of its own, taken at once or as soon as the file is free.
+class AltraCopiaSulFile {
+public:
+    explicit AltraCopiaSulFile(const QString& file) : m_fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~AltraCopiaSulFile()
+    {
+        if (m_attesa.joinable())
+            m_attesa.join();
+        ::close(m_fd);
+    }
+    bool apri() { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    void apriAppenaLibero()
+    {
+        if (!m_attesa.joinable())
+            m_attesa = std::thread([fd = m_fd] { ::flock(fd, LOCK_EX); });
+    }
+
+private:
+    int m_fd;
+    std::thread m_attesa;
+};
+
+} // namespace
+
+// Another copy of the program has the archive open: from before the start, so that the program
+// cannot attach, or from the moment the program lets it go to put the updated archive in its place,
+// which it refuses as every replacement of a local archive. Until then the program's own attachment
+// holds it. Either way the archive the other copy has open stays as it was, and the user is told why.
+TEST_F(AggiornamentoArchivio, AnArchiveAnotherCopyHasOpenIsNotReplacedByItsUpdate)
+{
+    const QString origine = ArchivioPrecedente("0a56c7c");
+    if (origine.isEmpty())
+        GTEST_SKIP() << "the archive of the earlier build 0a56c7c was not made (no history)";
+    const struct {
+        const char* nome;
+        bool prima; // from before the start, else from the replacement
+        QString detto;
+    } casi[] = {
+        {"open before the start", true, "L'archivio è in uso da un'altra copia del programma o da un altro utente."},
+        {"taken at the replacement", false, "L'archivio è aperto da un'altra copia del programma. Impossibile procedere."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QDir(programma.path()).removeRecursively();
+        QDir().mkpath(programma.path());
+        const QString file = archivioDelProgramma(origine, PraticaPrecedente);
+        const QStringList registrati = RigheDelFile(file, "SELECT TRIM(NOMEFILE) FROM AGGIORNAMENTI ORDER BY 1");
+        {
+            AltraCopiaSulFile altra(file);
+            if (caso.prima) {
+                ASSERT_TRUE(altra.apri());
+            }
+            ui.answerDialog(int(QDialog::Rejected));
+            master = std::make_unique<TMasterProva>();
+            master->FormCreate();
+            // Called as the update begins, while the program has the archive open.
+            master->Oggi = [&altra] {
+                altra.apriAppenaLibero();
+                return QDate::currentDate();
+            };
+            master->show();
+            EXPECT_FALSE(master->Conn->isConnected());
+            EXPECT_TRUE(master->CausaConnessione().contains(caso.detto)) << master->CausaConnessione().toStdString();
+            master.reset();
+        }
+        EXPECT_EQ(RigheDelFile(file, "SELECT TRIM(NOMEFILE) FROM AGGIORNAMENTI ORDER BY 1"), registrati);
         EXPECT_TRUE(residui().isEmpty()) << residui().join(", ").toStdString();
     }
 }
