@@ -136,6 +136,44 @@ bool SpostaSulPosto(const QString& da, const QString& a)
     return true;
 }
 
+// How often, and how far apart, a step on a server's archive is tried again while others' tries to
+// attach, refused as they are, hold the archive inside the server for a moment.
+constexpr int Tentativi = 25;
+constexpr unsigned long PausaTentativi = 200; // ms
+
+// Runs `passo` until it answers that it is done, at most Tentativi times; false when it never was.
+bool Ritenta(const std::function<bool()>& passo)
+{
+    for (int tentativo = 1; tentativo <= Tentativi; ++tentativo) {
+        if (passo())
+            return true;
+        if (tentativo < Tentativi)
+            QThread::msleep(PausaTentativi);
+    }
+    return false;
+}
+
+// A failure gbak reported: the user reads its errors, the program all it wrote.
+class TErroreGBak : public std::runtime_error {
+public:
+    explicit TErroreGBak(const QString& uscita) : std::runtime_error(("gbak: " + Errori(uscita)).toStdString()), Uscita(uscita) {}
+
+    // The lines before the first error: how far it got.
+    QString Prima() const { return Uscita.left(Uscita.indexOf(QLatin1String("ERROR:"))); }
+
+    const QString Uscita;
+
+private:
+    static QString Errori(const QString& uscita)
+    {
+        QStringList errori;
+        for (const QString& riga : uscita.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (riga.contains(QLatin1String("ERROR:")))
+                errori << riga.trimmed();
+        return errori.isEmpty() ? uscita.trimmed() : errori.join(QLatin1Char('\n'));
+    }
+};
+
 } // namespace
 
 TArchivioAperto::TArchivioAperto()
@@ -358,10 +396,12 @@ QStringList ArgomentiBackup(const TCredenziali& credenziali, const QString& file
 QStringList ArgomentiRipristino(const TCredenziali& credenziali, const QString& filePassword, const QString& fileCopia,
                                 const TArchivio& archivio)
 {
-    // Firebird 3's gbak replaces with -rep where older ones took -r.
+    // Firebird 3's gbak replaces with -rep where older ones took -r. Its progress (-v) tells where a
+    // failed restore stopped.
     return {QStringLiteral("-rep"), QStringLiteral("-user"), credenziali.Utente, QStringLiteral("-fetch_password"),
             filePassword, QStringLiteral("-kill"), QStringLiteral("-page"), QStringLiteral("8192"),
-            QStringLiteral("-use_all"), fileCopia, archivio.Nome()};
+            QStringLiteral("-use_all"), QStringLiteral("-mode"), QStringLiteral("read_write"), QStringLiteral("-v"), fileCopia,
+            archivio.Nome()};
 }
 
 TGBak::TGBak(TCredenziali credenziali) : FCredenziali(std::move(credenziali)) {}
@@ -426,11 +466,34 @@ void TGBak::RipristinaSuServer(const QString& fileCopia, const TArchivio& archiv
         throw TUtentiCollegati();
     EseguiInAttesa([&] { ProvaSuServer(fileCopia, archivio); });
     libera();
-    TArchivioRiservato riservato(FCredenziali, archivio);
     EseguiInAttesa([&] {
-        riservato.Chiudi();
-        Ripristina(fileCopia, archivio);
+        TArchivioRiservato riservato(FCredenziali, archivio);
+        riservato.Sostituisci(*this, fileCopia);
     });
+}
+
+void TGBak::RipristinaRiservato(const QString& fileCopia, const TArchivio& archivio) const
+{
+    const QStringList argomenti = ArgomentiRipristino(FCredenziali, QStringLiteral("%PASSWORD%"), fileCopia, archivio);
+    const bool ripristinato = Ritenta([&] {
+        try {
+            EseguiGBak(argomenti);
+        } catch (const TErroreGBak& e) {
+            // Refused as it made the archive anew, before it touched the old one.
+            if (e.Uscita.contains(QLatin1String("failed to create database")) && e.Uscita.contains(QLatin1String(" is in use"))) {
+                qInfo("Ripristino di %s rifiutato mentre altri tentano di collegarsi: di nuovo", qPrintable(archivio.Nome()));
+                return false;
+            }
+            // Every row restored, only the last step refused: the opening of the archive to all,
+            // which its caller does again.
+            if (!e.Prima().contains(QLatin1String("adjusting the ONLINE and FORCED WRITES flags")))
+                throw;
+            qWarning("Ripristino di %s: %s", qPrintable(archivio.Nome()), e.what());
+        }
+        return true;
+    });
+    if (!ripristinato)
+        throw TUtentiCollegati();
 }
 
 void TGBak::ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) const
@@ -447,22 +510,15 @@ void TGBak::ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) c
 }
 
 TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio)
-    : FCredenziali(credenziali), FArchivio(archivio)
+    : FCredenziali(credenziali), FArchivio(archivio), FPresidio(std::make_unique<fb::Database>())
 {
-    const fb::Service servizio({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password});
     try {
-        servizio.shutdownSingle(FArchivio.Path);
+        // Others' attachments have a few seconds to end (a short command of another user).
+        FPresidio->attachAlone(Parametri(FCredenziali, FArchivio.Nome()), 5);
         FRiservato = true;
-        FPresidio = std::make_unique<fb::Database>();
-        FPresidio->attach(Parametri(FCredenziali, FArchivio.Nome()));
     } catch (const fb::Error& e) {
-        if (FRiservato) {
-            // Someone took the one place first.
-            FPresidio.reset();
-            servizio.online(FArchivio.Path);
-            throw TUtentiCollegati();
-        }
-        if (e.hasCode(fb::Service::ShutdownRefused))
+        FPresidio.reset();
+        if (e.hasCode(fb::Error::ShutdownRefused))
             throw TUtentiCollegati();
         try {
             Verifica(FCredenziali, FArchivio.Nome());
@@ -474,30 +530,76 @@ TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TA
     }
 }
 
-void TArchivioRiservato::Chiudi()
+void TArchivioRiservato::Lascia()
 {
-    if (!FRiservato)
+    if (!FPresidio)
         return;
-    fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).shutdownFull(FArchivio.Path);
-    // The shutdown ended the hold's attachment on the server.
+    try {
+        FPresidio->detach();
+    } catch (const fb::Error& e) {
+        qWarning("Rilascio dell'archivio %s: %s", qPrintable(FArchivio.Nome()), qPrintable(e.message()));
+    }
     FPresidio.reset();
+}
+
+void TArchivioRiservato::Chiudi() const
+{
+    // Closed to everyone, the archive opens again whoever keeps trying to attach; from single use
+    // it opens only while nobody holds the one attachment it lets in.
+    fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).shutdownFull(FArchivio.Path);
+}
+
+void TArchivioRiservato::ApriATutti() const
+{
+    const fb::Service servizio({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password});
+    const bool aperto = Ritenta([&] {
+        try {
+            servizio.online(FArchivio.Path);
+        } catch (const fb::Error& e) {
+            if (e.hasCode(fb::Error::DatabaseShutdown)) {
+                qInfo("Riapertura di %s rifiutata mentre altri tentano di collegarsi: di nuovo", qPrintable(FArchivio.Nome()));
+                return false;
+            }
+            // Open already: the restore opened the new archive itself.
+            if (!e.hasCode(fb::Error::ShutdownModeUnchanged))
+                throw;
+        }
+        return true;
+    });
+    if (!aperto)
+        throw std::runtime_error(("Impossibile riaprire l'archivio " + FArchivio.Nome() + " agli altri utenti").toStdString());
+}
+
+void TArchivioRiservato::Sostituisci(const TGBak& gbak, const QString& fileCopia)
+{
+    if (FRiservato) {
+        // The hold's attachment must go for the restore to make the archive anew, and the archive is
+        // closed to everyone at once: only then can a restore refused for a moment begin again,
+        // with nobody able to change the archive it replaces. Whoever took the one place in between
+        // keeps the archive as it is.
+        Lascia();
+        Chiudi();
+        if (!fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).fullyShutDown(FArchivio.Path))
+            throw TUtentiCollegati();
+    }
+    gbak.RipristinaRiservato(fileCopia, FArchivio);
+    ApriATutti();
+    FRiservato = false;
 }
 
 TArchivioRiservato::~TArchivioRiservato()
 {
     if (!FRiservato)
         return;
+    Lascia();
     try {
-        if (FPresidio)
-            FPresidio->detach();
+        Chiudi();
     } catch (const std::exception& e) {
-        qWarning("Rilascio dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
+        qWarning("Chiusura dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
     }
-    FPresidio.reset();
     try {
-        fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).online(FArchivio.Path);
+        ApriATutti();
     } catch (const std::exception& e) {
-        // A restore that replaced the archive brought the new one online itself.
         qWarning("Riapertura dell'archivio %s: %s", qPrintable(FArchivio.Nome()), e.what());
     }
 }
@@ -523,7 +625,7 @@ void TGBak::EseguiGBak(const QStringList& argomenti) const
         throw std::runtime_error("Impossibile avviare gbak");
     processo.waitForFinished(-1);
     if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
-        throw std::runtime_error(("gbak: " + QString::fromLocal8Bit(processo.readAll()).trimmed()).toStdString());
+        throw TErroreGBak(QString::fromLocal8Bit(processo.readAll()));
 }
 
 TUtentiCollegati::TUtentiCollegati() : std::runtime_error("Esistono utenti collegati all'archivio. Impossibile procedere.") {}

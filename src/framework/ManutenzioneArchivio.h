@@ -122,6 +122,13 @@ public:
     // Proves that the backup restores on the archive's server, into a scratch database beside the
     // archive that is attached to and dropped again whatever happens. Throws when it does not.
     void ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) const;
+    // A server's archive closed to everyone (TArchivioRiservato::Sostituisci) restored from the
+    // backup. Others may still try to attach, and each try, refused as it is, holds the archive
+    // inside the server for a moment: a restore refused then as it begins, before it touches the
+    // archive, begins again; one that only could not open the whole restored archive to all at its
+    // end is done, its caller opens it. TUtentiCollegati when it never could begin: the archive is
+    // as it was.
+    void RipristinaRiservato(const QString& fileCopia, const TArchivio& archivio) const;
 
 private:
     void EseguiGBak(const QStringList& argomenti) const;
@@ -135,30 +142,36 @@ public:
     TUtentiCollegati();
 };
 
-// A server's archive held for one operation: shut down for single use through the server's
-// services, and brought online again at its end, whatever happened. Single use still lets one
-// attachment of the administrator in, and every copy of the program attaches as the administrator:
-// the hold takes that one place at once (Presidio, for the operation to read through) and gives it
-// up only by closing the archive to everyone (Chiudi) for the step that replaces it. Throws
-// TUtentiCollegati when someone is still attached after a short wait (this program's own
-// attachments count: close them first). An archive that cannot be attached (missing, damaged) has
-// nobody to wait for and is not held.
+// A server's archive held for one operation: shut down for single use by the hold's own attachment
+// (Presidio, for the operation to read through), which in the same step becomes the one attachment
+// the server lets in. Single use lets in one attachment of the administrator, and every copy of the
+// program attaches as the administrator: from the hold on nobody else can attach while it lasts.
+// The hold ends with the archive open to all again, whatever happened. Throws TUtentiCollegati
+// when someone is still attached after a short wait (this program's own attachments count: close
+// them first). An archive that cannot be attached (missing, damaged) has nobody to wait for and is
+// not held.
 class TArchivioRiservato {
 public:
     TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio);
     ~TArchivioRiservato();
-    // The hold's attachment; null when the archive is not held or has been closed.
+    // The hold's attachment; null when the archive is not held or has been let go.
     fb::Database* Presidio() const { return FPresidio.get(); }
-    // Closes the archive to every attachment, the hold's own too, until the hold ends: a restore
-    // may then replace it with nobody able to attach in between.
-    void Chiudi();
+    // Replaces the archive with the backup: the hold lets go and closes the archive to everyone at
+    // once, the backup is restored in its place (TGBak::RipristinaRiservato) and the archive opened
+    // to all. Throws when the restore fails; TUtentiCollegati, the archive as it was, when another
+    // user took the one place in the moment between the hold and the closing.
+    void Sostituisci(const TGBak& gbak, const QString& fileCopia);
     TArchivioRiservato(const TArchivioRiservato&) = delete;
     TArchivioRiservato& operator=(const TArchivioRiservato&) = delete;
 
 private:
+    void Lascia();
+    void Chiudi() const;
+    void ApriATutti() const;
+
     TCredenziali FCredenziali;
     TArchivio FArchivio;
-    bool FRiservato = false;
+    bool FRiservato = false; // shut down by the hold, not yet opened to all again
     std::unique_ptr<fb::Database> FPresidio;
 };
 

@@ -550,10 +550,7 @@ bool TfrmMasterBASE::CompattaArchivio()
             QFile::remove(ricostruito);
             return false;
         }
-        if (!EseguiLavoro("Compattazione", [&] {
-                riservato->Chiudi();
-                gbak.Ripristina(copia, archivio);
-            }))
+        if (!EseguiLavoro("Compattazione", [&] { riservato->Sostituisci(gbak, copia); }))
             return false;
         QFile::remove(copia);
         QFile::remove(ricostruito);

@@ -27,8 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -522,6 +526,66 @@ TEST_F(DueUtenti, ACompactionHoldsTheServersArchiveAloneAndLosesNoCommittedRow)
     EXPECT_EQ(Comuni("CMP "), confermate) << "a committed row was lost";
     EXPECT_TRUE(AggiungiComune(QStringLiteral("CMP DOPO"))) << "the archive is online again";
     master.reset();
+}
+
+// Another user keeps trying to attach from the moment the program lets its archive go for a restore.
+// Each try is refused, yet holds the archive inside the server for a moment, as the restore makes the
+// archive anew and as it opens it again: the restore still replaces the archive, or is refused when
+// that user got in first, every row the user committed once refused is in the archive, and the
+// archive is open to all again.
+TEST_F(DueUtenti, ARestoreWhileAnotherUserKeepsTryingToAttachReplacesTheArchiveOrIsRefusedAndLosesNoCommittedRow)
+{
+    Paths::setProgramDir(ambiente("QV_CARTELLA"));
+    const Manutenzione::TGBak gbak(Credenziali());
+    const QString copia = CopiaDelServer(gbak);
+    int sostituiti = 0;
+    for (int volta = 0; volta < 5; ++volta) {
+        SCOPED_TRACE(volta);
+        const QString prima = QStringLiteral("TRY PRIMA %1").arg(volta);
+        ASSERT_TRUE(AggiungiComune(prima)) << "committed after the backup: gone once the archive is replaced";
+        std::atomic<bool> fine = false;
+        std::mutex righe;
+        // Rows committed before the user's first refusal may precede the hold, and the restore
+        // rightly replaces them; none after it may be lost.
+        QStringList dopoIlRifiuto;
+        int rifiutate = 0;
+        std::thread altro;
+        bool sostituito = false;
+        try {
+            gbak.RipristinaSuServer(copia, Archivio(), [&] {
+                altro = std::thread([&] {
+                    for (int i = 0; !fine && i < 3000; ++i) {
+                        const QString riga = QStringLiteral("TRY %1 DURANTE %2").arg(volta).arg(i);
+                        const bool confermata = AggiungiComune(riga);
+                        const std::lock_guard<std::mutex> blocco(righe);
+                        if (!confermata)
+                            ++rifiutate;
+                        else if (rifiutate > 0)
+                            dopoIlRifiuto << riga;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }
+                });
+            });
+            sostituito = true;
+        } catch (const Manutenzione::TUtentiCollegati&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the restore failed: " << e.what();
+        }
+        fine = true;
+        if (altro.joinable())
+            altro.join();
+        if (sostituito) {
+            EXPECT_GT(rifiutate, 0) << "nobody else may attach while the archive is replaced";
+        }
+        sostituiti += sostituito;
+        const QStringList trovate = Comuni(qPrintable(QStringLiteral("TRY %1 DURANTE ").arg(volta)));
+        for (const QString& riga : dopoIlRifiuto)
+            EXPECT_TRUE(trovate.contains(riga)) << "a committed row was lost: " << riga.toStdString();
+        EXPECT_EQ(Comuni("TRY PRIMA ").contains(prima), !sostituito);
+        EXPECT_TRUE(AggiungiComune(QStringLiteral("TRY DOPO"))) << "the archive is open to all again";
+        EXPECT_FALSE(QFileInfo::exists(Ripristino()));
+    }
+    EXPECT_GT(sostituiti, 0) << "refused every time";
 }
 
 // Where the server's archive is missing or cannot be read, nobody can be attached to it: the

@@ -51,7 +51,12 @@ void Database::create(const ConnectionParams& params, const CreateOptions& optio
     open(params, &options);
 }
 
-void Database::open(const ConnectionParams& params, const CreateOptions* create)
+void Database::attachAlone(const ConnectionParams& params, int waitSeconds)
+{
+    open(params, nullptr, waitSeconds);
+}
+
+void Database::open(const ConnectionParams& params, const CreateOptions* create, int aloneWaitSeconds)
 {
     if (m_attachment)
         throw Error(QStringLiteral("The database is already attached"));
@@ -73,6 +78,12 @@ void Database::open(const ConnectionParams& params, const CreateOptions* create)
         if (!create->defaultCharset.isEmpty())
             dpb.string(isc_dpb_set_db_charset, create->defaultCharset);
         dpb.integer(isc_dpb_force_write, create->forcedWrites ? 1 : 0);
+    }
+    if (aloneWaitSeconds >= 0) {
+        // The attachment that shuts the database down is not one of those it waits for, and stays:
+        // there is no moment between the shutdown and the attach for another to take its place.
+        dpb.byte(isc_dpb_shutdown, isc_dpb_shut_single | isc_dpb_shut_attachment);
+        dpb.integer(isc_dpb_shutdown_delay, aloneWaitSeconds);
     }
 
     const QByteArray name = location.connectionString().toUtf8();

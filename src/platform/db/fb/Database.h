@@ -47,6 +47,12 @@ public:
     void attach(const ConnectionParams& params);
     // Creates the database file and stays attached to it.
     void create(const ConnectionParams& params, const CreateOptions& options = {});
+    // Attaches and, in the same step, shuts the database down for single use: new attachments are
+    // refused at once, and those there have `waitSeconds` to end, else the attach fails with
+    // Error::ShutdownRefused. This attachment is then the one the database lets in; after it ends
+    // the database stays shut down, letting in one attachment at a time, until a service opens it
+    // again (Service::online).
+    void attachAlone(const ConnectionParams& params, int waitSeconds);
     // Detaches; does nothing when not attached. Throws fb::Error when the server reports a failure
     // (for instance a transaction still active, whose work is then lost); detached in every case.
     void detach();
@@ -69,7 +75,7 @@ public:
     Firebird::IAttachment* handle() const { return m_attachment; }
 
 private:
-    void open(const ConnectionParams& params, const CreateOptions* create);
+    void open(const ConnectionParams& params, const CreateOptions* create, int aloneWaitSeconds = -1);
 
     ConnectionParams m_params;
     DatabaseLocation m_location;

@@ -22,6 +22,9 @@ public:
     static constexpr long ForeignKeyTargetMissing = 335544838; // the referenced record does not exist
     static constexpr long RaisedException = 335544517;     // exception raised by a trigger or procedure
     static constexpr long ConnectionLost = 335544741;      // connection lost to database
+    static constexpr long DatabaseShutdown = 335544528;    // database shutdown: the attach is refused
+    static constexpr long ShutdownRefused = 335544557;     // database shutdown unsuccessful: others stay attached
+    static constexpr long ShutdownModeUnchanged = 335544835; // the database is in that mode already
 
     // message: the whole text (what()); lines: the same text as lines. exceptionText: for a raised
     // PSQL exception, the exception's own message.

@@ -200,17 +200,6 @@ void Service::restore(const QString& backupFile, const QString& database, const 
     requireOnline(m_params, database);
 }
 
-void Service::shutdownSingle(const QString& database) const
-{
-    api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);
-    task.string(isc_spb_dbname, database);
-    task.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single);
-    // New attachments are refused at once; those there have a few seconds to end (a short
-    // command of another user), else the shutdown fails.
-    task.integer(isc_spb_prp_attachments_shutdown, 5);
-    run(m_params, task, {});
-}
-
 void Service::shutdownFull(const QString& database) const
 {
     api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_properties);
@@ -218,6 +207,21 @@ void Service::shutdownFull(const QString& database) const
     task.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
     task.integer(isc_spb_prp_force_shutdown, 0);
     run(m_params, task, {});
+}
+
+bool Service::fullyShutDown(const QString& database) const
+{
+    api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_db_stats);
+    task.string(isc_spb_dbname, database);
+    task.integer(isc_spb_options, isc_spb_sts_hdr_pages);
+    // The header's "Attributes" line names the shutdown mode ("full shutdown", "single-user
+    // maintenance").
+    bool full = false;
+    run(m_params, task, [&](const QString& line) {
+        if (line.trimmed().startsWith(QLatin1String("Attributes")) && line.contains(QLatin1String("full shutdown")))
+            full = true;
+    });
+    return full;
 }
 
 void Service::online(const QString& database) const

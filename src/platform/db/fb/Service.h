@@ -43,15 +43,14 @@ public:
                 const Progress& progress = {}) const;
     void restore(const QString& backupFile, const QString& database, const RestoreOptions& options = {},
                  const Progress& progress = {}) const;
-    // The database shut down for single use: from then on only one attachment, by its owner or the
-    // administrator, is allowed. Refused (fb::Error with the code ShutdownRefused) when anyone is
-    // still attached after a few seconds; online() opens it to all again.
-    void shutdownSingle(const QString& database) const;
-    // The database closed to everyone at once, whoever is attached (their attachments end).
+    // The database closed to everyone at once: their attachments end. From single use it is closed
+    // only while nobody holds the one attachment it lets in (fullyShutDown tells).
     void shutdownFull(const QString& database) const;
+    // Whether the database is closed to everyone, as its header page says.
+    bool fullyShutDown(const QString& database) const;
+    // Opens a database that is shut down to all again; one that is not fails with
+    // Error::ShutdownModeUnchanged.
     void online(const QString& database) const;
-
-    static constexpr long ShutdownRefused = 335544557; // database shutdown unsuccessful
 
 private:
     ServiceParams m_params;
