@@ -636,8 +636,12 @@ void EseguiInAttesa(const std::function<void()>& lavoro)
     QThread* thread = QThread::create([&] {
         try {
             lavoro();
-        } catch (...) {
+        } catch (const std::exception&) {
             errore = std::current_exception();
+        } catch (...) {
+            // Not one of ours (the engine's own kind): the operation still fails with a text, in
+            // the handlers that report every failure of its caller.
+            errore = std::make_exception_ptr(std::runtime_error("Errore interno del motore dell'archivio"));
         }
     });
     QEventLoop attesa;

@@ -176,7 +176,8 @@ private:
 };
 
 // Runs the work on a worker thread and keeps the event loop running (without user input) until it
-// ends, so the wait bar paints; an exception of the work is thrown again here.
+// ends, so the wait bar paints; an exception of the work is thrown again here, one that is no
+// std::exception as a std::runtime_error.
 void EseguiInAttesa(const std::function<void()>& lavoro);
 
 // A new empty file of a unique name with the prefix in the folder (made when missing); empty when

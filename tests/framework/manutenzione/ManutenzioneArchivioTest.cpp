@@ -77,6 +77,22 @@ TEST(CopieSicurezza, PruningKeepsTheNewestByDateAndNumber)
     }
 }
 
+// Whatever the work on the worker thread throws comes back to the caller as the operation's failure,
+// an exception that is no std::exception too: the handlers of maintenance catch std::exception.
+TEST(CopieSicurezza, AnythingTheWorkerThrowsComesBackAsAFailureTheCallerCatches)
+{
+    struct TEstranea {};
+    EXPECT_THROW(EseguiInAttesa([] { throw std::invalid_argument("propria"); }), std::invalid_argument);
+    try {
+        EseguiInAttesa([] { throw TEstranea(); });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Errore interno del motore dell'archivio");
+    } catch (...) {
+        ADD_FAILURE() << "an exception the caller does not catch";
+    }
+}
+
 TEST(CopieSicurezza, GbakNeverGetsThePasswordOnItsCommandLine)
 {
     const TCredenziali credenziali{QStringLiteral("SYSDBA"), QStringLiteral("segreta")};
