@@ -94,6 +94,11 @@ QStringList TfrmMaster::GetTabelleNuovoArchivio()
                          "VISITE_LIMITAZIONI", "VISITE_PRESCRIZIONI"};
 }
 
+QStringList TfrmMaster::GetCataloghiIniziali()
+{
+    return {"COMUNI", "CODICI_IVA"};
+}
+
 TClasseForm TfrmMaster::ClasseMenu()
 {
     return [](QWidget* owner) { return new TfrmMenu(owner); };

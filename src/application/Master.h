@@ -29,6 +29,7 @@ public:
     void DopoAvvio() override;
     QString GetCampoSiglaAzienda() override { return QStringLiteral("SIGLAUTENTE"); }
     QStringList GetTabelleNuovoArchivio() override;
+    QStringList GetCataloghiIniziali() override;
     int GetNumeroTabella(const QString& nomeTabella) override { return NumeroTabella(nomeTabella); }
     bool UsaModelli() override { return true; }
     TClasseForm ClasseOpzioni() override;

@@ -336,9 +336,14 @@ bool TDMPumperBase::TrasferisciDati()
                     continue;
                 // Rows the destination holds already are its own (a reference archive's version
                 // and fixed catalogues): they stay, and the source's would only repeat their keys.
+                // A starting catalogue gives way to the source's own.
                 if (HaRighe(nuova, tabella)) {
-                    Log(QStringLiteral("Tenute le righe presenti in ") + tabella);
-                    continue;
+                    if (!Sostituibili.contains(tabella, Qt::CaseInsensitive) || !HaRighe(vecchia, tabella)) {
+                        Log(QStringLiteral("Tenute le righe presenti in ") + tabella);
+                        continue;
+                    }
+                    nuova.execute(QStringLiteral("DELETE FROM ") + fb::quoteIdentifier(tabella));
+                    Log(QStringLiteral("Sostituite le righe presenti in ") + tabella);
                 }
                 fb::Statement origine(vecchia, select);
                 fb::Statement destinazione(nuova, insert);

@@ -13,9 +13,10 @@ namespace fb { class Database; class Error; }
 // same or a newer structure (ToDB). Columns are matched by name; a column that is NOT NULL in the
 // destination gets the literal of its type where the source has no value; the destination's
 // triggers and plain indices are off while it copies; referenced tables are filled before the tables
-// that reference them; a table the destination already fills keeps its own rows. The rows go in one transaction without an undo log, as the source's
-// messages hold them wherever the server's conversion gives what the program would. The source is
-// only read. Used once: set the names, Esegui, free.
+// that reference them; a table the destination already fills keeps its own rows, unless it is one
+// of Sostituibili and the source has rows of it. The rows go in one transaction without an undo
+// log, as the source's messages hold them wherever the server's conversion gives what the program
+// would. The source is only read. Used once: set the names, Esegui, free.
 //
 // Esegui blocks: callers run it on a worker thread. It makes its own attachments as the database
 // administrator, so it refuses a source that anybody else has open.
@@ -35,6 +36,10 @@ public:
     // One log line.
     std::function<void(QObject* Sender, const QString& LogString)> EventoLog;
     std::function<void(QObject* Sender, int Value)> EventoProgress;
+    // Tables the destination fills only as a start (the catalogues of the initial archive): where
+    // the source has rows of its own, they take the place of the destination's, since the source's
+    // other rows refer to them by their codes.
+    QStringList Sostituibili;
     // Asked before each table: false skips it.
     std::function<bool(QObject* Sender, const QString& TableName)> EventoPumpTable;
 

@@ -151,6 +151,9 @@ public:
     virtual QString GetCampoSiglaAzienda() { return QStringLiteral("SIGLA"); }
     // Tables whose rows go into a new archive; empty: every table.
     virtual QStringList GetTabelleNuovoArchivio() { return {}; }
+    // The catalogues the initial archive fills as a start: in a new or converted archive the
+    // rows the current archive has of them take their place.
+    virtual QStringList GetCataloghiIniziali() { return {}; }
     // Whether the data pump copies the table into a new archive.
     virtual bool FiltroTabellaPump(QObject* sender, const QString& nomeTabella);
     virtual void Riservato6() {}

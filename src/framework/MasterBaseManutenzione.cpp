@@ -220,6 +220,7 @@ std::unique_ptr<TDMPumperBase> TfrmMasterBASE::NuovoPump(const QString& da, cons
     pump->Password = credenziali.Password;
     pump->FromDB = da;
     pump->ToDB = a;
+    pump->Sostituibili = GetCataloghiIniziali();
     pump->EventoLog = [](QObject*, const QString& riga) { qInfo("Pump: %s", qPrintable(riga)); };
     return pump;
 }

@@ -24,4 +24,6 @@ public:
     QString GetNomeProgramma() override { return QStringLiteral("Prova"); }
     QString GetVersione() override { return QStringLiteral("0.1"); }
     QString GetFileHelp() override { return {}; }
+    // The product's initial archive is the one the tests restore.
+    QStringList GetCataloghiIniziali() override { return {QStringLiteral("COMUNI"), QStringLiteral("CODICI_IVA")}; }
 };

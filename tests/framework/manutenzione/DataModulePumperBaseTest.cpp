@@ -45,13 +45,14 @@ QStringList triggerSpenti(TestArchive& archivio)
                            "WHERE RDB$TRIGGER_INACTIVE <> 0 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
 }
 
-bool pompa(TestArchive& da, TestArchive& a, QStringList* log = nullptr)
+bool pompa(TestArchive& da, TestArchive& a, QStringList* log = nullptr, const QStringList& sostituibili = {})
 {
     da.detach();
     a.detach();
     TDMPumperBase pump;
     pump.FromDB = da.path();
     pump.ToDB = a.path();
+    pump.Sostituibili = sostituibili;
     pump.EventoLog = [log](QObject*, const QString& riga) {
         if (log)
             *log << riga;
@@ -139,6 +140,41 @@ TEST(DataPump, CopiesEveryValueExactlyAndSwitchesThePlainIndicesOnAgain)
               (atteso + "[àb]|CITTÀ\n" + nulli + "|").toStdString());
     EXPECT_EQ(righe(nuovo, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"), QStringList());
     EXPECT_EQ(righe(nuovo, "SELECT CODICE FROM A_NUOVA WHERE TESTO STARTING WITH 'L''ATT'"), QStringList{"1"});
+}
+
+// The rows a destination comes with stay (its version, fixed kinds); those of a starting catalogue
+// give way to the source's own, which the source's other rows name by code, and stay where the
+// source has none.
+TEST(DataPump, ADestinationKeepsItsRowsUnlessTheSourceHasItsOwnOfAStartingCatalogue)
+{
+    const QStringList struttura{
+        "CREATE TABLE FISSA (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))",
+        "CREATE TABLE CATALOGO (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))",
+        "CREATE TABLE VUOTO (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))",
+        "CREATE TABLE USO (CODICE INTEGER NOT NULL PRIMARY KEY, C_CATALOGO INTEGER REFERENCES CATALOGO)",
+    };
+    TestArchive vecchio;
+    vecchio.run(struttura);
+    vecchio.run({"INSERT INTO FISSA VALUES (1, 'VECCHIA')", "INSERT INTO CATALOGO VALUES (7, 'PROPRIO')",
+                 "INSERT INTO USO VALUES (1, 7)"});
+    TestArchive nuovo;
+    nuovo.run(struttura);
+    nuovo.run({"INSERT INTO FISSA VALUES (1, 'NUOVA')", "INSERT INTO CATALOGO VALUES (1001, 'INIZIALE')",
+               "INSERT INTO CATALOGO VALUES (1002, 'INIZIALE 2')", "INSERT INTO VUOTO VALUES (1, 'INIZIALE')"});
+
+    QStringList log;
+    ASSERT_TRUE(pompa(vecchio, nuovo, &log, {"CATALOGO", "vuoto"})) << qPrintable(log.join('\n'));
+    const struct {
+        const char* tabella;
+        QStringList righe;
+    } casi[] = {
+        {"FISSA", {"1|NUOVA"}},
+        {"CATALOGO", {"7|PROPRIO"}},
+        {"VUOTO", {"1|INIZIALE"}},
+        {"USO", {"1|7"}},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(righe(nuovo, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(caso.tabella)), caso.righe) << caso.tabella;
 }
 
 TEST(DataPump, RefusesASourceThatSomebodyElseHasOpen)
