@@ -124,8 +124,8 @@ struct FaseGenerazione {
     double secondi = 0;
 };
 
-// Fills the attached archive (files/NEW.GBK restored, no data of its own) and tells each step as it
-// ends. Throws fb::Error when the engine refuses a row.
+// Fills the attached archive (files/NEW.GBK restored: the municipalities and VAT codes of the
+// initial archive, nothing else) and tells each step as it ends. Throws fb::Error when the engine refuses a row.
 inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const std::function<void(const FaseGenerazione&)>& fatto)
 {
     using namespace archivio_grande;
@@ -159,7 +159,9 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
         return codici;
     };
 
-    std::vector<int> rischi, esami, vaccini, limitazioni, prescrizioni, reparti, iva;
+    std::vector<int> rischi, esami, vaccini, limitazioni, prescrizioni, reparti;
+    // The initial archive's exemption for health services and 22%.
+    const std::vector<int> iva = {1, 2};
     std::vector<std::vector<int>> esamiDelRischio;
     fase(QStringLiteral("Cataloghi"), [&] {
         reparti = catalogo(QStringLiteral("REPARTI"), Reparti);
@@ -171,12 +173,10 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
                            [&] { return QVariantList{QStringLiteral("AA"), tra(1, 10)}; });
         limitazioni = catalogo(QStringLiteral("VISITE_LIMITAZIONI"), Limitazioni);
         prescrizioni = catalogo(QStringLiteral("VISITE_PRESCRIZIONI"), Prescrizioni);
-        iva = catalogo(QStringLiteral("CODICI_IVA"), {"Esente art. 10", "IVA 22%"}, QStringLiteral("VALORE"),
-                       [n = 0]() mutable { return QVariantList{n++ == 0 ? 0 : 22}; });
         fb::Statement& re = s.prepara(QStringLiteral(
             "INSERT INTO RISCHI_ESAMI (C_RISCHIO, C_ESAME, TIPOPERIODICITA, FREQUENZAPERIODICITA) VALUES (?, ?, 'AA', ?)"));
         qint64 righe = qint64(reparti.size() + rischi.size() + esami.size() + vaccini.size() + limitazioni.size()
-                              + prescrizioni.size() + iva.size());
+                              + prescrizioni.size());
         for (size_t r = 0; r < rischi.size(); ++r) {
             esamiDelRischio.emplace_back();
             for (size_t k = 0, quanti = size_t(tra(1, 3)); k < quanti; ++k) {

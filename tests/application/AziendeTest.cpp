@@ -242,8 +242,8 @@ TEST_F(AziendeTest, TheDetailPagesOfferNoChangeTheirRowsWouldNotTake)
 TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTheArchive)
 {
     archive->run(QStringList{
-        "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (5, 'IVA 22', 22)",
-        "UPDATE VALORIDEFAULT SET SOPRALLUOGO_TIPOPERIOD = 'MM', SOPRALLUOGO_FREQPERIOD = 6, C_CODICE_IVA = 5, "
+        "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (50, 'IVA 22', 22)",
+        "UPDATE VALORIDEFAULT SET SOPRALLUOGO_TIPOPERIOD = 'MM', SOPRALLUOGO_FREQPERIOD = 6, C_CODICE_IVA = 50, "
         "DES_CODICE_IVA = 'IVA 22', ALIQUOTAIVA = 22",
     });
     QPointer<TfrmAziende> form;
@@ -254,7 +254,7 @@ TEST_F(AziendeTest, ANewCompanyNeedsItsCodeTakesTheDefaultsAndGetsItsSiglaFromTh
     auto valore = [&](const char* campo) { return form->Query->fieldByName(QString::fromLatin1(campo))->asString(); };
     EXPECT_EQ(valore("SOPRALLUOGO_TIPOPERIOD"), "MM");
     EXPECT_EQ(valore("SOPRALLUOGO_FREQPERIOD"), "6");
-    EXPECT_EQ(valore("C_CODICE_IVA"), "5");
+    EXPECT_EQ(valore("C_CODICE_IVA"), "50");
     EXPECT_EQ(valore("DES_CODICE_IVA"), "IVA 22");
     EXPECT_EQ(form->Query->fieldByName("ALIQUOTAIVA")->asFloat(), 22.0);
     EXPECT_EQ(valore("LAVORATORI_TIPOPERIOD"), "AA");

@@ -45,8 +45,8 @@ TEST_F(CataloghiTest, NewRowsTakeTheirDefaultsAndDescriptionsAreStoredUpperCaseO
          "SELECT DESCRIZIONE, GG_RATA1, PERC_RATA1, FINEMESE_RATA1, GG_RATA2, PERC_RATA2, FINEMESE_RATA2, "
          "GG_RATA3, PERC_RATA3, FINEMESE_RATA3, GG_RATA4, PERC_RATA4, FINEMESE_RATA4 FROM CONDIZIONI_PAGAMENTO",
          "A VISTA|0|100|N|0|0|N|0|0|N|0|0|N"},
-        {"VAT code", [&] { return apri(iva); }, "  ", "SELECT DESCRIZIONE, VALORE FROM CODICI_IVA", "|0"},
-        {"municipality", [&] { return apri(comuni); }, "san donà", "SELECT DESCRIZIONE FROM COMUNI", "SAN DONÀ"},
+        {"VAT code", [&] { return apri(iva); }, "  ", "SELECT DESCRIZIONE, VALORE FROM CODICI_IVA ORDER BY CODICE DESC ROWS 1", "|0"},
+        {"municipality", [&] { return apri(comuni); }, "san donà", "SELECT DESCRIZIONE FROM COMUNI ORDER BY CODICE DESC ROWS 1", "SAN DONÀ"},
         {"year",
          [&] {
              TfrmEsercizi* form = apri(esercizi);

@@ -8,7 +8,8 @@
 #include <QDate>
 
 // The small practice of ArchiviAziendaliFixture working in 2024, on 15 June 2024 by the clock,
-// with the VAT codes IVA 22 (1) and IVA 10 (2), IVA 22 the practice's default, and the
+// with its own VAT codes IVA 22 (1) and IVA 10 (2) in place of the initial archive's, IVA 22 the
+// practice's default, and the
 // description VISITA MEDICA (60, "VISITA DI IDONEITA").
 class FattureFixture : public ArchiviAziendaliFixture {
 protected:
@@ -20,6 +21,7 @@ protected:
             return;
         archive->run(QStringList{
             "INSERT INTO ANNI (ANNO) VALUES (2024)",
+            "DELETE FROM CODICI_IVA",
             "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)",
             "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (2, 'IVA 10', 10)",
             "UPDATE VALORIDEFAULT SET C_CODICE_IVA = 1, DES_CODICE_IVA = 'IVA 22', ALIQUOTAIVA = 22",

@@ -212,7 +212,6 @@ protected:
             "C_RELAZIONE) VALUES ('A1', 61, 50, DATE '2026-12-02', 'E', 2026, 1)",
             "INSERT INTO AZIENDE_LAVOR_VISITE_ESAMI (SIGLAAZIENDA, C_LAVORATORE, C_VISITA, C_ESAME, DATA) "
             "VALUES ('A1', 50, 61, 21, DATE '2026-12-02')",
-            "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'Esente art. 10 n. 18', 0)",
             "INSERT INTO DESCRIZIONI (CODICE, DESCRIZIONE) VALUES (60, 'Visita medica preventiva')",
             QStringLiteral("INSERT INTO FATTURE (ANNO, NUMERO, DATA, C_CLIENTE, DES_RAGIONESOCIALE, SPESE) "
                            "VALUES (2026, 1, '2026-01-15', 'A1', '%1', 15)")
@@ -221,6 +220,7 @@ protected:
             "VALUES (2026, 1, 1, 'VISITA MEDICA', 12, 55.5)",
             "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO) "
             "VALUES (2026, 1, 2, 'SOPRALLUOGO', 3, 9800)",
+            // VAT code 1: the initial archive's exemption for health services.
             "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, C_DESCRIZIONE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "
             "VALUES (2026, 1, 3, 60, 'Visita medica preventiva', 3, 45, 1)",
             "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "

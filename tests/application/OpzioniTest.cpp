@@ -88,20 +88,20 @@ TEST_F(OpzioniTest, EditPutsTheCursorInTheFirstField)
 
 TEST_F(OpzioniTest, PostWritesTheRowCancelDropsTheChangeAndClosingWhileEditingAsks)
 {
-    archive->run(QStringList{"INSERT INTO COMUNI (CODICE, DESCRIZIONE, CAP, SIGLAPROVINCIA) VALUES (70, 'ROMA', '00100', 'RM')",
-                             "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (80, 'IVA 22%', 22)"});
+    archive->run(QStringList{"INSERT INTO COMUNI (CODICE, DESCRIZIONE, CAP, SIGLAPROVINCIA) VALUES (70, 'BORGO DI PROVA', '00100', 'ZZ')",
+                             "INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (80, 'IVA DI PROVA', 21)"});
     auto opzioni = apriOpzioni();
     comando(*opzioni, DatasetCommands::Command::Edit);
     auto* ragione = opzioni->findChild<QLineEdit*>(QStringLiteral("eRAGIONESOCIALE"));
     ragione->selectAll();
     QTest::keyClicks(ragione, QStringLiteral("Studio Medico"));
-    scegli(opzioni->LUComune, QStringLiteral("ROMA"));
-    scegli(opzioni->LUCodiceIVA, QStringLiteral("IVA 22%"));
+    scegli(opzioni->LUComune, QStringLiteral("BORGO DI PROVA"));
+    scegli(opzioni->LUCodiceIVA, QStringLiteral("IVA DI PROVA"));
     opzioni->findChild<QCheckBox*>(QStringLiteral("chkEventiAvvio"))->click();
     comando(*opzioni, DatasetCommands::Command::Post);
     EXPECT_EQ(righe(QStringLiteral("SELECT RAGIONESOCIALE, C_COMUNE, COMUNE, CAP, SIGLAPROVINCIA, C_CODICE_IVA, DES_CODICE_IVA, "
                                    "ALIQUOTAIVA, EVENTI_AVVIO FROM VALORIDEFAULT")),
-              QStringList{"Studio Medico|70|ROMA|00100|RM|80|IVA 22%|22|S"});
+              QStringList{"Studio Medico|70|BORGO DI PROVA|00100|ZZ|80|IVA DI PROVA|21|S"});
 
     comando(*opzioni, DatasetCommands::Command::Edit);
     ragione->selectAll();

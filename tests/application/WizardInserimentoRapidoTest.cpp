@@ -123,9 +123,10 @@ TEST_F(WizardInserimentoRapidoTest, CancellingLeavesNoRowAndAnUnknownKindShowsNo
     TfrmWizardInserimentoRapido wizard;
     ui.answerDialog(compila({{"DESCRIZIONE", "monza"}}, false));
     QString codice = QStringLiteral("prima");
+    const int prima = righe("COMUNI");
     EXPECT_FALSE(wizard.Inserisci(TTabella::Comuni, codice));
     EXPECT_EQ(codice, "prima");
-    EXPECT_EQ(righe("COMUNI"), 0);
+    EXPECT_EQ(righe("COMUNI"), prima);
 
     TfrmWizardInserimentoRapido ignoto;
     EXPECT_FALSE(ignoto.Inserisci(TTabella::Malattie, codice));
@@ -135,7 +136,8 @@ TEST_F(WizardInserimentoRapidoTest, CancellingLeavesNoRowAndAnUnknownKindShowsNo
 
 TEST_F(WizardInserimentoRapidoTest, AFailedPostShowsTheErrorAndKeepsTheDialogOpen)
 {
-    archive->run(QStringList{"CREATE UNIQUE INDEX UQ_COMUNI_DESCRIZIONE ON COMUNI (DESCRIZIONE)",
+    // Without the initial archive's municipalities, whose names repeat across provinces.
+    archive->run(QStringList{"DELETE FROM COMUNI", "CREATE UNIQUE INDEX UQ_COMUNI_DESCRIZIONE ON COMUNI (DESCRIZIONE)",
                              "INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (900, 'MILANO')"});
     TfrmWizardInserimentoRapido wizard;
     bool apertoDopoErrore = false;

@@ -14,6 +14,8 @@ protected:
     {
         ArchiveTest::SetUp();
         exec(QStringLiteral("INSERT INTO ANNI (ANNO) VALUES (2024)"));
+        // The practice's own rates in place of the initial archive's.
+        exec(QStringLiteral("DELETE FROM CODICI_IVA"));
         exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (1, 'IVA 22', 22)"));
         exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (2, 'IVA 10', 10)"));
         exec(QStringLiteral("INSERT INTO CODICI_IVA (CODICE, DESCRIZIONE, VALORE) VALUES (3, 'ESENTE ART. 10', 0)"));

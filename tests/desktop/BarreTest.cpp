@@ -323,7 +323,8 @@ TEST_P(BarreMinimizzate, AMinimisedFormTakesNoKeysAndComesBackFromItsIconOrTab)
     scrivi(QStringLiteral("Bianchi"));
     ASSERT_NO_FATAL_FAILURE(conferma());
     ASSERT_NO_FATAL_FAILURE(esci());
-    const QStringList nomi = righe(QStringLiteral("SELECT COGNOME FROM AZIENDE_LAVORATORI ORDER BY COGNOME")) + righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI"));
+    // The rows typed in: the initial archive's municipalities all have their province.
+    const QStringList nomi = righe(QStringLiteral("SELECT COGNOME FROM AZIENDE_LAVORATORI ORDER BY COGNOME")) + righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE PROVINCIA IS NULL"));
     EXPECT_FALSE(nomi.contains(QStringLiteral("VERDI"))) << nomi.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(nomi.count(QStringLiteral("BIANCHI")), 1) << nomi.join(QLatin1Char(' ')).toStdString();
 }
@@ -453,6 +454,7 @@ TEST_F(Barre, ClosingWithTwoChangedFormsAsksEachByNameThenTheProgramsQuestion)
         ASSERT_NO_FATAL_FAILURE(conferma());
     }
     ASSERT_NO_FATAL_FAILURE(esci());
-    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI")), QStringList{QStringLiteral("ROCCABARSI")});
+    // The rows typed in: the initial archive's municipalities all have their province.
+    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE PROVINCIA IS NULL")), QStringList{QStringLiteral("ROCCABARSI")});
     EXPECT_TRUE(righe(QStringLiteral("SELECT ANNO FROM ANNI")).contains(QStringLiteral("2031")));
 }

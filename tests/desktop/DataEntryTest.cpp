@@ -45,7 +45,8 @@ TEST_F(DataEntry, ACatalogueRowTypedAfterF3IsStored)
     scrivi(QStringLiteral("Sant'Angelo & à ș"));
     ASSERT_NO_FATAL_FAILURE(conferma());
     ASSERT_NO_FATAL_FAILURE(esci());
-    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE LIKE :P0"), {QStringLiteral("SANT%")}),
+    // The rows typed in: the initial archive's municipalities all have their province.
+    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE PROVINCIA IS NULL")),
               QStringList{QStringLiteral("SANT'ANGELO & À Ș")});
 }
 

@@ -144,7 +144,8 @@ TEST_F(Fuoco, TheMainMenuOpensTheFormsFromTheKeyboard)
     tasti(QStringLiteral("c"));
     ASSERT_NO_FATAL_FAILURE(inserisci(QStringLiteral("Ceva")));
     ASSERT_NO_FATAL_FAILURE(esci());
-    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE DESCRIZIONE IN ('BORGO', 'CEVA') ORDER BY 1")),
+    // The rows typed in: the initial archive's municipalities all have their province.
+    EXPECT_EQ(righe(QStringLiteral("SELECT DESCRIZIONE FROM COMUNI WHERE PROVINCIA IS NULL ORDER BY 1")),
               (QStringList{QStringLiteral("BORGO"), QStringLiteral("CEVA")}));
     EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE FROM AZIENDE")), QStringList{QStringLiteral("DSK")});
 }

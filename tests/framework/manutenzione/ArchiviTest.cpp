@@ -50,8 +50,8 @@ protected:
     {
         esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A1', 'PRIMA AZIENDA')");
         esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A2', 'SECONDA AZIENDA')");
-        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('ROMA')");
-        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('MILANO')");
+        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('BORGO PRIMO')");
+        esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('BORGO SECONDO')");
         esegui("INSERT INTO OPERATORI (CODICE, NOMINATIVO) VALUES (1, 'ROSSI')");
     }
     // A new archive file of the current structure, with or without the data.
@@ -76,9 +76,9 @@ TEST_F(Archivi, CompactionKeepsEveryRowAndTheNextKeys)
     ASSERT_TRUE(master->Conn->isConnected());
     EXPECT_EQ(conteggi(db()), prima);
     EXPECT_EQ(righe("SELECT CODICE, DESCRIZIONE FROM COMUNI ORDER BY CODICE"), comuni);
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('TORINO')");
+    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('BORGO TERZO')");
     esegui("INSERT INTO AZIENDE (SIGLAUTENTE, RAGIONESOCIALE) VALUES ('A3', 'TERZA AZIENDA')");
-    EXPECT_EQ(righe("SELECT COUNT(DISTINCT CODICE) FROM COMUNI"), QStringList{"3"});
+    EXPECT_EQ(righe("SELECT COUNT(DISTINCT CODICE) FROM COMUNI"), QStringList{QString::number(comuni.size() + 1)});
     EXPECT_EQ(righe("SELECT SIGLA FROM AZIENDE WHERE SIGLAUTENTE = 'A3'"), QStringList{"3"});
     EXPECT_EQ(ui.messages().first().text, "Effettuo la compattazione dell'archivio corrente?\n"
                                           "POTREBBE ESSERE UN'OPERAZIONE LENTA, A SECONDA DELLA DIMENSIONE DELL'ARCHIVIO STESSO.");
@@ -148,6 +148,7 @@ TEST_F(Archivi, ANewArchiveWithDataTakesOnlyTheListedTables)
         QStringList GetTabelleNuovoArchivio() override { return {"comuni"}; }
     };
     datiDiProva();
+    const QString comuni = righe("SELECT COUNT(*) FROM COMUNI").join("");
     master.reset();
     master = std::make_unique<TConElenco>();
     master->FormCreate();
@@ -159,7 +160,7 @@ TEST_F(Archivi, ANewArchiveWithDataTakesOnlyTheListedTables)
     p.database = file;
     nuovo.attach(p);
     QStringList attesi = conteggiSchema();
-    attesi.replaceInStrings(QRegularExpression("^COMUNI=.*"), "COMUNI=2");
+    attesi.replaceInStrings(QRegularExpression("^COMUNI=.*"), "COMUNI=" + comuni);
     EXPECT_EQ(conteggi(nuovo), attesi);
 }
 
@@ -211,14 +212,15 @@ TEST_F(Archivi, AnOpenedArchiveShowsItsOwnVersionOrNone)
 
 TEST_F(Archivi, AConversionFillsTheNewStructureAndLeavesItsSourceAlone)
 {
-    // An older archive: a table that lacks a NOT NULL column of the reference's structure.
+    // An older archive, with its own towns only: a table that lacks a NOT NULL column of the
+    // reference's structure.
     TestArchive vecchio(TestArchive::Source::NewGbk);
-    vecchio.run(QStringLiteral("INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (7, 'GENOVA')"));
+    vecchio.run({"DELETE FROM COMUNI", "INSERT INTO COMUNI (CODICE, DESCRIZIONE) VALUES (7, 'GENOVA')"});
     vecchio.detach();
     const QByteArray originale = impronta(vecchio.path());
     // The reference: the current structure with a new NOT NULL column.
     TestArchive nuovaStruttura(TestArchive::Source::NewGbk);
-    nuovaStruttura.run(QStringLiteral("ALTER TABLE COMUNI ADD CODICEISTAT VARCHAR(6) NOT NULL"));
+    nuovaStruttura.run(QStringLiteral("ALTER TABLE COMUNI ADD CODICEISTAT VARCHAR(6) DEFAULT '' NOT NULL"));
     nuovaStruttura.detach();
     const QString riferimento = programma.filePath("NEW.GDB");
     ASSERT_TRUE(QFile::copy(nuovaStruttura.path(), riferimento));
@@ -283,6 +285,10 @@ TEST_F(Archivi, AConvertedArchiveOfAnEarlierBuildGetsTheUpdatesItsDataLack)
     EXPECT_EQ(righe("SELECT C_ORIGINE || '|' || DATA FROM EVENTI"), QStringList{"61|2025-05-02"});
     EXPECT_EQ(righe("SELECT DES_TIPOVISITA FROM AZIENDE_LAVORATORI_VISITE ORDER BY CODICE"),
               (QStringList{"preventiva", "periodica"}));
+    // The practice's VAT rates, which its invoices name by code, take the place of the initial
+    // ones; the towns it never entered are the initial archive's.
+    EXPECT_EQ(righe("SELECT CODICE || '|' || DESCRIZIONE || '|' || VALORE FROM CODICI_IVA"), QStringList{"1|IVA 22|22.00"});
+    EXPECT_EQ(righe("SELECT CAP FROM COMUNI WHERE DESCRIZIONE = 'MILANO'"), QStringList{"20121"});
     // The new structure's own rows stay.
     {
         TestArchive riferimento(TestArchive::Source::NewGbk);

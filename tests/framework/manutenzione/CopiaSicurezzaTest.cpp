@@ -17,7 +17,8 @@
 
 namespace {
 
-const QString Comuni = QStringLiteral("SELECT DESCRIZIONE FROM COMUNI ORDER BY DESCRIZIONE");
+// Rows in a catalogue the initial archive leaves empty mark the archive's state.
+const QString Reparti = QStringLiteral("SELECT DESCRIZIONE FROM REPARTI ORDER BY DESCRIZIONE");
 
 } // namespace
 
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(CopiaSicurezza, ABackupIsTestedAndARestoreOfItLosesLaterRows)
 {
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('PRIMA')");
     ASSERT_TRUE(backup());
     EXPECT_EQ(copie(), QStringList{"Bk20240131_01.GBK"});
     EXPECT_FALSE(QFile::exists(cartella("TEMP").filePath("REST.TMP")));
@@ -50,11 +51,11 @@ TEST_F(CopiaSicurezza, ABackupIsTestedAndARestoreOfItLosesLaterRows)
     ASSERT_TRUE(backup());
     EXPECT_EQ(copie(), (QStringList{"Bk20240131_01.GBK", "Bk20240131_02.GBK"}));
 
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
-    ASSERT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"}));
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('DOPO')");
+    ASSERT_EQ(righe(Reparti), (QStringList{"DOPO", "PRIMA"}));
     ASSERT_TRUE(ripristino(cartella("BAK").filePath("Bk20240131_01.GBK")));
     ASSERT_TRUE(master->Conn->isConnected());
-    EXPECT_EQ(righe(Comuni), QStringList{"PRIMA"});
+    EXPECT_EQ(righe(Reparti), QStringList{"PRIMA"});
     EXPECT_FALSE(master->OperazioneInCorso());
     // The old archive is not kept once the restored one is open.
     EXPECT_TRUE(cartella("TEMP").entryList({"TEST.GDB*"}, QDir::Files).isEmpty());
@@ -93,12 +94,12 @@ TEST_F(CopiaSicurezza, ABackupKeepsOnlyTheNumberOfCopiesSet)
 
 TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
 {
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('PRIMA')");
     ASSERT_TRUE(backup());
     QFile copia(cartella("BAK").filePath(copie().value(0)));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     const QByteArray intera = copia.readAll();
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('DOPO')");
     // A backup cut short asks the restore for its next volume, wherever it is cut.
     const auto tagliata = [&](double parte) { return intera.left(qsizetype(intera.size() * parte)); };
     const struct {
@@ -123,7 +124,7 @@ TEST_F(CopiaSicurezza, ARestoreThatFailsLeavesTheArchiveOpenWithItsRows)
         }
         EXPECT_FALSE(ripristino(file)) << caso.nome;
         ASSERT_TRUE(master->Conn->isConnected()) << caso.nome;
-        EXPECT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"})) << caso.nome;
+        EXPECT_EQ(righe(Reparti), (QStringList{"DOPO", "PRIMA"})) << caso.nome;
         EXPECT_FALSE(master->OperazioneInCorso());
         EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"}) << caso.nome;
     }
@@ -254,7 +255,7 @@ TEST_F(CopiaSicurezza, ARestoreIsRefusedWhileAnotherProcessHasTheArchiveOpen)
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "isql-fb is not installed";
     ASSERT_TRUE(backup());
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('DOPO')");
     master.reset();
     const ino_t prima = Inode(archive->path());
     {
@@ -271,7 +272,7 @@ TEST_F(CopiaSicurezza, ARestoreIsRefusedWhileAnotherProcessHasTheArchiveOpen)
     }
     master->Connetti();
     ASSERT_TRUE(master->Conn->isConnected());
-    EXPECT_EQ(righe(Comuni).count("DOPO"), 1);
+    EXPECT_EQ(righe(Reparti).count("DOPO"), 1);
 }
 
 TEST_F(CopiaSicurezza, NoAnswerDoesNothing)
@@ -291,11 +292,11 @@ class MenuCopiaSicurezza : public ManutenzioneDi<TMasterConMenu> {};
 // Strumenti, "Crea copia sicurezza", the backup cut short, "Ripristina copia sicurezza" of it.
 TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows)
 {
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('PRIMA')");
     ui.answer(UiButton::Yes);
     master->comanda("mnuCreaCopia");
     ASSERT_EQ(ui.messageTexts().last(), "Copia di sicurezza effettuata correttamente");
-    esegui("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')");
+    esegui("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('DOPO')");
     const QString intera = cartella("BAK").filePath("Bk20240131_01.GBK");
     const QString tagliata = cartella("BAK").filePath("Bk20240131_02.GBK");
     ASSERT_TRUE(QFile::copy(intera, tagliata));
@@ -307,7 +308,7 @@ TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows
     EXPECT_EQ(ui.messageTexts().last(),
               "IMPOSSIBILE ripristinare la copia di sicurezza\n\nLa copia di sicurezza è incompleta o non valida.");
     ASSERT_TRUE(master->Conn->isConnected());
-    EXPECT_EQ(righe(Comuni), (QStringList{"DOPO", "PRIMA"}));
+    EXPECT_EQ(righe(Reparti), (QStringList{"DOPO", "PRIMA"}));
     EXPECT_EQ(QDir(archive->folder()).entryList(QDir::Files), QStringList{"TEST.GDB"});
 
     ui.answer(UiButton::Yes);
@@ -315,7 +316,7 @@ TEST_F(MenuCopiaSicurezza, ABackupCutShortIsNotRestoredAndTheArchiveKeepsItsRows
     master->comanda("mnuRipristinaCopia");
     EXPECT_EQ(ui.messageTexts().last(), "Ripristino della copia di sicurezza effettuato correttamente");
     ASSERT_TRUE(master->Conn->isConnected());
-    EXPECT_EQ(righe(Comuni), QStringList{"PRIMA"});
+    EXPECT_EQ(righe(Reparti), QStringList{"PRIMA"});
 }
 
 namespace {

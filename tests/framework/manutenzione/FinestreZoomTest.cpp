@@ -15,37 +15,37 @@
 
 namespace {
 
-// The lookup window of the towns, of any kind.
-class TfrmZoomComuni : public TfrmZoomBASE {
+// The lookup window of the departments, of any kind.
+class TfrmZoomReparti : public TfrmZoomBASE {
 public:
-    explicit TfrmZoomComuni(QWidget* owner) : TfrmZoomBASE(owner)
+    explicit TfrmZoomReparti(QWidget* owner) : TfrmZoomBASE(owner)
     {
-        qryComuni = new Dataset(QStringLiteral("qryComuni"), Tran,
-                                QStringLiteral("SELECT DESCRIZIONE FROM COMUNI ORDER BY DESCRIZIONE"), this);
+        qryReparti = new Dataset(QStringLiteral("qryReparti"), Tran,
+                                QStringLiteral("SELECT DESCRIZIONE FROM REPARTI ORDER BY DESCRIZIONE"), this);
     }
-    QString NomeTabella() override { return QStringLiteral("COMUNI"); }
+    QString NomeTabella() override { return QStringLiteral("REPARTI"); }
     void ApriArchivio(int) override
     {
-        Ds->setDataset(qryComuni);
-        qryComuni->open();
+        Ds->setDataset(qryReparti);
+        qryReparti->open();
         show();
     }
     QStringList Elenco()
     {
         QStringList r;
-        for (qryComuni->first(); !qryComuni->eof(); qryComuni->next())
-            r << qryComuni->fieldByName(QStringLiteral("DESCRIZIONE"))->asString();
+        for (qryReparti->first(); !qryReparti->eof(); qryReparti->next())
+            r << qryReparti->fieldByName(QStringLiteral("DESCRIZIONE"))->asString();
         return r;
     }
 
-    Dataset* qryComuni;
+    Dataset* qryReparti;
 };
 
 class TMasterZoom : public TMasterProva {
 public:
     TClasseForm ClasseZoom() override
     {
-        return [](QWidget* owner) -> QWidget* { return new TfrmZoomComuni(owner); };
+        return [](QWidget* owner) -> QWidget* { return new TfrmZoomReparti(owner); };
     }
 };
 
@@ -56,7 +56,7 @@ protected:
         MasterFixture::SetUp();
         if (IsSkipped())
             return;
-        archive->run(QStringLiteral("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('PRIMA')"));
+        archive->run(QStringLiteral("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('PRIMA')"));
         archive->detach();
         scriviOpzioni();
         avvia();
@@ -74,7 +74,7 @@ protected:
         t.commit();
     }
 
-    QPointer<TfrmZoomComuni> zoom;
+    QPointer<TfrmZoomReparti> zoom;
 };
 
 } // namespace
@@ -86,9 +86,9 @@ TEST_F(FinestreZoom, ALookupWindowOpenAcrossARestoreListsTheRestoredArchive)
     ASSERT_TRUE(master->CopiaSicurezza(QStringLiteral("B"), 0));
     const QString copia = QDir(programma.filePath(QStringLiteral("BAK"))).entryInfoList({"*.GBK"}).value(0).filePath();
     ASSERT_FALSE(copia.isEmpty());
-    esegui(QStringLiteral("INSERT INTO COMUNI (DESCRIZIONE) VALUES ('DOPO')"));
+    esegui(QStringLiteral("INSERT INTO REPARTI (DESCRIZIONE) VALUES ('DOPO')"));
 
-    zoom = dynamic_cast<TfrmZoomComuni*>(master->GetFormZoom(1));
+    zoom = dynamic_cast<TfrmZoomReparti*>(master->GetFormZoom(1));
     ASSERT_TRUE(zoom);
     ASSERT_EQ(zoom->Elenco(), (QStringList{"DOPO", "PRIMA"}));
 
@@ -97,9 +97,9 @@ TEST_F(FinestreZoom, ALookupWindowOpenAcrossARestoreListsTheRestoredArchive)
     ASSERT_TRUE(master->CopiaSicurezza(QStringLiteral("R"), 0));
     ASSERT_TRUE(master->Conn->isConnected());
     ASSERT_TRUE(zoom);
-    EXPECT_TRUE(zoom->qryComuni->isOpen());
+    EXPECT_TRUE(zoom->qryReparti->isOpen());
     EXPECT_EQ(zoom->Elenco(), QStringList{"PRIMA"});
-    zoom->qryComuni->refresh();
+    zoom->qryReparti->refresh();
     EXPECT_EQ(zoom->Elenco(), QStringList{"PRIMA"});
 
     // Closing the program ends the window's list before the archive is let go.
