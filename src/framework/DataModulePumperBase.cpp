@@ -194,7 +194,9 @@ bool TDMPumperBase::Connetti()
         if (!SorgenteAperta)
             ConnOld = attacca(FromDB);
         FSorgente = SorgenteAperta ? SorgenteAperta : ConnOld.get();
-        if (FSorgente->attachedUsers().size() > 1) {
+        // A source held for single use has nobody else in it: what the server lists beside the
+        // hold are others' tries to attach, being refused.
+        if (!SorgenteAperta && FSorgente->attachedUsers().size() > 1) {
             Log(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere."));
             Disconnetti();
             FErrore = true;

@@ -88,6 +88,22 @@ void CopiaProvata(const TGBak& gbak, const TArchivio& archivio, const QString& f
     }
 }
 
+// Rebuilds the archive into `copia`, a local file that must not exist: its structure restored fresh
+// from a structure-only backup into `struttura`, then every row copied in. A server's archive is
+// held alone from the copy of the rows on, so that nobody commits what the copy would miss; the
+// hold stays with the caller, who replaces the archive under it. False when a row was not copied.
+bool Ricostruisci(const TGBak& gbak, const TCredenziali& credenziali, const TArchivio& archivio, const QString& struttura,
+                  const QString& copia, TDMPumperBase& pump, std::optional<TArchivioRiservato>& riservato)
+{
+    gbak.Backup(archivio, struttura, true);
+    gbak.Ripristina(struttura, TArchivio{QString(), copia});
+    if (!archivio.Locale()) {
+        riservato.emplace(credenziali, archivio);
+        pump.SorgenteAperta = riservato->Presidio();
+    }
+    return pump.Esegui(true);
+}
+
 // Why the program does not use the archive as it is, for the updates it records; empty when it
 // can, at most after the updates it lacks.
 QString RifiutoArchivio(const Aggiornamenti::TEsame& esame, const QString& nome)
@@ -386,20 +402,37 @@ QStringList TfrmMasterBASE::AggiornaArchivio(const TArchivio& archivio)
         aggiornato = FileDiLavoro(QStringLiteral("AGG"));
         QFile::remove(aggiornato);
     }
-    const QString trasferimento = archivio.Locale() ? QString() : FileDiLavoro(QStringLiteral("AGK"));
-    if (!trasferimento.isEmpty())
-        QFile::remove(trasferimento); // the backup makes it
+    // A server's archive is held alone for the whole update, as for a compaction: it is rebuilt
+    // here (structure and rows) and goes back through a backup of the updated copy.
+    QString struttura, ricostruito, trasferimento;
+    if (!archivio.Locale()) {
+        struttura = FileDiLavoro(QStringLiteral("CBK"));
+        ricostruito = FileDiLavoro(QStringLiteral("CDB"));
+        trasferimento = FileDiLavoro(QStringLiteral("AGK"));
+        // The restore and the backup make them.
+        QFile::remove(ricostruito);
+        QFile::remove(trasferimento);
+    }
     const QString vecchio = QDir(CartellaTemp()).filePath(
         QFileInfo(archivio.Path).fileName() + QStringLiteral(".aggiornamento.")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
-    const TResidui residui(CartellaTemp(), {aggiornato, copia + QStringLiteral(".parziale"), trasferimento, vecchio});
+    const TResidui residui(CartellaTemp(), {aggiornato, copia + QStringLiteral(".parziale"), struttura, ricostruito, trasferimento, vecchio});
     const TGBak gbak(Credenziali());
     QStringList applicati;
     QString causa;
     const bool aggiornata = InAttesa([&] {
+        std::optional<TArchivioRiservato> riservato;
+        const std::unique_ptr<TDMPumperBase> pump = archivio.Locale() ? nullptr : NuovoPump(archivio.Nome(), ricostruito);
         try {
+            // The program's own attachment holds a local archive for the update; a server's is
+            // let go, so that only other users stand in the way of the hold.
+            if (!archivio.Locale())
+                ChiudiDataSets();
             EseguiInAttesa([&] {
-                CopiaProvata(gbak, archivio, copia, aggiornato);
+                if (pump && !Ricostruisci(gbak, Credenziali(), archivio, struttura, ricostruito, *pump, riservato))
+                    throw std::runtime_error(pump->CausaErrore().isEmpty() ? "Impossibile copiare i dati dell'archivio"
+                                                                           : pump->CausaErrore().toStdString());
+                CopiaProvata(gbak, pump ? TArchivio{QString(), ricostruito} : archivio, copia, aggiornato);
                 {
                     fb::Database database;
                     database.attach(Parametri(Credenziali(), aggiornato));
@@ -419,7 +452,10 @@ QStringList TfrmMasterBASE::AggiornaArchivio(const TArchivio& archivio)
                     throw std::runtime_error("Impossibile sostituire l'archivio con quello aggiornato");
                 QFile::remove(vecchio);
             } else {
-                gbak.RipristinaSuServer(trasferimento, archivio, [this] { ChiudiDataSets(); });
+                EseguiInAttesa([&] {
+                    gbak.ProvaSuServer(trasferimento, archivio);
+                    riservato->Sostituisci(gbak, trasferimento);
+                });
             }
             return true;
         } catch (const std::exception& e) {
@@ -428,9 +464,9 @@ QStringList TfrmMasterBASE::AggiornaArchivio(const TArchivio& archivio)
             return false;
         }
     });
-    QFile::remove(aggiornato);
-    if (!trasferimento.isEmpty())
-        QFile::remove(trasferimento);
+    for (const QString& file : {aggiornato, struttura, ricostruito, trasferimento})
+        if (!file.isEmpty())
+            QFile::remove(file);
     if (!aggiornata)
         return {QStringLiteral("Impossibile aggiornare l'archivio %1: resta com'era.").arg(archivio.Nome()), causa};
     if (!Conn->isConnected())
@@ -515,15 +551,7 @@ bool TfrmMasterBASE::CompattaArchivio()
         // Structure restored fresh, then every row copied in: the archive is replaced only by a
         // complete copy.
         EseguiLavoro("Compattazione", [&] {
-            gbak.Backup(archivio, struttura, true);
-            gbak.Ripristina(struttura, TArchivio{QString(), ricostruito});
-            // On a server nobody else may attach from the copy of the rows until the compacted
-            // archive is in place: what they committed meanwhile would not be in it.
-            if (!archivio.Locale()) {
-                riservato.emplace(Credenziali(), archivio);
-                pump->SorgenteAperta = riservato->Presidio();
-            }
-            copiato = pump->Esegui(true);
+            copiato = Ricostruisci(gbak, Credenziali(), archivio, struttura, ricostruito, *pump, riservato);
         }, pump.get());
         QFile::remove(struttura);
         if (!copiato) {

@@ -2,9 +2,11 @@
 // a form's transaction and its data sets, errors reported as the forms report them. Run by
 // due-utenti.sh, which starts the server and names it in QV_SERVER (host/port) and the archive in
 // QV_ARCHIVIO; the program folder QV_CARTELLA holds the Opzioni.INI that names the user.
+#include "AggiornamentoArchivio.h"
 #include "ErroriArchivio.h"
 #include "ManutenzioneArchivio.h"
 #include "MasterProva.h"
+#include "manutenzione/ManutenzioneFixture.h"
 #include "core/AdminCredentials.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -18,6 +20,7 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -350,10 +353,10 @@ QString Scrivi(const char* nome, const QByteArray& contenuto)
 // password reaches it in the environment (ISC_PASSWORD), never on its command line.
 class AltroUtente {
 public:
-    AltroUtente()
+    explicit AltroUtente(const Manutenzione::TArchivio& archivio = Archivio())
     {
         m_isql.setProcessChannelMode(QProcess::MergedChannels);
-        m_isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), Credenziali().Utente, Archivio().Nome()});
+        m_isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), Credenziali().Utente, archivio.Nome()});
         m_isql.write("SELECT 'COLLEGATO' FROM RDB$DATABASE;\n");
         QElapsedTimer tempo;
         tempo.start();
@@ -436,9 +439,9 @@ TEST_F(DueUtenti, AServerRestoreWithAnotherUserAttachedIsRefusedAndLeavesNoScrat
 namespace {
 
 // An attachment of its own that adds a row to COMUNI and commits it; false when the server refused it.
-bool AggiungiComune(const QString& descrizione)
+bool AggiungiComune(const QString& descrizione, const Manutenzione::TArchivio& archivio = Archivio())
 {
-    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), archivio.Nome());
     try {
         fb::Database db;
         db.attach(p);
@@ -456,9 +459,9 @@ bool AggiungiComune(const QString& descrizione)
     }
 }
 
-QStringList Comuni(const char* inizio)
+QStringList Comuni(const char* inizio, const Manutenzione::TArchivio& archivio = Archivio())
 {
-    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
+    const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), archivio.Nome());
     fb::Database db;
     db.attach(p);
     QStringList righe;
@@ -475,19 +478,26 @@ QStringList Comuni(const char* inizio)
     return righe;
 }
 
-// The main window on the server's archive, as the program folder's Opzioni.INI names it.
-std::unique_ptr<TMasterProva> ProgrammaSulServer()
+// The main window started on a server's archive, as the program folder's Opzioni.INI names it.
+std::unique_ptr<TMasterProva> AvviaSul(const Manutenzione::TArchivio& archivio)
 {
     const QString cartella = ambiente("QV_CARTELLA");
     Paths::setProgramDir(cartella);
     IniFile opzioni(QDir(cartella).filePath(QStringLiteral("Opzioni.INI")));
-    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("SERVER"), Archivio().Server);
-    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("PATH"), Archivio().Path);
+    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("SERVER"), archivio.Server);
+    opzioni.writeString(QStringLiteral("DATABASE"), QStringLiteral("PATH"), archivio.Path);
     if (!opzioni.save())
         throw std::runtime_error("Opzioni.INI cannot be written");
     auto master = std::make_unique<TMasterProva>();
     master->FormCreate();
     master->show();
+    return master;
+}
+
+// The main window on the server's archive.
+std::unique_ptr<TMasterProva> ProgrammaSulServer()
+{
+    auto master = AvviaSul(Archivio());
     if (!master->Conn->isConnected())
         throw std::runtime_error("the main window did not connect to the server");
     return master;
@@ -614,5 +624,124 @@ TEST_F(DueUtenti, ARestoreOverAMissingOrDamagedServerArchiveGoesOn)
         EXPECT_TRUE(liberato);
         EXPECT_TRUE(Comuni("RIP ").isEmpty()) << "the archive as it was backed up";
         EXPECT_FALSE(QFileInfo::exists(Ripristino()));
+    }
+}
+
+namespace {
+
+// An archive that an earlier build made, with a small practice in it, on the server beside the
+// suite's own.
+Manutenzione::TArchivio ArchivioDiUnaVersionePrecedente()
+{
+    const Manutenzione::TArchivio archivio{Archivio().Server, QFileInfo(Archivio().Path).dir().filePath(QStringLiteral("PRECEDENTE.GDB"))};
+    QFile::remove(archivio.Path);
+    CopiaArchivio(ArchivioPrecedente("0a56c7c"), archivio.Path, PraticaPrecedente);
+    return archivio;
+}
+
+QStringList Righe(const QString& nome, const QString& sql)
+{
+    return RigheDi(Manutenzione::Parametri(Credenziali(), nome), sql);
+}
+
+const QString Registrati = QStringLiteral("SELECT TRIM(NOMEFILE) FROM AGGIORNAMENTI ORDER BY 1");
+
+QStringList CopieDiSicurezza()
+{
+    return QDir(QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("BAK"))).entryList({QStringLiteral("*.GBK")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// An archive of an earlier build on the server is brought up to date at connection, after a proven
+// backup, only while the program holds it alone: another user attached throughout has it refused,
+// untouched; one committing rows meanwhile is refused while it is held (or, having got in first,
+// has the update refused), and no row that user committed is lost.
+TEST_F(DueUtenti, AnEarlierArchiveOnTheServerIsBroughtUpToDateAtConnectionOnlyWhileHeldAlone)
+{
+    if (ArchivioPrecedente("0a56c7c").isEmpty())
+        GTEST_SKIP() << "the archive of the earlier build 0a56c7c was not made (no history)";
+    const QStringList noti = Aggiornamenti::DelProgramma().Nomi;
+    enum class Altro { Nessuno, Collegato, Scrive };
+    const struct {
+        const char* nome;
+        Altro altro;
+    } casi[] = {{"alone", Altro::Nessuno}, {"another user attached", Altro::Collegato}, {"another user committing", Altro::Scrive}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const Manutenzione::TArchivio archivio = ArchivioDiUnaVersionePrecedente();
+        const QStringList registrati = Righe(archivio.Nome(), Registrati);
+        ASSERT_NE(registrati, noti);
+        const QStringList copiePrima = CopieDiSicurezza();
+
+        ScriptedUi ui;
+        int dialoghi = 0;
+        if (caso.altro != Altro::Nessuno)
+            ui.answerDialog([&dialoghi](QDialog&) { return ++dialoghi, int(QDialog::Rejected); });
+        auto collegato = caso.altro == Altro::Collegato ? std::make_unique<AltroUtente>(archivio) : nullptr;
+        QStringList confermate;
+        int rifiutate = 0;
+        QTimer altroUtente;
+        QObject::connect(&altroUtente, &QTimer::timeout, [&] {
+            const QString riga = QStringLiteral("AGG DURANTE %1").arg(confermate.size() + rifiutate);
+            if (AggiungiComune(riga, archivio))
+                confermate << riga;
+            else
+                ++rifiutate;
+        });
+        if (caso.altro == Altro::Scrive)
+            altroUtente.start(100);
+        auto master = AvviaSul(archivio);
+        altroUtente.stop();
+        collegato.reset();
+
+        const bool aggiornato = master->Conn->isConnected();
+        if (caso.altro != Altro::Scrive) {
+            EXPECT_EQ(aggiornato, caso.altro == Altro::Nessuno) << master->CausaConnessione().toStdString();
+        }
+        if (aggiornato) {
+            EXPECT_EQ(Righe(archivio.Nome(), Registrati), noti);
+            EXPECT_EQ(Righe(archivio.Nome(), QStringLiteral("SELECT IMPOSTA || '|' || TOTALEIVATO FROM FATTURE")), QStringList{"0.67|3.73"});
+            if (caso.altro == Altro::Scrive) {
+                EXPECT_GT(rifiutate, 0) << "nobody else may attach while the archive is updated";
+            }
+            // Told, with where the archive as it was is kept: a backup that restores into it.
+            QStringList nuove = CopieDiSicurezza();
+            for (const QString& copia : copiePrima)
+                nuove.removeOne(copia);
+            ASSERT_EQ(nuove.size(), 1) << nuove.join(", ").toStdString();
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_TRUE(ui.messages().last().text.contains(nuove.first())) << ui.messages().last().text.toStdString();
+            const QString prova = QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("prova.GDB"));
+            QFile::remove(prova);
+            Manutenzione::TGBak(Credenziali()).Ripristina(QDir(ambiente("QV_CARTELLA")).filePath(QStringLiteral("BAK/") + nuove.first()),
+                                                          {QString(), prova});
+            EXPECT_EQ(Righe(prova, Registrati), registrati);
+            EXPECT_EQ(Righe(prova, QStringLiteral("SELECT COUNT(*) FROM FATTURE_DETT")), QStringList{"3"});
+            QFile::remove(prova);
+            if (dialoghi == 0 && caso.altro != Altro::Nessuno) {
+                // No refusal, so no connection-error dialog took the answer scripted for one.
+                QDialog nessuno;
+                ui.execDialog(nessuno);
+            }
+        } else {
+            EXPECT_EQ(dialoghi, 1);
+            EXPECT_TRUE(master->CausaConnessione().contains(QStringLiteral("resta com'era"))) << master->CausaConnessione().toStdString();
+            EXPECT_TRUE(master->CausaConnessione().contains(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere.")))
+                << master->CausaConnessione().toStdString();
+            EXPECT_EQ(Righe(archivio.Nome(), Registrati), registrati) << "the archive as it was";
+        }
+        master.reset();
+        {
+            // Open to all again: a second attachment gets in beside another user's.
+            const AltroUtente presente(archivio);
+            const bool aperto = AggiungiComune(QStringLiteral("AGG DOPO"), archivio);
+            EXPECT_TRUE(aperto) << "the archive is online again";
+            if (aperto)
+                confermate << QStringLiteral("AGG DOPO");
+        }
+        confermate.sort();
+        EXPECT_EQ(Comuni("AGG ", archivio), confermate) << "a committed row was lost";
+        EXPECT_FALSE(QFileInfo::exists(archivio.Path + QStringLiteral(".ripristino"))) << "the scratch database is dropped";
     }
 }

@@ -22,22 +22,6 @@
 
 namespace {
 
-QStringList RigheDelFile(const QString& archivio, const QString& sql)
-{
-    fb::Database database;
-    fb::ConnectionParams parametri;
-    parametri.database = archivio;
-    database.attach(parametri);
-    QStringList righe;
-    {
-        fb::Transaction t(database);
-        righe = TestArchive::rows(t, sql);
-        t.commit();
-    }
-    database.detach();
-    return righe;
-}
-
 class AggiornamentoArchivio : public MasterFixture<TMasterProva> {
 protected:
     // The program folder's own archive, a copy of `origine` with the statements run on it.

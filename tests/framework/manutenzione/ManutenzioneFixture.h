@@ -37,6 +37,29 @@ inline const QStringList PraticaPrecedente = {
     "VALUES ('A1', 61, 50, DATE '2024-05-02', DATE '2025-05-02')",
 };
 
+// The rows the query answers on the archive, read in an attachment of its own.
+inline QStringList RigheDi(const fb::ConnectionParams& archivio, const QString& sql)
+{
+    fb::Database database;
+    database.attach(archivio);
+    QStringList righe;
+    {
+        fb::Transaction t(database);
+        righe = TestArchive::rows(t, sql);
+        t.commit();
+    }
+    database.detach();
+    return righe;
+}
+
+// The same of a file that this process's engine opens.
+inline QStringList RigheDelFile(const QString& file, const QString& sql)
+{
+    fb::ConnectionParams parametri;
+    parametri.database = file;
+    return RigheDi(parametri, sql);
+}
+
 // A copy of the archive `origine` as `file`, with the statements run on it, each committed.
 inline void CopiaArchivio(const QString& origine, const QString& file, const QStringList& istruzioni = {})
 {
