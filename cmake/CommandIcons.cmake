@@ -1,8 +1,9 @@
 # The pictures of the commands and named controls, as the resources ":/icons/<size>/<name>.png"
 # (CommandIcons::icon). resources/icons/icons.txt gives each name its picture: one of the oxygen
 # icon theme, taken from the installed theme (32 pixels always, 16 where the theme draws it), or one
-# of our own drawings in that folder, drawn at build time with rsvg-convert. A missing theme or
-# drawing stops the configuration: no command is left without its picture.
+# of our own drawings in that folder, drawn at build time with rsvg-convert; a control that shows a
+# larger picture names its size as well. A missing theme or drawing stops the configuration: no
+# command is left without its picture.
 set(QV_ICON_THEME_DIR /usr/share/icons/oxygen/base CACHE PATH "The oxygen icon theme's sizes (package oxygen-icon-theme)")
 find_program(QV_RSVG_CONVERT rsvg-convert)
 
@@ -23,13 +24,14 @@ function(qv_add_command_icons target folder)
     if(line MATCHES "^[ \t]*(#.*)?$")
       continue()
     endif()
-    if(NOT line MATCHES "^([A-Za-z0-9_]+)[ \t]+([a-z]+)/([A-Za-z0-9_.-]+)[ \t]*$")
-      message(FATAL_ERROR "${map}: \"${line}\" is not a name and a picture")
+    if(NOT line MATCHES "^([A-Za-z0-9_]+)[ \t]+([a-z]+)/([A-Za-z0-9_.-]+)([ \t]+([0-9]+))?[ \t]*$")
+      message(FATAL_ERROR "${map}: \"${line}\" is not a name and a picture (and a size)")
     endif()
     set(name ${CMAKE_MATCH_1})
     set(context ${CMAKE_MATCH_2})
     set(icon ${CMAKE_MATCH_3})
-    foreach(size 16 32)
+    set(larger ${CMAKE_MATCH_5})
+    foreach(size 16 32 ${larger})
       set(picture ${out}/${size}/${name}.png)
       if(context STREQUAL "own")
         set(drawing ${folder}/${icon}.svg)

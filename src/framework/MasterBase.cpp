@@ -53,6 +53,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The embedded forms' stack needs the least room of the form shown: the largest of them all would
@@ -390,7 +392,8 @@ void TfrmMasterBASE::FormShow()
     // What maintenance runs killed before their end left goes before anything reads the archive.
     Manutenzione::EliminaResidui(archivio.Locale() ? archivio.Path : QString());
     Connetti();
-    PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
+    if (!FErroreAllEsposizione)
+        PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
 }
 
 GanciOpzioni TfrmMasterBASE::Ganci()
@@ -468,8 +471,24 @@ fb::ConnectionParams TfrmMasterBASE::ParametriDatabase() const
 
 void TfrmMasterBASE::MostraErroreConnessione()
 {
+    // Shown before the main window is painted, it would open over a black screen.
+    if (isVisible() && !FEsposta) {
+        FErroreAllEsposizione = true;
+        return;
+    }
     TdlgErroreConnessione dialogo;
     UiServices::instance().execDialog(dialogo);
+}
+
+void TfrmMasterBASE::PrimaEsposizione()
+{
+    FEsposta = true;
+    // Queued: after the window has painted what the expose asks for.
+    if (std::exchange(FErroreAllEsposizione, false))
+        QMetaObject::invokeMethod(this, [this] {
+            MostraErroreConnessione();
+            PostaMessaggio(this, TMessaggio::DopoVisualizzazione);
+        }, Qt::QueuedConnection);
 }
 
 void TfrmMasterBASE::ConnError(const QStringList& righe)

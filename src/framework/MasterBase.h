@@ -241,7 +241,9 @@ public:
     // ---- Services for child forms -------------------------------------------------------------
     // The command gate: commands are refused until the login was accepted, while a long operation
     // or the start-up procedures run, and while the program closes without asking. A running
-    // command does not close it, so a command may start another.
+    // command does not close it, so a command may start another. A command that passes checks the
+    // connection first: an attachment the server dropped unseen is attached again, so the command
+    // runs on the new one.
     bool Occupato() const;
     bool IniziaComando();
     // As the command's kind asks: the tools' commands pass Libero themselves.
@@ -490,7 +492,13 @@ private:
     void CreaLayout();
     void CreaCartelleModelli();
     fb::ConnectionParams ParametriDatabase() const;
+    // At the start it waits for the main window to be on the screen, painted; the login follows it.
     void MostraErroreConnessione();
+    // The main window is on the screen for the first time.
+    void PrimaEsposizione();
+    // A command starts: the connection's check (DbConnection::check); while the server does not
+    // answer, the command's own reads say so.
+    void VerificaConnessione();
     void MostraErroreInizializzazione(const QString& ultimo, const QString& messaggio);
     void ChiudiDataSets();
     // The lookup windows' lists that ChiudiDataSets closed, open again on the new connection.
@@ -499,6 +507,8 @@ private:
     GanciOpzioni Ganci();
 
     bool FMostrato = false;
+    bool FEsposta = false;              // the main window has been on the screen
+    bool FErroreAllEsposizione = false; // the connection-error dialog waits for it
 
     // ---- Archive maintenance ------------------------------------------------------------------
     bool EseguiCopiaSicurezza();

@@ -4,6 +4,7 @@
 #include "MasterBase.h"
 
 #include "Avvisi.h"
+#include "ErroriArchivio.h"
 
 #include "FormArchivio.h"
 #include "GestioneFinestre.h"
@@ -25,6 +26,7 @@
 #include "db/ui/NavigationBar.h"
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
+#include "db/fb/Error.h"
 #include "core/Paths.h"
 
 #include <QAbstractButton>
@@ -49,6 +51,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -281,8 +284,19 @@ bool TfrmMasterBASE::IniziaComando()
 {
     if (Occupato())
         return false;
+    if (!FInComando)
+        VerificaConnessione();
     FInComando = true;
     return true;
+}
+
+void TfrmMasterBASE::VerificaConnessione()
+{
+    try {
+        Conn->check();
+    } catch (const fb::Error& e) {
+        RegistraErroreArchivio(e);
+    }
 }
 
 bool TfrmMasterBASE::IniziaComando(TAccessoComando accesso)
@@ -935,6 +949,8 @@ bool TfrmMasterBASE::eventFilter(QObject* watched, QEvent* event)
 {
     if (FiltraComandoBarre(watched, event))
         return true;
+    if (event->type() == QEvent::Expose && !FEsposta && watched == windowHandle() && windowHandle()->isExposed())
+        PrimaEsposizione();
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == pnlBars)
             pnlBarsDblClick();

@@ -6,6 +6,7 @@
 #include "ScPanel.h"
 #include "Utilita.h"
 #include "VRKFormCaption.h"
+#include "core/CommandIcons.h"
 #include "core/Paths.h"
 #include "core/Vcl.h"
 #include "db/DbConnection.h"
@@ -122,6 +123,7 @@ void TdlgErroreConnessione::layoutControls()
 
     Icona->resize(180, 400);
     Icona->setAlignment(Qt::AlignCenter);
+    Icona->setPixmap(CommandIcons::icon(Icona->objectName()).pixmap(128, 128));
     Vcl::SetAlign(Icona, Vcl::alLeft);
 
     pnlAvvisi->SetCaption(QStringLiteral(" ATTENZIONE!!!!"));

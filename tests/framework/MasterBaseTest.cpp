@@ -8,18 +8,35 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
 
 using MasterBaseTest = MasterFixture<TMasterProva>;
+
+// Sees every event of the application before its receiver does.
+class TFiltro : public QObject {
+public:
+    explicit TFiltro(std::function<void(QObject*, QEvent*)> vede) : FVede(std::move(vede)) {}
+    bool eventFilter(QObject* destinatario, QEvent* evento) override
+    {
+        FVede(destinatario, evento);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> FVede;
+};
 
 // The start-up procedures answering the given rows.
 QString procedura(const char* nome, const char* colonna, const QStringList& righe, const QString& dopo = {})
@@ -152,6 +169,7 @@ TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDial
         return int(QDialog::Rejected);
     });
     avvia();
+    EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0; }));
     EXPECT_EQ(dialoghi, 1);
     EXPECT_FALSE(master->Conn->isConnected());
     EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE DURANTE LA CONNESSIONE");
@@ -165,19 +183,49 @@ TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDial
     EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));
 }
 
+// At the start the connection-error dialog waits for the main window to be on the screen and
+// painted, so it never opens over a black screen; the login follows it, as before.
+TEST_F(MasterBaseTest, AtTheStartTheConnectionErrorDialogOpensOverTheMainWindowAsPainted)
+{
+    scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
+    master = std::make_unique<TMasterProva>();
+    master->FormCreate();
+    int dipinture = 0;
+    TFiltro filtro([&](QObject* destinatario, QEvent* evento) {
+        if (evento->type() == QEvent::Paint && destinatario->isWidgetType() && static_cast<QWidget*>(destinatario)->window() == master.get())
+            ++dipinture;
+    });
+    qApp->installEventFilter(&filtro);
+    int dialoghi = 0;
+    ui.answerDialog([&](QDialog&) {
+        ++dialoghi;
+        EXPECT_TRUE(master->windowHandle() && master->windowHandle()->isExposed());
+        EXPECT_GT(dipinture, 0) << "the main window was not painted yet";
+        EXPECT_FALSE(master->Pronto()) << "the login ran first";
+        return int(QDialog::Rejected);
+    });
+    master->show();
+    EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0 && master->Pronto(); }));
+    EXPECT_EQ(dialoghi, 1);
+    qApp->removeEventFilter(&filtro);
+}
+
 // "selezionare" in the connection error dialog picks another archive and connects to it; the
 // dialog stays until "Esci".
 TEST_F(MasterBaseTest, TheConnectionErrorDialogSelectsAnotherArchive)
 {
     scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
     ui.answerFile(archive->path());
+    bool mostrato = false;
     bool connessoNelDialogo = false;
     ui.answerDialog([&](QDialog& dialogo) {
+        mostrato = true;
         emit dialogo.findChild<QLabel*>(QStringLiteral("JvLinkLabel1"))->linkActivated(QStringLiteral("0"));
         connessoNelDialogo = master->Conn->isConnected();
         return int(QDialog::Rejected);
     });
     avvia();
+    EXPECT_TRUE(attendiDialogo([&] { return mostrato; }));
     EXPECT_TRUE(connessoNelDialogo);
     EXPECT_TRUE(master->Conn->isConnected());
     // The failed connection's balloon goes once a connection succeeds (so after a restore too).

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A main window started on a program folder of its own whose Opzioni.INI names a throw-away
@@ -55,6 +57,9 @@ protected:
         master->show();
         return *master;
     }
+    // A start whose connection failed shows its connection-error dialog once the window is on the
+    // screen: true once Shown says it was.
+    static bool attendiDialogo(const std::function<bool()>& shown) { return QTest::qWaitFor(shown, 5000); }
 
     // The window mode the forms opened from now on take, as the user options set it.
     void ImpostaModalita(int modalita)

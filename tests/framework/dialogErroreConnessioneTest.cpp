@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -51,6 +54,24 @@ TEST_F(ErroreConnessioneTest, ExplainsTheFailureWithThreeLinksAndNoResultsYet)
     EXPECT_FALSE(text().contains(QStringLiteral("Gestore archivi")));
     for (const char* name : {"pnlTop", "CaptionIcona", "btnEsci", "Icona", "pnlAvvisi", "JvLinkLabel1", "pnlControlli"})
         EXPECT_NE(dialog.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+}
+
+// Beside the explanation, its box shows a picture of its own size, not a bar's icon.
+TEST_F(ErroreConnessioneTest, ShowsAPictureBesideTheExplanation)
+{
+    dialog.show();
+    const QPixmap picture = dialog.Icona->pixmap();
+    ASSERT_FALSE(picture.isNull()) << "an empty picture box";
+    EXPECT_GE(picture.width(), 96);
+    EXPECT_LE(picture.width(), dialog.Icona->width());
+    EXPECT_LE(picture.height(), dialog.Icona->height());
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 16) << "a drawing, not a blank";
 }
 
 TEST_F(ErroreConnessioneTest, ChecksOnALocalInstallation)

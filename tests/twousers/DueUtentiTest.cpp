@@ -19,13 +19,18 @@
 #include "db/fb/Error.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
+#include "db/DataSource.h"
+#include "db/ui/DatasetCommands.h"
+#include "db/ui/SearchBar.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,17 +87,34 @@ struct Utente {
     void scrivi(const char* campo, const QString& testo) { query->fieldByName(QLatin1String(campo))->setValue(testo); }
 };
 
-// The rows both users edit: one company and one of its workers.
-void Semina()
+// Statements of an attachment of their own, committed.
+void Esegui(const QStringList& istruzioni)
 {
     const fb::ConnectionParams p = Manutenzione::Parametri(Credenziali(), Archivio().Nome());
     fb::Database db;
     db.attach(p);
     fb::Transaction t(db);
-    t.execute(QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DU1', 'DUE', 'ACQUE DELL''ADDA')"));
-    t.execute(QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DU1', 1, 'D''ANGELO', 'NICCOLÒ')"));
+    for (const QString& istruzione : istruzioni)
+        t.execute(istruzione);
     t.commit();
 }
+
+// The rows both users edit: one company and one of its workers; and a company with a list of
+// workers to move in.
+void Semina()
+{
+    QStringList istruzioni{
+        QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DU1', 'DUE', 'ACQUE DELL''ADDA')"),
+        QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DU1', 1, 'D''ANGELO', 'NICCOLÒ')"),
+        QStringLiteral("INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DU2', 'ELENCO', 'FILANDA DEL SERIO')"),
+    };
+    for (int codice = 1; codice <= 5; ++codice)
+        istruzioni << QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) "
+                                     "VALUES ('DU2', %1, 'ELENCO %1', 'RIGA')").arg(codice);
+    Esegui(istruzioni);
+}
+
+const QString Elenco = QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'DU2' ORDER BY CODICE");
 
 struct Tabella {
     const char* sql;
@@ -107,15 +129,18 @@ const Tabella Tabelle[] = {
 };
 
 const QString MessaggioInUso = QStringLiteral("La registrazione è in uso da un altro utente: riprovare più tardi.");
+const QString Modificata = QStringLiteral("La registrazione è stata modificata da un altro utente");
+const QString Cancellata = QStringLiteral("La registrazione è stata cancellata da un altro utente");
 
-// What a save says when another user saved the same field after this user read the row.
-void AttendiRifiuto(Dataset& query)
+// What a save says when another user saved the same field, or deleted the row, after this user
+// read it.
+void AttendiRifiuto(Dataset& query, const QString& inizio = Modificata)
 {
     try {
         query.post();
         ADD_FAILURE() << "the save overwrote the other user's";
     } catch (const DatasetError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La registrazione è stata modificata da un altro utente"))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(inizio)) << e.what();
     }
 }
 
@@ -269,6 +294,74 @@ TEST_F(DueUtenti, ARefreshAfterTheServerCameBackSaysSoOnceThenShowsTheRowsAgain)
     EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(utente.query->isEmpty());
     EXPECT_EQ(utente.valore(t.campoConteso), prima);
+}
+
+// A row this user is editing that another user deleted meanwhile: the save says it was deleted,
+// and the typed values stay.
+TEST_F(DueUtenti, ASaveOverARowAnotherUserDeletedSaysItWasDeleted)
+{
+    Esegui({QStringLiteral("INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DU2', 9, 'DA CANCELLARE', 'RIGA')")});
+    const QString riga = QStringLiteral("SELECT * FROM AZIENDE_LAVORATORI WHERE SIGLAAZIENDA = 'DU2' AND CODICE = 9");
+    Utente primo(riga);
+    Utente secondo(riga);
+    primo.query->edit();
+    primo.scrivi("TELEFONO1", QStringLiteral("035 1111"));
+    secondo.query->deleteRecord();
+    secondo.query->post();
+    AttendiRifiuto(*primo.query, Cancellata);
+    EXPECT_EQ(primo.query->state(), DatasetState::Edit);
+    EXPECT_EQ(primo.valore("TELEFONO1"), QStringLiteral("035 1111")) << "the typed value stays";
+}
+
+// The server stops and starts again while a user looks at a list, who sees nothing of it: the next
+// command of the data bars checks the connection first, so it runs on a new attachment, says
+// nothing of the outage, and the list stays on its row.
+TEST_F(DueUtenti, ACommandAfterAnUnseenOutageRunsOnANewAttachmentAndKeepsTheRow)
+{
+    using DatasetCommands::Command;
+    const auto comando = [](Command comando) { return [comando](Dataset& query) { DatasetCommands::run(comando, &query); }; };
+    // "Conta" of the search bar, which counts on its own.
+    const auto conta = [](Dataset& query) {
+        DataSource fonte(&query);
+        SearchBar barra;
+        barra.setDataSource(&fonte);
+        int contate = -1;
+        QObject::connect(&barra, &SearchBar::counted, [&contate](int righe) { contate = righe; });
+        barra.action(Command::Count)->trigger();
+        EXPECT_EQ(contate, 5);
+    };
+    const struct {
+        const char* nome;
+        std::function<void(Dataset&)> esegui;
+        const char* telefono; // typed before the outage, saved by the command
+        int codice;           // the row current afterwards
+    } casi[] = {
+        {"refresh", comando(Command::RefreshAll), nullptr, 3},
+        {"next", comando(Command::Next), nullptr, 4},
+        {"save", comando(Command::Post), "035 2222", 3},
+        {"count", conta, nullptr, 3},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Utente utente(Elenco);
+        ASSERT_TRUE(utente.query->locate(QStringLiteral("CODICE"), {3}));
+        if (caso.telefono) {
+            utente.query->edit();
+            utente.scrivi("TELEFONO1", QLatin1String(caso.telefono));
+        }
+        Server("stop");
+        Server("start");
+        ScriptedUi ui;
+        EXPECT_NO_THROW(caso.esegui(*utente.query));
+        EXPECT_TRUE(ui.messageTexts().isEmpty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(utente.query->state(), DatasetState::Browse);
+        EXPECT_EQ(utente.query->fieldByName(QStringLiteral("CODICE"))->asInteger(), caso.codice);
+        if (caso.telefono) {
+            Utente altro(Elenco);
+            ASSERT_TRUE(altro.query->locate(QStringLiteral("CODICE"), {3}));
+            EXPECT_EQ(altro.valore("TELEFONO1"), QLatin1String(caso.telefono)) << "saved on the server";
+        }
+    }
 }
 
 TEST_F(DueUtenti, ACommittedChangeReachesTheOtherUserOnRefresh)
@@ -505,6 +598,31 @@ std::unique_ptr<TMasterProva> ProgrammaSulServer()
 
 } // namespace
 
+// The server stops and starts again between two commands of the main window: the command checks
+// the connection as it starts, so what it reads runs on a new attachment and says nothing of the
+// outage; the current company stays.
+TEST_F(DueUtenti, AMenuCommandAfterAnUnseenOutageRunsOnANewAttachment)
+{
+    ScriptedUi ui;
+    auto master = ProgrammaSulServer();
+    QCoreApplication::sendPostedEvents(master.get()); // the login
+    ASSERT_TRUE(master->Pronto());
+    ASSERT_TRUE(master->Aziende->locate(QStringLiteral("SIGLAUTENTE"), {QStringLiteral("ELENCO")}));
+    const QString azienda = master->GetAziendaCorrente();
+    Server("stop");
+    Server("start");
+    const qsizetype detti = ui.messageTexts().size();
+    ASSERT_TRUE(master->IniziaComando());
+    Dataset lavoratori(QStringLiteral("Lavoratori"), master->Tran, Elenco, nullptr);
+    lavoratori.setErrorHandler(GestoreErroriArchivio(&lavoratori));
+    EXPECT_NO_THROW(lavoratori.open());
+    master->FineComando();
+    EXPECT_TRUE(ui.messageTexts().mid(detti).isEmpty()) << ui.messageTexts().mid(detti).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(master->GetAziendaCorrente(), azienda);
+    lavoratori.setTransaction(nullptr);
+    master.reset();
+}
+
 // Another user commits rows before a compaction and tries to while it runs: the compaction holds
 // the archive alone, so the tries are refused (or the compaction is, when that user got in first),
 // and every row committed is in the archive afterwards.
@@ -725,6 +843,8 @@ TEST_F(DueUtenti, AnEarlierArchiveOnTheServerIsBroughtUpToDateAtConnectionOnlyWh
                 ui.execDialog(nessuno);
             }
         } else {
+            // Shown once the main window is on the screen.
+            EXPECT_TRUE(QTest::qWaitFor([&dialoghi] { return dialoghi > 0; }, 5000));
             EXPECT_EQ(dialoghi, 1);
             EXPECT_TRUE(master->CausaConnessione().contains(QStringLiteral("resta com'era"))) << master->CausaConnessione().toStdString();
             EXPECT_TRUE(master->CausaConnessione().contains(QStringLiteral("Esistono utenti collegati all'archivio. Impossibile procedere.")))

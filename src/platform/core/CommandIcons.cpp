@@ -14,8 +14,9 @@ QIcon icon(const QString& name)
     if (const auto found = made->constFind(name); found != made->constEnd())
         return *found;
     QIcon result;
-    // Drawn for these sizes; others are scaled from the nearest.
-    for (const int size : {16, 32}) {
+    // Drawn for these sizes (the larger one for a control that shows it); others are scaled from the
+    // nearest.
+    for (const int size : {16, 32, 128}) {
         const QString file = QStringLiteral(":/icons/%1/%2.png").arg(size).arg(name);
         if (QFile::exists(file))
             result.addFile(file, QSize(size, size));

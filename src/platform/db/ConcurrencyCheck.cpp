@@ -12,6 +12,10 @@ const QString RowChangedByAnother = QStringLiteral(
     "La registrazione è stata modificata da un altro utente: i dati digitati non sono stati salvati.\n"
     "Annullare la modifica e aggiornare i dati per vedere quelli salvati dall'altro utente.");
 
+const QString RowDeletedByAnother = QStringLiteral(
+    "La registrazione è stata cancellata da un altro utente: i dati digitati non sono stati salvati.\n"
+    "Annullare la modifica e aggiornare i dati.");
+
 // Two values of one column as read from the archive: NULL only equals NULL.
 bool sameStored(const QVariant& a, const QVariant& b)
 {
@@ -66,6 +70,8 @@ QString ConcurrencyCheck::updateSql(const QString& table, const std::vector<Colu
 
 void ConcurrencyCheck::verify(const fb::Statement& update) const
 {
+    if (update.rowsAffected() == 0)
+        throw DatasetError(RowDeletedByAnother);
     bool unchanged = update.rowsAffected() == 1;
     for (size_t n = 0; unchanged && n < m_checked.size(); ++n)
         unchanged = sameStored(update.value(int(n)), m_read.value(m_checked[n]));

@@ -34,6 +34,12 @@ void ConnectionRecovery::reattach(const DbTransaction* transaction)
         connectionOf(transaction)->restore();
 }
 
+void ConnectionRecovery::check(const DbTransaction* transaction)
+{
+    if (DbConnection* connection = connectionOf(transaction))
+        connection->check();
+}
+
 void ConnectionRecovery::runIfDue(bool allowed)
 {
     if (!m_due || !allowed)

@@ -24,6 +24,8 @@ public:
     static void noteError(const DbTransaction* transaction, const fb::Error& error);
     // Attaches again when lost; throws fb::Error while the server does not answer.
     static void reattach(const DbTransaction* transaction);
+    // As reattach(), after asking the server whether the attachment is still there.
+    static void check(const DbTransaction* transaction);
 
     // Attached again: an open data set is due to run again.
     void restored(bool open) { m_due = m_due || open; }

@@ -202,6 +202,15 @@ void Dataset::ensureConnected()
     }
 }
 
+void Dataset::checkConnection()
+{
+    try {
+        ConnectionRecovery::check(m_transaction);
+    } catch (const fb::Error& e) {
+        fail(e);
+    }
+}
+
 void Dataset::connectionLost()
 {
     dropStatements();

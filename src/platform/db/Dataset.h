@@ -103,6 +103,10 @@ public:
     void whenFieldsReady(QObject* context, const std::function<void()>& setup);
     // Re-runs the statement and returns to the current row (else the first).
     void refresh();
+    // Before a user's command: an attachment the server dropped unseen is found and attached again,
+    // so the command runs on the new one, and the open data sets run again where they were. Fails
+    // as a database error of the data set while the server does not answer.
+    void checkConnection();
     // What a re-read does with a row its statement no longer answers (deleted, or changed so that
     // it left the set: a visit unlinked from the report that lists it).
     enum class GoneRows { Keep, Requery };

@@ -34,6 +34,20 @@ void DbConnection::restore()
         attach(m_params);
 }
 
+void DbConnection::check()
+{
+    if (!m_lost && isConnected()) {
+        try {
+            m_database->ping();
+        } catch (const fb::Error& e) {
+            if (!e.isConnectionLost())
+                throw;
+            m_lost = true;
+        }
+    }
+    restore();
+}
+
 void DbConnection::detach()
 {
     try {

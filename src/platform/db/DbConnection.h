@@ -14,9 +14,9 @@ namespace fb { class Database; }
 // transactions made on it stay valid; they must be ended before it is detached.
 //
 // A lost attachment (the server stopped or the network went) is marked by the data sets that meet
-// it; the next open, refresh or post of a data set attaches again, and only then: its listeners
-// (the transactions, and through them their data sets) give up what lived on the dead attachment,
-// and carry on on the new one.
+// it, or found by the check before a command; the next open, refresh or post of a data set, or that
+// check, attaches again, and only then: its listeners (the transactions, and through them their
+// data sets) give up what lived on the dead attachment, and carry on on the new one.
 class DbConnection : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +36,10 @@ public:
     // Attaches again with the last parameters when lost; throws fb::Error while the server does not
     // answer (the attachment stays lost).
     void restore();
+    // Before a user's command: a ping finds an attachment that the server dropped unseen (it stopped
+    // and started again), which is then attached again as restore() does, so the command runs on the
+    // new one. Throws fb::Error while the server does not answer.
+    void check();
 
     void addListener(ConnectionListener* listener) { m_listeners.add(listener); }
     void removeListener(ConnectionListener* listener) { m_listeners.remove(listener); }

@@ -177,6 +177,7 @@ TEST_F(AggiornamentoArchivio, AnArchiveThatCannotBeUsedAsItIsIsRefusedAndLeftAsI
         const qsizetype messaggi = ui.messages().size();
         avvia();
         EXPECT_FALSE(master->Conn->isConnected());
+        EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0; }));
         EXPECT_EQ(dialoghi, 1);
         EXPECT_EQ(ui.messages().size(), messaggi) << "told in the balloon only";
         EXPECT_EQ(mostrati("ERRORE DURANTE LA CONNESSIONE"), 1);
@@ -249,7 +250,11 @@ TEST_F(AggiornamentoArchivio, AnArchiveAnotherCopyHasOpenIsNotReplacedByItsUpdat
             if (caso.prima) {
                 ASSERT_TRUE(altra.apri());
             }
-            ui.answerDialog(int(QDialog::Rejected));
+            bool mostrato = false;
+            ui.answerDialog([&mostrato](QDialog&) {
+                mostrato = true;
+                return int(QDialog::Rejected);
+            });
             master = std::make_unique<TMasterProva>();
             master->FormCreate();
             // Called as the update begins, while the program has the archive open.
@@ -258,6 +263,7 @@ TEST_F(AggiornamentoArchivio, AnArchiveAnotherCopyHasOpenIsNotReplacedByItsUpdat
                 return QDate::currentDate();
             };
             master->show();
+            EXPECT_TRUE(attendiDialogo([&] { return mostrato; }));
             EXPECT_FALSE(master->Conn->isConnected());
             EXPECT_TRUE(master->CausaConnessione().contains(caso.detto)) << master->CausaConnessione().toStdString();
             master.reset();

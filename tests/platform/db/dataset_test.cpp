@@ -603,16 +603,19 @@ TEST_F(DatasetTest, DatabaseErrorsOfTheStatementReachTheCaller)
 
 // Another user saves the row (a transaction of its own, committed) between this user's edit and
 // post: a column both changed refuses the post, whatever its type, NULL included; a column only
-// the other changed, or one the other saved again unchanged, lets it through.
+// the other changed, or one the other saved again unchanged, lets it through. A row the other
+// deleted refuses it saying so.
 struct ConcurrentSaveCase {
     const char* label;
     const char* before;  // run before the row is read, or nullptr
     const char* other;   // the other user's save of row 1
     const char* column;  // what this user changes on row 1
     QVariant typed;
-    bool refused;
+    const char* refusal; // how the refusal begins; nullptr: saved
     const char* archive; // "COGNOME|NOME|IMPORTO|DATANASCITA|NOTE" of row 1 afterwards (absent: deleted)
 };
+
+const char* const Changed = "La registrazione è stata modificata da un altro utente";
 
 void PrintTo(const ConcurrentSaveCase& c, std::ostream* os)
 {
@@ -631,12 +634,12 @@ TEST_P(ConcurrentSave, RefusesOnlyWhatWouldOverwriteTheOtherUsersSave)
     ds->edit();
     set(*ds, c.column, c.typed);
     archive->run(QString::fromUtf8(c.other));
-    if (c.refused) {
+    if (c.refusal) {
         try {
             ds->post();
             ADD_FAILURE() << "the post overwrote the other user's save";
         } catch (const DatasetError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("La registrazione è stata modificata da un altro utente"))) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.refusal))) << e.what();
         }
         EXPECT_EQ(ds->state(), DatasetState::Edit);
         EXPECT_EQ(ds->fieldByName(QString::fromLatin1(c.column))->value(), c.typed) << "the typed value stays";
@@ -649,21 +652,22 @@ TEST_P(ConcurrentSave, RefusesOnlyWhatWouldOverwriteTheOtherUsersSave)
 }
 
 const ConcurrentSaveCase kConcurrentSaves[] = {
-    {"same_text", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "COGNOME", "VERDI", true,
+    {"same_text", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "COGNOME", "VERDI", Changed,
      "NERI|MARIO|10.5|<null>|<null>"},
-    {"other_column", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "NOME", "LUIGI", false,
+    {"other_column", nullptr, "UPDATE LAVORATORI SET COGNOME = 'NERI' WHERE CODICE = 1", "NOME", "LUIGI", nullptr,
      "NERI|LUIGI|10.5|<null>|<null>"},
     {"from_null", nullptr, "UPDATE LAVORATORI SET DATANASCITA = '1970-01-01' WHERE CODICE = 1", "DATANASCITA",
-     QDate(1980, 5, 6), true, "ROSSI|MARIO|10.5|1970-01-01|<null>"},
-    {"to_null", nullptr, "UPDATE LAVORATORI SET IMPORTO = NULL WHERE CODICE = 1", "IMPORTO", 11, true,
+     QDate(1980, 5, 6), Changed, "ROSSI|MARIO|10.5|1970-01-01|<null>"},
+    {"to_null", nullptr, "UPDATE LAVORATORI SET IMPORTO = NULL WHERE CODICE = 1", "IMPORTO", 11, Changed,
      "ROSSI|MARIO|<null>|<null>|<null>"},
     {"number_saved_again_unchanged", nullptr, "UPDATE LAVORATORI SET IMPORTO = 10.5 WHERE CODICE = 1", "IMPORTO", 12,
-     false, "ROSSI|MARIO|12|<null>|<null>"},
+     nullptr, "ROSSI|MARIO|12|<null>|<null>"},
     {"blob", "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1",
-     "UPDATE LAVORATORI SET NOTE = 'altra' WHERE CODICE = 1", "NOTE", "mia", true, "ROSSI|MARIO|10.5|<null>|altra"},
+     "UPDATE LAVORATORI SET NOTE = 'altra' WHERE CODICE = 1", "NOTE", "mia", Changed, "ROSSI|MARIO|10.5|<null>|altra"},
     {"blob_saved_again_unchanged", "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1",
-     "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1", "NOTE", "mia", false, "ROSSI|MARIO|10.5|<null>|mia"},
-    {"deleted", nullptr, "DELETE FROM LAVORATORI WHERE CODICE = 1", "NOME", "LUIGI", true, ""},
+     "UPDATE LAVORATORI SET NOTE = 'prima' WHERE CODICE = 1", "NOTE", "mia", nullptr, "ROSSI|MARIO|10.5|<null>|mia"},
+    {"deleted", nullptr, "DELETE FROM LAVORATORI WHERE CODICE = 1", "NOME", "LUIGI",
+     "La registrazione è stata cancellata da un altro utente", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(OtherUser, ConcurrentSave, ::testing::ValuesIn(kConcurrentSaves),

@@ -116,23 +116,33 @@ void Database::detach()
     status.check();
 }
 
-void Database::drop()
+Firebird::IAttachment* Database::attached() const
 {
     if (!m_attachment)
         throw Error(QStringLiteral("The database is not attached"));
+    return m_attachment;
+}
+
+void Database::drop()
+{
     api::Status status;
-    m_attachment->dropDatabase(&status);
+    attached()->dropDatabase(&status);
     status.check();
     m_attachment = nullptr;
     m_computed.clear();
 }
 
+void Database::ping()
+{
+    api::Status status;
+    attached()->ping(&status);
+    status.check();
+}
+
 QString Database::fileName() const
 {
-    if (!m_attachment)
-        throw Error(QStringLiteral("The database is not attached"));
     // isc_info_db_id: a count, then counted strings: the file name, then the site.
-    const QByteArray id = infoItem(m_attachment, isc_info_db_id);
+    const QByteArray id = infoItem(attached(), isc_info_db_id);
     if (id.size() < 2)
         return {};
     const int length = static_cast<unsigned char>(id.at(1));
@@ -141,9 +151,7 @@ QString Database::fileName() const
 
 int Database::pageSize() const
 {
-    if (!m_attachment)
-        throw Error(QStringLiteral("The database is not attached"));
-    const QByteArray value = infoItem(m_attachment, isc_info_page_size);
+    const QByteArray value = infoItem(attached(), isc_info_page_size);
     return int(isc_portable_integer(reinterpret_cast<const unsigned char*>(value.constData()), short(value.size())));
 }
 

@@ -59,6 +59,9 @@ public:
     // Drops the database file and detaches (used for scratch archives).
     void drop();
     bool isAttached() const { return m_attachment != nullptr; }
+    // One round trip to the server: throws fb::Error when the attachment is gone (the server
+    // stopped or dropped it).
+    void ping();
 
     // The parameters of the current (or last) attach, without the password.
     const ConnectionParams& params() const { return m_params; }
@@ -76,6 +79,8 @@ public:
 
 private:
     void open(const ConnectionParams& params, const CreateOptions* create, int aloneWaitSeconds = -1);
+    // The attachment; throws when there is none.
+    Firebird::IAttachment* attached() const;
 
     ConnectionParams m_params;
     DatabaseLocation m_location;

@@ -68,6 +68,13 @@ void run(Command command, AbstractDataset* ds)
     if (!isEnabled(command, ds))
         return;
     auto* query = qobject_cast<Dataset*>(ds);
+    // Giving up a change needs no server; Order and Count are the bars' own.
+    if (query && command != Command::Cancel && command != Command::Order && command != Command::Count) {
+        query->checkConnection();
+        // Attached again, the data set ran again: what it shows now decides.
+        if (!isEnabled(command, ds))
+            return;
+    }
     switch (command) {
     case Command::First: ds->first(); break;
     case Command::JumpBack: ds->moveBy(-JumpSize); break;

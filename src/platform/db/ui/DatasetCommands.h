@@ -22,7 +22,9 @@ bool isEnabled(Command command, const AbstractDataset* dataset);
 // F8 search); empty for the others.
 QKeySequence key(Command command);
 // Runs the command; errors reach the caller (fb::Error, DatasetError). Order and Count do nothing
-// here: the bars show the ordering menu and report the count themselves.
+// here: the bars show the ordering menu and report the count themselves, each checking the
+// connection first as the others do here (Dataset::checkConnection), except Cancel: giving up a
+// change needs no server.
 void run(Command command, AbstractDataset* dataset);
 
 } // namespace DatasetCommands

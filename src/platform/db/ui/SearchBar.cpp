@@ -37,7 +37,10 @@ void SearchBar::fillOrderMenu()
             QAction* a = m_orderMenu->addAction(sign > 0 ? name : name + QStringLiteral(" (decrescente)"));
             a->setCheckable(true);
             a->setChecked(query->orderingItemNo() == sign * (i + 1));
-            connect(a, &QAction::triggered, query, [query, n = sign * (i + 1)] { query->setOrderingItemNo(n); });
+            connect(a, &QAction::triggered, query, [query, n = sign * (i + 1)] {
+                query->checkConnection();
+                query->setOrderingItemNo(n);
+            });
         }
     }
 }
@@ -45,8 +48,10 @@ void SearchBar::fillOrderMenu()
 void SearchBar::runCommand(Command command)
 {
     if (command == Command::Count) {
-        if (auto* query = qobject_cast<Dataset*>(dataset()))
+        if (auto* query = qobject_cast<Dataset*>(dataset())) {
+            query->checkConnection();
             emit counted(query->searchCount());
+        }
         return;
     }
     DataBar::runCommand(command);
