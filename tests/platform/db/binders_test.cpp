@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -362,34 +363,46 @@ TEST_F(BoundForm, ADateIsStoredOnlyWhenWhole)
 // reference to them. The same code exists in two companies.
 // A lookup column of the grid: opening its editor and leaving it leaves the record as it was; a
 // pick writes the key and the description into the record, which is then stored.
-// A text put into an edit longer than its field is cut at the field's length, and the user is told;
-// a key typed at the full length is refused without a word, as in any edit.
+// A text put into an edit longer than its field is cut at the field's length, and the user is told
+// which field: by its label, else by the field's caption; a key typed at the full length is refused
+// without a word, as in any edit.
 TEST_F(BoundForm, APasteLongerThanTheFieldIsCutAndSaid)
 {
     ScriptedUi ui;
+    auto* etichetta = new QLabel(QStringLiteral("&Cognome:"), &window);
+    etichetta->setBuddy(surname);
+    query->fieldByName("NOME")->displayLabel = QStringLiteral("Nome di battesimo");
     query->edit();
-    surname->setFocus();
     const struct {
         const char* caso;
+        QLineEdit* edit;
+        const char* campo;
+        int lunghezza;
         QString incollato;
-        bool detto;
-    } cases[] = {{"longer", QString(10000, QLatin1Char('x')), true}, {"fits", QString(40, QLatin1Char('y')), false}};
+        QString detto;
+    } cases[] = {
+        {"longer", surname, "COGNOME", 40, QString(10000, QLatin1Char('x')),
+         QStringLiteral("Il testo è più lungo del campo \"Cognome\": ne sono stati tenuti i primi 40 caratteri.")},
+        {"fits", surname, "COGNOME", 40, QString(40, QLatin1Char('y')), {}},
+        {"no label", name, "NOME", 40, QString(41, QLatin1Char('z')),
+         QStringLiteral("Il testo è più lungo del campo \"Nome di battesimo\": ne sono stati tenuti i primi 40 caratteri.")},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caso);
+        c.edit->setFocus();
         const qsizetype prima = ui.messages().size();
         QApplication::clipboard()->setText(c.incollato);
-        QTest::keyClick(surname, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(surname, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.edit, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        EXPECT_EQ(query->fieldByName("COGNOME")->asString().toUpper(), c.incollato.left(40).toUpper());
-        ASSERT_EQ(ui.messages().size(), prima + (c.detto ? 1 : 0));
-        if (c.detto) {
-            EXPECT_EQ(ui.messages().constLast().text,
-                      QStringLiteral("Il testo è più lungo del campo: ne sono stati tenuti i primi 40 caratteri."));
+        EXPECT_EQ(query->fieldByName(c.campo)->asString().toUpper(), c.incollato.left(c.lunghezza).toUpper());
+        ASSERT_EQ(ui.messages().size(), prima + (c.detto.isEmpty() ? 0 : 1));
+        if (!c.detto.isEmpty()) {
+            EXPECT_EQ(ui.messages().constLast().text, c.detto);
         }
-        QTest::keyClicks(surname, "ab");
+        QTest::keyClicks(c.edit, "ab");
         QCoreApplication::processEvents();
-        EXPECT_EQ(ui.messages().size(), prima + (c.detto ? 1 : 0)) << "typing at the full length";
+        EXPECT_EQ(ui.messages().size(), prima + (c.detto.isEmpty() ? 0 : 1)) << "typing at the full length";
     }
 }
 

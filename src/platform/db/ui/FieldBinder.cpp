@@ -89,6 +89,13 @@ void FieldBinder::write(const QVariant& value)
     m_control->setToolTip(m_error);
 }
 
+QString FieldBinder::shownName() const
+{
+    const QString text = label();
+    const Field* f = field();
+    return text.isEmpty() && f ? f->caption() : text;
+}
+
 QString FieldBinder::label() const
 {
     // The label whose buddy is the control, or the row of controls it stands in.

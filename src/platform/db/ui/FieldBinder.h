@@ -33,6 +33,8 @@ protected:
     void write(const QVariant& value);
     // While the control is being filled from the field: its change signals are not the user's.
     bool isShowing() const { return m_showing; }
+    // The name the user knows the field by, for a message: the control's label, else the field's caption.
+    QString shownName() const;
     // Call at the end of the subclass constructor.
     void refresh();
     bool eventFilter(QObject* watched, QEvent* event) override;

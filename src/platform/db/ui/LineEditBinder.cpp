@@ -35,7 +35,9 @@ bool LineEditBinder::eventFilter(QObject* watched, QEvent* event)
 void LineEditBinder::cut()
 {
     UiServices::instance().warning(
-        QStringLiteral("Il testo è più lungo del campo: ne sono stati tenuti i primi %1 caratteri.").arg(m_edit->maxLength()));
+        QStringLiteral("Il testo è più lungo del campo \"%1\": ne sono stati tenuti i primi %2 caratteri.")
+            .arg(shownName())
+            .arg(m_edit->maxLength()));
 }
 
 void LineEditBinder::showValue(const Field* field)
