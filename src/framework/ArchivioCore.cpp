@@ -186,9 +186,9 @@ void TfrmArchivioCore::QueryAfterPost(DatasetState Stato)
 {
     if (Stato != DatasetState::Edit && Stato != DatasetState::Insert && Stato != DatasetState::Delete)
         return;
-    // The data set shows a new row where it was typed: the list runs again, the new row current,
-    // so it stands where the list's order puts it.
-    if (Stato == DatasetState::Insert)
+    // A new row shows where it was typed, an edited one where it was: when the order would put it
+    // elsewhere the list runs again, the row current, so it stands in its place.
+    if (Query->postedOutOfOrder())
         Query->refresh();
     if (FInviaSoloTabelleNumerate && NomeTabella().isEmpty())
         return;

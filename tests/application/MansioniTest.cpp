@@ -51,25 +51,39 @@ TEST_F(MansioniTest, ANewDutyTakesItsCodeFromTheGeneratorAndKeepsTheFirstFiftyCh
               QStringLiteral("%1|%2").arg(prossimo).arg(testo.left(50).toUpper()).toStdString());
 }
 
-// A new duty, saved, stands where the list's order puts it, not where it was typed, and stays the
-// current row.
-TEST_F(MansioniTest, ASavedNewDutyTakesItsPlaceInTheList)
+// A duty saved new, or renamed, stands where the list's order puts it, not where it was typed, and
+// stays the current row.
+TEST_F(MansioniTest, ASavedDutyTakesItsPlaceInTheList)
 {
     QPointer<TfrmMansioni> form;
     ASSERT_TRUE(apri(form));
-    form->Query->first();
-    form->Query->insert();
-    QTest::keyClicks(form->eDescrizione, QStringLiteral("tornitore"));
-    form->Query->post();
-    EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), QStringLiteral("TORNITORE"));
-    const int colonna = form->Griglia->datasetModel()->columnOf(form->Query->fieldByName("DESCRIZIONE"));
-    QStringList elenco;
-    for (int r = 0; r < form->Griglia->model()->rowCount(); ++r)
-        elenco << form->Griglia->model()->index(r, colonna).data().toString();
-    QStringList ordinato = elenco;
-    ordinato.sort();
-    EXPECT_EQ(elenco, ordinato);
-    EXPECT_EQ(elenco.count(QStringLiteral("TORNITORE")), 1);
+    const struct {
+        const char* caso;
+        bool nuova;
+        const char* testo;
+    } casi[] = {{"new", true, "tornitore"}, {"renamed", false, "verniciatore"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        form->Query->first();
+        if (c.nuova) {
+            form->Query->insert();
+        } else {
+            form->Query->edit();
+            form->eDescrizione->selectAll();
+        }
+        QTest::keyClicks(form->eDescrizione, QLatin1String(c.testo));
+        form->Query->post();
+        const QString atteso = QString::fromLatin1(c.testo).toUpper();
+        EXPECT_EQ(form->Query->fieldByName("DESCRIZIONE")->asString(), atteso);
+        const int colonna = form->Griglia->datasetModel()->columnOf(form->Query->fieldByName("DESCRIZIONE"));
+        QStringList elenco;
+        for (int r = 0; r < form->Griglia->model()->rowCount(); ++r)
+            elenco << form->Griglia->model()->index(r, colonna).data().toString();
+        QStringList ordinato = elenco;
+        ordinato.sort();
+        EXPECT_EQ(elenco.join(QLatin1Char(' ')).toStdString(), ordinato.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(elenco.count(atteso), 1);
+    }
 }
 
 TEST_F(MansioniTest, PushingADutyToCompaniesListsEveryStepAndKeepsItOnlyWhenAccepted)

@@ -13,6 +13,7 @@
 #include "db/DataSource.h"
 #include "db/ui/DbGrid.h"
 #include "db/ui/EditPanel.h"
+#include "db/ui/IncSearch.h"
 #include "db/ui/LookupCombo.h"
 #include "db/ui/LookupComboBinder.h"
 #include "db/ui/StateColours.h"
@@ -648,6 +649,26 @@ TEST_F(VisiteTest, PositioningFindsTheVisitBeepsForAMissingOneAndWaitsWhileAList
     EXPECT_EQ(ui.messageTexts(), QStringList{"La schermata è occupata da un'operazione sulle registrazioni."});
     EXPECT_EQ(campo("CODICE"), "71");
     visite->VisiteLimitazioni->cancel();
+}
+
+// The list's "Ricerca" finds a visit by its date typed as the list shows it; "Cerca" after a name
+// typed there alone filters the visits by it, as typed into "Estesa".
+TEST_F(VisiteTest, TheListsSearchFindsADateAsShownAndCercaFiltersByWhatWasTyped)
+{
+    ASSERT_TRUE(apri(visite));
+    visite->PageC->setCurrentWidget(visite->tsElenco);
+    visite->Query->first();
+    QTest::keyClicks(visite->IncSearch, QStringLiteral("03/05"));
+    EXPECT_EQ(campo("CODICE"), "72");
+    visite->IncSearch->clear();
+    QTest::keyClicks(visite->IncSearch, QStringLiteral("bian"));
+    visite->btnRicercaLike->click();
+    QStringList trovate;
+    for (visite->Query->first(); !visite->Query->eof(); visite->Query->next())
+        trovate << campo("CODICE");
+    EXPECT_EQ(trovate, QStringList{"72"});
+    EXPECT_EQ(visite->eRicercaLike->text(), QStringLiteral("bian"));
+    EXPECT_TRUE(visite->IncSearch->text().isEmpty());
 }
 
 TEST_F(VisiteTest, TheRelatedCommandsOpenTheWorkerAndTheLookupWindows)

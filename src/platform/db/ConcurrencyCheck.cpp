@@ -16,13 +16,12 @@ const QString RowDeletedByAnother = QStringLiteral(
     "La registrazione è stata cancellata da un altro utente: i dati digitati non sono stati salvati.\n"
     "Annullare la modifica e aggiornare i dati.");
 
-// Two values of one column as read from the archive: NULL only equals NULL.
-bool sameStored(const QVariant& a, const QVariant& b)
+} // namespace
+
+bool ConcurrencyCheck::sameStored(const QVariant& a, const QVariant& b)
 {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
 }
-
-} // namespace
 
 void ConcurrencyCheck::begin(const QVariantList& row)
 {

@@ -23,6 +23,9 @@ public:
         bool computed = false;
     };
 
+    // Two values of one column as read from the archive: NULL only equals NULL.
+    static bool sameStored(const QVariant& a, const QVariant& b);
+
     // The edit begins from the row as read.
     void begin(const QVariantList& row);
     // The written value of Target was computed from the Sources as read: the post writes it only

@@ -919,9 +919,15 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, bool
     for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         fields.push_back(fieldByName(name.trimmed())->index());
     const auto matches = [&](int row) {
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (!sameValue(valueAt(row, fields[i]), values.value(int(i)), partial))
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QVariant stored = valueAt(row, fields[i]);
+            const QVariant wanted = values.value(int(i));
+            // Typed into a date or a number, the beginning of a value is of the text the list shows.
+            const Field* f = field(fields[i]);
+            const bool shown = partial && wanted.typeId() == QMetaType::QString && !isText(f->type());
+            if (!sameValue(shown && !stored.isNull() ? QVariant(f->displayTextOf(stored)) : stored, wanted, partial))
                 return false;
+        }
         return true;
     };
     // The rows fetched so far are the head of the set in its order, so a match among them is the
@@ -1007,6 +1013,33 @@ int Dataset::leadingOrderField(bool& descending) const
     if (found < 0 || m_columnRelations[size_t(found)].isEmpty() || m_columnNames[size_t(found)].isEmpty())
         return -1;
     return found;
+}
+
+std::vector<int> Dataset::orderFields() const
+{
+    QString order = currentOrderBy();
+    if (order.isEmpty())
+        order = SqlText(m_sql).section(SqlText::Section::OrderBy);
+    static const QRegularExpression names(QStringLiteral(R"re("[^"]+"|[A-Za-z_][A-Za-z0-9_$]*|\d+)re"));
+    std::vector<int> fields;
+    const auto add = [&fields](int i) {
+        if (i >= 0 && std::find(fields.begin(), fields.end(), i) == fields.end())
+            fields.push_back(i);
+    };
+    for (const QString& item : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        if (const int position = item.trimmed().section(QLatin1Char(' '), 0, 0).toInt(&isNumber); isNumber) {
+            add(position >= 1 && position <= fieldCount() ? position - 1 : -1);
+            continue;
+        }
+        for (auto word = names.globalMatch(item); word.hasNext();) {
+            const QString name = word.next().captured().remove(QLatin1Char('"')).toUpper();
+            for (int i = 0; i < fieldCount(); ++i)
+                if (m_columnNames[size_t(i)] == name || field(i)->name().compare(name, Qt::CaseInsensitive) == 0)
+                    add(i);
+        }
+    }
+    return fields;
 }
 
 QString Dataset::matchCondition(int index, const QVariant& value, bool partial, bool caseBlind, QVariant& bound) const
@@ -1277,6 +1310,7 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
             });
             const int at = (m_appending || current < 0) ? fetchedCount() : current;
             m_rows.insert(at, row);
+            m_postedOutOfOrder = true;
             if (m_cursorOpen && !key.isEmpty())
                 m_insertedKeys.push_back(key);
             emit recordsReset();
@@ -1291,6 +1325,7 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
                 columns.push_back({m_columnNames[size_t(i)], m_columnRelations[size_t(i)], field(i)->computed});
             QVariantList values;
             const QString update = m_concurrency.updateSql(table, columns, buffer, where, keyValues, values);
+            m_postedOutOfOrder = false;
             if (update.isEmpty())
                 return;
             QVariantList key;
@@ -1301,11 +1336,14 @@ void Dataset::writeRecord(DatasetState state, QVariantList& buffer)
                 m_concurrency.verify(run(update, values));
                 row = reread(key);
             });
+            for (int i : orderFields())
+                m_postedOutOfOrder = m_postedOutOfOrder || !ConcurrencyCheck::sameStored(m_rows.value(current, i), row.value(i));
             m_rows.replace(current, row);
             emit recordChanged(current);
             return;
         }
         case DatasetState::Delete: {
+            m_postedOutOfOrder = false;
             QVariantList values;
             const QString where = keyCondition(values);
             dbTransaction().post([&] { run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(fb::quoteIdentifier(table), where), values); });

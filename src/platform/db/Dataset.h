@@ -115,6 +115,10 @@ public:
     // cannot read its rows one by one: it re-runs at once.
     void invalidateRows(GoneRows gone = GoneRows::Keep);
 
+    // The last post left its row where the set's order does not put it: an insert (the row stands
+    // where it was typed) or an edit that changed a value the order sorts by. Holds until the next post.
+    bool postedOutOfOrder() const { return m_postedOutOfOrder; }
+
     // Bookmarks are key values (the whole row where there is no key).
     QVariantList bookmark() const;
     bool gotoBookmark(const QVariantList& bookmark);
@@ -216,6 +220,8 @@ private:
     void execute();
     void requery(bool keepPosition, bool keepWindow = false);
     int leadingOrderField(bool& descending) const;
+    // The fields the set's order names: as a column, a position, or inside an expression.
+    std::vector<int> orderFields() const;
     QString matchCondition(int field, const QVariant& value, bool partial, bool caseBlind, QVariant& bound) const;
     Seek seekOnServer(const std::vector<int>& fields, const QVariantList& values, bool partial, bool caseBlind);
     // The set's statement with a condition of its own, and ROWS n: prepared once for a text.
@@ -280,6 +286,7 @@ private:
     QString m_updateTable;
     Window m_window;
     ConcurrencyCheck m_concurrency;
+    bool m_postedOutOfOrder = false;
 
     std::unique_ptr<fb::Statement> m_cursor;
     QString m_preparedSql;

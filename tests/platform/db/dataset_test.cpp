@@ -560,6 +560,54 @@ TEST_F(DatasetTest, OrderingItemsWithASignedCurrentItem)
     EXPECT_EQ(ds->currentOrderBy(), QStringLiteral("COGNOME DESC"));
 }
 
+// A post tells whether its row left the place the set's order gives it: every insert, and an edit
+// that changed a value the order sorts by (named as a column, a qualified column, a position, or
+// inside an expression; by the text's own order or the current ordering item), not another.
+TEST_F(DatasetTest, APostTellsWhetherItsRowLeftItsPlaceInTheOrder)
+{
+    const struct {
+        const char* caso;
+        const char* sql;
+        int item;
+        const char* campo;
+        QVariant valore;
+        bool fuori;
+    } cases[] = {
+        {"insert", "SELECT * FROM LAVORATORI ORDER BY COGNOME", 0, nullptr, {}, true},
+        {"the order's column", "SELECT * FROM LAVORATORI ORDER BY COGNOME", 0, "COGNOME", "ZETA", true},
+        {"another column", "SELECT * FROM LAVORATORI ORDER BY COGNOME", 0, "NOME", "ZETA", false},
+        {"a column written again as it was", "SELECT * FROM LAVORATORI ORDER BY COGNOME", 0, "COGNOME", "BIANCHI", false},
+        {"a column set by a trigger", "SELECT L.* FROM LAVORATORI L ORDER BY L.NOMINATIVO DESC, 1", 0, "NOME", "ZETA", true},
+        {"a position", "SELECT * FROM LAVORATORI ORDER BY 3", 0, "COGNOME", "ZETA", true},
+        {"inside an expression", "SELECT * FROM LAVORATORI ORDER BY UPPER(NOME) DESC", 0, "NOME", "ZETA", true},
+        {"the ordering item", "SELECT * FROM LAVORATORI ORDER BY CODICE", 2, "NOME", "ZETA", true},
+        {"no order", "SELECT * FROM LAVORATORI", 0, "COGNOME", "ZETA", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        tran->startTransaction();
+        auto ds = workers(QLatin1String(c.sql));
+        ds->setOrderingItems({QStringLiteral("COGNOME=COGNOME"), QStringLiteral("NOME=NOME")});
+        ds->setOrderingItemNo(c.item);
+        ds->open();
+        ASSERT_TRUE(ds->locate(QStringLiteral("CODICE"), {5}));
+        if (c.campo) {
+            ds->edit();
+            ds->fieldByName(QLatin1String(c.campo))->setValue(c.valore);
+        } else {
+            ds->insert();
+            ds->fieldByName("C_REPARTO")->setValue(1);
+            ds->fieldByName("COGNOME")->setValue("ZETA");
+        }
+        ds->post();
+        EXPECT_EQ(ds->postedOutOfOrder(), c.fuori);
+        ds->deleteRecord();
+        ds->post();
+        EXPECT_FALSE(ds->postedOutOfOrder()) << "a delete leaves no row out of place";
+        tran->rollback();
+    }
+}
+
 TEST_F(DatasetTest, SelectableProcedureAnswersItsRows)
 {
     Dataset info;
