@@ -112,6 +112,31 @@ TEST_F(BaseTest, CtrlAndShiftEnterBreakTheLineOfAMemoBeingWritten)
     EXPECT_EQ(form->Query->fieldByName("NOTE")->asString(), "uno\ndue\ntre\n");
 }
 
+// In every window mode Ctrl+Tab in a memo being written writes a tab there, as promised: the MDI
+// area, which takes it to go to the next window, does not get it; the form keeps the focus.
+TEST_F(BaseTest, CtrlTabInAMemoWritesATabInEveryWindowMode)
+{
+    for (const int modalita : {3, 4, 5}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmUsi> altra;
+        apri(altra);
+        QPointer<TfrmCatalogo> form;
+        apri(form);
+        ASSERT_TRUE(altra && form);
+        form->Query->edit();
+        form->mNote->setFocus();
+        form->mNote->selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), form->mNote);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(form->Query->fieldByName("NOTE")->asString(), QStringLiteral("\t"));
+        EXPECT_EQ(QApplication::focusWidget(), form->mNote);
+        form->Query->cancel();
+        Chiudi(form);
+        Chiudi(altra);
+    }
+}
+
 TEST_F(BaseTest, ASearchShowsTheFilterPanelAndCancellingItKeepsTheRecordAndTheCount)
 {
     QPointer<TfrmCatalogo> form;

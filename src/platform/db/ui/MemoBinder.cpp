@@ -1,5 +1,6 @@
 #include "MemoBinder.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -19,6 +20,12 @@ MemoBinder::MemoBinder(QPlainTextEdit* edit, DataSource* source, const QString& 
 
 bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the memo has the focus its keys are seen before the application's other filters: an
+    // MDI area takes Ctrl+Tab there to go to the next window.
+    if (watched == m_edit && event->type() == QEvent::FocusIn)
+        QCoreApplication::instance()->installEventFilter(this);
+    else if (watched == m_edit && event->type() == QEvent::FocusOut)
+        QCoreApplication::instance()->removeEventFilter(this);
     if (watched == m_edit && event->type() == QEvent::KeyPress && !m_edit->isReadOnly()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
