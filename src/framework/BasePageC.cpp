@@ -19,14 +19,22 @@
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -238,6 +246,20 @@ void TfrmBasePageC::ImpostaGriglie(const QList<DbGrid*>& Griglie)
 
 // ---- Pages --------------------------------------------------------------------------------------
 
+namespace {
+
+// The focus stands in a control of the page that takes what is typed or ticked.
+bool InUnCampo(const QWidget* fuoco, const QWidget* pagina)
+{
+    return fuoco && pagina && pagina->isAncestorOf(fuoco)
+           && (qobject_cast<const QLineEdit*>(fuoco) || qobject_cast<const QPlainTextEdit*>(fuoco)
+               || qobject_cast<const QTextEdit*>(fuoco) || qobject_cast<const QComboBox*>(fuoco)
+               || qobject_cast<const QAbstractSpinBox*>(fuoco) || qobject_cast<const QCheckBox*>(fuoco)
+               || qobject_cast<const QRadioButton*>(fuoco));
+}
+
+} // namespace
+
 void TfrmBasePageC::MostraDettagli()
 {
     PageC->setCurrentWidget(tsDettagli);
@@ -254,12 +276,13 @@ void TfrmBasePageC::DsStateChanged(DatasetState Stato)
                           || Stato == DatasetState::Delete;
     if (modifica) {
         // Leaving the list hides the grid or search line that had the focus: the page shown takes it.
-        // A change started in a field keeps it there, except an insert.
+        // A change started in a field keeps it there, except an insert; one started anywhere else
+        // on the page (its tab, a button, nowhere) puts the cursor in its first control.
         const bool dallElenco = PageC->currentWidget() == tsElenco;
         const bool inserimento = Stato == DatasetState::Insert;
         if (dallElenco || (inserimento && PrimoControllo()))
             MostraDettagli();
-        if (dallElenco || inserimento)
+        if (dallElenco || inserimento || !InUnCampo(QApplication::focusWidget(), PageC->currentWidget()))
             if (QWidget* primo = PrimoDellaPagina())
                 primo->setFocus(Qt::OtherFocusReason);
     }

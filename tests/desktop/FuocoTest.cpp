@@ -114,6 +114,40 @@ TEST_F(Fuoco, EnterDrawsTheFocusOnTheCheckBoxItReaches)
     ASSERT_NO_FATAL_FAILURE(esci());
 }
 
+// F2 and F3 with the details page shown put the cursor in its first field, wherever the keys were
+// (here the page's tab, chosen by its letter): what is typed goes there, and Enter goes on from it
+// to the check box "Attivo?" as Tab does.
+TEST_F(Fuoco, AfterF2AndF3TheFirstFieldTakesTheKeysAndEnterStopsOnTheCheckBox)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaArchivio(
+        {"INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DSK1', 'DSK', 'AZIENDA DI PROVA')"}));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    ASSERT_NO_FATAL_FAILURE(apriDallaBarra(0, 0)); // Archivi, Aziende
+    const struct {
+        const char* tasto;
+        const char* sigla;
+    } casi[] = {{"F2", "ZZ"}, {"F3", "NUOVA"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.tasto);
+        tasti(QStringLiteral("alt+d"));
+        tasti(QLatin1String(c.tasto));
+        ASSERT_TRUE(QTest::qWaitFor([] { return inModifica() + inInserimento() > 2000; }, Attesa)) << Foto("modifica");
+        scrivi(QString::fromLatin1(c.sigla).toLower());
+        tasti(QStringLiteral("Return"));
+        scrivi(QStringLiteral("prova"));
+        // Indirizzo, Comune, its "Nuovo", CAP, Partita IVA, "Attivo?", unticked.
+        for (int i = 0; i < 6; ++i)
+            tasti(QStringLiteral("Return"));
+        tasti(QStringLiteral("space"));
+        tasti(QStringLiteral("F5"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return inModifica() + inInserimento() < 200; }, Attesa))
+            << Foto("salvata") << " " << Domande().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(esci());
+    EXPECT_EQ(righe(QStringLiteral("SELECT SIGLAUTENTE, FLAG_ATTIVO FROM AZIENDE ORDER BY SIGLAUTENTE")).join(QLatin1Char(' ')).toStdString(),
+              "DSKZZ|N NUOVA|N");
+}
+
 // Alt with a menu's letter, F10 and Alt alone reach the main menu, whose letters open the forms.
 TEST_F(Fuoco, TheMainMenuOpensTheFormsFromTheKeyboard)
 {
