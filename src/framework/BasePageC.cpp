@@ -15,6 +15,7 @@
 #include "db/DataSource.h"
 #include "db/Dataset.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/FieldBinder.h"
 #include "db/ui/NavigationBar.h"
 #include "db/ui/SearchBar.h"
 #include "db/ui/UpdateBar.h"
@@ -295,6 +296,17 @@ QWidget* TfrmBasePageC::PrimoDellaPagina()
 {
     QWidget* pagina = PageC->currentWidget();
     if (QWidget* primo = PrimoControllo(); primo && pagina->isAncestorOf(primo))
+        return primo;
+    // A field of the form's record first: the page's lists of other rows (and their fields) may
+    // refuse the focus while the record changes.
+    const auto delRecord = [this, pagina](const QWidget* w) {
+        for (; w && w != pagina; w = w->parentWidget())
+            for (const FieldBinder* legame : w->findChildren<FieldBinder*>(QString(), Qt::FindDirectChildrenOnly))
+                if (legame->dataSource() == Ds)
+                    return true;
+        return false;
+    };
+    if (QWidget* primo = PrimoControlloDi(pagina, delRecord))
         return primo;
     return PrimoControlloDi(pagina);
 }

@@ -132,10 +132,10 @@ void OrdinaComeLetto(QWidget* Form)
         QWidget::setTabOrder(ordine[i - 1], ordine[i]);
 }
 
-QWidget* PrimoControlloDi(QWidget* Contenitore)
+QWidget* PrimoControlloDi(QWidget* Contenitore, const std::function<bool(const QWidget*)>& Ammesso)
 {
     for (QWidget* w = Contenitore->nextInFocusChain(); w && w != Contenitore; w = w->nextInFocusChain())
-        if (Accettabile(w, Contenitore))
+        if (Accettabile(w, Contenitore) && (!Ammesso || Ammesso(w)))
             return w;
     return nullptr;
 }

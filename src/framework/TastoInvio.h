@@ -7,8 +7,9 @@
 
 class QWidget;
 
-// The first control inside Contenitore, in tab order, that can take the focus now.
-QWidget* PrimoControlloDi(QWidget* Contenitore);
+// The first control inside Contenitore, in tab order, that can take the focus now (and that
+// Ammesso admits, when given).
+QWidget* PrimoControlloDi(QWidget* Contenitore, const std::function<bool(const QWidget*)>& Ammesso = {});
 
 // Puts the controls of Form in tab order as its page is read: top to bottom and left to right as
 // its layouts place them (a column of groups beside another is read one column after the other),
