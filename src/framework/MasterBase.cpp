@@ -284,6 +284,9 @@ void TfrmMasterBASE::CreaLayout()
     MDIArea = new TMdiClient(this);
     MDIArea->setParent(lavoro);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    // A window closed gives the front back to the one the user had before it, not to the next one
+    // opened.
+    MDIArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // A window larger than the area is reached by scrolling the area.
     MDIArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDIArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

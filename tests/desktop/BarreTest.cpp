@@ -28,24 +28,42 @@ const QStringList Azienda = {
     "INSERT INTO AZIENDE (SIGLA, SIGLAUTENTE, RAGIONESOCIALE) VALUES ('DSK1', 'DSK', 'AZIENDA DI PROVA')",
     "INSERT INTO AZIENDE_LAVORATORI (SIGLAAZIENDA, CODICE, COGNOME, NOME) VALUES ('DSK1', 50, 'ROSSI', 'MARIO')"};
 
+// A case of a table over the window modes, named after its mode.
+std::string NomeModalita(const ::testing::TestParamInfo<Modalita>& info)
+{
+    return info.param == Modalita::Fisse ? "Fisse" : info.param == Modalita::Espandibili ? "Espandibili" : "SchermoIntero";
+}
+
 class Barre : public ProgrammaDesktop {
 protected:
     void esegui(const Voce& voce) { ASSERT_NO_FATAL_FAILURE(comando(voce.menu, voce.voce)); }
 
     // Runs the command that opens a form and waits until its title bar shows: beside the others in
-    // a sub-window, in place of the one in front when embedded.
+    // a sub-window, in place of the one in front when embedded; or until its tab does, for a
+    // sub-window put where another's title bar was.
     void apri(const Voce& voce)
     {
         const int prima = Desktop::count(Desktop::screen(), LineaTitolo);
         const QImage davanti = titolo();
+        const QImage schede = striscia();
         ASSERT_NO_FATAL_FAILURE(esegui(voce));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const QImage ora = titolo();
-                return Desktop::count(Desktop::screen(), LineaTitolo) > prima + 200 || (!ora.isNull() && ora != davanti);
+                return Desktop::count(Desktop::screen(), LineaTitolo) > prima + 200 || (!ora.isNull() && ora != davanti)
+                       || (!schede.isNull() && striscia() != schede);
             },
             Attesa))
             << Foto("apertura");
+    }
+
+    // The bottom of the work area, with the window strip: it shows a tab for a window that opens
+    // inside the main window, where no window of the window manager's tells of it.
+    static QImage striscia()
+    {
+        const QImage schermo = Desktop::screen();
+        const int barra = ColonnaBarra + 40;
+        return schermo.copy(QRect(barra, schermo.height() * 4 / 5, schermo.width() - barra, schermo.height() / 5));
     }
 
     // The top left corner of the lowest current row on screen (the agenda opens below the form it
@@ -164,7 +182,7 @@ constexpr int XModifica = 355;
 constexpr Voce Attivita{0, 3};
 constexpr Voce SelezioneAziendaAnno{5, 0};
 
-class BarreNonScelte : public Barre {
+class BarreNonScelte : public Barre, public ::testing::WithParamInterface<Modalita> {
 protected:
     // A click on every command of the shared bars, from the last: a command that acted leaves its
     // mark (a search, an insert, an edit, a question that takes the keys) before an earlier one
@@ -178,17 +196,19 @@ protected:
         ASSERT_TRUE(Desktop::xdotool(clic));
     }
 
-    // The window with this caption is closed by Escape once it has the keys: the clicks before
+    // The window with this caption is closed by Escape once it has the keys (a window of its own)
+    // or at once (a sub-window of the main window, the agenda among MDI forms): the clicks before
     // have been handled, and none showed a question or coloured the fields of a record changed,
-    // inserted or searched.
-    void chiudiENiente(const QString& titolo, const char* passo)
+    // inserted or searched. The strip is then as it was before the window opened: the form the
+    // user was on is in front again.
+    void chiudiENiente(const QString& titolo, const QImage& prima, const char* passo)
     {
-        const QString finestra = Desktop::windows(QStringLiteral("^%1$").arg(titolo)).value(0);
-        ASSERT_FALSE(finestra.isEmpty()) << Foto(passo);
-        ASSERT_TRUE(Desktop::xdotool({"windowactivate", "--sync", finestra}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return domandaAttiva(titolo); }, Attesa)) << Foto(passo) << " " << Domande().toStdString();
+        if (const QString finestra = Desktop::windows(QStringLiteral("^%1$").arg(titolo)).value(0); !finestra.isEmpty()) {
+            ASSERT_TRUE(Desktop::xdotool({"windowactivate", "--sync", finestra}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return domandaAttiva(titolo); }, Attesa)) << Foto(passo) << " " << Domande().toStdString();
+        }
         tasti(QStringLiteral("Escape"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !aperta(titolo); }, Attesa)) << Foto(passo);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aperta(titolo) && striscia() == prima; }, Attesa)) << Foto(passo);
         EXPECT_TRUE(Domande().isEmpty()) << passo << " " << Foto(passo) << " " << Domande().toStdString();
         const QImage schermo = Desktop::screen();
         EXPECT_LT(Desktop::count(schermo, Modifica) + Desktop::count(schermo, Inserimento) + Desktop::count(schermo, Ricerca), 200)
@@ -204,12 +224,25 @@ struct FormNascosta {
     const char* tabella;
 };
 
+constexpr Voce AreaDiLavoro{7, 3};
+
+// What stands in front of the form: opened by a command of the main menu or by a key; the agenda
+// opens among MDI forms as a sub-window of the main window, beside embedded ones as a window.
+struct Davanti {
+    const char* passo;
+    const Voce* voce;
+    const char* tasto;
+    const char* titolo;
+    bool agenda;
+};
+
 } // namespace
 
-// Whatever stands in front of a form (the agenda, a message box), a click on the main
-// window's bars acts on no form: their greyed buttons stay greyed under the press that brings the
-// main window in front, and the form behind the agenda is not the one the user chose.
-TEST_F(BarreNonScelte, AClickOnTheBarsActsOnNoFormTheUserDidNotChoose)
+// Whatever stands in front of a form (the agenda, a dialog, a message box), in every window mode,
+// a click on the main window's bars acts on no form: their greyed buttons stay greyed under the
+// press that brings the main window in front, and the form behind the agenda is not the one the
+// user chose.
+TEST_P(BarreNonScelte, AClickOnTheBarsActsOnNoFormTheUserDidNotChoose)
 {
     ASSERT_NO_FATAL_FAILURE(preparaArchivio(
         Azienda
@@ -224,30 +257,34 @@ TEST_F(BarreNonScelte, AClickOnTheBarsActsOnNoFormTheUserDidNotChoose)
     const FormNascosta forms[] = {{"vaccinazioni", Vaccinazioni, "AZIENDE_LAVOR_VACCINAZIONI"},
                                   {"comuni", Comuni, "COMUNI"},
                                   {"attivita", Attivita, "ATTIVITA"}};
+    // The agenda; the workspace's dialog; the notice that the company and year are chosen with no
+    // form open; the question of a delete, answered with Escape.
+    const Davanti davanti[] = {{"agenda", &EventiScadenza, nullptr, "Eventi in scadenza", true},
+                               {"dialogo", &AreaDiLavoro, nullptr, "Area di lavoro", false},
+                               {"avviso", &SelezioneAziendaAnno, nullptr, "Avviso", false},
+                               {"domanda", nullptr, "F4", "Conferma", false}};
     QStringList prima;
     for (const FormNascosta& form : forms)
         prima << righe(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(form.tabella)));
-    ASSERT_NO_FATAL_FAILURE(finestre(Modalita::SchermoIntero));
+    ASSERT_NO_FATAL_FAILURE(finestre(GetParam()));
     ASSERT_NO_FATAL_FAILURE(avvia());
     for (const FormNascosta& form : forms) {
         SCOPED_TRACE(form.nome);
         ASSERT_NO_FATAL_FAILURE(apri(form.voce));
-        ASSERT_NO_FATAL_FAILURE(esegui(EventiScadenza));
-        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Eventi in scadenza")); }, Attesa)) << Foto("agenda");
-        clicSulleBarre();
-        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Eventi in scadenza"), "agenda"));
-
-        // The notice that the company and year are chosen with no form open.
-        ASSERT_NO_FATAL_FAILURE(esegui(SelezioneAziendaAnno));
-        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Avviso")); }, Attesa)) << Foto("avviso");
-        clicSulleBarre();
-        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Avviso"), "avviso"));
-
-        // The question of a delete, answered with Escape.
-        tasti(QStringLiteral("F4"));
-        ASSERT_TRUE(QTest::qWaitFor([] { return domandaAttiva(QStringLiteral("Conferma")); }, Attesa)) << Foto("cancella");
-        clicSulleBarre();
-        ASSERT_NO_FATAL_FAILURE(chiudiENiente(QStringLiteral("Conferma"), "domanda"));
+        for (const Davanti& d : davanti) {
+            SCOPED_TRACE(d.passo);
+            const QImage senza = striscia();
+            if (d.voce)
+                ASSERT_NO_FATAL_FAILURE(esegui(*d.voce));
+            else
+                tasti(QLatin1String(d.tasto));
+            const QString titolo = QLatin1String(d.titolo);
+            const bool sottofinestra = d.agenda && GetParam() != Modalita::SchermoIntero;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sottofinestra ? striscia() != senza : domandaAttiva(titolo); }, Attesa))
+                << Foto(d.passo);
+            clicSulleBarre();
+            ASSERT_NO_FATAL_FAILURE(chiudiENiente(titolo, senza, d.passo));
+        }
     }
     // The clicks reach the bars' buttons: on the form in front, "Modifica" edits.
     clic(origine(principale()).x() + XModifica, origine(principale()).y() + MezzoBarre);
@@ -259,6 +296,10 @@ TEST_F(BarreNonScelte, AClickOnTheBarsActsOnNoFormTheUserDidNotChoose)
         dopo << righe(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(form.tabella)));
     EXPECT_EQ(dopo, prima);
 }
+
+INSTANTIATE_TEST_SUITE_P(Finestre, BarreNonScelte,
+                         ::testing::Values(Modalita::Fisse, Modalita::Espandibili, Modalita::SchermoIntero),
+                         NomeModalita);
 
 namespace {
 
@@ -331,11 +372,7 @@ TEST_P(BarreMinimizzate, AMinimisedFormTakesNoKeysAndComesBackFromItsIconOrTab)
 
 INSTANTIATE_TEST_SUITE_P(Finestre, BarreMinimizzate,
                          ::testing::Values(Modalita::Fisse, Modalita::Espandibili, Modalita::SchermoIntero),
-                         [](const ::testing::TestParamInfo<Modalita>& info) {
-                             return std::string(info.param == Modalita::Fisse         ? "Fisse"
-                                                : info.param == Modalita::Espandibili ? "Espandibili"
-                                                                                      : "SchermoIntero");
-                         });
+                         NomeModalita);
 
 // Beside embedded forms the agenda is a window of its own: whole on the screen, below the main
 // window's caption, moved by its own caption, closed by Escape (after its open drop-down) and by

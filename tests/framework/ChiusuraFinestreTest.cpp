@@ -148,6 +148,33 @@ TEST_F(ChiusuraFinestre, AWindowThatIsNoArchiveFormUnbindsTheSharedBarsAndTakesI
     delete sub;
 }
 
+// Among MDI forms the window closed in front gives the front, and the bars, back to the form the
+// user was on, not to the next one opened: the agenda over the second of two forms.
+TEST_F(ChiusuraFinestre, AClosedWindowGivesTheFrontBackToTheFormBeforeIt)
+{
+    for (const int modalita : {3, 4}) {
+        SCOPED_TRACE(modalita);
+        ImpostaModalita(modalita);
+        QPointer<TfrmUsi> prima;
+        QPointer<TfrmCatalogo> form;
+        ASSERT_TRUE(apri(prima));
+        ASSERT_TRUE(apri(form));
+        auto* agenda = new TModalAndMDIForm(master.get());
+        QMdiSubWindow* sub = master->MDIArea->addSubWindow(agenda);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        master->MDIArea->setActiveSubWindow(sub);
+        ASSERT_EQ(master->DsPnlBars(), nullptr);
+        sub->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(master->MDIArea->activeSubWindow());
+        EXPECT_EQ(master->MDIArea->activeSubWindow()->widget(), form.data());
+        EXPECT_EQ(master->DsPnlBars(), form->Ds);
+        Chiudi(form);
+        Chiudi(prima);
+    }
+}
+
 // The main window coming back from a dialog tells every widget of it, the form the agenda covers
 // too: the bars stay with the window in front.
 TEST_F(ChiusuraFinestre, TheMainWindowActivatedAgainLeavesTheBarsWithTheWindowInFront)
