@@ -474,7 +474,9 @@ TEST_F(Barre, ClosingWithTwoChangedFormsAsksEachByNameThenTheProgramsQuestion)
             Attesa))
             << Foto("domanda") << " " << Domande().toStdString();
         chiesti << nome;
-        EXPECT_EQ(titolo(), forms[nome]) << nome.toStdString() << " " << Foto("davanti");
+        // Looked for until drawn: a picture taken as the question comes may catch the title bar
+        // being painted again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return titolo() == forms[nome]; }, Attesa)) << nome.toStdString() << " " << Foto("davanti");
         tasti(QStringLiteral("s"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aperta(nome); }, Attesa)) << Foto("risposta");
     }
