@@ -292,13 +292,8 @@ void TfrmNucleoElenco::btnRicercaLikeClick(QObject* Sender)
     Dataset* query = QueryElenco();
     if (!query)
         return;
-    if (Sender != btnRicercaLike) {
+    if (Sender != btnRicercaLike)
         eRicercaLike->clear();
-    } else if (eRicercaLike->text().isEmpty() && !IncSearch->text().isEmpty()) {
-        // "Cerca" after a text typed into "Ricerca" alone filters by it, as typed into "Estesa".
-        eRicercaLike->setText(IncSearch->text());
-        IncSearch->clear();
-    }
     RicercaLike(*query, CampoRicercaLike(), eRicercaLike->text());
 }
 

@@ -651,24 +651,30 @@ TEST_F(VisiteTest, PositioningFindsTheVisitBeepsForAMissingOneAndWaitsWhileAList
     visite->VisiteLimitazioni->cancel();
 }
 
-// The list's "Ricerca" finds a visit by its date typed as the list shows it; "Cerca" after a name
-// typed there alone filters the visits by it, as typed into "Estesa".
-TEST_F(VisiteTest, TheListsSearchFindsADateAsShownAndCercaFiltersByWhatWasTyped)
+// The list's "Ricerca" finds a visit by its date typed as the list shows it; the similarity search
+// filters by what "Estesa" holds, and with "Estesa" empty shows every visit again, whatever
+// "Ricerca" holds (that one only moves to a row).
+TEST_F(VisiteTest, TheListsSearchFindsADateAsShownAndTheSimilaritySearchFiltersByEstesa)
 {
     ASSERT_TRUE(apri(visite));
     visite->PageC->setCurrentWidget(visite->tsElenco);
     visite->Query->first();
     QTest::keyClicks(visite->IncSearch, QStringLiteral("03/05"));
     EXPECT_EQ(campo("CODICE"), "72");
-    visite->IncSearch->clear();
+    const auto elencate = [this] {
+        QStringList codici;
+        for (visite->Query->first(); !visite->Query->eof(); visite->Query->next())
+            codici << campo("CODICE");
+        return codici;
+    };
+    const QStringList tutte = elencate();
+    visite->eRicercaLike->setText(QStringLiteral("bian"));
+    visite->btnRicercaLike->click();
+    EXPECT_EQ(elencate(), QStringList{"72"});
+    visite->eRicercaLike->clear();
     QTest::keyClicks(visite->IncSearch, QStringLiteral("bian"));
     visite->btnRicercaLike->click();
-    QStringList trovate;
-    for (visite->Query->first(); !visite->Query->eof(); visite->Query->next())
-        trovate << campo("CODICE");
-    EXPECT_EQ(trovate, QStringList{"72"});
-    EXPECT_EQ(visite->eRicercaLike->text(), QStringLiteral("bian"));
-    EXPECT_TRUE(visite->IncSearch->text().isEmpty());
+    EXPECT_EQ(elencate(), tutte);
 }
 
 TEST_F(VisiteTest, TheRelatedCommandsOpenTheWorkerAndTheLookupWindows)
