@@ -100,6 +100,9 @@ const TCausa Cause[] = {
     {"L'archivio è in uso da un'altra copia del programma o da un altro utente.",
      {335545107 /* opened by an engine instance of another process */, 335544528 /* database shutdown */},
      {"Resource temporarily unavailable"}},
+    // Another kind of file, or an archive cut short, under the archive's name.
+    {"Il file non è un archivio valido: è di un altro tipo o è danneggiato.", {335544323 /* bad_db_format */},
+     {"is not a valid database", "File size is less than expected"}},
     // A backup cut short or no backup at all: its restore asks for a next volume or stops.
     {"La copia di sicurezza è incompleta o non valida.", {336330797 /* expected backup description record */},
      {"the backup is incomplete", "The service task waits for input"}},
@@ -128,10 +131,10 @@ QString CausaDelMotore(const std::vector<long>& Codici, const QStringList& Righe
 // The file the engine names in its lines ("I/O error during "open" operation for file "/x/A.GDB"").
 QString FileNominato(const QStringList& Righe)
 {
-    static const QRegularExpression file(QStringLiteral("operation for file \"([^\"]+)\""));
+    static const QRegularExpression file(QStringLiteral("operation for file \"([^\"]+)\"|^file (.+) is not a valid database"));
     for (const QString& riga : Righe)
         if (const auto trovato = file.match(riga); trovato.hasMatch())
-            return trovato.captured(1);
+            return trovato.captured(1).isEmpty() ? trovato.captured(2) : trovato.captured(1);
     return {};
 }
 

@@ -162,25 +162,45 @@ TEST_F(MasterBaseTest, AnUnknownSavedCompanyLeavesTheFirstRowCurrent)
 
 TEST_F(MasterBaseTest, AFailedConnectionIsReportedAndOpensTheConnectionErrorDialogOnce)
 {
-    scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
-    int dialoghi = 0;
-    ui.answerDialog([&](QDialog&) {
-        ++dialoghi;
-        return int(QDialog::Rejected);
-    });
-    avvia();
-    EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0; }));
-    EXPECT_EQ(dialoghi, 1);
-    EXPECT_FALSE(master->Conn->isConnected());
-    EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE DURANTE LA CONNESSIONE");
-    EXPECT_EQ(balloon("blInizializzazione").Text().value(0), "Impossibile connettersi all'archivio del programma!!!");
-    // Why, in Italian, naming the file as the program looks for it.
-    EXPECT_EQ(balloon("blInizializzazione").Text().mid(1),
-              (QStringList{"Il file o la cartella non esiste.", "File: " + programma.filePath(QStringLiteral("MANCANTE.GDB"))}));
-    EXPECT_EQ(master->CausaConnessione(), balloon("blInizializzazione").Text().mid(1).join('\n'));
-    EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
-    // The password never shows in what the user sees.
-    EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));
+    // A missing file, and a text file under an archive's name, short (the engine cannot read its
+    // header) and long (the header is not an archive's).
+    const struct {
+        const char* file;
+        qsizetype testo;
+        const char* causa;
+    } casi[] = {
+        {"MANCANTE.GDB", -1, "Il file o la cartella non esiste."},
+        {"BREVE.GDB", 10, "Il file non è un archivio valido: è di un altro tipo o è danneggiato."},
+        {"LUNGO.GDB", 64 * 1024, "Il file non è un archivio valido: è di un altro tipo o è danneggiato."},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        const QString file = programma.filePath(QString::fromLatin1(caso.file));
+        if (caso.testo >= 0) {
+            QFile testo(file);
+            ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+            testo.write(QByteArray(caso.testo, 'x'));
+        }
+        scriviOpzioni({}, file);
+        int dialoghi = 0;
+        ui.answerDialog([&](QDialog&) {
+            ++dialoghi;
+            return int(QDialog::Rejected);
+        });
+        avvia();
+        EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0; }));
+        EXPECT_EQ(dialoghi, 1);
+        EXPECT_FALSE(master->Conn->isConnected());
+        EXPECT_EQ(balloon("blInizializzazione").Title(), "ERRORE DURANTE LA CONNESSIONE");
+        EXPECT_EQ(balloon("blInizializzazione").Text().value(0), "Impossibile connettersi all'archivio del programma!!!");
+        // Why, in Italian, naming the file as the program looks for it.
+        EXPECT_EQ(balloon("blInizializzazione").Text().mid(1), (QStringList{QString::fromUtf8(caso.causa), "File: " + file}));
+        EXPECT_EQ(master->CausaConnessione(), balloon("blInizializzazione").Text().mid(1).join('\n'));
+        EXPECT_EQ(balloon("blInizializzazione").BalloonType(), blnError);
+        // The password never shows in what the user sees.
+        EXPECT_FALSE(testo("blInizializzazione").contains(AdminCredentials::password()));
+        master.reset();
+    }
 }
 
 // At the start the connection-error dialog waits for the main window to be on the screen and
