@@ -264,13 +264,23 @@ void EliminaRimasti(const QString& cartella, const QString& maschera)
             qWarning("Impossibile eliminare %s", qPrintable(dir.filePath(nome)));
 }
 
-TResidui::TResidui(const QString& cartella, const QStringList& file)
+namespace {
+
+// A note's line that names a server's archive to open to all; the other lines are files.
+const QString RigaArchivio = QStringLiteral("archivio ");
+
+} // namespace
+
+TResidui::TResidui(const QString& cartella, const QStringList& file, const QStringList& archivi)
 {
     static std::atomic<int> numero = 0;
     QDir().mkpath(cartella);
     FNota = QDir(cartella).filePath(QStringLiteral("residui-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(++numero));
     QSaveFile nota(FNota);
-    if (!nota.open(QIODevice::WriteOnly) || nota.write(file.join(QLatin1Char('\n')).toUtf8()) < 0 || !nota.commit()) {
+    QStringList righe = file;
+    for (const QString& archivio : archivi)
+        righe << RigaArchivio + archivio;
+    if (!nota.open(QIODevice::WriteOnly) || nota.write(righe.join(QLatin1Char('\n')).toUtf8()) < 0 || !nota.commit()) {
         qWarning("Impossibile scrivere %s", qPrintable(FNota));
         FNota.clear();
     }
@@ -284,8 +294,31 @@ TResidui::~TResidui()
 
 namespace {
 
+// A server's archive shut down opened to all again. Others' tries to attach, refused as they are,
+// hold it inside the server for a moment: the opening is tried again meanwhile.
+void ApriArchivioATutti(const TCredenziali& credenziali, const TArchivio& archivio)
+{
+    const fb::Service servizio({archivio.Server, credenziali.Utente, credenziali.Password});
+    const bool aperto = Ritenta([&] {
+        try {
+            servizio.online(archivio.Path);
+        } catch (const fb::Error& e) {
+            if (e.hasCode(fb::Error::DatabaseShutdown)) {
+                qInfo("Riapertura di %s rifiutata mentre altri tentano di collegarsi: di nuovo", qPrintable(archivio.Nome()));
+                return false;
+            }
+            // Open already (a restore opens the new archive itself).
+            if (!e.hasCode(fb::Error::ShutdownModeUnchanged))
+                throw;
+        }
+        return true;
+    });
+    if (!aperto)
+        throw std::runtime_error(("Impossibile riaprire l'archivio " + archivio.Nome() + " agli altri utenti").toStdString());
+}
+
 // What the notes of runs no longer alive name, with the notes.
-void EliminaNoteScadute(const QString& cartella)
+void EliminaNoteScadute(const QString& cartella, const TCredenziali& credenziali)
 {
     static const QRegularExpression nome(QStringLiteral("^residui-(\\d+)-\\d+\\.txt$"));
     const QDir dir(cartella);
@@ -298,11 +331,24 @@ void EliminaNoteScadute(const QString& cartella)
         QFile nota(dir.filePath(file));
         if (!nota.open(QIODevice::ReadOnly))
             continue;
-        for (const QString& residuo : QString::fromUtf8(nota.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (QFileInfo::exists(residuo) && !QFile::remove(residuo))
+        bool fatto = true;
+        for (const QString& residuo : QString::fromUtf8(nota.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (residuo.startsWith(RigaArchivio)) {
+                const TArchivio archivio = TArchivio::DaNome(residuo.mid(RigaArchivio.size()));
+                try {
+                    ApriArchivioATutti(credenziali, archivio);
+                    qInfo("Archivio %s riaperto agli altri utenti", qPrintable(archivio.Nome()));
+                } catch (const std::exception& e) {
+                    qWarning("Riapertura dell'archivio %s: %s", qPrintable(archivio.Nome()), e.what());
+                    fatto = false;
+                }
+            } else if (QFileInfo::exists(residuo) && !QFile::remove(residuo)) {
                 qWarning("Impossibile eliminare %s", qPrintable(residuo));
+            }
+        }
         nota.close();
-        nota.remove();
+        if (fatto)
+            nota.remove();
     }
 }
 
@@ -330,10 +376,10 @@ bool UnicaCopiaSullaCartella()
 
 } // namespace
 
-void EliminaResidui(const QString& archivioLocale)
+void EliminaResidui(const QString& archivioLocale, const TCredenziali& credenziali)
 {
     const QString temp = Paths::subfolder(Paths::Subfolder::Temp);
-    EliminaNoteScadute(temp);
+    EliminaNoteScadute(temp, credenziali);
     if (!UnicaCopiaSullaCartella())
         return;
     EliminaRimasti(Paths::subfolder(Paths::Subfolder::Bak), QStringLiteral("Bk*.GBK.parziale*"));
@@ -512,12 +558,15 @@ void TGBak::ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) c
 TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio)
     : FCredenziali(credenziali), FArchivio(archivio), FPresidio(std::make_unique<fb::Database>())
 {
+    // Named before the shutdown: killed in between, the next start finds an archive open already.
+    FNota.emplace(Paths::subfolder(Paths::Subfolder::Temp), QStringList(), QStringList{FArchivio.Nome()});
     try {
         // Others' attachments have a few seconds to end (a short command of another user).
         FPresidio->attachAlone(Parametri(FCredenziali, FArchivio.Nome()), 5);
         FRiservato = true;
     } catch (const fb::Error& e) {
         FPresidio.reset();
+        FNota.reset();
         if (e.hasCode(fb::Error::ShutdownRefused))
             throw TUtentiCollegati();
         try {
@@ -549,25 +598,11 @@ void TArchivioRiservato::Chiudi() const
     fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).shutdownFull(FArchivio.Path);
 }
 
-void TArchivioRiservato::ApriATutti() const
+void TArchivioRiservato::ApriATutti()
 {
-    const fb::Service servizio({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password});
-    const bool aperto = Ritenta([&] {
-        try {
-            servizio.online(FArchivio.Path);
-        } catch (const fb::Error& e) {
-            if (e.hasCode(fb::Error::DatabaseShutdown)) {
-                qInfo("Riapertura di %s rifiutata mentre altri tentano di collegarsi: di nuovo", qPrintable(FArchivio.Nome()));
-                return false;
-            }
-            // Open already: the restore opened the new archive itself.
-            if (!e.hasCode(fb::Error::ShutdownModeUnchanged))
-                throw;
-        }
-        return true;
-    });
-    if (!aperto)
-        throw std::runtime_error(("Impossibile riaprire l'archivio " + FArchivio.Nome() + " agli altri utenti").toStdString());
+    ApriArchivioATutti(FCredenziali, FArchivio);
+    FRiservato = false;
+    FNota.reset();
 }
 
 void TArchivioRiservato::Sostituisci(const TGBak& gbak, const QString& fileCopia)
@@ -584,7 +619,6 @@ void TArchivioRiservato::Sostituisci(const TGBak& gbak, const QString& fileCopia
     }
     gbak.RipristinaRiservato(fileCopia, FArchivio);
     ApriATutti();
-    FRiservato = false;
 }
 
 TArchivioRiservato::~TArchivioRiservato()

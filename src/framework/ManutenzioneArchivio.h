@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace fb { struct ConnectionParams; }
@@ -46,12 +47,13 @@ QStringList SfoltisciCopie(const QString& cartella, int daTenere);
 void EliminaRimasti(const QString& cartella, const QString& maschera);
 
 // What a maintenance may leave behind when the program is killed before its end (scratch files,
-// an archive under its provisional name): named in a note in the folder (TEMP) for as long as the
-// work runs, the note removed with this object. The next start deletes what the notes of runs that
-// are no longer alive name (EliminaResidui).
+// an archive under its provisional name, a server's archive it shut down): named in a note in the
+// folder (TEMP) for as long as the work runs, the note removed with this object. The next start
+// deletes the files and opens to all the archives ("server:path") that the notes of runs no longer
+// alive name (EliminaResidui).
 class TResidui {
 public:
-    TResidui(const QString& cartella, const QStringList& file);
+    TResidui(const QString& cartella, const QStringList& file, const QStringList& archivi = {});
     ~TResidui();
     TResidui(const TResidui&) = delete;
     TResidui& operator=(const TResidui&) = delete;
@@ -60,13 +62,16 @@ private:
     QString FNota;
 };
 
+struct TCredenziali;
+
 // At start, what maintenance runs killed before their end left: what the notes of runs no longer
-// alive name and, while no other copy of the program runs on the same folder (its operation may be
+// alive name (a server's archive they name is opened to all again as `credenziali`; a note whose
+// archive could not be opened stays for the next start) and, while no other copy of the program runs on the same folder (its operation may be
 // under way), the scratch names of backups, restores and compactions: partial backups in BAK, the
 // backup's test restore and the compactions' and conversions' scratch files in TEMP, the restore
 // made beside the local archive (empty: none) and the archive a restore replaced, kept in TEMP
 // until the swap.
-void EliminaResidui(const QString& archivioLocale);
+void EliminaResidui(const QString& archivioLocale, const TCredenziali& credenziali);
 
 // Refuses (std::runtime_error, with the cause in the user's words) an operation that is to write
 // `byte` into each folder when a disk lacks the room for what goes on it. A database file the engine
@@ -146,7 +151,8 @@ public:
 // (Presidio, for the operation to read through), which in the same step becomes the one attachment
 // the server lets in. Single use lets in one attachment of the administrator, and every copy of the
 // program attaches as the administrator: from the hold on nobody else can attach while it lasts.
-// The hold ends with the archive open to all again, whatever happened. Throws TUtentiCollegati
+// The hold ends with the archive open to all again, whatever happened; while it lasts a note in TEMP
+// (TResidui) names the archive, for the next start to open it should the program be killed. Throws TUtentiCollegati
 // when someone is still attached after a short wait (this program's own attachments count: close
 // them first). An archive that cannot be attached (missing, damaged) has nobody to wait for and is
 // not held.
@@ -167,11 +173,12 @@ public:
 private:
     void Lascia();
     void Chiudi() const;
-    void ApriATutti() const;
+    void ApriATutti();
 
     TCredenziali FCredenziali;
     TArchivio FArchivio;
     bool FRiservato = false; // shut down by the hold, not yet opened to all again
+    std::optional<TResidui> FNota; // written before the shutdown, gone once open to all again
     std::unique_ptr<fb::Database> FPresidio;
 };
 

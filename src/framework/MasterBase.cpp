@@ -393,7 +393,7 @@ void TfrmMasterBASE::FormShow()
         menu->CaricaStrumentiUtente();
     const Manutenzione::TArchivio archivio = Manutenzione::TArchivio::DaNome(FConnessione.NomeDatabase());
     // What maintenance runs killed before their end left goes before anything reads the archive.
-    Manutenzione::EliminaResidui(archivio.Locale() ? archivio.Path : QString());
+    Manutenzione::EliminaResidui(archivio.Locale() ? archivio.Path : QString(), Credenziali());
     Connetti();
     if (!FErroreAllEsposizione)
         PostaMessaggio(this, TMessaggio::DopoVisualizzazione);

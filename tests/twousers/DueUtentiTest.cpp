@@ -7,6 +7,7 @@
 #include "ManutenzioneArchivio.h"
 #include "MasterProva.h"
 #include "manutenzione/ManutenzioneFixture.h"
+#include "manutenzione/Uccisione.h"
 #include "core/AdminCredentials.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -864,4 +865,57 @@ TEST_F(DueUtenti, AnEarlierArchiveOnTheServerIsBroughtUpToDateAtConnectionOnlyWh
         EXPECT_EQ(Comuni("AGG ", archivio), confermate) << "a committed row was lost";
         EXPECT_FALSE(QFileInfo::exists(archivio.Path + QStringLiteral(".ripristino"))) << "the scratch database is dropped";
     }
+}
+
+namespace {
+
+// A copy of the suite's archive on the server, for a program killed while it holds it alone.
+Manutenzione::TArchivio ArchivioTenuto()
+{
+    return {Archivio().Server, QFileInfo(Archivio().Path).dir().filePath(QStringLiteral("TENUTO.GDB"))};
+}
+
+} // namespace
+
+// The program killed while it holds a server's archive alone (an update at connection, a compaction,
+// a restore) leaves it shut down for single use; the next start opens it to all again before it
+// connects, the rows as they were.
+TEST_F(DueUtenti, AServersArchiveHeldByAProgramKilledIsOpenToAllAtTheNextStart)
+{
+    const QString cartella = ambiente("QV_CARTELLA");
+    Paths::setProgramDir(cartella);
+    const Manutenzione::TGBak gbak(Credenziali());
+    const Manutenzione::TArchivio archivio = ArchivioTenuto();
+    QFile::remove(archivio.Path);
+    gbak.Ripristina(CopiaDelServer(gbak), archivio);
+    ASSERT_TRUE(AggiungiComune(QStringLiteral("UCC PRIMA"), archivio));
+
+    ASSERT_TRUE(UccidiDurante("DueUtentiUcciso.DISABLED_Figlio", cartella, 2000));
+    {
+        const AltroUtente presente(archivio);
+        ASSERT_FALSE(AggiungiComune(QStringLiteral("UCC CHIUSO"), archivio)) << "the killed hold left the archive shut down";
+    }
+
+    ScriptedUi ui;
+    auto master = AvviaSul(archivio);
+    EXPECT_TRUE(master->Conn->isConnected()) << master->CausaConnessione().toStdString();
+    {
+        // Open to all: a second attachment gets in beside the program's.
+        const AltroUtente presente(archivio);
+        EXPECT_TRUE(AggiungiComune(QStringLiteral("UCC DOPO"), archivio)) << "the archive is online again";
+    }
+    master.reset();
+    EXPECT_EQ(Comuni("UCC ", archivio), (QStringList{"UCC DOPO", "UCC PRIMA"}));
+    EXPECT_TRUE(QDir(QDir(cartella).filePath(QStringLiteral("TEMP"))).entryList({QStringLiteral("residui-*.txt")}, QDir::Files).isEmpty());
+}
+
+// The hold the test above kills, in a process of its own.
+TEST(DueUtentiUcciso, DISABLED_Figlio)
+{
+    Paths::setProgramDir(qEnvironmentVariable("QV_UCCISIONE_CARTELLA"));
+    const Manutenzione::TArchivioRiservato riservato(Credenziali(), ArchivioTenuto());
+    ASSERT_TRUE(riservato.Presidio());
+    // Its note tells that the hold is taken, whatever notes the hold writes itself.
+    const Manutenzione::TResidui tenuto(Paths::subfolder(Paths::Subfolder::Temp), {});
+    QThread::sleep(120);
 }
