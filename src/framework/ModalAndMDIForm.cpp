@@ -1,5 +1,7 @@
 #include "ModalAndMDIForm.h"
 
+#include "core/OnScreen.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -71,6 +73,7 @@ void TModalAndMDIForm::CentraSulloSchermo()
     QScreen* s = screen();
     if (!s)
         return;
+    fitOnScreen(*this, parentWidget());
     QRect r = frameGeometry();
     r.moveCenter(s->availableGeometry().center());
     move(r.topLeft());

@@ -5,6 +5,7 @@
 #include "MenuPrincipale.h"
 #include "ModalAndMDIForm.h"
 #include "ThunderbirdTreeMain.h"
+#include "core/DesktopUi.h"
 #include "core/ScriptedUi.h"
 #include "core/WallClock.h"
 #include "db/ui/LookupCombo.h"
@@ -12,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QGroupBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -154,24 +154,30 @@ QList<QAction*> Comandi(const QMenuBar& menu)
     return comandi;
 }
 
-// The dialogs and lists shown modally are looked at while they show, then closed.
+// The dialogs, print previews and lists shown modally are prepared as the desktop prepares them,
+// looked at while they show, then closed with the answer set.
 class UiImpaginazione : public ScriptedUi {
 public:
     explicit UiImpaginazione(std::function<void(QWidget&)> controlla) : m_controlla(std::move(controlla)) {}
     int execDialog(QDialog& dialog) override
     {
+        DesktopUi::prepare(dialog, DesktopUi::dialogParent());
         dialog.show();
         QCoreApplication::processEvents();
         m_controlla(dialog);
-        return QDialog::Rejected;
+        return risposta;
     }
+    void printPreview(QDialog& anteprima) override { execDialog(anteprima); }
     void prepareModal(QWidget& finestra) override
     {
+        DesktopUi::prepare(finestra, DesktopUi::dialogParent());
         QTimer::singleShot(0, &finestra, [this, &finestra] {
             m_controlla(finestra);
             finestra.close();
         });
     }
+
+    int risposta = QDialog::Rejected;
 
 private:
     std::function<void(QWidget&)> m_controlla;
@@ -248,7 +254,12 @@ protected:
                 visualizza->click();
         QCoreApplication::processEvents();
         const auto esamina = [&] {
-            for (const QString& d : ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + ControlliFuoriPortata(finestra)
+            // The windows over the main window, on the test's screen in the modes of its size: over a
+            // main window larger than the screen, Qt itself places them past its edge.
+            const QSize schermo = GetParam().schermo;
+            const bool sulloSchermo = &finestra != master.get() && schermo.boundedTo(master->screen()->availableSize()) == schermo;
+            const QStringList fuori = sulloSchermo ? FinestraFuoriSchermo(finestra) : QStringList();
+            for (const QString& d : fuori + ControlliSchiacciati(finestra) + ControlliOltreIlBordo(finestra) + ControlliFuoriPortata(finestra)
                                      + GriglieBasse(finestra) + TitoliTagliati(finestra)
                                      + TitoliGrezzi(finestra) + ValoriTagliati(finestra) + GriglieStrette(finestra)
                                      + ColonneFuoriVista(finestra) + ColonneCorte(finestra) + BarreTroncate(finestra)
@@ -338,6 +349,13 @@ TEST_P(Impaginazione, EveryWindowTheMenusOpenShowsItsControlsWhole)
         QCoreApplication::processEvents();
         if (!forms().isEmpty())
             controlla(*master);
+        // Each form's list, its print confirmed, in the print preview.
+        for (QWidget* form : forms())
+            if (auto* tabellare = form->findChild<QAction*>(QStringLiteral("mnuStampaTabellare")); tabellare && tabellare->isEnabled()) {
+                dialoghi.risposta = QDialog::Accepted;
+                tabellare->trigger();
+                dialoghi.risposta = QDialog::Rejected;
+            }
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!prima.contains(w) && w->isVisible()) {
                 controlla(*w);

@@ -4,6 +4,7 @@
 #include "GPanel.h"
 #include "VRKFormCaption.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -300,6 +301,22 @@ TEST(TModalAndMDIForm, HiddenAfterConstructionCentredWhenShownHiddenWhenClosed)
     form.show();
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
+}
+
+// A form shown as a window of its own, larger than the screen (made for a larger one), opens whole
+// on it, frame included; one that fits keeps its size.
+TEST(TModalAndMDIForm, AWindowOfItsOwnOpensWholeOnTheScreen)
+{
+    const QSize schermo = QGuiApplication::primaryScreen()->availableSize();
+    for (const QSize dimensione : {QSize(600, 400), QSize(1100, schermo.height()), QSize(schermo.width() + 100, 900)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(dimensione.width()).arg(dimensione.height()).toStdString());
+        TestForm form;
+        form.resize(dimensione);
+        form.show();
+        const QSize cornice = form.frameGeometry().size() - form.size();
+        EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
+        EXPECT_EQ(form.size(), dimensione.boundedTo(schermo - cornice));
+    }
 }
 
 } // namespace

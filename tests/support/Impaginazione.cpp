@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -235,6 +236,25 @@ Agio AgioGriglia(const QHeaderView& h)
 }
 
 } // namespace
+
+QStringList FinestraFuoriSchermo(const QWidget& Finestra)
+{
+    const QScreen* schermo = Finestra.screen();
+    const QRect posto = Finestra.frameGeometry();
+    if (!Finestra.isWindow() || !schermo || schermo->availableGeometry().contains(posto))
+        return {};
+    const QRect area = schermo->availableGeometry();
+    return {QStringLiteral("%1: %2x%3 at %4,%5, the screen's room %6x%7 at %8,%9")
+                .arg(Finestra.objectName())
+                .arg(posto.width())
+                .arg(posto.height())
+                .arg(posto.x())
+                .arg(posto.y())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(area.x())
+                .arg(area.y())};
+}
 
 QStringList ControlliSchiacciati(const QWidget& Finestra)
 {

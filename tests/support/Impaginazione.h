@@ -8,6 +8,10 @@ class QWidget;
 // object names down from the window. Widgets of the window only: its pop-ups and tool windows are
 // windows of their own.
 
+// A window not whole inside the available area of its screen (without panels and docks): its
+// bottom, with its buttons and status, or its right side out of reach.
+QStringList FinestraFuoriSchermo(const QWidget& Finestra);
+
 // Controls placed smaller than their minimum size hint: text cut, edits too low to read. Left out:
 // what is not on the screen (hidden, or in a widget fixed to a line or to nothing on purpose), the
 // parts a Qt control arranges inside itself (a combo's edit, a scroll area's bars), page controls

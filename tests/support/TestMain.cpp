@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,11 +27,18 @@ class LeftoversGoWithTheTest : public ::testing::EmptyTestEventListener
 
 } // namespace
 
-// Every test program runs with a QApplication, so widget tests and Qt's event loop work offscreen.
+// Every test program runs with a QApplication, so widget tests and Qt's event loop work offscreen,
+// on a screen of 1366 x 768, the smallest the program is made for (Qt's own is 800 x 800).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile schermo;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && schermo.open()) {
+        schermo.write(R"({"screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
+        schermo.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + schermo.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoversGoWithTheTest);

@@ -162,7 +162,9 @@ bool isField(const QWidget* w)
 }
 
 // Each time the dialog shows it asks for the keys: a window manager may leave a new window
-// behind the active one, and what the user types would go nowhere.
+// behind the active one, and what the user types would go nowhere. Once activated it has the frame
+// the window manager gave it, which was only guessed before it showed: it is made whole on the
+// screen again with it.
 class ActivateOnShow : public QObject {
 public:
     static constexpr const char* Name = "ActivateOnShow";
@@ -176,13 +178,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            auto* dialog = static_cast<QWidget*>(watched);
+        if (watched != parent())
+            return false;
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) {
+            framed_ = false;
             dialog->raise();
             dialog->activateWindow();
+        } else if (event->type() == QEvent::WindowActivate && !framed_) {
+            framed_ = true;
+            fitOnScreen(*dialog, nullptr);
+            if (const QRect r = keptOnScreen(dialog->frameGeometry()); r != dialog->frameGeometry())
+                dialog->move(r.topLeft());
         }
         return false;
     }
+
+private:
+    bool framed_ = false;
 };
 
 // A text taller than the screen's half scrolls inside the box, whose buttons then stay on the
@@ -255,21 +268,30 @@ void DesktopUi::prepare(QWidget& dialog, QWidget* parent)
         }))
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     fitCaption(dialog);
+    QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : parent;
+    // A size the dialog set itself (the preview's room for a page) stays within the screen: its
+    // bottom, with its buttons, would be out of reach. Qt sizes the others to their contents.
+    const bool sized = dialog.testAttribute(Qt::WA_Resized);
+    if (sized)
+        fitOnScreen(dialog, over);
     // The cursor in the first field, unless the dialog chose its control itself: left to the
     // window system, the first control of the chain (often a button) would take the keys.
     if (!dialog.focusWidget())
         focusFirstField(dialog);
     if (!dialog.findChild<QObject*>(QLatin1String(ActivateOnShow::Name), Qt::FindDirectChildrenOnly))
         new ActivateOnShow(dialog);
-    // Qt centres a dialog on its parent widget; one made without a parent is centred on the window
-    // it belongs to here, instead of on the screen.
-    if (dialog.parentWidget() || !parent)
+    // Centred on the window it belongs to, whole on the screen with its frame. Qt centres a dialog
+    // made with a parent as it shows, at the size its contents then give it, but lets one as tall as
+    // the screen pass its bottom edge by its frame; one made without a parent it centres on the screen.
+    if (!over || (dialog.parentWidget() && !sized))
         return;
-    dialog.winId();
-    if (QWindow* handle = dialog.windowHandle(); handle && parent->windowHandle())
-        handle->setTransientParent(parent->windowHandle());
-    QRect r(QPoint(), dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint());
-    r.moveCenter(parent->frameGeometry().center());
+    if (!dialog.parentWidget()) {
+        dialog.winId();
+        if (QWindow* handle = dialog.windowHandle(); handle && over->windowHandle())
+            handle->setTransientParent(over->windowHandle());
+    }
+    QRect r(QPoint(), (sized ? dialog.size() : dialog.sizeHint()) + frameSize(dialog, over));
+    r.moveCenter(over->frameGeometry().center());
     dialog.move(keptOnScreen(r).topLeft());
 }
 

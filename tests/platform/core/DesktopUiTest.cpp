@@ -119,6 +119,34 @@ TEST_F(ConStrumento, ADialogMadeWithoutParentIsCentredOnTheMainWindow)
     EXPECT_FALSE(altro.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// A dialog that sized itself larger than the screen (a print preview's room for a page) opens whole
+// on it, frame included, made with or without a parent, and over a window without a frame (its
+// own frame is guessed from that window's until it shows); one that fits keeps its size.
+TEST_F(ConStrumento, ADialogLargerThanTheScreenOpensWholeOnIt)
+{
+    QWidget senzaCornice(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    senzaCornice.setGeometry(200, 200, 600, 400);
+    senzaCornice.show();
+    const QRect schermo = main.screen()->availableGeometry();
+    struct Caso {
+        const char* nome;
+        QWidget* genitore;
+        QWidget* sopra;
+    };
+    for (const Caso& c : {Caso{"parent", &main, &main}, Caso{"no parent", nullptr, &main}, Caso{"frameless parent", &senzaCornice, &senzaCornice}})
+        for (const QSize dimensione : {QSize(600, 400), QSize(980, 900), QSize(schermo.width() + 100, schermo.height())}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, %3").arg(dimensione.width()).arg(dimensione.height()).arg(QLatin1String(c.nome)).toStdString());
+            QDialog dialogo(c.genitore);
+            dialogo.resize(dimensione);
+            DesktopUi::prepare(dialogo, c.sopra);
+            dialogo.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialogo.isActiveWindow());
+            EXPECT_TRUE(schermo.contains(dialogo.frameGeometry())) << dialogo.frameGeometry().y() << "+" << dialogo.frameGeometry().height();
+            EXPECT_EQ(dialogo.size(), dimensione.boundedTo(schermo.size() - (dialogo.frameGeometry().size() - dialogo.size())));
+        }
+}
+
 TEST_F(ConStrumento, AnInputBoxShowsItsWholeCaption)
 {
     const QString titolo = QStringLiteral("Modifica data evento");
