@@ -231,6 +231,8 @@ protected:
             "VALUES (2026, 1, 3, 60, 'Visita medica preventiva', 3, 45, 1)",
             "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "
             "VALUES (2026, 1, 4, 'Sopralluogo annuale negli ambienti di lavoro', 1, 150, 1)",
+            "INSERT INTO FATTURE_DETT (ANNO, NUMERO, CODICE, DES_DESCRIZIONE, QUANTITA, IMPORTO, C_CODICE_IVA) "
+            "VALUES (2026, 1, 5, 'Consulenza', 1000, 9999999.99, 1)",
         });
         master->Aziende->refresh();
         master->setWindowState(Qt::WindowNoState);

@@ -30,8 +30,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -1027,6 +1029,90 @@ TEST(DbGridTest, ColumnsTooWideForTheGridGiveWaySoEveryColumnShows)
         EXPECT_GE(grid->columnWidth(4), 40 * grid->fontMetrics().averageCharWidth());
         if (caso.given >= 0) {
             EXPECT_EQ(grid->columnWidth(caso.given), 90);
+        }
+    }
+}
+
+namespace {
+
+// The texts a widget paints, in the order it paints them, as a printer or a screen would get them.
+class TestiDipinti : public QPaintDevice {
+public:
+    explicit TestiDipinti(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_motore; }
+    const QStringList& testi() const { return m_motore.testi; }
+
+protected:
+    int metric(PaintDeviceMetric metrica) const override
+    {
+        switch (metrica) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmNumColors: return INT_MAX;
+        default: return 96; // the resolutions
+        }
+    }
+
+private:
+    struct Motore : QPaintEngine {
+        QStringList testi;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& testo) override { testi << testo.text(); }
+        Type type() const override { return User; }
+    };
+    mutable Motore m_motore;
+    QSize m_size;
+};
+
+} // namespace
+
+// An amount wider than its column (a width the form or the user gave, a grid short of room) shows
+// its first digits and an ellipsis within the cell: its last digits alone would read as another
+// amount. So does a text; what fits shows whole.
+TEST(DbGridTest, AValueWiderThanItsCellIsCutOnTheRightWithAnEllipsis)
+{
+    MemDataset ds;
+    ds.defineField(QStringLiteral("IMPORTO"), FieldType::Bcd, 15, 2)->displayFormat = QStringLiteral("#,##0.00");
+    ds.defineField(QStringLiteral("NOME"), FieldType::String, 100);
+    ds.open();
+    ds.appendRecord({9999999999.99, QStringLiteral("OFFICINE MECCANICHE RIUNITE")});
+    ds.appendRecord({50, QStringLiteral("ROSSI")});
+    DataSource source(&ds);
+    DbGrid grid;
+    grid.setDataSource(&source);
+    grid.show();
+    grid.setColumnWidth(0, 70);
+    grid.setColumnWidth(1, 90);
+    // No room beyond the widths given.
+    grid.resize(grid.verticalHeader()->width() + 160 + grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth(), 150);
+    QCoreApplication::processEvents();
+    const QStringList valori{QStringLiteral("9.999.999.999,99"), QStringLiteral("OFFICINE MECCANICHE RIUNITE"), QStringLiteral("50,00"),
+                             QStringLiteral("ROSSI")};
+    ASSERT_EQ(grid.model()->index(0, 0).data().toString(), valori[0]);
+    for (int colonna : {0, 1})
+        ASSERT_LT(grid.columnWidth(colonna), grid.fontMetrics().horizontalAdvance(valori[colonna]));
+    TestiDipinti dipinti(grid.viewport()->size());
+    grid.viewport()->render(&dipinti);
+    ASSERT_EQ(dipinti.testi().size(), valori.size()) << dipinti.testi().join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < valori.size(); ++i) {
+        const QString& testo = dipinti.testi()[i];
+        SCOPED_TRACE(testo.toStdString());
+        const int colonna = i % 2;
+        EXPECT_LE(grid.fontMetrics().horizontalAdvance(testo), grid.columnWidth(colonna));
+        if (i < 2) {
+            EXPECT_TRUE(testo.endsWith(QChar(0x2026)));
+            EXPECT_GE(testo.size(), 4);
+            EXPECT_TRUE(valori[i].startsWith(testo.chopped(1)));
+        } else {
+            EXPECT_EQ(testo, valori[i]);
         }
     }
 }

@@ -134,9 +134,9 @@ Qt::Alignment alignmentOf(const QModelIndex& index)
 }
 
 // A cell as the list grids show it: its background, then a flag's check centred or its text on one
-// line in the cell's alignment, cut at the cell's edge. The style's own item painting lays every
-// text out to elide it, which made painting a screen of cells many times slower than reading its
-// rows.
+// line in the cell's alignment, cut at its right with an ellipsis where it is too wide. The style's
+// own item painting lays every text out to elide it, which made painting a screen of cells many
+// times slower than reading its rows: only a text too wide is elided here.
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -198,11 +198,14 @@ public:
             box.state |= check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
             style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
         }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
+        if (QString text = index.data(Qt::DisplayRole).toString(); !text.isEmpty()) {
+            const QRect area = option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0);
+            // Too wide, cut at the right with an ellipsis whatever its alignment: an amount cut at
+            // the cell's left edge would read as another amount.
+            if (const QFontMetrics metrics = painter->fontMetrics(); metrics.horizontalAdvance(text) > area.width())
+                text = metrics.elidedText(text, Qt::ElideRight, area.width());
             painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-            painter->drawText(option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0),
-                              alignmentOf(index).toInt() | Qt::TextSingleLine, text);
+            painter->drawText(area, alignmentOf(index).toInt() | Qt::TextSingleLine, text);
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
