@@ -204,7 +204,8 @@ protected:
         // The current company with a name as long as its column holds, and an invoice of the year
         // with a few lines for it: a long name must not widen the pages that show it. Names,
         // descriptions and notes as long as a practice's in every list the walk shows: a report,
-        // the invoice's lines, visits and exams of the last month.
+        // the invoice's lines (one of a thousand at ten million less a cent), visits and exams of
+        // the last month.
         archive->run(QStringList{
             QStringLiteral("UPDATE AZIENDE SET RAGIONESOCIALE = '%1', DES_COMUNE = 'SAN GIOVANNI IN PERSICETO' WHERE SIGLA = 'A1'")
                 .arg(RagioneSocialeLunga),
