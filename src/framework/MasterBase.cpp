@@ -968,7 +968,7 @@ QString TfrmMasterBASE::GetFileModello(const QString& nomeFile)
         if (QFileInfo(file).isFile())
             return file;
     }
-    return {};
+    return Paths::resolve(GetCartellaModelliBase(), nomeFile);
 }
 
 QString TfrmMasterBASE::GetCartellaModelliAttiva(const QString& attiva)

@@ -210,7 +210,8 @@ public:
     // Folders end with '/'.
     virtual QString GetCartellaModelliBase();
     virtual QString GetCartellaModelli();
-    // The user's copy in Modelli first, then the shipped one; empty when neither exists.
+    // The user's copy in Modelli first, then the shipped one; where neither exists, the shipped
+    // one's place, which a document made from it names as missing.
     virtual QString GetFileModello(const QString& nomeFile);
     // Modelli when it exists, else ModelliBase when that exists, else attiva unchanged.
     virtual QString GetCartellaModelliAttiva(const QString& attiva);

@@ -243,7 +243,10 @@ bool TfrmRTFReportBASE::Scrivi(const QString& Modello, const QString& Destinazio
     QDir().mkpath(QFileInfo(Destinazione).absolutePath());
     if (FReporter->RenderToFile(Modello, Destinazione, Errore))
         return true;
-    if (Errore.startsWith(QLatin1String("Impossibile creare")))
+    // The engine says nothing of a template that is not there.
+    if (Errore.isEmpty() && !QFileInfo(Modello).isFile())
+        Errore = QStringLiteral("Il file del modello \"%1\" non esiste.").arg(Modello);
+    else if (Errore.startsWith(QLatin1String("Impossibile creare")))
         Errore = MessaggioFileNonCreato + Crlf + Errore;
     return false;
 }

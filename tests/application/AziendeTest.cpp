@@ -11,6 +11,7 @@
 #include "db/ui/UpdateBar.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -402,4 +403,19 @@ TEST_F(AziendeTest, TheDepartmentsAndWorkersListsShowEightRows)
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A model of Stampa → Modelli whose template is neither in the user's nor in the program's folder
+// fails saying which file is missing, where the program looked for the shipped one.
+TEST_F(AziendeTest, AModelWhoseTemplateIsMissingSaysWhichFile)
+{
+    QPointer<TfrmAziende> form;
+    ASSERT_TRUE(apri(form));
+    auto* voce = form->findChild<QAction*>(QStringLiteral("mnuStampaNominaMC"));
+    ASSERT_TRUE(voce);
+    ASSERT_FALSE(QFileInfo::exists(programma.filePath(QStringLiteral("ModelliBase/NominaMC.rtf"))));
+    ui.answerFile(programma.filePath(QStringLiteral("Documenti/NominaMC.rtf")));
+    voce->trigger();
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("ERRORE durante la creazione del documento.\r\nIl file del modello \"%1\" non esiste.")
+                                                 .arg(programma.filePath(QStringLiteral("ModelliBase/NominaMC.rtf")))});
 }

@@ -346,7 +346,8 @@ TEST_F(MasterBaseTest, TemplatesComeFromTheUsersFolderFirst)
     }
     EXPECT_EQ(master->GetFileModello("Entrambi.rtf"), cartella.filePath("Modelli/Entrambi.rtf"));
     EXPECT_EQ(master->GetFileModello("Base.rtf"), cartella.filePath("ModelliBase/Base.rtf"));
-    EXPECT_EQ(master->GetFileModello("Nessuno.rtf"), QString());
+    // Where neither is, the shipped one's place, for the message that names it as missing.
+    EXPECT_EQ(master->GetFileModello("Nessuno.rtf"), cartella.filePath("ModelliBase/Nessuno.rtf"));
 }
 
 TEST(MasterBaseProtocollo, LocalOrRemoteFollowsTheServerSetting)

@@ -139,8 +139,8 @@ TEST_F(CreaDocumentoTest, TheSuggestedNameIsAWholeFileNameAndNeverAPath)
     }
 }
 
-// Every failure ends in the one message; no half document is left and an earlier document of the
-// same name stays as it was.
+// Every failure ends in the one message with its cause (a missing template named); no half document
+// is left and an earlier document of the same name stays as it was.
 TEST_F(CreaDocumentoTest, FailuresAreReportedAndLeaveNoHalfDocument)
 {
     QDir().mkpath(cartella.filePath("Documenti"));
@@ -158,7 +158,8 @@ TEST_F(CreaDocumentoTest, FailuresAreReportedAndLeaveNoHalfDocument)
     const Caso casi[] = {
         {"unclosed tag", modello("inizio \\{Lavoratori.NOMINATIVO"),
          Errore + "Can't find a closing bracket \"}\". Check template!"},
-        {"missing template", cartella.filePath("Manca.rtf"), Errore},
+        {"missing template", cartella.filePath("Manca.rtf"),
+         Errore + "Il file del modello \"" + cartella.filePath("Manca.rtf") + "\" non esiste."},
         {"unknown data set", modello("inizio \\{Nessuno.CAMPO\\} fine", "Dati.rtf"),
          Errore + "Can't find dataset \"Nessuno\".\rCheck template!"},
     };
