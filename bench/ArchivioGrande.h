@@ -304,7 +304,9 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
         return righe;
     });
 
-    // A worker in four is vaccinated: the vaccinations first, then the vaccine rows they make due.
+    // A worker in four is vaccinated: the vaccine row with its periodicity first, then the
+    // vaccination, which makes it due (a vaccination of a vaccine not listed would list it with the
+    // catalogue's periodicity).
     fase(QStringLiteral("Vaccinazioni e vaccini"), [&] {
         fb::Statement& vaz = s.prepara(QStringLiteral(
             "INSERT INTO AZIENDE_LAVOR_VACCINAZIONI (SIGLAAZIENDA, CODICE, C_LAVORATORE, DATA, C_VACCINO) "
@@ -317,8 +319,9 @@ inline void GeneraArchivio(fb::Database& db, const DimensioniArchivio& d, const 
             if (tra(0, 3) != 0)
                 continue;
             const int vaccino = vaccini[size_t(tra(0, int(vaccini.size()) - 1))];
-            s.esegui(vaz, {sigla(lav.azienda), lav.codice, giorno(-3650, -30), vaccino});
+            const QDate data = giorno(-3650, -30);
             s.esegui(vac, {sigla(lav.azienda), lav.codice, vaccino, tra(1, 10)});
+            s.esegui(vaz, {sigla(lav.azienda), lav.codice, data, vaccino});
             righe += 2;
         }
         return righe;
