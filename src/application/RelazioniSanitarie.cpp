@@ -159,6 +159,8 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     colonne->setRowStretch(1, 1);
     campi->addRow(tipi);
     affiancati->addWidget(gruppo, 2);
+    // The summaries run over the company's visits: each is read when a page showing it first shows.
+    LeggiConPagina(ts, {RiepilogoCont, RiepilogoTipiVisite});
 
     // Page 4: the figures of a department and a kind of visit.
     contenuto = NuovaPagina(this, ts, "tsDettagliReparto", "Dettagli per reparto", intestazione);
@@ -190,6 +192,8 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     tsEsamiSpecialistici = PageCReparti->widget(5);
     campi->addRow(PageCReparti);
     contenuto->addWidget(gruppo, 1);
+    LeggiConPagina(ts, {RiepilogoEsiti, RiepilogoLimitazioni, RiepilogoPrescrizioni, RiepilogoEsami, RiepilogoSostanze,
+                        RiepilogoEsamiSp, RiepilogoAudio, RiepilogoSpiro});
 
     // Page 5: training and communication of the results.
     contenuto = NuovaPagina(this, ts, "tsFormazione", "&Formazione", intestazione);
@@ -213,11 +217,13 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
     campi->addRow(QStringLiteral("Referti"), new FieldPanel(contatori, QStringLiteral("CNT_REFERTI"), gruppo));
     campi->addRow(QStringLiteral("Denunce"), new FieldPanel(contatori, QStringLiteral("CNT_DENUNCE"), gruppo));
     contenuto->addWidget(gruppo, 1);
+    LeggiConPagina(ts, {RiepilogoCont});
 
     // Page 7: the visits linked to the report.
     contenuto = NuovaPagina(this, tsVisite, "tsVisite", "Visite associate", intestazione);
     GrigliaVisite = griglia(tsVisite, "GrigliaVisite", Visite);
     contenuto->addWidget(GrigliaVisite, 1);
+    ApriConPagina(tsVisite, {DsVisite});
 
     StampaModelloDaBarra();
     mnuApriVisita = pupAzioniBase->addAction(QStringLiteral("Apri visita selezionata"));
@@ -238,6 +244,14 @@ TfrmRelazioniSanitarie::TfrmRelazioniSanitarie(QWidget* parent)
         });
 }
 
+void TfrmRelazioniSanitarie::LeggiConPagina(QWidget* Pagina, const QList<Dataset*>& Riepiloghi)
+{
+    AllaPrimaVista(Pagina, [Riepiloghi] {
+        for (Dataset* q : Riepiloghi)
+            q->open();
+    });
+}
+
 DataSource* TfrmRelazioniSanitarie::Sorgente(Dataset* Dati)
 {
     auto* sorgente = new DataSource(Dati, this);
@@ -254,11 +268,12 @@ void TfrmRelazioniSanitarie::FormCreate()
     AziendeReparti->open();
     RegistraQueries({AziendeReparti}, {TTabella::Reparti, TTabella::AziendeReparti});
     SeguiRelazione();
+    // Their columns are known now, their rows read with their pages.
     for (Dataset* q : Riepiloghi())
-        q->open();
+        q->prepare();
+    Visite->prepare();
     // A changed visit changes the figures and may change what the report lists.
     RegistraQueries(QList<Dataset*>{Query, Visite} + Riepiloghi(), {TTabella::AziendeLavoratoriVisite});
-    Visite->open();
 
     ColonneElenco({QStringLiteral("ANNO"), QStringLiteral("CODICE"), QStringLiteral("DATA"), QStringLiteral("NOTEBREVI")});
     TitoliCampi(*TipiVisite, {{"DESCRIZIONE", "Tipologia visita"}});
@@ -436,6 +451,8 @@ void TfrmRelazioniSanitarie::btnAggiornaClick()
 
 void TfrmRelazioniSanitarie::mnuApriVisitaClick()
 {
+    // From any page: the linked visits are read when their page first shows.
+    ApriDettagli();
     if (!Query->isOpen() || Query->isEmpty() || !Visite->isOpen() || Visite->isEmpty())
         return;
     TfrmMasterBASE* master = GetMaster();

@@ -74,6 +74,8 @@ private:
     void SeguiRelazione(bool Rileggi = false);
     void AbilitaAggiorna();
     DataSource* Sorgente(Dataset* Dati);
+    // The summaries read the first time Pagina shows.
+    void LeggiConPagina(QWidget* Pagina, const QList<Dataset*>& Riepiloghi);
 
     QList<DbGrid*> FGriglie;
     QList<DbGrid*> FGriglieReparti;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -157,6 +158,12 @@ void TfrmBasePageC::PreparaPagina(QWidget* Pagina)
         if (w->isHidden() && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)
             && w->parentWidget()->isVisible())
             w->show();
+    // Rows read for a page already shown change the room its grids ask of its layout: asked and
+    // laid out now, before the page paints.
+    for (DbGrid* g : Pagina->findChildren<DbGrid*>())
+        if (g->isVisible())
+            g->shareRoomNow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void TfrmBasePageC::PreparaPagine()

@@ -7,13 +7,16 @@
 #include "db/Dataset.h"
 #include "db/ui/DatasetCommands.h"
 #include "db/ui/DbGrid.h"
+#include "db/ui/FieldPanel.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -90,12 +93,23 @@ protected:
         archive->run(sql);
     }
 
+    // The form on the report, every page once looked at: the figures are read with their pages.
     TfrmRelazioniSanitarie* apriRelazione(int codice)
     {
         TfrmRelazioniSanitarie* form = apri(relazioni);
         if (form && !form->Query->locate(QStringLiteral("CODICE"), {codice}))
             ADD_FAILURE() << "report " << codice << " missing";
+        if (form)
+            form->PreparaPagine();
         return form;
+    }
+    bool scheda(QTabWidget* pagine, const char* nome)
+    {
+        QWidget* pagina = pagine->findChild<QWidget*>(QString::fromLatin1(nome));
+        QTabBar* schede = pagine->tabBar();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(pagine->indexOf(pagina)).center());
+        QCoreApplication::processEvents();
+        return pagina && pagine->currentWidget() == pagina;
     }
     void scegli(const char* tipo, int reparto)
     {
@@ -178,6 +192,39 @@ TEST_F(RelazioniSanitarieTest, TheSummariesCountTheReportsVisitsOfTheKindAndDepa
     relazioni->Query->insert();
     EXPECT_EQ(figure(relazioni->RiepilogoTipiVisite), QStringList{});
     relazioni->Query->cancel();
+}
+
+// The figures run over the company's visits: the form opens on its list without them, and a page
+// reads its own when first shown, for the report, kind and department chosen meanwhile.
+TEST_F(RelazioniSanitarieTest, EachPageReadsItsFiguresWhenFirstShown)
+{
+    ASSERT_TRUE(apri(relazioni));
+    for (Dataset* q : relazioni->Riepiloghi())
+        EXPECT_FALSE(q->isOpen()) << q->objectName().toStdString();
+    EXPECT_FALSE(relazioni->Visite->isOpen());
+    ASSERT_TRUE(relazioni->Query->locate(QStringLiteral("CODICE"), {7}));
+    scegli("PREVENTIVE", 41);
+
+    ASSERT_TRUE(scheda(relazioni->PageC, "tsDettagliReparto"));
+    EXPECT_EQ(figure(relazioni->RiepilogoEsiti), QStringList{"Non idonei temporaneamente|1"});
+    EXPECT_EQ(figure(relazioni->RiepilogoSpiro), QStringList{"0|0|0|0|0|0"});
+    EXPECT_FALSE(relazioni->RiepilogoTipiVisite->isOpen());
+    EXPECT_FALSE(relazioni->RiepilogoCont->isOpen());
+
+    ASSERT_TRUE(scheda(relazioni->PageC, "tsConsiderazioni"));
+    EXPECT_EQ(figure(relazioni->RiepilogoCont), kContatori);
+    // "Referti", one of the page's figures: visit 63's medical report.
+    const FieldPanel* referti = nullptr;
+    for (const QLabel* etichetta : relazioni->findChild<QWidget*>(QStringLiteral("tsConsiderazioni"))->findChildren<QLabel*>())
+        if (etichetta->text() == QStringLiteral("Referti"))
+            referti = qobject_cast<const FieldPanel*>(etichetta->buddy());
+    ASSERT_TRUE(referti);
+    EXPECT_EQ(referti->text(), "1");
+    EXPECT_EQ(relazioni->RiepilogoCont->fieldByName("CNT_REFERTI")->asString(), "1");
+    ASSERT_TRUE(scheda(relazioni->PageC, "tsDettagliVisite"));
+    EXPECT_EQ(figure(relazioni->RiepilogoTipiVisite), QStringList{"Visite preventive|2"});
+    ASSERT_TRUE(scheda(relazioni->PageC, "tsVisite"));
+    EXPECT_EQ(relazioni->Visite->recordCount(), 7);
 }
 
 // At the form's size in a fixed window, the kinds of visit and their summary show every kind, one

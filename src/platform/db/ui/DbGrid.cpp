@@ -379,6 +379,11 @@ void DbGrid::shareRoomLater()
     QTimer::singleShot(0, this, &DbGrid::shareRoom);
 }
 
+void DbGrid::shareRoomNow()
+{
+    shareRoom();
+}
+
 void DbGrid::shareRoom()
 {
     m_sharing = false;

@@ -57,6 +57,9 @@ public:
     // The width the form, a layout file or the user gave the column; 0 when the grid sizes it
     // itself (what it worked out for one window is no width for the next).
     int givenWidth(int column) const;
+    // Shares the room out among the columns now rather than from the event loop, and asks its
+    // layout for the width that takes: for rows read while the grid shows.
+    void shareRoomNow();
 
     // At least its first column whole (at its least width) beside the indicators and the scroll bar.
     QSize minimumSizeHint() const override;
