@@ -129,6 +129,10 @@ TfrmLavoratori::TfrmLavoratori(QWidget* parent) : TfrmBasePageC(parent)
     CreaVaccini();
     CreaCartelle();
     CreaMenu();
+    // The worker's risks, vaccines and folders are read when their page first shows.
+    ApriConPagina(tsRischiEsami, {DsLavRischi, DsLavRischiEsami});
+    ApriConPagina(tsVaccini, {DsLavVaccini});
+    ApriConPagina(tsCartelle, {DsCartelle});
 
     ControllaCambioPagina(*PageC, [this] { return PageCChanging(); });
     connect(PageC, &QTabWidget::currentChanged, this, [this] { PageCChange(); });
@@ -429,6 +433,10 @@ void TfrmLavoratori::FormCreate()
     // changes; the municipalities and the catalogues are read by their combos when first shown.
     for (Dataset* q : {AziendeMansioni, AziendeReparti})
         q->open();
+    // The worker's risks, vaccines and folders: their columns are known now, their rows read with
+    // their pages.
+    for (Dataset* q : {LavRischi, LavRischiEsami, LavVaccini, LavoratoriCartelle})
+        q->prepare();
     for (const char* campo : {"COGNOME", "NOME", "DES_COMUNE_NASCITA", "DES_MANSIONE"})
         Query->fieldByName(QLatin1String(campo))->upperCase = true;
     for (Dataset* q : {Rischi, Esami, Vaccini})

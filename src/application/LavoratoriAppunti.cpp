@@ -45,6 +45,8 @@ bool TfrmLavoratori::IncollaDagliAppunti(const TAppunto& Appunto)
     if (Appunto.Tabella != TTabella::AziendeLavoratori)
         return true;
     TfrmMasterBASE* master = GetMaster();
+    // The pasted risks and vaccines go into the lists of their pages.
+    ApriDettagli();
     setUpdatesEnabled(false);
     std::unique_ptr<Dataset> lavoratori(master->ClonaQuery(Query));
     std::unique_ptr<Dataset> vaccini(master->ClonaQuery(LavVaccini));

@@ -175,6 +175,7 @@ TEST_F(LavoratoriTest, SavingTheDutyStoresItsNameCutAndUpperCasedOrNothing)
         {lungo, {"SALDATORE", lungo.left(50).toUpper()}},
     };
     ASSERT_TRUE(form->Query->locate("CODICE", {50}));
+    form->PageC->setCurrentWidget(form->tsRischiEsami);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome.value_or("<annulla>").toStdString());
         ui.answerInput(c.nome);
@@ -271,6 +272,7 @@ TEST_F(LavoratoriTest, PositioningWaitsWhileARiskIsBeingChanged)
     PosizionaLavoratore(form, "A1", 77);
     EXPECT_EQ(ui.beeps(), 1);
 
+    form->PageC->setCurrentWidget(form->tsRischiEsami);
     form->LavRischi->edit();
     PosizionaLavoratore(form, "A1", 51);
     EXPECT_EQ(ui.messageTexts(), QStringList{"La schermata è occupata da un'operazione sulle registrazioni."});
@@ -294,4 +296,31 @@ TEST_F(LavoratoriTest, TabFollowsTheContactRowsEachAddressBeforeItsButton)
     for (const QWidget* w : GiroTab(true).mid(0, 8))
         nomi << w->objectName();
     EXPECT_EQ(nomi.join(' ').toStdString(), "eTELEFONO1 eTELEFONO2 eTELEFONO3 eFAX eEMAIL btnEmail eSITOWEB btnSitoWeb");
+}
+
+// The worker's risks, vaccines and health folders are read when their page first shows, for the
+// worker chosen meanwhile; the form opens without them.
+TEST_F(LavoratoriTest, TheRisksVaccinesAndFoldersAreReadWhenTheirPageFirstShows)
+{
+    QPointer<TfrmLavoratori> form;
+    ASSERT_TRUE(apri(form));
+    for (Dataset* q : {form->LavRischi, form->LavRischiEsami, form->LavVaccini, form->LavoratoriCartelle})
+        EXPECT_FALSE(q->isOpen()) << q->objectName().toStdString();
+    ASSERT_TRUE(form->Query->locate("CODICE", {50}));
+
+    form->PageC->setCurrentWidget(form->tsRischiEsami);
+    EXPECT_EQ(valori(form->LavRischi, "DES_RISCHIO"), (QStringList{"POLVERI", "RUMORE"}));
+    EXPECT_TRUE(form->LavRischiEsami->isOpen());
+    EXPECT_FALSE(form->LavVaccini->isOpen());
+    EXPECT_FALSE(form->LavoratoriCartelle->isOpen());
+    form->PageC->setCurrentWidget(form->tsVaccini);
+    EXPECT_EQ(valori(form->LavVaccini, "DES_VACCINO"), QStringList{"TETANO"});
+    form->PageC->setCurrentWidget(form->tsCartelle);
+    EXPECT_TRUE(form->LavoratoriCartelle->isOpen());
+    EXPECT_EQ(form->LavoratoriCartelle->recordCount(), 0);
+
+    // Once read, they follow the worker.
+    ASSERT_TRUE(form->Query->locate("CODICE", {51}));
+    EXPECT_EQ(valori(form->LavRischi, "DES_RISCHIO"), QStringList{});
+    EXPECT_EQ(valori(form->LavVaccini, "DES_VACCINO"), QStringList{});
 }
