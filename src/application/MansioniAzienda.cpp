@@ -104,7 +104,7 @@ TfrmMansioniAzienda::TfrmMansioniAzienda(QWidget* parent) : TfrmMansioniBase(Tab
 void TfrmMansioniAzienda::FormCreate()
 {
     TfrmMansioniBase::FormCreate();
-    Mansioni->open();
+    Mansioni->prepare();
     RegistraQueries({Query, Mansioni}, {TTabella::Mansioni});
     // The quick editor changes these rows under their own table's number.
     RegistraQueries({AziendeMansioniRischiEsami, EsamiMansione}, {TTabella::AziendeMansioniRischiEsami});
@@ -161,7 +161,8 @@ void TfrmMansioniAzienda::QueryAfterPost(DatasetState Stato)
 {
     TfrmMansioniBase::QueryAfterPost(Stato);
     for (Dataset* q : {AziendeMansioniRischi, AziendeMansioniRischiEsami, EsamiMansione, EsamiMansioneEsami})
-        q->refresh();
+        if (q->isOpen())
+            q->refresh();
 }
 
 const TfrmMansioniAzienda::TAzione* TfrmMansioniAzienda::AzionePagina(const QList<TAzione>& Azioni) const

@@ -135,6 +135,10 @@ TfrmMansioniBase::TfrmMansioniBase(const TTabelle& Tabelle, QWidget* parent)
     connect(QueryRischi, &AbstractDataset::afterPost, this, &TfrmMansioniBase::RischiAfterPost);
     for (DataSource* ds : {DsDett, DsDettDett, DsEsamiMansione})
         connect(ds, &DataSource::stateChanged, this, [this] { myDsDettStateChanged(); });
+    // The duty's risks and exams are read when their page first shows.
+    ApriConPagina(tsRischi, {DsDett});
+    ApriConPagina(tsEsami, {DsDett, DsDettDett});
+    ApriConPagina(tsEsamiMansione, {DsEsamiMansione});
 }
 
 void TfrmMansioniBase::CreaRischi(const TTabelle& Tabelle)
@@ -205,8 +209,9 @@ void TfrmMansioniBase::CreaEsamiMansione()
 void TfrmMansioniBase::FormCreate()
 {
     TfrmBasePageC::FormCreate();
+    // Their columns are known now; the lists are read with their pages, the catalogues by their combos.
     for (Dataset* q : {QueryRischi, QueryEsami, Rischi, Esami, EsamiMansione, EsamiMansioneEsami})
-        q->open();
+        q->prepare();
     RegistraQueries({Rischi, QueryRischi}, {TTabella::Rischi});
     RegistraQueries({Esami, QueryEsami, EsamiMansioneEsami}, {TTabella::Esami});
     CampiMaiuscoli(*Query, {FCampoMansione});
@@ -246,10 +251,7 @@ bool TfrmMansioniBase::ElencoDataSource(TDSrcArray& Elenco)
 
 bool TfrmMansioniBase::PageCChanging()
 {
-    for (DataSource* ds : {Ds, DsDett, DsDettDett, DsEsamiMansione})
-        if (ds->state() != DatasetState::Browse)
-            return false;
-    return true;
+    return NessunaModifica();
 }
 
 void TfrmMansioniBase::PageCChange()
@@ -288,11 +290,13 @@ void TfrmMansioniBase::EsamiNewRecord(Dataset* Dettaglio)
 
 void TfrmMansioniBase::RischiAfterPost()
 {
-    const QVariantList esame = QueryEsami->isOpen() ? QueryEsami->bookmark() : QVariantList();
-    QueryEsami->refresh();
-    if (!esame.isEmpty())
+    if (QueryEsami->isOpen()) {
+        const QVariantList esame = QueryEsami->bookmark();
+        QueryEsami->refresh();
         QueryEsami->gotoBookmark(esame);
-    EsamiMansione->refresh();
+    }
+    if (EsamiMansione->isOpen())
+        EsamiMansione->refresh();
 }
 
 bool TfrmMansioniBase::Sincronizza(TdlgSelezioneMultiplaBASE& Selezione, Dataset& Procedura,

@@ -58,6 +58,7 @@ TEST_F(MansioniAziendaTest, ANewExamStartsWithTheDefaultsAndTheDutysExamsListsTh
     archive->run(QStringLiteral("INSERT INTO AZIENDE_MANSIONI_RISCHI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO) VALUES ('A1', 30, 11)"));
     archive->run(QStringLiteral("INSERT INTO AZIENDE_MANSIONI_RISCHI_ESAMI (SIGLAAZIENDA, C_MANSIONE, C_RISCHIO, C_ESAME) "
                                 "VALUES ('A1', 30, 11, 21)"));
+    form->PageC->setCurrentWidget(form->tsEsamiMansione);
     form->Query->refresh();
     EXPECT_EQ(valori(form->EsamiMansione, "DES_ESAME"), QStringList({"AUDIOMETRIA", "SPIROMETRIA"}));
     EXPECT_EQ(valori(form->EsamiMansione, "DES_RISCHIO"), QStringList({"RUMORE", "POLVERI"}));
@@ -196,8 +197,10 @@ TEST_F(MansioniAziendaTest, UsesListWhereTheDutyTheRiskOrTheExamIsUsed)
 
 TEST_F(MansioniAziendaTest, SavingADutyReadsItsRisksAndExamsAgainAtOnce)
 {
-    // Another catalogue duty: the company's risks and exams follow the changed code, with its text.
-    form->PageC->setCurrentWidget(form->tsDettagli);
+    // Another catalogue duty: the company's risks and exams follow the changed code, with its text,
+    // on the pages looked at already.
+    for (QWidget* pagina : {form->tsRischi, form->tsEsami, form->tsEsamiMansione, form->tsDettagli})
+        form->PageC->setCurrentWidget(pagina);
     archive->run(QStringLiteral("DELETE FROM AZIENDE_MANSIONI WHERE C_MANSIONE = 31"));
     archive->run(QStringLiteral("UPDATE AZIENDE_LAVORATORI SET C_MANSIONE = NULL"));
     form->Query->refresh();
@@ -257,4 +260,20 @@ TEST_F(MansioniAziendaTest, PositioningShowsTheDutyBeepsForAMissingOneAndWaitsWh
     PosizionaMansioneAzienda(aperta, QStringLiteral("A1"), 30);
     EXPECT_EQ(aperta->PageC->currentWidget(), aperta->tsDettagli);
     EXPECT_EQ(aperta->Query->fieldByName(QStringLiteral("DES_MANSIONE"))->asString(), "SALDATORE");
+}
+
+// The company duty's risks and exams are read when their page first shows; the form opens without
+// them, and without the catalogue of duties its combo reads.
+TEST_F(MansioniAziendaTest, TheRisksAndExamsAreReadWhenTheirPageFirstShows)
+{
+    for (Dataset* q : {form->Mansioni, form->AziendeMansioniRischi, form->AziendeMansioniRischiEsami, form->EsamiMansione})
+        EXPECT_FALSE(q->isOpen()) << q->objectName().toStdString();
+    form->PageC->setCurrentWidget(form->tsRischi);
+    EXPECT_EQ(valori(form->AziendeMansioniRischi, "DES_RISCHIO"), QStringList{"RUMORE"});
+    EXPECT_FALSE(form->AziendeMansioniRischiEsami->isOpen());
+    EXPECT_FALSE(form->EsamiMansione->isOpen());
+    form->PageC->setCurrentWidget(form->tsEsami);
+    EXPECT_EQ(valori(form->AziendeMansioniRischiEsami, "DES_ESAME"), QStringList{"AUDIOMETRIA"});
+    form->PageC->setCurrentWidget(form->tsEsamiMansione);
+    EXPECT_EQ(valori(form->EsamiMansione, "DES_ESAME"), QStringList{"AUDIOMETRIA"});
 }

@@ -124,6 +124,9 @@ TEST_F(MansioniTest, EditingARiskRowHoldsTheActionsAndItsSaveRereadsTheExams)
     QPointer<TfrmMansioni> form;
     ASSERT_TRUE(apri(form));
     ASSERT_TRUE(form->Query->locate(QStringLiteral("CODICE"), {30}));
+    // The exams' pages looked at first: their rows are read.
+    form->PageC->setCurrentWidget(form->tsEsami);
+    form->PageC->setCurrentWidget(form->tsEsamiMansione);
     form->PageC->setCurrentWidget(form->tsRischi);
     EXPECT_EQ(master->DsPnlBars(), form->DsDett);
     form->MansioniRischi->edit();
@@ -179,4 +182,24 @@ TEST_F(MansioniTest, ARiskAddedToThreeDutiesIsInAllThree)
     EXPECT_EQ(elenco, QStringList({"2|CARRELLISTA|OK", "2|MAGAZZINIERE|OK", "2|SALDATORE|OK"}));
     EXPECT_EQ(righe(QStringLiteral("SELECT C_MANSIONE FROM MANSIONI_RISCHI WHERE C_RISCHIO = 11 ORDER BY 1")),
               QStringList({"30", "31", "32"}));
+}
+
+// The duty's risks and exams are read when their page first shows, for the duty chosen meanwhile;
+// the form opens without them.
+TEST_F(MansioniTest, TheRisksAndExamsAreReadWhenTheirPageFirstShows)
+{
+    QPointer<TfrmMansioni> form;
+    ASSERT_TRUE(apri(form));
+    for (Dataset* q : {form->MansioniRischi, form->MansioniRischiEsami, form->EsamiMansione})
+        EXPECT_FALSE(q->isOpen()) << q->objectName().toStdString();
+    ASSERT_TRUE(form->Query->locate(QStringLiteral("CODICE"), {30}));
+
+    form->PageC->setCurrentWidget(form->tsRischi);
+    EXPECT_EQ(valori(form->MansioniRischi, "DES_RISCHIO"), QStringList{"RUMORE"});
+    EXPECT_FALSE(form->MansioniRischiEsami->isOpen());
+    EXPECT_FALSE(form->EsamiMansione->isOpen());
+    form->PageC->setCurrentWidget(form->tsEsami);
+    EXPECT_EQ(valori(form->MansioniRischiEsami, "DES_ESAME"), QStringList{"AUDIOMETRIA"});
+    form->PageC->setCurrentWidget(form->tsEsamiMansione);
+    EXPECT_EQ(valori(form->EsamiMansione, "DES_ESAME"), QStringList{"AUDIOMETRIA"});
 }

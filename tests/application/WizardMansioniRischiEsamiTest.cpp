@@ -25,6 +25,7 @@ TEST_F(WizardMansioniRischiEsamiTest, TheMenuOpensTheDutiesModeAndAnEditedFreque
     QPointer<TfrmMansioniAzienda> mansioni;
     ASSERT_TRUE(apri(mansioni));
     ASSERT_TRUE(mansioni->Query->locate(QStringLiteral("C_MANSIONE"), {30}));
+    mansioni->PageC->setCurrentWidget(mansioni->tsEsami);
     EXPECT_EQ(valori(mansioni->AziendeMansioniRischiEsami, "FREQUENZAPERIODICITA"), QStringList{"1"});
 
     ASSERT_TRUE(master->TrovaVoceMenu(QStringLiteral("Modifica Rapida Rischi / Esami")));
