@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -94,13 +95,16 @@ void LayoutInLettura(QLayout* layout, QList<QWidget*>& figli)
     }
 }
 
-void WidgetInLettura(QWidget* w, QList<QWidget*>& ordine)
+// Visti: the stops of Ordine, looked up for each widget of a form of hundreds.
+void WidgetInLettura(QWidget* w, QList<QWidget*>& ordine, QSet<QWidget*>& visti)
 {
     QWidget* fermata = w;
     while (fermata->focusProxy())
         fermata = fermata->focusProxy();
-    if ((fermata->focusPolicy() & Qt::TabFocus) && !ordine.contains(fermata))
+    if ((fermata->focusPolicy() & Qt::TabFocus) && !visti.contains(fermata)) {
+        visti.insert(fermata);
         ordine << fermata;
+    }
     if (Composto(w))
         return;
     QList<QWidget*> figli;
@@ -112,13 +116,14 @@ void WidgetInLettura(QWidget* w, QList<QWidget*>& ordine)
         LayoutInLettura(layout, figli);
     }
     // What no layout places, by where it stands.
+    const QSet<QWidget*> posti(figli.cbegin(), figli.cend());
     QList<QWidget*> liberi;
     for (QObject* o : w->children())
-        if (auto* figlio = qobject_cast<QWidget*>(o); figlio && !figlio->isWindow() && !figli.contains(figlio))
+        if (auto* figlio = qobject_cast<QWidget*>(o); figlio && !figlio->isWindow() && !posti.contains(figlio))
             liberi << figlio;
     std::stable_sort(liberi.begin(), liberi.end(), PrimaSulloSchermo);
     for (QWidget* figlio : std::as_const(figli) + liberi)
-        WidgetInLettura(figlio, ordine);
+        WidgetInLettura(figlio, ordine, visti);
 }
 
 } // namespace
@@ -126,7 +131,8 @@ void WidgetInLettura(QWidget* w, QList<QWidget*>& ordine)
 void OrdinaComeLetto(QWidget* Form)
 {
     QList<QWidget*> ordine;
-    WidgetInLettura(Form, ordine);
+    QSet<QWidget*> visti;
+    WidgetInLettura(Form, ordine, visti);
     ordine.removeOne(Form);
     for (qsizetype i = 1; i < ordine.size(); ++i)
         QWidget::setTabOrder(ordine[i - 1], ordine[i]);
@@ -153,8 +159,14 @@ bool TTastoInvio::eventFilter(QObject* watched, QEvent* event)
     // shows is in place.
     if (event->type() == QEvent::Show)
         if (auto* w = qobject_cast<QWidget*>(watched);
-            w == FForm || (w && qobject_cast<QStackedWidget*>(w->parentWidget()) && FForm->isAncestorOf(w)))
-            QMetaObject::invokeMethod(this, [this] { OrdinaComeLetto(FForm); }, Qt::QueuedConnection);
+            (w == FForm || (w && qobject_cast<QStackedWidget*>(w->parentWidget()) && FForm->isAncestorOf(w))) && !FDaOrdinare) {
+            // The form and its page show together: one walk over the form for both.
+            FDaOrdinare = true;
+            QMetaObject::invokeMethod(this, [this] {
+                FDaOrdinare = false;
+                OrdinaComeLetto(FForm);
+            }, Qt::QueuedConnection);
+        }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* tasto = static_cast<QKeyEvent*>(event);

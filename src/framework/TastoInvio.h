@@ -37,4 +37,5 @@ private:
 
     QWidget* FForm;
     Eccezioni FSenzaInvio;
+    bool FDaOrdinare = false; // a walk is queued
 };
