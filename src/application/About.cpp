@@ -30,6 +30,6 @@ void TfrmAbout::Inizializza()
     TInterbaseAttivo::Esegui(TAzione::Parametri(this));
     TEsisteGBAKEXE::Esegui(TAzione::Parametri(this));
     TDecompattaArchivio::Esegui(TAzioneDB::Parametri(this, utente, password));
-    TEsisteArchivio::Esegui(TAzioneDB::Parametri(this, utente, password));
+    TEsisteArchivio::Esegui(TAzioneDB::Parametri(this, utente, password), TEsisteArchivio::Tenuta);
     TimerChiusura->start();
 }

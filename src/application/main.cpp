@@ -1,6 +1,7 @@
 #include "About.h"
 #include "Applicazione.h"
 #include "Master.h"
+#include "Utilita.h"
 #include "core/Paths.h"
 #include "core/QuitOnSignal.h"
 #include "db/fb/Engine.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     Paths::initFromArguments(app.arguments());
     TfrmAbout::MostraAvvio();
     if (UscitaRichiesta()) {
+        TEsisteArchivio::Rilascia();
         fb::shutdownEngine();
         return 0;
     }
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
         esito = app.exec();
     }
     // The engine's threads end before the process does.
+    TEsisteArchivio::Rilascia();
     fb::shutdownEngine();
     return esito;
 }

@@ -198,8 +198,9 @@ void TfrmAboutBASE::AggiungiLog(const QString& Testo, bool NuovaRiga)
     lblProgress->setText(NuovaRiga ? Testo : lblProgress->text() + Testo);
     // A full bar stays full: the actions may step it more often than its maximum.
     ProgrBar->setValue(qMin(ProgrBar->value() + 1, ProgrBar->maximum()));
-    // The start-up work runs on this thread: show the step now.
-    repaint();
+    // The start-up work runs on this thread: show the step now, painting only the log and the
+    // progress, not the picture above them.
+    pnlUser->repaint();
 }
 
 void TfrmAboutBASE::TimerTrasparenzaTimer()

@@ -31,14 +31,23 @@ QList<SystemProbe::Process> LinuxSystemProbe::processes()
     return result;
 }
 
-bool LinuxSystemProbe::serviceActive(const QString& unit)
+QSet<QString> LinuxSystemProbe::activeServices(const QStringList& units)
 {
+    // Without systemd as init (a container, another init) no unit runs: sd_booted()'s test, which
+    // spares starting systemctl only to hear so.
+    if (units.isEmpty() || !QFileInfo(QStringLiteral("/run/systemd/system")).isDir())
+        return {};
     QProcess systemctl;
-    systemctl.start(QStringLiteral("systemctl"), {QStringLiteral("is-active"), QStringLiteral("--quiet"), unit});
-    // No systemd (a container, another init): no service runs.
-    if (!systemctl.waitForStarted(2000) || !systemctl.waitForFinished(5000))
-        return false;
-    return systemctl.exitStatus() == QProcess::NormalExit && systemctl.exitCode() == 0;
+    systemctl.start(QStringLiteral("systemctl"), QStringList{QStringLiteral("is-active")} + units);
+    if (!systemctl.waitForStarted(2000) || !systemctl.waitForFinished(5000) || systemctl.exitStatus() != QProcess::NormalExit)
+        return {};
+    // One line a unit, in the order asked.
+    const QList<QByteArray> states = systemctl.readAllStandardOutput().split('\n');
+    QSet<QString> active;
+    for (qsizetype i = 0; i < units.size() && i < states.size(); ++i)
+        if (states[i].trimmed() == "active")
+            active.insert(units[i]);
+    return active;
 }
 
 bool LinuxSystemProbe::embeddedEngineAvailable()

@@ -7,7 +7,7 @@
 class LinuxSystemProbe : public SystemProbe {
 public:
     QList<Process> processes() override;
-    bool serviceActive(const QString& unit) override;
+    QSet<QString> activeServices(const QStringList& units) override;
     bool embeddedEngineAvailable() override;
     QString hostName() override;
     QString findExecutable(const QString& program) override;

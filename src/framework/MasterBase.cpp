@@ -409,7 +409,6 @@ void TfrmMasterBASE::LeggiOpzioni()
     const IniFile ini(OpzioniProgramma::NomeFile());
     TParametriProgramma parametri = GetParametri();
     OpzioniProgramma::LeggiOpzioni(ini, parametri, FConnessione, Ganci());
-    FStampante = OpzioniProgramma::SelezionaStampante(OpzioniProgramma::LeggiStampante(ini), ElencoStampanti::diSistema());
     SetParametri(parametri);
     CaricaSfondo(ini);
     ControlBar->setVisible(parametri.Toolbars);
@@ -441,8 +440,12 @@ void TfrmMasterBASE::Connetti()
     QStringList rifiuto;
     try {
         Conn->attach(ParametriDatabase());
+        // The start-up's test connection kept the archive open for this attachment; let go before
+        // anything looks at who else has the archive open.
+        TEsisteArchivio::Rilascia();
         rifiuto = PreparaArchivio();
     } catch (const fb::Error& e) {
+        TEsisteArchivio::Rilascia();
         ChiudiDataSets();
         RegistraErroreArchivio(e);
         FCausaConnessione = CausaErroreArchivio(e);

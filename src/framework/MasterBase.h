@@ -87,8 +87,6 @@ public:
     TParametriProgramma GetParametri() const { return FParametri; }
     void SetParametri(const TParametriProgramma& parametri) { FParametri = parametri; }
     const TParametriConnessione& ParametriConnessione() const { return FConnessione; }
-    // The printer chosen from the settings' [STAMPANTE] NOME (the default one when not installed).
-    const QString& Stampante() const { return FStampante; }
 
     // Connects with the connection parameters; on failure shows the connection-error dialog.
     void Connetti();
@@ -452,7 +450,6 @@ protected:
 
     TParametriProgramma FParametri;
     TParametriConnessione FConnessione;
-    QString FStampante;
     bool FPronto = false;
     bool FOperazioneInCorso = false;
     QString FCausaErrore;

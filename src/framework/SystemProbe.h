@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // What the start-up actions ask of the operating system: running processes, service states, the
 // embedded engine, the computer's name and programs on the PATH. Production code calls instance();
@@ -22,8 +24,8 @@ public:
     static SystemProbe* install(SystemProbe* probe);
 
     virtual QList<Process> processes() = 0;
-    // Whether the systemd unit (for instance "firebird3.0.service") is active.
-    virtual bool serviceActive(const QString& unit) = 0;
+    // Which of the systemd units (for instance "firebird3.0.service") are active, asked at once.
+    virtual QSet<QString> activeServices(const QStringList& units) = 0;
     virtual bool embeddedEngineAvailable() = 0;
     virtual QString hostName() = 0;
     // The full path of program found on the PATH; empty when it is not there.

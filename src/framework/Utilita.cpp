@@ -20,7 +20,9 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcAvvio, "quorvata.avvio")
@@ -47,23 +49,13 @@ QObject* Oggetto(const QVariantList& parametri, int indice)
 }
 
 // The first running process with one of the names; none has id 0.
-SystemProbe::Process ProcessoServer(const QStringList& nomi)
+SystemProbe::Process ProcessoServer(const QStringList& nomi, const QList<SystemProbe::Process>& processi)
 {
-    const QList<SystemProbe::Process> processi = SystemProbe::instance().processes();
     for (const SystemProbe::Process& processo : processi) {
         if (nomi.contains(processo.name, Qt::CaseInsensitive))
             return processo;
     }
     return {};
-}
-
-bool ServizioAttivo(const QStringList& unita)
-{
-    for (const QString& nome : unita) {
-        if (Utilita::StatoServizio(QString(), nome) == 4)
-            return true;
-    }
-    return false;
 }
 
 QString CartellaConGBAK(const QString& cartella)
@@ -154,14 +146,20 @@ QVariant TInterbaseAttivo::Esegui(const QVariantList& Parametri)
     Log(Parametri, QStringLiteral("Verifica esecuzione gestore archivi..."), true);
 
     // The first that holds decides. A server started by its systemd unit is the service; one
-    // started any other way is the application.
+    // started any other way is the application. The processes and the units are each asked once.
     int tipo = Nessuno;
-    const bool servizioFirebird = ServizioAttivo(ServiziFirebird);
-    if (ProcessoServer(ProcessiInterbase).id != 0)
+    SystemProbe& sistema = SystemProbe::instance();
+    const QList<SystemProbe::Process> processi = sistema.processes();
+    const QSet<QString> servizi = sistema.activeServices(ServiziFirebird + ServiziInterbase);
+    const auto attivo = [&servizi](const QStringList& unita) {
+        return std::any_of(unita.begin(), unita.end(), [&servizi](const QString& u) { return servizi.contains(u); });
+    };
+    const bool servizioFirebird = attivo(ServiziFirebird);
+    if (ProcessoServer(ProcessiInterbase, processi).id != 0)
         tipo = InterbaseApplication;
-    else if (ServizioAttivo(ServiziInterbase))
+    else if (attivo(ServiziInterbase))
         tipo = InterbaseService;
-    else if (!servizioFirebird && ProcessoServer(ProcessiFirebird).id != 0)
+    else if (!servizioFirebird && ProcessoServer(ProcessiFirebird, processi).id != 0)
         tipo = FirebirdApplication;
     else if (servizioFirebird)
         tipo = FirebirdService;
@@ -240,7 +238,18 @@ QVariant TDecompattaArchivio::Esegui(const QVariantList& Parametri)
 
 // --- TEsisteArchivio -----------------------------------------------------------------------------
 
-QVariant TEsisteArchivio::Esegui(const QVariantList& Parametri)
+namespace {
+
+// The start-up's test connection, while kept.
+std::unique_ptr<fb::Database>& ConnessioneTenuta()
+{
+    static std::unique_ptr<fb::Database> connessione;
+    return connessione;
+}
+
+} // namespace
+
+QVariant TEsisteArchivio::Esegui(const QVariantList& Parametri, Connessione Dopo)
 {
     if (Parametri.size() == 1)
         return false;
@@ -267,18 +276,41 @@ QVariant TEsisteArchivio::Esegui(const QVariantList& Parametri)
         posizione.path = Paths::resolve(Paths::programDir(), posizione.path);
     connessione.database = posizione.connectionString();
 
+    Rilascia();
     bool connesso = false;
     try {
-        fb::Database db;
-        db.attach(connessione);
+        auto db = std::make_unique<fb::Database>();
+        db->attach(connessione);
         connesso = true;
-        db.detach();
+        // Only the engine of this process gains by it; a server's archive, which a hold may let one
+        // attachment only, is let go at once.
+        if (Dopo == Tenuta && posizione.isLocal())
+            ConnessioneTenuta() = std::move(db);
+        else
+            db->detach();
     } catch (const fb::Error& e) {
         // A failed test is its outcome, not an error of the start-up.
         qCInfo(lcAvvio) << "connection test failed:" << e.message();
     }
     LogEsito(Parametri, connesso);
     return connesso;
+}
+
+void TEsisteArchivio::Rilascia()
+{
+    std::unique_ptr<fb::Database> db = std::move(ConnessioneTenuta());
+    if (!db)
+        return;
+    try {
+        db->detach();
+    } catch (const fb::Error& e) {
+        qCInfo(lcAvvio) << "test connection detach failed:" << e.message();
+    }
+}
+
+bool TEsisteArchivio::Tiene()
+{
+    return ConnessioneTenuta() != nullptr;
 }
 
 // --- TIsClientServer -----------------------------------------------------------------------------
@@ -335,7 +367,7 @@ int StatoServizio(const QString& Computer, const QString& NomeServizio)
 {
     if (!Computer.isEmpty())
         return 0;
-    return SystemProbe::instance().serviceActive(NomeServizio) ? 4 : 0;
+    return SystemProbe::instance().activeServices({NomeServizio}).contains(NomeServizio) ? 4 : 0;
 }
 
 QString VersioneFile(const QString&)
@@ -383,9 +415,10 @@ QString CartellaGBAK(const QString& Cartella)
             risultato = CartellaConGBAK(impostata);
     }
     if (risultato.isEmpty()) {
-        SystemProbe::Process server = ProcessoServer(ProcessiInterbase);
+        const QList<SystemProbe::Process> processi = SystemProbe::instance().processes();
+        SystemProbe::Process server = ProcessoServer(ProcessiInterbase, processi);
         if (server.id == 0)
-            server = ProcessoServer(ProcessiFirebird);
+            server = ProcessoServer(ProcessiFirebird, processi);
         risultato = CartellaConGBAK(CartellaProcesso(server));
     }
     if (risultato.isEmpty()) {

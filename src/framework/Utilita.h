@@ -62,10 +62,15 @@ public:
 };
 
 // Whether the archive of Opzioni.INI (without one, the program folder's ARCHIVIO.GDB) can be
-// connected: Boolean.
+// connected: Boolean. The program's start-up keeps the connection to a local archive (Tenuta) until
+// the main window has attached, which then finds the archive open in the engine rather than opening
+// it anew; Rilascia() detaches it, and is harmless when none is kept.
 class TEsisteArchivio : public TAzioneDB {
 public:
-    static QVariant Esegui(const QVariantList& Parametri);
+    enum Connessione { Staccata, Tenuta };
+    static QVariant Esegui(const QVariantList& Parametri, Connessione Dopo = Staccata);
+    static void Rilascia();
+    static bool Tiene();
 };
 
 // Whether this computer is a client of the server named in Opzioni.INI, the server itself, or

@@ -25,7 +25,7 @@ TEST(LinuxSystemProbe, SeesThisProcessAndThisMachine)
     EXPECT_EQ(probe.hostName(), QSysInfo::machineHostName());
     EXPECT_FALSE(probe.findExecutable(QStringLiteral("sh")).isEmpty());
     EXPECT_TRUE(probe.findExecutable(QStringLiteral("no-such-program-here")).isEmpty());
-    EXPECT_FALSE(probe.serviceActive(QStringLiteral("no-such-unit.service")));
+    EXPECT_TRUE(probe.activeServices({QStringLiteral("no-such-unit.service")}).isEmpty());
     // The tests open their archives with the embedded engine, so it is installed.
     EXPECT_TRUE(probe.embeddedEngineAvailable());
 }

@@ -1,6 +1,7 @@
 #include "MasterBase.h"
 #include "MasterFixture.h"
 #include "MasterProva.h"
+#include "Utilita.h"
 
 #include "core/AdminCredentials.h"
 #include "db/Dataset.h"
@@ -228,6 +229,36 @@ TEST_F(MasterBaseTest, AtTheStartTheConnectionErrorDialogOpensOverTheMainWindowA
     EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0 && master->Pronto(); }));
     EXPECT_EQ(dialoghi, 1);
     qApp->removeEventFilter(&filtro);
+}
+
+// The start-up's test connection kept the archive open for the window's attachment, which lets it
+// go whether it connects or not.
+TEST_F(MasterBaseTest, TheStartUpsTestConnectionIsLetGoOnceTheWindowHasTriedItsOwn)
+{
+    QWidget splash;
+    for (const bool riesce : {true, false}) {
+        SCOPED_TRACE(riesce ? "connected" : "not connected");
+        scriviOpzioni();
+        ASSERT_EQ(TEsisteArchivio::Esegui(TAzioneDB::Parametri(&splash, QStringLiteral("SYSDBA"), AdminCredentials::password()),
+                                          TEsisteArchivio::Tenuta),
+                  QVariant(true));
+        ASSERT_TRUE(TEsisteArchivio::Tiene());
+        int dialoghi = 0;
+        if (!riesce) {
+            scriviOpzioni({}, programma.filePath(QStringLiteral("MANCANTE.GDB")));
+            ui.answerDialog([&](QDialog&) {
+                ++dialoghi;
+                return int(QDialog::Rejected);
+            });
+        }
+        avvia();
+        EXPECT_EQ(master->Conn->isConnected(), riesce);
+        EXPECT_FALSE(TEsisteArchivio::Tiene());
+        if (!riesce) {
+            EXPECT_TRUE(attendiDialogo([&] { return dialoghi > 0; }));
+        }
+        master.reset();
+    }
 }
 
 // "selezionare" in the connection error dialog picks another archive and connects to it; the

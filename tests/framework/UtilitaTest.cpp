@@ -86,9 +86,12 @@ TEST_F(AzioniTest, ServerKindsInTheirOrder)
         probe.activeUnits = QSet<QString>(c.units.begin(), c.units.end());
         probe.embedded = c.embedded;
         splash.findChild<QPlainTextEdit*>(QStringLiteral("MemoLog"))->clear();
+        probe.servicesAsked = 0;
 
         const QVariantList result = TInterbaseAttivo::Esegui(parametri()).toList();
         EXPECT_EQ(result, (QVariantList{c.kind, QString::fromLatin1(c.name)}));
+        // Every unit's state in one question: each is a program the system runs.
+        EXPECT_EQ(probe.servicesAsked, 1);
         EXPECT_EQ(log(), QStringLiteral("Verifica esecuzione gestore archivi...") + QLatin1String(c.outcome));
     }
 }
@@ -272,6 +275,52 @@ TEST_F(AzioniTest, ConnectionTestFollowsTheSettings)
     QFile::remove(file(QStringLiteral("Opzioni.INI")));
     ASSERT_TRUE(QFile::rename(file(QStringLiteral("Studio.fdb")), file(QStringLiteral("ARCHIVIO.GDB"))));
     EXPECT_EQ(TEsisteArchivio::Esegui(parametriDB()), QVariant(true));
+}
+
+// The start-up keeps its test connection until released, so that the main window's attachment
+// finds the archive open; a failed test keeps none, and one test lets the last one go.
+TEST_F(AzioniTest, TheStartUpsTestConnectionIsKeptUntilReleased)
+{
+    fb::ConnectionParams params;
+    params.database = file(QStringLiteral("ARCHIVIO.GDB"));
+    {
+        fb::Database db;
+        db.create(params);
+    }
+    // The other attachments to the archive, seen from one more.
+    const auto altre = [&] {
+        fb::Database db;
+        db.attach(params);
+        int n = -1;
+        {
+            fb::Transaction t(db);
+            fb::Statement st(t, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                              "AND MON$SYSTEM_FLAG = 0"));
+            st.execute();
+            if (st.fetch())
+                n = st.value(0).toInt();
+            t.commit();
+        }
+        db.detach();
+        return n;
+    };
+    EXPECT_EQ(TEsisteArchivio::Esegui(parametriDB()), QVariant(true));
+    EXPECT_FALSE(TEsisteArchivio::Tiene());
+    EXPECT_EQ(altre(), 0);
+
+    EXPECT_EQ(TEsisteArchivio::Esegui(parametriDB(), TEsisteArchivio::Tenuta), QVariant(true));
+    EXPECT_TRUE(TEsisteArchivio::Tiene());
+    EXPECT_EQ(altre(), 1);
+    EXPECT_EQ(TEsisteArchivio::Esegui(parametriDB(), TEsisteArchivio::Tenuta), QVariant(true));
+    EXPECT_EQ(altre(), 1);
+    TEsisteArchivio::Rilascia();
+    EXPECT_FALSE(TEsisteArchivio::Tiene());
+    EXPECT_EQ(altre(), 0);
+    TEsisteArchivio::Rilascia();
+
+    ASSERT_TRUE(QFile::rename(params.database, file(QStringLiteral("Altro.fdb"))));
+    EXPECT_EQ(TEsisteArchivio::Esegui(parametriDB(), TEsisteArchivio::Tenuta), QVariant(false));
+    EXPECT_FALSE(TEsisteArchivio::Tiene());
 }
 
 TEST_F(AzioniTest, ComputerKindFromTheSettingsServer)

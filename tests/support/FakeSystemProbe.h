@@ -19,6 +19,7 @@ public:
     bool embedded = false;
     QString host = QStringLiteral("studio");
     QString path; // one folder searched for programs
+    int servicesAsked = 0; // the times the units' states were asked
 
     void addProcess(const QString& name, const QString& executable = QString())
     {
@@ -26,7 +27,12 @@ public:
     }
 
     QList<Process> processes() override { return running; }
-    bool serviceActive(const QString& unit) override { return activeUnits.contains(unit); }
+    QSet<QString> activeServices(const QStringList& units) override
+    {
+        ++servicesAsked;
+        const QSet<QString> asked(units.begin(), units.end());
+        return asked & activeUnits;
+    }
     bool embeddedEngineAvailable() override { return embedded; }
     QString hostName() override { return host; }
     QString findExecutable(const QString& program) override
