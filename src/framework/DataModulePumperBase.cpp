@@ -8,9 +8,12 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Transaction.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +119,16 @@ bool CopiaDiretta(const fb::Statement& origine, const fb::Statement& destinazion
     return true;
 }
 
+bool ScrittureSincrone(fb::Database& database)
+{
+    fb::Transaction transazione(database, Lettura);
+    fb::Statement query(transazione, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    query.execute();
+    const bool sincrone = query.fetch() && query.value(0).toInt() == 1;
+    transazione.commit();
+    return sincrone;
+}
+
 bool HaRighe(fb::Transaction& transazione, const QString& tabella)
 {
     fb::Statement query(transazione, QStringLiteral("SELECT FIRST 1 1 FROM ") + fb::quoteIdentifier(tabella));
@@ -168,8 +181,9 @@ bool TDMPumperBase::Esegui(bool SincronizzaGeneratori)
         // Without its generators a copied archive would hand out keys it already holds.
         if (!FErrore && SincronizzaGeneratori && !SettaGeneratori())
             FErrore = true;
-        Log(FErrore ? QStringLiteral("Fallito il trasferimento dei dati.") : QStringLiteral("Aggiornamento effettuato con SUCCESSO."));
+        // The copy is done once its file is on the disk.
         Disconnetti();
+        Log(FErrore ? QStringLiteral("Fallito il trasferimento dei dati.") : QStringLiteral("Aggiornamento effettuato con SUCCESSO."));
         return !FErrore;
     } catch (const std::exception& e) {
         Log(QString::fromUtf8(e.what()));
@@ -181,18 +195,9 @@ bool TDMPumperBase::Esegui(bool SincronizzaGeneratori)
 bool TDMPumperBase::Connetti()
 {
     Log(QStringLiteral("Connessione in corso..."));
-    const auto attacca = [this](const QString& nome) {
-        fb::ConnectionParams parametri;
-        parametri.database = nome;
-        parametri.user = Utente;
-        parametri.password = Password;
-        auto database = std::make_unique<fb::Database>();
-        database->attach(parametri);
-        return database;
-    };
     try {
         if (!SorgenteAperta)
-            ConnOld = attacca(FromDB);
+            ConnOld = Attacca(FromDB);
         FSorgente = SorgenteAperta ? SorgenteAperta : ConnOld.get();
         // A source held for single use has nobody else in it: what the server lists beside the
         // hold are others' tries to attach, being refused.
@@ -202,7 +207,14 @@ bool TDMPumperBase::Connetti()
             FErrore = true;
             return false;
         }
-        ConnNew = attacca(ToDB);
+        ConnNew = Attacca(ToDB);
+        // A local copy is written as a restore writes, without waiting for each page to reach the
+        // disk; its own setting comes back, and its file reaches the disk, as the pump lets it go.
+        if (fb::DatabaseLocation::parse(ToDB).isLocal() && ScrittureSincrone(*ConnNew)) {
+            ConnNew->detach();
+            ConnNew = Attacca(ToDB, false);
+            FScrittureDifferite = true;
+        }
         Log(QStringLiteral("Connessione effettuata"));
         return true;
     } catch (const fb::Error& e) {
@@ -212,6 +224,18 @@ bool TDMPumperBase::Connetti()
         Disconnetti();
         return false;
     }
+}
+
+std::unique_ptr<fb::Database> TDMPumperBase::Attacca(const QString& Nome, std::optional<bool> Sincrone) const
+{
+    fb::ConnectionParams parametri;
+    parametri.database = Nome;
+    parametri.user = Utente;
+    parametri.password = Password;
+    parametri.forcedWrites = Sincrone;
+    auto database = std::make_unique<fb::Database>();
+    database->attach(parametri);
+    return database;
 }
 
 bool TDMPumperBase::CreaListaTabelle()
@@ -488,6 +512,22 @@ bool TDMPumperBase::Disconnetti()
         database->reset();
     }
     FSorgente = nullptr;
+    if (FScrittureDifferite) {
+        FScrittureDifferite = false;
+        try {
+            Attacca(ToDB, true)->detach();
+        } catch (const fb::Error& e) {
+            Log(QStringLiteral("Errore nella disconnessione: ") + e.message());
+            FErrore = true;
+        }
+        // What the engine wrote without waiting reaches the disk before the copy can take an
+        // archive's place.
+        QFile file(fb::DatabaseLocation::parse(ToDB).path);
+        if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0) {
+            Log(QStringLiteral("Errore nella scrittura su disco dell'archivio copiato"));
+            FErrore = true;
+        }
+    }
     Log(QStringLiteral("Disconnessione effettuata"));
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fb { class Database; class Error; }
 
@@ -16,7 +17,8 @@ namespace fb { class Database; class Error; }
 // that reference them; a table the destination already fills keeps its own rows, unless it is one
 // of Sostituibili and the source has rows of it. The rows go in one transaction without an undo
 // log, as the source's messages hold them wherever the server's conversion gives what the program
-// would. The source is only read. Used once: set the names, Esegui, free.
+// would; into a local destination as a restore writes, its pages not waiting for the disk until the
+// copy ends. The source is only read. Used once: set the names, Esegui, free.
 //
 // Esegui blocks: callers run it on a worker thread. It makes its own attachments as the database
 // administrator, so it refuses a source that anybody else has open.
@@ -75,6 +77,8 @@ protected:
     bool Disconnetti();
 
 private:
+    // As the database administrator; Sincrone sets whether its page writes wait for the disk.
+    std::unique_ptr<fb::Database> Attacca(const QString& Nome, std::optional<bool> Sincrone = {}) const;
     void Log(const QString& testo);
     void Progress();
 
@@ -82,6 +86,7 @@ private:
     fb::Database* FSorgente = nullptr; // ConnOld or SorgenteAperta
     std::unique_ptr<fb::Database> ConnNew;
     bool FErrore = false;
+    bool FScrittureDifferite = false; // the copy's page writes do not wait for the disk until Disconnetti
     bool FErroreTrasferimento = false;
     QStringList FTrigger;        // switched off by ImpostaTriggers(true)
     QStringList FIndici;         // switched off by ImpostaIndici(true)

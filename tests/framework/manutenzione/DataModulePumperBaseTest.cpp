@@ -1,9 +1,12 @@
 #include "DataModulePumperBase.h"
 
 #include "TestArchive.h"
+#include "db/fb/Database.h"
 #include "db/fb/Transaction.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -223,4 +226,55 @@ TEST(DataPump, ARowThatCannotBeCopiedRollsBackAndSwitchesTheTriggersOnAgain)
     EXPECT_TRUE(righe(nuovo, "SELECT * FROM B_VALORI").isEmpty());
     EXPECT_TRUE(triggerSpenti(nuovo).isEmpty());
     EXPECT_EQ(righe(nuovo, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), QStringList{"2"});
+}
+
+// A local copy is written without waiting for each page to reach the disk, as a restore writes,
+// and gets its own setting back as the pump ends; one that never waited stays so.
+TEST(DataPump, WritesALocalCopyWithoutWaitingForTheDiskAndGivesItsSettingBack)
+{
+    const auto sincrone = [](const TestArchive& archivio) {
+        fb::Database db;
+        db.attach(archivio.params());
+        QStringList valore;
+        {
+            fb::Transaction t(db);
+            valore = TestArchive::rows(t, "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+        }
+        db.detach();
+        return valore == QStringList{"1"};
+    };
+    for (const bool prima : {true, false}) {
+        SCOPED_TRACE(prima ? "waiting" : "not waiting");
+        TestArchive vecchio;
+        vecchio.run(Livelli);
+        vecchio.run(QStringLiteral("INSERT INTO D_RADICE VALUES (1, 'RADICE')"));
+        TestArchive nuovo;
+        nuovo.run(Livelli);
+        vecchio.detach();
+        nuovo.detach();
+        {
+            fb::ConnectionParams parametri = nuovo.params();
+            parametri.forcedWrites = prima;
+            fb::Database db;
+            db.attach(parametri);
+            db.detach();
+        }
+        ASSERT_EQ(sincrone(nuovo), prima);
+
+        TDMPumperBase pump;
+        pump.FromDB = vecchio.path();
+        pump.ToDB = nuovo.path();
+        std::optional<bool> durante;
+        pump.EventoPumpTable = [&](QObject*, const QString&) {
+            if (!durante)
+                durante = sincrone(nuovo);
+            return true;
+        };
+        EXPECT_TRUE(pump.Esegui(true));
+        EXPECT_EQ(durante, std::optional<bool>(false));
+        EXPECT_EQ(sincrone(nuovo), prima);
+        nuovo.attach();
+        EXPECT_EQ(righe(nuovo, "SELECT NOME FROM D_RADICE"), QStringList{"RADICE"});
+        vecchio.attach();
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace fb {
 
 // Where and how to attach. The password is a secret: it goes only into the parameter block and is
@@ -17,6 +19,9 @@ struct ConnectionParams {
     QString role;
     // Connection character set; the program always talks UTF8.
     QString charset = QStringLiteral("UTF8");
+    // Set: whether the archive's page writes wait for the disk from this attachment on, kept in its
+    // header (the administrator's to change); unset leaves them as they are.
+    std::optional<bool> forcedWrites;
 };
 
 // The database name split into its server and path parts.

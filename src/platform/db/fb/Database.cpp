@@ -78,6 +78,8 @@ void Database::open(const ConnectionParams& params, const CreateOptions* create,
         if (!create->defaultCharset.isEmpty())
             dpb.string(isc_dpb_set_db_charset, create->defaultCharset);
         dpb.integer(isc_dpb_force_write, create->forcedWrites ? 1 : 0);
+    } else if (params.forcedWrites) {
+        dpb.integer(isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
     }
     if (aloneWaitSeconds >= 0) {
         // The attachment that shuts the database down is not one of those it waits for, and stays:
