@@ -100,6 +100,9 @@ const TCausa Cause[] = {
     {"L'archivio è in uso da un'altra copia del programma o da un altro utente.",
      {335545107 /* opened by an engine instance of another process */, 335544528 /* database shutdown */},
      {"Resource temporarily unavailable"}},
+    // The engine opens the archive read-only when it may not write it, then refuses the attachment.
+    {"Il programma non ha il permesso di scrivere o leggere il file.", {335544352 /* no read-write access */},
+     {"no permission for read-write access"}},
     // Another kind of file, or an archive cut short, under the archive's name.
     {"Il file non è un archivio valido: è di un altro tipo o è danneggiato.", {335544323 /* bad_db_format */},
      {"is not a valid database", "File size is less than expected"}},
@@ -131,10 +134,12 @@ QString CausaDelMotore(const std::vector<long>& Codici, const QStringList& Righe
 // The file the engine names in its lines ("I/O error during "open" operation for file "/x/A.GDB"").
 QString FileNominato(const QStringList& Righe)
 {
-    static const QRegularExpression file(QStringLiteral("operation for file \"([^\"]+)\"|^file (.+) is not a valid database"));
+    static const QRegularExpression file(QStringLiteral("operation for file \"([^\"]+)\"|^file (.+) is not a valid database|read-write access to database (.+)$"));
     for (const QString& riga : Righe)
         if (const auto trovato = file.match(riga); trovato.hasMatch())
-            return trovato.captured(1).isEmpty() ? trovato.captured(2) : trovato.captured(1);
+            for (int i = 1; i <= 3; ++i)
+                if (!trovato.captured(i).isEmpty())
+                    return trovato.captured(i);
     return {};
 }
 

@@ -94,6 +94,8 @@ TEST(ErroriArchivio, EachKindOfErrorHasItsOwnTextAndOnlyAUsedRecordIsAUsedDelete
         {"a read-only file system", errore({335544344, 335544734}, "I/O error during \"open\" operation for file \"/ro/A.GDB\"\n"
                                                                     "Error while trying to open file\nRead-only file system"),
          false, "Il disco è di sola lettura.\nFile: /ro/A.GDB"},
+        {"a folder the program may not write", errore({335544352}, "no permission for read-write access to database /ro/A.GDB"),
+         false, "Il programma non ha il permesso di scrivere o leggere il file.\nFile: /ro/A.GDB"},
         {"open in another process", errore({335544344, 335545107}, "I/O error during \"lock\" operation for file \"/d/A.GDB\"\n"
                                                                      "Database already opened with engine instance, incompatible with current"),
          false, "L'archivio è in uso da un'altra copia del programma o da un altro utente.\nFile: /d/A.GDB"},

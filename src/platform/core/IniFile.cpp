@@ -1,9 +1,10 @@
 #include "IniFile.h"
 
+#include "ReplacingFile.h"
+
 #include "TextEncoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -235,12 +236,14 @@ bool IniFile::save()
         bytes.push_back(std::move(lineBytes));
     }
 
-    QSaveFile file(m_fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Beside the file, taking its place only once whole on the disk: a full disk keeps the old
+    // settings (QSaveFile's commit was seen to succeed there with nothing written).
+    ReplacingFile file(m_fileName);
+    if (!file.open())
         return false;
     for (const QByteArray& lineBytes : bytes)
-        file.write(lineBytes);
+        if (!file.write(lineBytes.constData(), lineBytes.size()))
+            return false;
     if (!file.commit())
         return false;
     for (size_t i = 0; i < m_lines.size(); ++i)
