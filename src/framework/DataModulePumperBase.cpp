@@ -390,7 +390,7 @@ bool TDMPumperBase::TrasferisciDati()
                         destinazione.execute();
                     }
                 } catch (const fb::Error& e) {
-                    PumpError(tabella, e, ChiaveRiga(origine, ChiavePrimaria(*ConnOld, tabella)));
+                    PumpError(tabella, e, ChiaveRiga(origine, ChiavePrimaria(*FSorgente, tabella)));
                     Log(QStringLiteral("Errore PUMP su ") + tabella);
                     Log(FLogErrori.join(QLatin1Char('\n')));
                     break;

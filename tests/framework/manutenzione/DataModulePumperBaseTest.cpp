@@ -200,32 +200,42 @@ TEST(DataPump, RefusesASourceThatSomebodyElseHasOpen)
     EXPECT_TRUE(righe(nuovo, "SELECT * FROM D_RADICE").isEmpty());
 }
 
+// A row the destination refuses: nothing is copied, the row is named by its key, and the triggers
+// are on again, whether the pump reads the source through its own attachment or through one it is
+// given (a server's archive held alone).
 TEST(DataPump, ARowThatCannotBeCopiedRollsBackAndSwitchesTheTriggersOnAgain)
 {
-    TestArchive vecchio;
-    vecchio.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
-                 "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER)",
-                 "INSERT INTO A_PRIMA VALUES (1)", "INSERT INTO B_VALORI VALUES (1, 5)",
-                 "INSERT INTO B_VALORI VALUES (2, 50)"});
-    TestArchive nuovo;
-    nuovo.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
-               "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER CHECK (VALORE < 10))",
-               "CREATE TRIGGER A_PRIMA_BI FOR A_PRIMA BEFORE INSERT AS BEGIN END",
-               "CREATE TRIGGER B_VALORI_BI FOR B_VALORI BEFORE INSERT AS BEGIN END"});
+    for (const bool presidio : {false, true}) {
+        SCOPED_TRACE(presidio ? "attachment given" : "own attachment");
+        TestArchive vecchio;
+        vecchio.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
+                     "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER)",
+                     "INSERT INTO A_PRIMA VALUES (1)", "INSERT INTO B_VALORI VALUES (1, 5)",
+                     "INSERT INTO B_VALORI VALUES (2, 50)"});
+        TestArchive nuovo;
+        nuovo.run({"CREATE TABLE A_PRIMA (CODICE INTEGER NOT NULL PRIMARY KEY)",
+                   "CREATE TABLE B_VALORI (CODICE INTEGER NOT NULL PRIMARY KEY, VALORE INTEGER CHECK (VALORE < 10))",
+                   "CREATE TRIGGER A_PRIMA_BI FOR A_PRIMA BEFORE INSERT AS BEGIN END",
+                   "CREATE TRIGGER B_VALORI_BI FOR B_VALORI BEFORE INSERT AS BEGIN END"});
 
-    vecchio.detach();
-    nuovo.detach();
-    TDMPumperBase pump;
-    pump.FromDB = vecchio.path();
-    pump.ToDB = nuovo.path();
-    EXPECT_FALSE(pump.Esegui(true));
-    EXPECT_TRUE(pump.ErroreTrasferimento());
-    EXPECT_TRUE(pump.LogErrori().join('\n').contains("B_VALORI"));
-    nuovo.attach();
-    EXPECT_TRUE(righe(nuovo, "SELECT * FROM A_PRIMA").isEmpty());
-    EXPECT_TRUE(righe(nuovo, "SELECT * FROM B_VALORI").isEmpty());
-    EXPECT_TRUE(triggerSpenti(nuovo).isEmpty());
-    EXPECT_EQ(righe(nuovo, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), QStringList{"2"});
+        TDMPumperBase pump;
+        if (presidio)
+            pump.SorgenteAperta = &vecchio.database();
+        else
+            vecchio.detach();
+        nuovo.detach();
+        pump.FromDB = vecchio.path();
+        pump.ToDB = nuovo.path();
+        EXPECT_FALSE(pump.Esegui(true));
+        EXPECT_TRUE(pump.ErroreTrasferimento());
+        EXPECT_TRUE(pump.LogErrori().join('\n').contains("B_VALORI"));
+        EXPECT_TRUE(pump.CausaErrore().startsWith("Tabella B_VALORI, riga con CODICE = 2: ")) << qPrintable(pump.CausaErrore());
+        nuovo.attach();
+        EXPECT_TRUE(righe(nuovo, "SELECT * FROM A_PRIMA").isEmpty());
+        EXPECT_TRUE(righe(nuovo, "SELECT * FROM B_VALORI").isEmpty());
+        EXPECT_TRUE(triggerSpenti(nuovo).isEmpty());
+        EXPECT_EQ(righe(nuovo, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), QStringList{"2"});
+    }
 }
 
 // A local copy is written without waiting for each page to reach the disk, as a restore writes,
