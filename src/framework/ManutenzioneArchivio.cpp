@@ -555,6 +555,8 @@ void TGBak::ProvaSuServer(const QString& fileCopia, const TArchivio& archivio) c
     EliminaDatabase(FCredenziali, prova.Nome());
 }
 
+std::function<void()> TArchivioRiservato::DopoIlRilascio;
+
 TArchivioRiservato::TArchivioRiservato(const TCredenziali& credenziali, const TArchivio& archivio)
     : FCredenziali(credenziali), FArchivio(archivio), FPresidio(std::make_unique<fb::Database>())
 {
@@ -611,10 +613,19 @@ void TArchivioRiservato::Sostituisci(const TGBak& gbak, const QString& fileCopia
         // The hold's attachment must go for the restore to make the archive anew, and the archive is
         // closed to everyone at once: only then can a restore refused for a moment begin again,
         // with nobody able to change the archive it replaces. Whoever took the one place in between
-        // keeps the archive as it is.
+        // keeps the archive as it is, and so does whoever came and went: the archive's next
+        // transaction, read as the hold's own have ended, moves by one alone (the first attachment
+        // after the hold, the closing's own or another's, starts a transaction of the server's
+        // own) unless someone started a transaction of theirs.
+        const qint64 prossima = FPresidio->nextTransaction();
         Lascia();
+        if (DopoIlRilascio)
+            DopoIlRilascio();
         Chiudi();
-        if (!fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).fullyShutDown(FArchivio.Path))
+        const fb::DatabaseHeader testata =
+            fb::Service({FArchivio.Server, FCredenziali.Utente, FCredenziali.Password}).header(FArchivio.Path);
+        const qint64 avviate = testata.nextTransaction - prossima;
+        if (!testata.fullShutdown || avviate < 0 || avviate > 1)
             throw TUtentiCollegati();
     }
     gbak.RipristinaRiservato(fileCopia, FArchivio);

@@ -165,8 +165,11 @@ public:
     // Replaces the archive with the backup: the hold lets go and closes the archive to everyone at
     // once, the backup is restored in its place (TGBak::RipristinaRiservato) and the archive opened
     // to all. Throws when the restore fails; TUtentiCollegati, the archive as it was, when another
-    // user took the one place in the moment between the hold and the closing.
+    // user took the one place in the moment between the hold and the closing, or used it then.
     void Sostituisci(const TGBak& gbak, const QString& fileCopia);
+    // Run as Sostituisci's hold has let go, before the archive is closed: where a test brings
+    // another user in. Empty in the program.
+    static std::function<void()> DopoIlRilascio;
     TArchivioRiservato(const TArchivioRiservato&) = delete;
     TArchivioRiservato& operator=(const TArchivioRiservato&) = delete;
 

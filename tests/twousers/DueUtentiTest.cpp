@@ -572,6 +572,14 @@ QStringList Comuni(const char* inizio, const Manutenzione::TArchivio& archivio =
     return righe;
 }
 
+// What another user does as a hold lets its archive go, for as long as this lives.
+struct DopoIlRilascio {
+    explicit DopoIlRilascio(std::function<void()> azione) { Manutenzione::TArchivioRiservato::DopoIlRilascio = std::move(azione); }
+    ~DopoIlRilascio() { Manutenzione::TArchivioRiservato::DopoIlRilascio = nullptr; }
+    DopoIlRilascio(const DopoIlRilascio&) = delete;
+    DopoIlRilascio& operator=(const DopoIlRilascio&) = delete;
+};
+
 // The main window started on a server's archive, as the program folder's Opzioni.INI names it.
 std::unique_ptr<TMasterProva> AvviaSul(const Manutenzione::TArchivio& archivio)
 {
@@ -863,6 +871,64 @@ TEST_F(DueUtenti, AnEarlierArchiveOnTheServerIsBroughtUpToDateAtConnectionOnlyWh
         }
         confermate.sort();
         EXPECT_EQ(Comuni("AGG ", archivio), confermate) << "a committed row was lost";
+        EXPECT_FALSE(QFileInfo::exists(archivio.Path + QStringLiteral(".ripristino"))) << "the scratch database is dropped";
+    }
+}
+
+// Another user attaches, commits a row and leaves in the moment the hold has let the archive go and
+// not yet closed it to everyone: the compaction, the restore and the update at connection are
+// refused, and the archive, open to all again, keeps the row.
+TEST_F(DueUtenti, AUserWhoCommitsAsTheHoldLetsGoRefusesTheReplacementAndTheRowStays)
+{
+    ScriptedUi ui;
+    const std::string rifiuto = "Esistono utenti collegati all'archivio. Impossibile procedere.";
+    const struct {
+        const char* nome;
+        bool precedente; // on an archive of an earlier build, instead of the server's own
+        std::function<void(const Manutenzione::TArchivio&)> sostituisci; // asserts the refusal
+    } casi[] = {
+        {"compaction", false, [&](const Manutenzione::TArchivio&) {
+             auto master = ProgrammaSulServer();
+             ui.answer(UiButton::Yes);
+             EXPECT_FALSE(master->CompattaArchivio());
+             EXPECT_EQ(master->CausaErrore().toStdString(), rifiuto);
+         }},
+        {"restore", false, [&](const Manutenzione::TArchivio& archivio) {
+             Paths::setProgramDir(ambiente("QV_CARTELLA"));
+             const Manutenzione::TGBak gbak(Credenziali());
+             try {
+                 gbak.RipristinaSuServer(CopiaDelServer(gbak), archivio, [] {});
+                 ADD_FAILURE() << "the archive was replaced";
+             } catch (const Manutenzione::TUtentiCollegati& e) {
+                 EXPECT_EQ(e.what(), rifiuto);
+             }
+         }},
+        {"update at connection", true, [&](const Manutenzione::TArchivio& archivio) {
+             bool detto = false;
+             ui.answerDialog([&detto](QDialog&) { return detto = true, int(QDialog::Rejected); });
+             auto master = AvviaSul(archivio);
+             EXPECT_FALSE(master->Conn->isConnected());
+             // The connection-error dialog, shown once the main window is on the screen.
+             EXPECT_TRUE(QTest::qWaitFor([&detto] { return detto; }, 5000));
+             EXPECT_TRUE(master->CausaConnessione().contains(QString::fromStdString(rifiuto)))
+                 << master->CausaConnessione().toStdString();
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.precedente && ArchivioPrecedente("0a56c7c").isEmpty())
+            GTEST_SKIP() << "the archive of the earlier build 0a56c7c was not made (no history)";
+        const Manutenzione::TArchivio archivio = caso.precedente ? ArchivioDiUnaVersionePrecedente() : Archivio();
+        const QString riga = QStringLiteral("GAP %1").arg(QLatin1String(caso.nome));
+        bool entrato = false;
+        {
+            const DopoIlRilascio altroUtente([&] { entrato = AggiungiComune(riga, archivio); });
+            caso.sostituisci(archivio);
+        }
+        EXPECT_TRUE(entrato) << "the other user got in as the hold let go";
+        EXPECT_EQ(Comuni(qPrintable(riga), archivio).join(QLatin1Char('|')).toStdString(), riga.toStdString())
+            << "the committed row was lost";
+        EXPECT_TRUE(AggiungiComune(riga + QStringLiteral(" DOPO"), archivio)) << "the archive is open to all again";
         EXPECT_FALSE(QFileInfo::exists(archivio.Path + QStringLiteral(".ripristino"))) << "the scratch database is dropped";
     }
 }

@@ -25,6 +25,12 @@ QByteArray infoItem(Firebird::IAttachment* attachment, unsigned char item)
     return QByteArray(reinterpret_cast<const char*>(buffer + 3), length);
 }
 
+qint64 numericItem(Firebird::IAttachment* attachment, unsigned char item)
+{
+    const QByteArray value = infoItem(attachment, item);
+    return isc_portable_integer(reinterpret_cast<const unsigned char*>(value.constData()), short(value.size()));
+}
+
 } // namespace
 
 Database::Database() = default;
@@ -153,8 +159,12 @@ QString Database::fileName() const
 
 int Database::pageSize() const
 {
-    const QByteArray value = infoItem(attached(), isc_info_page_size);
-    return int(isc_portable_integer(reinterpret_cast<const unsigned char*>(value.constData()), short(value.size())));
+    return int(numericItem(attached(), isc_info_page_size));
+}
+
+qint64 Database::nextTransaction() const
+{
+    return numericItem(attached(), isc_info_next_transaction);
 }
 
 std::vector<AttachedUser> Database::attachedUsers()

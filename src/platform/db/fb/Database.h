@@ -69,6 +69,9 @@ public:
     // The database file as the server names it (isc_info_db_id), for instance the full local path.
     QString fileName() const;
     int pageSize() const;
+    // The number the next transaction started on the database will take: it moves only when
+    // someone starts one.
+    qint64 nextTransaction() const;
     // Every attachment to this database, this one included (isCurrent).
     std::vector<AttachedUser> attachedUsers();
 

@@ -209,19 +209,27 @@ void Service::shutdownFull(const QString& database) const
     run(m_params, task, {});
 }
 
-bool Service::fullyShutDown(const QString& database) const
+DatabaseHeader Service::header(const QString& database) const
 {
     api::ParameterBlock task(Firebird::IXpbBuilder::SPB_START, isc_action_svc_db_stats);
     task.string(isc_spb_dbname, database);
     task.integer(isc_spb_options, isc_spb_sts_hdr_pages);
-    // The header's "Attributes" line names the shutdown mode ("full shutdown", "single-user
-    // maintenance").
-    bool full = false;
+    // As gstat -h prints it: "Attributes" names the shutdown mode ("full shutdown", "single-user
+    // maintenance"), "Next transaction" is followed by its number.
+    DatabaseHeader header;
     run(m_params, task, [&](const QString& line) {
-        if (line.trimmed().startsWith(QLatin1String("Attributes")) && line.contains(QLatin1String("full shutdown")))
-            full = true;
+        const QString item = line.trimmed();
+        if (item.startsWith(QLatin1String("Attributes")) && item.contains(QLatin1String("full shutdown")))
+            header.fullShutdown = true;
+        static const QLatin1String next("Next transaction");
+        if (item.startsWith(next)) {
+            bool ok = false;
+            const qint64 number = item.mid(next.size()).trimmed().toLongLong(&ok);
+            if (ok)
+                header.nextTransaction = number;
+        }
     });
-    return full;
+    return header;
 }
 
 void Service::online(const QString& database) const

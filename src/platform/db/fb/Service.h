@@ -20,6 +20,12 @@ struct RestoreOptions {
     bool deactivateIndexes = false;
 };
 
+// What a database's header page says.
+struct DatabaseHeader {
+    bool fullShutdown = false;   // closed to everyone
+    qint64 nextTransaction = -1; // the number the next transaction takes; -1 when not told
+};
+
 struct ServiceParams {
     QString server;              // empty: the embedded engine of this process (local archive)
     QString user = QStringLiteral("SYSDBA");
@@ -44,10 +50,9 @@ public:
     void restore(const QString& backupFile, const QString& database, const RestoreOptions& options = {},
                  const Progress& progress = {}) const;
     // The database closed to everyone at once: their attachments end. From single use it is closed
-    // only while nobody holds the one attachment it lets in (fullyShutDown tells).
+    // only while nobody holds the one attachment it lets in (header tells).
     void shutdownFull(const QString& database) const;
-    // Whether the database is closed to everyone, as its header page says.
-    bool fullyShutDown(const QString& database) const;
+    DatabaseHeader header(const QString& database) const;
     // Opens a database that is shut down to all again; one that is not fails with
     // Error::ShutdownModeUnchanged.
     void online(const QString& database) const;
